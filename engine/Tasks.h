@@ -1,0 +1,241 @@
+#pragma once
+// Asynchronous work whose continuations run on the main thread.
+//
+// Any thread may complete a Promise; the continuations of its Future are posted to
+// the MainThreadQueue, which the engine pumps once a frame. A function returning
+// Future<T> may be a coroutine: `co_await` on another Future resumes it on the main
+// thread, `co_return` completes its own Future, and a thrown exception faults it.
+
+#include <cassert>
+#include <coroutine>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zel::engine {
+
+// Work posted from any thread, run on the main thread when the engine pumps the queue.
+class MainThreadQueue {
+public:
+    static MainThreadQueue& Get();
+
+    void Post(std::function<void()> work);
+    // Runs what was queued before the call; work posted while pumping waits for the next pump.
+    // Returns the number of items run.
+    std::size_t Pump();
+    std::size_t Pending() const;
+    // Drops everything queued (used between tests).
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<std::function<void()>> work_;
+};
+
+namespace detail {
+
+template <class T>
+using StoredValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+template <class T>
+struct FutureState {
+    std::mutex mutex;
+    bool done = false;
+    std::optional<StoredValue<T>> value;
+    std::exception_ptr error;
+    std::vector<std::function<void()>> continuations;
+
+    void Complete(std::optional<StoredValue<T>> v, std::exception_ptr e) {
+        std::vector<std::function<void()>> run;
+        {
+            std::lock_guard lock(mutex);
+            if (done) return;  // a second completion is ignored
+            done = true;
+            value = std::move(v);
+            error = e;
+            run.swap(continuations);
+        }
+        for (auto& c : run) MainThreadQueue::Get().Post(std::move(c));
+    }
+
+    void AddContinuation(std::function<void()> c) {
+        {
+            std::lock_guard lock(mutex);
+            if (!done) {
+                continuations.push_back(std::move(c));
+                return;
+            }
+        }
+        MainThreadQueue::Get().Post(std::move(c));
+    }
+};
+
+template <class T>
+struct FuturePromiseType;
+
+}  // namespace detail
+
+template <class T>
+class Future;
+
+// The writing side of a Future; may be completed from any thread, once.
+template <class T>
+class Promise {
+public:
+    Promise() : state_(std::make_shared<detail::FutureState<T>>()) {}
+
+    Future<T> GetFuture() const;
+
+    template <class U = T>
+        requires(!std::is_void_v<U>)
+    void SetValue(U value) {
+        state_->Complete(detail::StoredValue<T>(std::move(value)), nullptr);
+    }
+    void SetValue()
+        requires std::is_void_v<T>
+    {
+        state_->Complete(std::monostate{}, nullptr);
+    }
+    void SetError(std::exception_ptr error) { state_->Complete(std::nullopt, error); }
+    template <class E>
+    void SetException(E error) {
+        SetError(std::make_exception_ptr(std::move(error)));
+    }
+    bool IsDone() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->done;
+    }
+
+private:
+    std::shared_ptr<detail::FutureState<T>> state_;
+};
+
+// The reading side: done flag, value or error, continuations on the main thread.
+template <class T>
+class Future {
+public:
+    using promise_type = detail::FuturePromiseType<T>;
+
+    Future() = default;
+    explicit Future(std::shared_ptr<detail::FutureState<T>> state) : state_(std::move(state)) {}
+
+    bool IsValid() const { return state_ != nullptr; }
+    bool IsDone() const {
+        if (!state_) return false;
+        std::lock_guard lock(state_->mutex);
+        return state_->done;
+    }
+    bool IsFaulted() const {
+        if (!state_) return false;
+        std::lock_guard lock(state_->mutex);
+        return state_->done && state_->error != nullptr;
+    }
+    std::exception_ptr Error() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->error;
+    }
+    // The value of a completed future; rethrows its error.
+    decltype(auto) Get() const {
+        assert(IsDone());
+        if (state_->error) std::rethrow_exception(state_->error);
+        if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*state_->value);
+    }
+
+    // Runs `continuation(*this)` on the main thread after completion (at the next pump).
+    void OnComplete(std::function<void(const Future&)> continuation) const {
+        Future self = *this;
+        state_->AddContinuation([self, continuation = std::move(continuation)] { continuation(self); });
+    }
+
+    // Awaiting: resumes the awaiting coroutine on the main thread.
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> h) const {
+        state_->AddContinuation([h] { h.resume(); });
+    }
+    decltype(auto) await_resume() const { return Get(); }
+
+    static Future FromValue(detail::StoredValue<T> value)
+        requires(!std::is_void_v<T>)
+    {
+        Promise<T> p;
+        p.SetValue(std::move(value));
+        return p.GetFuture();
+    }
+    static Future Completed()
+        requires std::is_void_v<T>
+    {
+        Promise<T> p;
+        p.SetValue();
+        return p.GetFuture();
+    }
+    static Future FromError(std::exception_ptr error) {
+        Promise<T> p;
+        p.SetError(error);
+        return p.GetFuture();
+    }
+
+private:
+    friend class Promise<T>;
+    std::shared_ptr<detail::FutureState<T>> state_;
+};
+
+template <class T>
+Future<T> Promise<T>::GetFuture() const {
+    return Future<T>(state_);
+}
+
+namespace detail {
+
+template <class T>
+struct FuturePromiseBase {
+    Promise<T> promise;
+    Future<T> get_return_object() { return promise.GetFuture(); }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_never final_suspend() noexcept { return {}; }
+    void unhandled_exception() { promise.SetError(std::current_exception()); }
+};
+
+template <class T>
+struct FuturePromiseType : FuturePromiseBase<T> {
+    template <class U>
+    void return_value(U&& value) {
+        this->promise.SetValue(T(std::forward<U>(value)));
+    }
+};
+
+template <>
+struct FuturePromiseType<void> : FuturePromiseBase<void> {
+    void return_void() { this->promise.SetValue(); }
+};
+
+}  // namespace detail
+
+// Runs `work` on a new thread and completes the future with its result (continuations on the main thread).
+template <class F>
+auto RunOnWorkerThread(F work) -> Future<std::invoke_result_t<F>> {
+    using R = std::invoke_result_t<F>;
+    Promise<R> promise;
+    std::thread([promise, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<R>) {
+                work();
+                promise.SetValue();
+            } else {
+                promise.SetValue(work());
+            }
+        } catch (...) {
+            promise.SetError(std::current_exception());
+        }
+    }).detach();
+    return promise.GetFuture();
+}
+
+}  // namespace zel::engine
