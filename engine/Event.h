@@ -12,6 +12,7 @@
 // destroyed engine object is skipped, an exception ends the invocation.
 
 #include <cstddef>
+#include <tuple>
 
 #include "engine/ListenerList.h"
 
@@ -20,6 +21,8 @@ namespace zel::engine {
 template <class... Payload>
 class Event {
 public:
+    using PayloadTypes = std::tuple<Payload...>;
+
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;

@@ -13,6 +13,7 @@
 // see the dispatcher's own objects.
 
 #include <cstddef>
+#include <tuple>
 
 #include "engine/ListenerList.h"
 
@@ -36,6 +37,8 @@ class Signal : public SignalBase {
     static_assert(sizeof...(Payload) <= 3, "a signal carries at most three payload values");
 
 public:
+    using PayloadTypes = std::tuple<Payload...>;
+
     // Adds a handler: a member function of target taking the payload in order. Adding the
     // same handler again makes it run again. A destroyed engine-object target is skipped.
     template <class C, class M>
