@@ -1,0 +1,60 @@
+#include "content/ZelStreamingAssetManager.h"
+
+#include "content/ZelCountryPlaceData.h"
+#include "content/ZelPackagedFiles.h"
+#include "content/ZelWebRequest.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace zel {
+
+using namespace zel::engine;
+
+Routine ZelStreamingAssetManager::GetStreamingTexture(std::string address, TextureCallback onSuccess) {
+    // The caller's component runs this; the manager may go meanwhile.
+    WeakRef<ZelStreamingAssetManager> self(this);
+    Future<ZelWebRequestResult> request = ZelWebRequest::Get(address);
+    co_await WaitUntil([request] { return request.IsDone(); });
+    try {
+        const ZelWebRequestResult& result = request.Get();
+        if (!result.succeeded) co_return;
+        std::unique_ptr<ZelTexture2D> texture = ZelTexture2D::Decode(result.bytes);
+        if (!texture || !self) co_return;
+        texture->name = address;
+        ZelTexture2D* picture = texture.get();
+        self->loadedTextures.push_back(std::move(texture));
+        if (onSuccess) onSuccess(picture);
+    } catch (...) {
+    }
+}
+
+Routine ZelStreamingAssetManager::CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess) {
+    Future<ZelWebRequestResult> request = ZelWebRequest::DownloadToFile(address, outputFilePath);
+    co_await WaitUntil([request] { return request.IsDone(); });
+    try {
+        if (request.Get().succeeded && onSuccess) onSuccess(outputFilePath.string());
+    } catch (...) {
+    }
+}
+
+void ZelStreamingAssetManager::DestroyLoadedTextures() {
+    while (!loadedTextures.empty()) loadedTextures.pop_back();
+}
+
+void ZelStreamingAssetManager::OnDestroyed() {
+    DestroyLoadedTextures();
+    ZelSingletonManager<ZelStreamingAssetManager>::OnDestroyed();
+}
+
+std::string ZelStreamingAssetManager::GetMiniMapImageStreamingPath(const ZelCountryPlaceData& country) {
+    return GetPlatformSpecificStreamingPath((ZelPackagedFiles::Root() / country.MiniMapRelativePath()).string());
+}
+
+std::string ZelStreamingAssetManager::GetPlatformSpecificStreamingPath(const std::string& path) {
+    const std::string dataFolder = Application::DataPath().string();
+    // The path's own leading "/" follows the scheme.
+    if (!dataFolder.empty() && path.rfind(dataFolder, 0) == 0) return "file:///" + path;
+    return path;
+}
+
+}  // namespace zel

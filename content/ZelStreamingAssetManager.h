@@ -1,0 +1,48 @@
+#pragma once
+// Loads pictures that are not content assets (the packaged mini map of a country, the signed-in
+// user's saved head image), keeps every picture it loaded until a window frees them all, and copies
+// a packaged or remote file into a local file.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ZelTexture2D.h"
+#include "engine/Routine.h"
+#include "frame/ZelSingletonManager.h"
+
+namespace zel {
+
+class ZelCountryPlaceData;
+
+class ZelStreamingAssetManager : public ZelSingletonManager<ZelStreamingAssetManager> {
+public:
+    using TextureCallback = std::function<void(ZelTexture2D*)>;
+    using CopyCallback = std::function<void(const std::string& outputPath)>;
+
+    // The pictures loaded through GetStreamingTexture, oldest first; owned here until
+    // DestroyLoadedTextures.
+    std::vector<std::unique_ptr<ZelTexture2D>> loadedTextures;
+
+    // A routine the caller runs on one of its components: loads the picture at the address, keeps
+    // it, then calls back with it. A failure calls nothing; an error raised while handling the
+    // success (in the callback too) ends the routine quietly.
+    zel::engine::Routine GetStreamingTexture(std::string address, TextureCallback onSuccess);
+    // A routine that writes the body of the address into the output file (no partial file is left
+    // when it fails) and then calls back with the output path; a failure calls nothing.
+    static zel::engine::Routine CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess);
+    // Destroys every loaded picture, last first, and empties the list.
+    void DestroyLoadedTextures();
+
+    // The packaged mini map picture of a country.
+    static std::string GetMiniMapImageStreamingPath(const ZelCountryPlaceData& country);
+    // "file:///" followed by the path when it lies in the app's data folder; otherwise unchanged.
+    static std::string GetPlatformSpecificStreamingPath(const std::string& path);
+    static std::string GetSavedHeadImageStreamingPath(const std::string& path) { return GetPlatformSpecificStreamingPath(path); }
+
+    void OnDestroyed() override;
+};
+
+}  // namespace zel
