@@ -161,6 +161,58 @@ std::optional<std::vector<GeoRing>> GeoRingRepair::SplitAtAntimeridian(const Geo
     return pieces;
 }
 
+std::vector<GeoRing> GeoRingRepair::ResolveSelfIntersections(const GeoRing& ring) {
+    const size_t n = ring.size();
+    if (n < 4) {
+        return {ring};
+    }
+    auto point = [&ring](size_t i) { return CheckKernel::Point_2(ring[i].y, ring[i].x); };
+    for (size_t i = 0; i < n; ++i) {
+        const CheckKernel::Segment_2 a(point(i), point((i + 1) % n));
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) {
+                continue;  // adjacent through the closing edge
+            }
+            const CheckKernel::Segment_2 b(point(j), point((j + 1) % n));
+            if (!CGAL::do_intersect(a, b)) {
+                continue;
+            }
+            const ExactKernel::Segment_2 ea(ExactKernel::Point_2(ring[i].y, ring[i].x),
+                                            ExactKernel::Point_2(ring[(i + 1) % n].y, ring[(i + 1) % n].x));
+            const ExactKernel::Segment_2 eb(ExactKernel::Point_2(ring[j].y, ring[j].x),
+                                            ExactKernel::Point_2(ring[(j + 1) % n].y, ring[(j + 1) % n].x));
+            const auto hit = CGAL::intersection(ea, eb);
+            const auto* at = hit ? boost::get<ExactKernel::Point_2>(&*hit) : nullptr;
+            if (!at) {
+                return {ring};  // overlapping edges: left for the simplicity check to report
+            }
+            const glm::dvec2 x(CGAL::to_double(at->y()), CGAL::to_double(at->x()));
+            GeoRing loopA{x};
+            for (size_t k = i + 1; k <= j; ++k) {
+                loopA.push_back(ring[k]);
+            }
+            GeoRing loopB{x};
+            for (size_t k = j + 1; k < n; ++k) {
+                loopB.push_back(ring[k]);
+            }
+            for (size_t k = 0; k <= i; ++k) {
+                loopB.push_back(ring[k]);
+            }
+            std::vector<GeoRing> loops;
+            for (GeoRing* loop : {&loopA, &loopB}) {
+                DropConsecutiveDuplicates(*loop);
+                if (loop->size() >= 3 && std::abs(SignedArea(*loop)) >= kDegenerateArea) {
+                    for (GeoRing& piece : ResolveSelfIntersections(*loop)) {
+                        loops.push_back(std::move(piece));
+                    }
+                }
+            }
+            return loops;
+        }
+    }
+    return {ring};
+}
+
 double GeoRingRepair::SignedArea(const GeoRing& ring) {
     double twice = 0.0;
     for (size_t i = 0; i < ring.size(); ++i) {
@@ -183,6 +235,9 @@ std::vector<GeoRing> GeoRingRepair::RegionsOfPolygon(const std::vector<GeoRing>&
         return regions;
     }
     GeoRing outer = rings.front();
+    if (outer.size() < 3) {
+        return regions;
+    }
     // An outer ring of collinear points (a line along the pole) bounds nothing; the coastline it was
     // meant to enclose is the polygon's second ring.
     if (std::abs(SignedArea(outer)) < kDegenerateArea && rings.size() > 1) {
@@ -208,10 +263,14 @@ std::vector<GeoRing> GeoRingRepair::RegionsOfPolygon(const std::vector<GeoRing>&
     } else {
         regions.push_back(std::move(outer));
     }
+    std::vector<GeoRing> resolved;
     for (GeoRing& region : regions) {
-        OrientCounterClockwise(region);
+        for (GeoRing& loop : ResolveSelfIntersections(region)) {
+            OrientCounterClockwise(loop);
+            resolved.push_back(std::move(loop));
+        }
     }
-    return regions;
+    return resolved;
 }
 
 std::optional<std::string> GeoRingRepair::ProblemOfRegion(const std::vector<glm::vec2>& latlon) {

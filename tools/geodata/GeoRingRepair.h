@@ -40,13 +40,19 @@ public:
     // None when the ring is not simple even with continuous longitudes.
     static std::optional<std::vector<GeoRing>> SplitAtAntimeridian(const GeoRing& ring);
 
+    // A ring whose edges cross (the coarse atlas simplified a few borders into small twists) becomes the
+    // loops between its crossings, each a ring of its own; what the even-odd rule counted inside stays
+    // inside. A simple ring comes back unchanged.
+    static std::vector<GeoRing> ResolveSelfIntersections(const GeoRing& ring);
+
     // Shoelace area with x = longitude and y = latitude (square degrees): positive counter-clockwise
     // on the map, north up.
     static double SignedArea(const GeoRing& ring);
     static void OrientCounterClockwise(GeoRing& ring);
 
     // The flat regions of one source polygon (outer ring first, then holes). Holes are dropped: an
-    // enclave is a country of its own and the smaller country wins the point search. Problems go to
+    // enclave is a country of its own and the smaller country wins the point search. A polygon whose
+    // outer ring has fewer than three distinct points gives no region and no error. Problems go to
     // the error text; the result is then empty.
     static std::vector<GeoRing> RegionsOfPolygon(const std::vector<GeoRing>& rings, std::string* error);
 

@@ -150,3 +150,26 @@ TEST(GeoRingRepairTest, RegionsThatAreNotSimplePolygonsOfPositiveAreaAreReported
         }
     }
 }
+
+TEST(GeoRingRepairTest, ARingWhoseEdgesCrossBecomesItsLoops) {
+    // A figure eight: the crossing at (lat 1, lon 1) splits it into a western and an eastern triangle,
+    // both inside by the even-odd rule and both kept, each counter-clockwise.
+    const GeoRing eight = Ring({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}});
+    ASSERT_TRUE(GeoRingRepair::ProblemOfRegion(ToFloat(eight)));
+    std::string error;
+    const auto regions = GeoRingRepair::RegionsOfPolygon({eight}, &error);
+    ASSERT_EQ(regions.size(), 2u) << error;
+    for (const auto& region : regions) {
+        EXPECT_EQ(GeoRingRepair::ProblemOfRegion(ToFloat(region)), std::nullopt);
+    }
+    EXPECT_TRUE(AnyContains(regions, {1.0f, 0.5f}));
+    EXPECT_TRUE(AnyContains(regions, {1.0f, 1.5f}));
+    EXPECT_FALSE(AnyContains(regions, {0.2f, 1.0f}));
+}
+
+TEST(GeoRingRepairTest, APolygonOfOnePointGivesNoRegionAndNoError) {
+    const GeoRing dot = Ring({{130.78, 42.21}, {130.78, 42.21}, {130.78, 42.21}, {130.78, 42.21}});
+    std::string error;
+    EXPECT_TRUE(GeoRingRepair::RegionsOfPolygon({dot}, &error).empty());
+    EXPECT_TRUE(error.empty());
+}
