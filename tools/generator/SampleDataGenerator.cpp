@@ -223,6 +223,15 @@ std::string EnglishApprox(double value) {
     return out.str();
 }
 
+// Coordinates and tunables are written with a few decimals instead of their float expansions.
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+// Currency names where the iso-codes translation is not the everyday name.
+const std::map<std::string, std::string> kCurrencyOverrides = {{"CNY", "人民币"}};
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -556,7 +565,9 @@ bool SampleDataGenerator::BuildCountryFacts() {
         }
         if (!f.currencyCode.empty()) {
             const auto name = currencyNames.find(f.currencyCode);
-            if (name != currencyNames.end()) {
+            if (kCurrencyOverrides.count(f.currencyCode)) {
+                f.currencyCN = kCurrencyOverrides.at(f.currencyCode);
+            } else if (name != currencyNames.end()) {
                 const std::string* zh = currencyNamesZh_->Find(name->second);
                 f.currencyCN = zh ? *zh : name->second;
             }
@@ -569,11 +580,14 @@ bool SampleDataGenerator::BuildCountryFacts() {
         }
     }
 
-    // Capitals: the GeoNames capital of the code, preferring the one countries-list names.
+    // Capitals: the GeoNames capital of the code, preferring the one countries-list names; a town that
+    // countries-list names as capital stands in where GeoNames marks none.
     for (const json& city : cities_) {
         const std::string code = city.at("country").get<std::string>();
         const std::string fc = city.at("featureCode").get<std::string>();
-        if (fc != "PPLC") {
+        const auto listed = countriesList_.find(code);
+        const bool listedCapital = listed != countriesList_.end() && listed->value("capital", "") == city.at("name").get<std::string>();
+        if (fc != "PPLC" && !listedCapital) {
             continue;
         }
         const auto it = countryByAlpha2_.find(code);
@@ -583,8 +597,15 @@ bool SampleDataGenerator::BuildCountryFacts() {
         CountryFacts& f = facts_[it->second];
         const std::string name = city.at("name").get<std::string>();
         const bool named = !f.capitalEN.empty() && Lower(name) == Lower(f.capitalEN);
-        if (!f.hasCapital || named) {
+        const bool marked = fc == "PPLC";
+        // Best: named and marked; then named; then marked.
+        const int rank = (named ? 2 : 0) + (marked ? 1 : 0);
+        const int currentRank = f.hasCapital ? (f.capitalIsNamed ? 2 : 0) + (f.capitalIsMarked ? 1 : 0) : -1;
+        if (rank > currentRank) {
             f.hasCapital = true;
+            f.capitalIsNamed = named;
+            f.capitalIsMarked = marked;
+            f.capitalCityId = std::to_string(city.at("id").get<long long>());
             f.capitalLat = city.at("lat").get<double>();
             f.capitalLon = city.at("lon").get<double>();
             if (f.capitalEN.empty() || named) {
@@ -606,7 +627,7 @@ bool SampleDataGenerator::BuildCountryFacts() {
             Note("no Chinese name for the capital " + f.capitalEN + " of " + hiRes_[i].englishName);
         }
         // The capital's zone: the zone of the country nearest to the capital.
-        if (f.timeZone.empty()) {
+        if (f.timeZone.empty() && f.hasCapital) {
             const auto zones = zonesByCountry_.find(f.alpha2);
             double best = 1e300;
             if (zones != zonesByCountry_.end()) {
@@ -679,8 +700,9 @@ bool SampleDataGenerator::WriteCountries() {
         for (int n : neighbours_[i]) {
             neighbourNamesCN.push_back(facts_[static_cast<size_t>(n)].nameCN);
         }
-        std::string descCN = f.nameCN + "位于" + continentCN;
-        std::string descEN = c.englishName + " lies in " + f.continent;
+        const bool isContinent = f.nameCN == continentCN;
+        std::string descCN = isContinent ? f.nameCN + "是地球最南端的大陆" : f.nameCN + "位于" + continentCN;
+        std::string descEN = isContinent ? c.englishName + " is the southernmost continent" : c.englishName + " lies in " + f.continent;
         if (f.hasCapital) {
             descCN += "，首都是" + (f.capitalCN.empty() ? f.capitalEN : f.capitalCN);
             descEN += "; its capital is " + f.capitalEN;
@@ -689,7 +711,7 @@ bool SampleDataGenerator::WriteCountries() {
             descCN += "，面积" + ChineseApprox(f.area, "平方千米");
             descEN += ", it covers about " + EnglishApprox(f.area) + " square kilometres";
         }
-        if (f.population > 0) {
+        if (f.population >= 10000) {
             descCN += "，人口" + ChineseApprox(f.population, "");
             descEN += " and has about " + EnglishApprox(f.population) + " inhabitants";
         }
@@ -715,8 +737,8 @@ bool SampleDataGenerator::WriteCountries() {
         ordered_json r;
         r["itemID"] = f.itemID;
         r["nameEN"] = c.englishName;
-        r["latitude"] = static_cast<float>(c.visualCentre.x);
-        r["longitude"] = static_cast<float>(c.visualCentre.y);
+        r["latitude"] = Rounded(c.visualCentre.x, 5);
+        r["longitude"] = Rounded(c.visualCentre.y, 5);
         r["NameCN"] = f.nameCN;
         r["DescriptionCN"] = descCN;
         r["DescriptionEN"] = descEN;
@@ -726,12 +748,12 @@ bool SampleDataGenerator::WriteCountries() {
         r["StillMarkerSprite"] = flag;
         r["AnimatedMarkerSprites"] = ordered_json::array();
         r["AnimatedMarkerIntervalSprite"] = "";
-        r["AnimatedMarkerAnimationSpeed"] = 0.08333f;
+        r["AnimatedMarkerAnimationSpeed"] = 0.08333;
         r["AnimatedMarkerMinInterval"] = 0.0f;
         r["AnimatedMarkerMaxInterval"] = 0.0f;
         r["SpriteFlipX"] = false;
         r["MarkerScale"] = 1.0f;
-        r["MarkerOffset"] = 0.02f;
+        r["MarkerOffset"] = 0.02;
         r["AlwaysUpdateMarker"] = false;
         r["HeadingWindowScale"] = 1.0f;
         r["HeadingWindowOffsetY"] = 0.0f;
@@ -744,13 +766,13 @@ bool SampleDataGenerator::WriteCountries() {
         r["SttKeywordsEn"] = ordered_json::array({c.englishName});
         r["NameEnAliases"] = f.aliases;
         r["Abbreviation"] = f.alpha2;
-        r["Population"] = static_cast<float>(f.population);
-        r["Area"] = static_cast<float>(f.area);
+        r["Population"] = f.population;
+        r["Area"] = f.area;
         r["Continent"] = f.continent;
         r["CapitalNameCN"] = f.capitalCN;
         r["CapitalNameEN"] = f.hasCapital ? f.capitalEN : "";
-        r["CapitalLatitude"] = static_cast<float>(f.capitalLat);
-        r["CapitalLongitude"] = static_cast<float>(f.capitalLon);
+        r["CapitalLatitude"] = Rounded(f.capitalLat, 5);
+        r["CapitalLongitude"] = Rounded(f.capitalLon, 5);
         r["CapitalTimeZone"] = f.timeZone;
         r["Currency"] = f.currencyCN;
         r["FunFacts"] = facts;
@@ -774,13 +796,14 @@ bool SampleDataGenerator::WriteCities() {
     for (const json& city : cities_) {
         const std::string fc = city.at("featureCode").get<std::string>();
         const double population = city.at("population").get<double>();
-        const bool capital = fc == "PPLC";
-        if (!capital && population < 1000000) {
-            continue;
-        }
         const std::string code = city.at("country").get<std::string>();
         const auto country = countryByAlpha2_.find(code);
         const std::string id = std::to_string(city.at("id").get<long long>());
+        // The capital is the one chosen for the country record, so both data sets agree.
+        const bool capital = country != countryByAlpha2_.end() ? facts_[country->second].capitalCityId == id : fc == "PPLC";
+        if (!capital && population < 1000000) {
+            continue;
+        }
         const auto zh = cityNamesZh_.find(id);
         if (zh == cityNamesZh_.end()) {
             ++missingCN;
@@ -788,8 +811,8 @@ bool SampleDataGenerator::WriteCities() {
         ordered_json r;
         r["itemID"] = "city_" + id;
         r["nameEN"] = city.at("name").get<std::string>();
-        r["latitude"] = city.at("lat").get<float>();
-        r["longitude"] = city.at("lon").get<float>();
+        r["latitude"] = Rounded(city.at("lat").get<double>(), 5);
+        r["longitude"] = Rounded(city.at("lon").get<double>(), 5);
         r["nameCN"] = zh == cityNamesZh_.end() ? "" : zh->second;
         r["countryEN"] = country == countryByAlpha2_.end() ? "" : hiRes_[country->second].englishName;
         r["population"] = static_cast<int32_t>(population);

@@ -47,6 +47,9 @@ struct CountryFacts {
     double capitalLat = 0.0;
     double capitalLon = 0.0;
     bool hasCapital = false;
+    std::string capitalCityId;  // GeoNames id of the capital
+    bool capitalIsMarked = false;  // GeoNames marks it as the capital (PPLC)
+    bool capitalIsNamed = false;   // countries-list names it as the capital
     std::string timeZone;
     std::string currencyCode;
     std::string currencyCN;

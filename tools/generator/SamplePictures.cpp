@@ -130,13 +130,26 @@ bool SampleDataGenerator::WriteMiniMaps() {
         const glm::dvec2 margin = glm::max(size * 0.5, glm::dvec2(3.0));
         const glm::dvec2 lo = glm::dvec2(main.min) - margin;
         const glm::dvec2 hi = glm::dvec2(main.max) + margin;
-        std::vector<const SerializedRegionGeoData*> chosen;
+        // Regions split off at the antimeridian are drawn next to the main region, on its side.
+        auto shiftOf = [&main](const SerializedRegionGeoData& r) {
+            if (r.max.y < main.min.y - 180.0f) {
+                return 360.0;
+            }
+            if (r.min.y > main.max.y + 180.0f) {
+                return -360.0;
+            }
+            return 0.0;
+        };
+        std::vector<std::pair<const SerializedRegionGeoData*, double>> chosen;
         glm::dvec2 boxLo(1e9), boxHi(-1e9);
         for (const auto& r : record.regions) {
-            if (r.max.x >= lo.x && r.min.x <= hi.x && r.max.y >= lo.y && r.min.y <= hi.y) {
-                chosen.push_back(&r);
-                boxLo = glm::min(boxLo, glm::dvec2(r.min));
-                boxHi = glm::max(boxHi, glm::dvec2(r.max));
+            const double shift = shiftOf(r);
+            const glm::dvec2 rmin(r.min.x, r.min.y + shift);
+            const glm::dvec2 rmax(r.max.x, r.max.y + shift);
+            if (rmax.x >= lo.x && rmin.x <= hi.x && rmax.y >= lo.y && rmin.y <= hi.y) {
+                chosen.emplace_back(&r, shift);
+                boxLo = glm::min(boxLo, rmin);
+                boxHi = glm::max(boxHi, rmax);
             }
         }
         const double midLat = (boxLo.x + boxHi.x) * 0.5;
@@ -147,10 +160,10 @@ bool SampleDataGenerator::WriteMiniMaps() {
         const double ox = (kSize - w * scale) * 0.5;
         const double oy = (kSize - h * scale) * 0.5;
         std::vector<std::vector<glm::dvec2>> polygons;
-        for (const auto* r : chosen) {
+        for (const auto& [r, shift] : chosen) {
             std::vector<glm::dvec2> poly;
             for (const glm::vec2 p : r->latlon) {
-                poly.emplace_back(ox + (p.y - boxLo.y) * stretch * scale, oy + (boxHi.x - p.x) * scale);
+                poly.emplace_back(ox + (p.y + shift - boxLo.y) * stretch * scale, oy + (boxHi.x - p.x) * scale);
             }
             polygons.push_back(std::move(poly));
         }
