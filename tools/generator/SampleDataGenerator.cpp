@@ -828,6 +828,57 @@ bool SampleDataGenerator::WriteCities() {
     return WriteJson("MaroviCityDataAsset.json", asset);
 }
 
+bool SampleDataGenerator::WriteCountrySettings() {
+    // Political map palette: distinct, light colours that keep borders readable; one custom colour
+    // shows how a country's colour is fixed.
+    const std::vector<std::array<double, 4>> palette = {
+        {0.96, 0.80, 0.49, 1}, {0.62, 0.85, 0.60, 1}, {0.98, 0.66, 0.60, 1}, {0.60, 0.78, 0.95, 1},
+        {0.83, 0.72, 0.93, 1}, {0.99, 0.89, 0.60, 1}, {0.72, 0.90, 0.86, 1}, {0.95, 0.73, 0.85, 1}};
+    ordered_json colours;
+    colours["colors"] = palette;
+    colours["customColors"] = ordered_json::array({{{"countryNameEN", "China"}, {"customColor", {0.97, 0.56, 0.47, 1.0}}}});
+    bool ok = WriteJson("CountryGeoColorSetting.json", colours);
+
+    // Quiz weights: more populous countries are better known and asked more often. The bands are
+    // Simple >= 40, Normal 10..40, Hard < 10, so the weight spreads over all three.
+    ordered_json weights = ordered_json::array();
+    ordered_json capitalWeights = ordered_json::array();
+    for (size_t i = 0; i < hiRes_.size(); ++i) {
+        const CountryFacts& f = facts_[i];
+        if (f.onlyForGeoPoliticalMap || !kContinentChinese.count(f.continent) || f.continent == "Antarctica") {
+            continue;
+        }
+        const double w = f.population > 0 ? std::clamp(20.0 * std::log10(f.population / 1e5), 1.0, 100.0) : 1.0;
+        const ordered_json pair = {{"Name", hiRes_[i].englishName}, {"Probability", Rounded(w, 1)}};
+        weights.push_back(pair);
+        if (!f.capitalCN.empty()) {
+            capitalWeights.push_back(pair);
+        }
+    }
+    ordered_json quiz;
+    quiz["PercentagesForMixedCategoryGeneratedQuiz"] = {
+        {"GivenFlagAskCountryNamePercentage", 20.0}, {"GivenCountryNameAskFlagPercentage", 15.0},
+        {"GivenMiniMapAskCountryNamePercentage", 10.0}, {"GivenCountryAskCapitalPercentage", 15.0},
+        {"GivenCapitalAskCountryPercentage", 15.0}, {"GivenCountryAskEnglishPercentage", 8.0},
+        {"GivenEnglishAskCountryPercentage", 8.0}, {"GivenCapitalAskEnglishPercentage", 5.0},
+        {"GivenEnglishAskCapitalPercentage", 4.0}, {"sumPercentageCache", 0.0}};
+    for (const char* suffix : {"_Question", "_Choices"}) {
+        quiz[std::string("FlagsQuizCountryProbablities") + suffix] = weights;
+        quiz[std::string("MinimapsQuizCountryProbablities") + suffix] = weights;
+        quiz[std::string("CapitalsQuizCountryProbablities") + suffix] = capitalWeights;
+        quiz[std::string("CountryEnglishQuizCountryProbablities") + suffix] = weights;
+        quiz[std::string("CapitalEnglishQuizCountryProbablities") + suffix] = capitalWeights;
+    }
+    quiz["minProbability_SimpleDifficulty"] = 40.0;
+    quiz["minProbability_NormalDifficulty"] = 10.0;
+    // Curves as key lists of (time, value): two to four bank questions between generated ones.
+    quiz["minPureTextQuizzesBetweenGeneratedCurve"] = ordered_json::array({{{"time", 0.0}, {"value", 2.0}}, {{"time", 100.0}, {"value", 2.0}}});
+    quiz["maxPureTextQuizzesBetweenGeneratedCurve"] = ordered_json::array({{{"time", 0.0}, {"value", 4.0}}, {{"time", 100.0}, {"value", 4.0}}});
+    quiz["flagQuestionsShareExclusionList"] = true;
+    quiz["capitalQuestionsShareExclusionList"] = true;
+    return WriteJson("ZelQuizMatchModeQuizGenerator.json", quiz) && ok;
+}
+
 bool SampleDataGenerator::Run() {
     if (!LoadSources()) {
         return false;
@@ -840,7 +891,7 @@ bool SampleDataGenerator::Run() {
         return false;
     }
     fs::create_directories(options_.dataDir);
-    bool ok = WriteFrontier() && WriteCountries() && WriteCities() && WriteFlags() && WriteMiniMaps() && WriteSkins() &&
+    bool ok = WriteFrontier() && WriteCountries() && WriteCities() && WriteCountrySettings() && WriteFlags() && WriteMiniMaps() && WriteSkins() &&
               CheckHandWrittenSets() && WritePlaceholderPictures();
     ordered_json sources;
     sources["npm"] = versions_;

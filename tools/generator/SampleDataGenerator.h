@@ -76,6 +76,7 @@ private:
     bool WriteFrontier();
     bool WriteCountries();
     bool WriteCities();
+    bool WriteCountrySettings();
     bool WriteFlags();
     bool WriteMiniMaps();
     bool WriteSkins();

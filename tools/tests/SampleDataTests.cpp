@@ -134,3 +134,50 @@ TEST_F(SampleDataTest, EveryCountryGeometryHasItsRecordFlagAndMiniMap) {
         EXPECT_TRUE(Find(asset_->hiResCountryGeoData, listed)) << listed;
     }
 }
+
+TEST(SampleDataFilesTest, EveryDataSetParsesAndEveryPictureItNamesExists) {
+    const std::pair<const char*, const char*> placeSets[] = {
+        {"MaroviAnimalDataAsset.json", "Animals"},       {"MaroviWonderDataAsset.json", "Wonders"},
+        {"MaroviCultureDataAsset.json", "Cultures"},     {"MaroviSceneryDataAsset.json", "Sceneries"},
+        {"MaroviTransportDataAsset.json", "Transports"}, {"MaroviPeopleDataAsset.json", "PeopleList"}};
+    auto read = [](const char* file) {
+        std::ifstream in(kData / file);
+        EXPECT_TRUE(in) << file;
+        return nlohmann::json::parse(in);
+    };
+    auto exists = [](const std::string& relative) { return std::filesystem::exists(kData / relative); };
+    for (const auto& [file, field] : placeSets) {
+        for (const auto& place : read(file).at(field)) {
+            const std::string id = place.at("itemID");
+            EXPECT_TRUE(exists("Pictures/knowplace_" + id + "_image.png")) << id;
+            EXPECT_TRUE(exists(place.at("StillMarkerSprite").get<std::string>())) << id;
+        }
+    }
+    for (const auto& place : read("MaroviGeoPlaceDataAsset.json").at("GeoPlaces")) {
+        EXPECT_TRUE(exists("Pictures/geoplace_" + place.at("itemID").get<std::string>() + "_image.png"));
+    }
+    for (const auto& place : read("MaroviHistoricalPlaceDataAsset.json").at("HistoricalPlaces")) {
+        EXPECT_TRUE(exists("Pictures/historicalplace_" + place.at("itemID").get<std::string>() + "_image.png"));
+        for (const auto& part : place.at("videoContentImages")) {
+            EXPECT_TRUE(exists(part.get<std::string>()));
+        }
+    }
+    for (const auto& dino : read("ZelDinosaurPlaceDataAsset.json").at("dinosaurPlaces")) {
+        const std::string id = dino.at("itemID");
+        EXPECT_TRUE(exists("Pictures/dinoplace_" + id + "_image.png")) << id;
+        EXPECT_TRUE(exists("Pictures/dinoplace_" + id + "_marker.png")) << id;
+    }
+    for (const auto& event : read("ZelPrimordialMapEventDataAsset.json").at("events")) {
+        EXPECT_TRUE(exists("Pictures/mapEvent_" + event.at("id").get<std::string>() + "_image.png"));
+    }
+    EXPECT_EQ(read("ZelGeochronologicUnitsDataAsset.json").at("allEpochs").size(), 8u);
+    EXPECT_FALSE(read("MaroviCityDataAsset.json").at("MajorCities").empty());
+    EXPECT_TRUE(read("EditorSettings.json").is_object());
+    for (const char* table : {"Localization/localizedText_zhCN.json", "Localization/localizedText_en.json"}) {
+        EXPECT_EQ(read(table).at("items").size(), 5u) << table;
+    }
+    for (const char* skin : {"Skins/earthKnowledgeMapMaterial_L.jpg", "Skins/earthNightMapMaterial_R.jpg",
+                             "Skins/twelveMonthsMapMaterials_R_11.jpg", "Skins/LateCretaceousMapMaterial_L.jpg"}) {
+        EXPECT_TRUE(exists(skin)) << skin;
+    }
+}
