@@ -147,27 +147,32 @@ TEST(SampleDataFilesTest, EveryDataSetParsesAndEveryPictureItNamesExists) {
     };
     auto exists = [](const std::string& relative) { return std::filesystem::exists(kData / relative); };
     for (const auto& [file, field] : placeSets) {
-        for (const auto& place : read(file).at(field)) {
+        const auto set = read(file);
+        for (const auto& place : set.at(field)) {
             const std::string id = place.at("itemID");
             EXPECT_TRUE(exists("Pictures/knowplace_" + id + "_image.png")) << id;
             EXPECT_TRUE(exists(place.at("StillMarkerSprite").get<std::string>())) << id;
         }
     }
-    for (const auto& place : read("MaroviGeoPlaceDataAsset.json").at("GeoPlaces")) {
+    const auto geoPlaces = read("MaroviGeoPlaceDataAsset.json");
+    for (const auto& place : geoPlaces.at("GeoPlaces")) {
         EXPECT_TRUE(exists("Pictures/geoplace_" + place.at("itemID").get<std::string>() + "_image.png"));
     }
-    for (const auto& place : read("MaroviHistoricalPlaceDataAsset.json").at("HistoricalPlaces")) {
+    const auto historical = read("MaroviHistoricalPlaceDataAsset.json");
+    for (const auto& place : historical.at("HistoricalPlaces")) {
         EXPECT_TRUE(exists("Pictures/historicalplace_" + place.at("itemID").get<std::string>() + "_image.png"));
         for (const auto& part : place.at("videoContentImages")) {
             EXPECT_TRUE(exists(part.get<std::string>()));
         }
     }
-    for (const auto& dino : read("ZelDinosaurPlaceDataAsset.json").at("dinosaurPlaces")) {
+    const auto dinosaurs = read("ZelDinosaurPlaceDataAsset.json");
+    for (const auto& dino : dinosaurs.at("dinosaurPlaces")) {
         const std::string id = dino.at("itemID");
         EXPECT_TRUE(exists("Pictures/dinoplace_" + id + "_image.png")) << id;
         EXPECT_TRUE(exists("Pictures/dinoplace_" + id + "_marker.png")) << id;
     }
-    for (const auto& event : read("ZelPrimordialMapEventDataAsset.json").at("events")) {
+    const auto events = read("ZelPrimordialMapEventDataAsset.json");
+    for (const auto& event : events.at("events")) {
         EXPECT_TRUE(exists("Pictures/mapEvent_" + event.at("id").get<std::string>() + "_image.png"));
     }
     EXPECT_EQ(read("ZelGeochronologicUnitsDataAsset.json").at("allEpochs").size(), 8u);
