@@ -26,27 +26,20 @@ std::string HistoryDateTime::ToYearString() const {
     return text;
 }
 
-void HistoryDateTime::SetYearFromString(std::string_view text) {
-    year = kUnsetYear;
-    yearIsApproximate = false;
-    if (text.empty()) return;
-    std::string rest(text);
-    if (rest.rfind("c.", 0) == 0) {
-        // Marked approximate only once the year reads: a failed parse leaves the date unset.
-        SetYearFromString(ZelContentText::Trim(std::string_view(rest).substr(2)));
-        yearIsApproximate = true;
-        return;
-    }
-    const std::string number = ZelContentText::Trim(rest);
+namespace {
+
+// A 16-bit signed decimal year; surrounding white space and a leading sign allowed.
+std::int16_t ParseYear(std::string_view text, std::string_view whole) {
+    const std::string number = ZelContentText::Trim(text);
     std::string_view digits = number;
     bool negative = false;
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
         negative = digits.front() == '-';
         digits.remove_prefix(1);
     }
-    if (digits.empty()) throw std::invalid_argument("not a year: \"" + std::string(text) + "\"");
+    if (digits.empty()) throw std::invalid_argument("not a year: \"" + std::string(whole) + "\"");
     for (char c : digits)
-        if (!IsAsciiDigit(c)) throw std::invalid_argument("not a year: \"" + std::string(text) + "\"");
+        if (!IsAsciiDigit(c)) throw std::invalid_argument("not a year: \"" + std::string(whole) + "\"");
     long long value = 0;
     for (char c : digits) {
         value = value * 10 + (c - '0');
@@ -54,8 +47,20 @@ void HistoryDateTime::SetYearFromString(std::string_view text) {
     }
     if (negative) value = -value;
     if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        throw std::out_of_range("year out of range: \"" + std::string(text) + "\"");
-    year = static_cast<std::int16_t>(value);
+        throw std::out_of_range("year out of range: \"" + std::string(whole) + "\"");
+    return static_cast<std::int16_t>(value);
+}
+
+}  // namespace
+
+void HistoryDateTime::SetYearFromString(std::string_view text) {
+    year = kUnsetYear;
+    yearIsApproximate = false;
+    if (text.empty()) return;
+    const bool approximate = text.substr(0, 2) == "c.";
+    // The date is marked approximate only once the year reads: a failed parse leaves it unset.
+    year = ParseYear(approximate ? text.substr(2) : text, text);
+    yearIsApproximate = approximate;
 }
 
 void HistoryDateTime::SetMonthDayFromString(std::string_view text) {

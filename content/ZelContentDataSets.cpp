@@ -182,10 +182,17 @@ private:
         // A reference is its asset identifier, as a text or as {"AssetGUID": text}.
         if (v.is_object()) {
             auto it = v.find("AssetGUID");
-            if (it == v.end() || it->is_null()) return (out.AssetGUID.clear(), true);
-            return Convert(*it, out.AssetGUID, why);
+            if (it == v.end() || it->is_null()) return (out = R(), true);
+            return ConvertReference(*it, out, why);
         }
-        return Convert(v, out.AssetGUID, why);
+        return ConvertReference(v, out, why);
+    }
+    template <class R>
+    static bool ConvertReference(const json& v, R& out, std::string& why) {
+        std::string guid;
+        if (!Convert(v, guid, why)) return false;
+        out = R(std::move(guid));
+        return true;
     }
     static bool Convert(const json& v, HistoryDateTime& out, std::string& why) {
         if (v.is_string()) {

@@ -13,7 +13,7 @@ ZelCountryGeo* ZelCountryPlaceData::CountryGeo() {
 }
 
 ZelCountryPhraseAudioClipPlayback* ZelCountryPlaceData::playBackPhrase() {
-    return GetOrCreatePlayback(_playBackPhrase, [this] { return IZelVocalAudioPlayableExtension::CreatePhrasePlayBack(PhraseClip.AssetGUID); });
+    return GetOrCreatePlayback(_playBackPhrase, [this] { return IZelVocalAudioPlayableExtension::CreatePhrasePlayBack(PhraseClip.AssetGUID()); });
 }
 
 }  // namespace zel

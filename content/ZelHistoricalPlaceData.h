@@ -9,6 +9,7 @@
 #include "content/HistoryDateTime.h"
 #include "content/IZelVocalAudioPlayable.h"
 #include "content/ZelAssetReferences.h"
+#include "content/ZelSpriteAsset.h"
 #include "content/ZelContentEnums.h"
 #include "content/ZelLatLonItemData.h"
 

@@ -9,6 +9,7 @@
 
 #include "content/IZelVocalAudioPlayable.h"
 #include "content/ZelAssetReferences.h"
+#include "content/ZelSpriteAsset.h"
 #include "content/ZelLatLonItemData.h"
 #include "engine/Object.h"
 #include "frame/ZelSharedEnums.h"

@@ -12,6 +12,7 @@
 
 #include "content/IZelVocalAudioPlayable.h"
 #include "content/ZelAssetReferences.h"
+#include "content/ZelSpriteAsset.h"
 #include "frame/ZelSharedEnums.h"
 
 namespace zel {

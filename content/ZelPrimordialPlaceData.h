@@ -7,6 +7,7 @@
 
 #include "content/IZelVocalAudioPlayable.h"
 #include "content/ZelAssetReferences.h"
+#include "content/ZelSpriteAsset.h"
 #include "content/ZelContentEnums.h"
 #include "content/ZelLatLonItemData.h"
 #include "engine/Object.h"

@@ -14,7 +14,8 @@ Routine ZelStreamingAssetManager::GetStreamingTexture(std::string address, Textu
     // The caller's component runs this; the manager may go meanwhile.
     WeakRef<ZelStreamingAssetManager> self(this);
     Future<ZelWebRequestResult> request = ZelWebRequest::Get(address);
-    co_await WaitUntil([request] { return request.IsDone(); });
+    // Stepped once a frame while the request runs.
+    while (!request.IsDone()) co_await NextFrame();
     try {
         const ZelWebRequestResult& result = request.Get();
         if (!result.succeeded) co_return;
@@ -30,7 +31,7 @@ Routine ZelStreamingAssetManager::GetStreamingTexture(std::string address, Textu
 
 Routine ZelStreamingAssetManager::CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess) {
     Future<ZelWebRequestResult> request = ZelWebRequest::DownloadToFile(address, outputFilePath);
-    co_await WaitUntil([request] { return request.IsDone(); });
+    while (!request.IsDone()) co_await NextFrame();
     try {
         if (request.Get().succeeded && onSuccess) onSuccess(outputFilePath.string());
     } catch (...) {
