@@ -79,7 +79,9 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::LoginWithAuthDataAndUserInfo(CvnDi
         CvnValue body = CvnValue::Dictionary({{"authData", CvnValue(authData)},
                                               {"nickName", CvnValue(nickName.value_or(""))},
                                               {"profileUrl", CvnValue(profileUrl.value_or(""))}});
-        CvnDictionaryPtr answer = co_await client->Post<CvnDictionaryPtr>("users", nullptr, body);
+        // Awaited by name: GCC 12 can destroy temporaries of a co_await operand twice.
+        Future<CvnDictionaryPtr> request = client->Post<CvnDictionaryPtr>("users", nullptr, body);
+        CvnDictionaryPtr answer = co_await request;
         auto record = CvnWSObjectData::Decode(answer);
         user = GenerateUser(record.get());
     } catch (const std::exception&) {
@@ -88,7 +90,8 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::LoginWithAuthDataAndUserInfo(CvnDi
     // An answer that names no user is not a login; the user signed in before stays.
     if (!user || user->UserId().empty()) co_return nullptr;
     CurrentSlot() = user;
-    co_await SaveToLocal();
+    Future<void> saved = SaveToLocal();
+    co_await saved;
     co_return CurrentSlot();
 }
 
@@ -96,8 +99,9 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::BecomeWithUserId(std::string userI
     if (userId.empty()) throw CvnArgumentNullException("lastASUserId");
     auto client = CvnWSCore::HttpClient();
     if (!client) throw std::logic_error("the web service client is not initialised");
-    CvnDictionaryPtr answer =
-        co_await client->Get<CvnDictionaryPtr>("users/" + CvnHttpClient::EscapeDataString(userId));
+    std::string path = "users/" + CvnHttpClient::EscapeDataString(userId);
+    Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>(path);
+    CvnDictionaryPtr answer = co_await request;
     if (!answer) throw CvnJsonReaderException("expected a user object, found an empty answer");
     auto record = CvnWSObjectData::Decode(answer);
     auto user = GenerateUser(record.get());
@@ -118,7 +122,8 @@ Future<void> CvnASUser::SaveToLocal() {
         auto persistence = CvnWSCore::PersistenceController();
         if (!user || !persistence) co_return;
         std::string text = user->ToString();
-        co_await persistence->WriteText(USER_DATA, std::move(text));
+        Future<void> written = persistence->WriteText(USER_DATA, std::move(text));
+        co_await written;
     } catch (const std::exception&) {
         // The file stays as it was.
     }
@@ -128,7 +133,8 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::GetCurrent() {
     if (CurrentSlot()) co_return CurrentSlot();
     auto persistence = CvnWSCore::PersistenceController();
     if (!persistence) co_return nullptr;
-    std::optional<std::string> text = co_await persistence->ReadText(USER_DATA);
+    Future<std::optional<std::string>> read = persistence->ReadText(USER_DATA);
+    std::optional<std::string> text = co_await read;
     if (!text || text->empty()) co_return nullptr;
     CvnWSObjectPtr parsed;
     bool unreadable = false;
@@ -138,7 +144,8 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::GetCurrent() {
         unreadable = true;
     }
     if (unreadable) {
-        co_await persistence->Delete(USER_DATA);
+        Future<void> deleted = persistence->Delete(USER_DATA);
+        co_await deleted;
         co_return nullptr;
     }
     auto user = std::dynamic_pointer_cast<CvnASUser>(parsed);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/Engine.h"
+#include "engine/Time.h"
 #include "sdk/CvnCrypto.h"
 #include "sdk/CvnExceptions.h"
 
@@ -15,6 +17,11 @@ bool SameHeaderName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// The engine's wall clock while an engine runs (tests pin it), else the system clock.
+std::chrono::system_clock::time_point DefaultUtcNow() {
+    return zel::engine::Engine::HasCurrent() ? zel::engine::Time::UtcNow() : std::chrono::system_clock::now();
 }
 
 bool CarriesHeader(const std::vector<std::string>& lines, std::string_view name) {
@@ -35,7 +42,7 @@ CvnHttpClient::CvnHttpClient(std::string appId, std::string appKey, std::string 
       project_(std::move(project)),
       sdkVersion_(std::move(sdkVersion)),
       apiVersion_(std::move(apiVersion)),
-      clock_([] { return std::chrono::system_clock::now(); }),
+      clock_(&DefaultUtcNow),
       transport_(std::make_shared<CvnHttpTransport>()) {
     defaultHeaders_.push_back(std::string("User-Agent: ") + kSDKName + "/" + sdkVersion_);
     defaultHeaders_.push_back("Accept: application/json");
@@ -56,7 +63,7 @@ void CvnHttpClient::AddAddtionalHeader(const std::string& name, const std::strin
 }
 
 void CvnHttpClient::SetUtcClock(UtcClock clock) {
-    clock_ = clock ? std::move(clock) : UtcClock([] { return std::chrono::system_clock::now(); });
+    clock_ = clock ? std::move(clock) : UtcClock(&DefaultUtcNow);
 }
 
 std::string CvnHttpClient::EscapeDataString(std::string_view text) {

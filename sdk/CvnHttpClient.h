@@ -83,11 +83,14 @@ public:
         Prepared prepared = Prepare(path, method, headers.get(), data ? &*data : nullptr, queryParams.get(),
                                     withAPIVersion, withProject);
         auto transport = transport_;
+        // Futures are awaited by name: GCC 12 can destroy temporaries of a co_await operand twice.
         for (auto& [name, task] : prepared.runtimeTasks) {
-            std::optional<std::string> value = co_await task();
+            zel::engine::Future<std::optional<std::string>> pending = task();
+            std::optional<std::string> value = co_await pending;
             if (value) AddHeaderLine(prepared.request.headers, name, *value);
         }
-        CvnHttpTransport::Response response = co_await transport->Send(std::move(prepared.request));
+        zel::engine::Future<CvnHttpTransport::Response> sent = transport->Send(std::move(prepared.request));
+        CvnHttpTransport::Response response = co_await sent;
         co_return CvnAnswerShape<T>::From(DecodeResponse(response.status, response.body));
     }
 
@@ -112,7 +115,8 @@ public:
     // value cannot change the address's path or query structure.
     static std::string EscapeDataString(std::string_view text);
 
-    // The clock of the signature's time; the system clock unless replaced.
+    // The clock of the signature's time: the engine's wall clock (the system clock without an
+    // engine) unless replaced.
     void SetUtcClock(UtcClock clock);
     void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "sdk/CvnArchive.h"
 #include "sdk/CvnExceptions.h"
@@ -54,10 +56,26 @@ std::string Describe(const std::string& folderName, const std::string& fileName)
 
 void CvnSaveLoadManager::SetDataPath(fs::path dataPath) { State().dataPath = std::move(dataPath); }
 
-const fs::path& CvnSaveLoadManager::DataPath() { return State().dataPath; }
+fs::path CvnSaveLoadManager::DataPath() {
+    if (!State().dataPath.empty()) return State().dataPath;
+    if (zel::engine::Engine::HasCurrent()) return zel::engine::Application::DataPath();
+    return {};
+}
 
 void CvnSaveLoadManager::SetEncryptionSettings(std::string password, std::string saltText) {
     CvnSaveLoadManagerEncrypter::Configure(std::move(password), std::move(saltText));
+}
+
+bool CvnSaveLoadManager::ConfigureFromSettings(const zel::engine::Settings& settings) {
+    auto password = settings.Get("savePassword");
+    auto salt = settings.Get("saveSalt");
+    if (!password || password->empty() || !salt || salt->empty()) {
+        Log::Warning(std::string(kLogPrefix) + "the settings lack 'savePassword' or 'saveSalt'; enciphered save files are off");
+        SetEncryptionSettings("", "");
+        return false;
+    }
+    SetEncryptionSettings(*password, *salt);
+    return true;
 }
 
 ICvnSaveLoadManagerMethod& CvnSaveLoadManager::SaveLoadMethod() {
@@ -73,10 +91,11 @@ void CvnSaveLoadManager::SetSaveLoadMethod(std::unique_ptr<ICvnSaveLoadManagerMe
 void CvnSaveLoadManager::SetSaveLoadMethod(CvnSaveLoadManagerMethods kind) { State().method = MakeSaveLoadMethod(kind); }
 
 std::optional<fs::path> CvnSaveLoadManager::FolderPath(std::string_view folderName) {
-    if (!IsSafeFolder(folderName) || State().dataPath.empty()) return std::nullopt;
+    fs::path data = DataPath();
+    if (!IsSafeFolder(folderName) || data.empty()) return std::nullopt;
     // The names are joined as texts: the callers' folder names end in "/", and the doubled
     // separator that gives is read as one.
-    return fs::path(State().dataPath.string() + _baseFolderName + std::string(folderName)).lexically_normal();
+    return fs::path(data.string() + _baseFolderName + std::string(folderName)).lexically_normal();
 }
 
 std::optional<fs::path> CvnSaveLoadManager::FilePath(std::string_view fileName, std::string_view folderName) {
@@ -87,7 +106,7 @@ std::optional<fs::path> CvnSaveLoadManager::FilePath(std::string_view fileName, 
 }
 
 void CvnSaveLoadManager::Save(const CvnRecord& record, const std::string& fileName, const std::string& folderName) {
-    if (State().dataPath.empty()) throw std::logic_error("the data folder of save files is not set");
+    if (DataPath().empty()) throw std::logic_error("the data folder of save files is not set");
     if (!IsPlainName(fileName)) throw CvnArgumentException("fileName");
     auto path = FilePath(fileName, folderName);
     if (!path) throw CvnArgumentException("folderName");

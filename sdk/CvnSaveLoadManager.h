@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Settings.h"
 #include "sdk/CvnRecord.h"
 #include "sdk/CvnSaveLoadManagerMethod.h"
 
@@ -22,12 +23,16 @@ class CvnSaveLoadManager {
 public:
     static constexpr const char* _baseFolderName = "/CvnData/";
 
-    // The app's persistent data folder, under which "CvnData" lies.
+    // The folder under which "CvnData" lies: the one set here, else the running engine's
+    // persistent data folder.
     static void SetDataPath(std::filesystem::path dataPath);
-    static const std::filesystem::path& DataPath();
+    static std::filesystem::path DataPath();
 
     // The deployment's password and salt of the enciphered methods (see CvnSaveLoadManagerEncrypter).
     static void SetEncryptionSettings(std::string password, std::string saltText);
+    // Takes them from the settings "savePassword" and "saveSalt"; false (with a warning naming the
+    // missing keys, never their values) when either is missing.
+    static bool ConfigureFromSettings(const zel::engine::Settings& settings);
 
     static ICvnSaveLoadManagerMethod& SaveLoadMethod();
     static void SetSaveLoadMethod(std::unique_ptr<ICvnSaveLoadManagerMethod> method);

@@ -1,5 +1,6 @@
 #include "sdk/CvnWSApplication.h"
 
+#include "engine/Application.h"
 #include "sdk/CvnASUser.h"
 #include "sdk/CvnWSCore.h"
 
@@ -12,6 +13,11 @@ void CvnWSApplication::Initialize(const std::string& appId, const std::string& a
         AccountService::CvnASUser::CLASS_NAME, [] { return std::make_shared<AccountService::CvnASUser>(); });
     CvnWSCore::SetPersistenceController(
         std::make_shared<CvnWSPersistenceController>(std::make_shared<CvnWSAppPersistence>(dataPath)));
+}
+
+void CvnWSApplication::Initialize(const std::string& appId, const std::string& appKey, const std::string& server,
+                                  const std::string& project) {
+    Initialize(appId, appKey, server, project, zel::engine::Application::DataPath());
 }
 
 }  // namespace Corvana::WebService

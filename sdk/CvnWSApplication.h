@@ -13,6 +13,9 @@ public:
     // persistence controller over the app's persistent data folder.
     static void Initialize(const std::string& appId, const std::string& appKey, const std::string& server,
                            const std::string& project, const std::filesystem::path& dataPath);
+    // The same over the running engine's persistent data folder.
+    static void Initialize(const std::string& appId, const std::string& appKey, const std::string& server,
+                           const std::string& project);
 };
 
 }  // namespace Corvana::WebService

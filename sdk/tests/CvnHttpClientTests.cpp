@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "sdk/CvnExceptions.h"
 #include "sdk/tests/SdkTestSupport.h"
 
@@ -339,4 +340,16 @@ TEST_F(HttpClientTest, OnlyWebAddressesAreFetched) {
     CvnHttpClient files(kAppId, kAppKey, "file:///etc", "passwd");
     std::exception_ptr holder;
     EXPECT_NE(As<CvnHttpRequestException>(files.Get("x", nullptr, nullptr, false, true), holder), nullptr);
+}
+
+TEST(HttpClientClock, TheSignatureFollowsTheEnginesWallClock) {
+    zel::engine::EngineConfig config;
+    config.persistPreferences = false;
+    zel::engine::Engine engine(config);
+    engine.GetManualClock()->SetUtcNow(AtMs(kFixedMs));
+    TestServer server{kAppKey};
+    CvnHttpClient client(kAppId, kAppKey, server.Address(), "proj");
+    auto f = client.Get("a");
+    ASSERT_TRUE(sdktest::PumpUntilDone(f));
+    EXPECT_EQ(server.Seen().at(0).Header("X-CVN-Sign"), "a19c69a6f23532eb2d56839c0dfe46b2,1700000000123");
 }

@@ -6,7 +6,9 @@
 
 #include <fstream>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "sdk/CvnBinaryArchive.h"
 #include "sdk/CvnCrypto.h"
 #include "sdk/CvnExceptions.h"
@@ -246,4 +248,31 @@ TEST_F(SaveLoadTest, EveryMethodRoundTrips) {
 TEST_F(SaveLoadTest, TheEncipheredBinaryMethodIsTheDefault) {
     CvnSaveLoadManager::SetSaveLoadMethod(nullptr);
     EXPECT_NE(dynamic_cast<CvnSaveLoadManagerMethodBinaryEncrypted*>(&CvnSaveLoadManager::SaveLoadMethod()), nullptr);
+}
+
+TEST_F(SaveLoadTest, TheDataFolderDefaultsToTheEngines) {
+    CvnSaveLoadManager::SetDataPath({});
+    EXPECT_TRUE(CvnSaveLoadManager::DataPath().empty());
+    EXPECT_THROW(CvnSaveLoadManager::Save(*Activity("a"), "f.save", "F/"), std::logic_error);
+    zel::engine::EngineConfig config;
+    config.persistPreferences = false;
+    config.dataPath = data.Path() / "engine-data";
+    zel::engine::Engine engine(config);
+    CvnSaveLoadManager::Save(*Activity("a"), "f.save", "F/");
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "engine-data" / "CvnData" / "F" / "f.save"));
+}
+
+TEST_F(SaveLoadTest, PasswordAndSaltComeFromTheSettings) {
+    CvnSaveLoadManager::SetEncryptionSettings("", "");
+    LogCapture log;
+    EXPECT_FALSE(CvnSaveLoadManager::ConfigureFromSettings(zel::engine::Settings::FromJsonText(R"({"savePassword":"only"})")));
+    EXPECT_FALSE(CvnSaveLoadManagerEncrypter::IsConfigured());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_FALSE(log.Contains("only"));
+    auto settings = zel::engine::Settings::FromJsonText(std::string(R"({"savePassword":")") + kPassword +
+                                                        R"(","saveSalt":")" + kSalt + R"("})");
+    EXPECT_TRUE(CvnSaveLoadManager::ConfigureFromSettings(settings));
+    CvnSaveLoadManager::Save(*Activity("a"), "f.save", "F/");
+    std::string derived = CvnCrypto::Pbkdf2HmacSha1(kPassword, kSalt, 1000, 48);
+    EXPECT_TRUE(CvnCrypto::AesCbcDecrypt(derived.substr(0, 32), derived.substr(32), Bytes(File("F", "f.save"))));
 }
