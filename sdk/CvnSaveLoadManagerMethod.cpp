@@ -16,6 +16,7 @@ struct CipherSettings {
     std::string password;
     std::string salt;
     std::optional<std::pair<std::string, std::string>> derived;  // key, vector
+    int derivations = 0;
 };
 
 CipherSettings& Settings() {
@@ -43,12 +44,19 @@ bool CvnSaveLoadManagerEncrypter::IsConfigured() {
     return !s.password.empty();
 }
 
+int CvnSaveLoadManagerEncrypter::DerivationCount() {
+    auto& s = Settings();
+    std::lock_guard lock(s.mutex);
+    return s.derivations;
+}
+
 std::optional<CvnSaveLoadManagerEncrypter::KeyMaterial> CvnSaveLoadManagerEncrypter::Material() {
     auto& s = Settings();
     std::lock_guard lock(s.mutex);
     if (s.password.empty()) return std::nullopt;
     if (!s.derived) {
         std::string bytes = CvnCrypto::Pbkdf2HmacSha1(s.password, s.salt, kIterations, 48);
+        ++s.derivations;
         s.derived.emplace(bytes.substr(0, 32), bytes.substr(32, 16));
     }
     return KeyMaterial{s.derived->first, s.derived->second};

@@ -46,6 +46,8 @@ public:
     // method; either empty clears them.
     static void Configure(std::string password, std::string saltText);
     static bool IsConfigured();
+    // How many times a key has been derived in this run (once per password and salt).
+    static int DerivationCount();
 
     // Throws std::logic_error when no password and salt are set.
     virtual std::string Encrypt(std::string_view plain) const;

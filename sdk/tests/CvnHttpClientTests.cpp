@@ -1,6 +1,8 @@
 #include "sdk/CvnHttpClient.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include "engine/Engine.h"
 #include "sdk/CvnExceptions.h"
@@ -352,4 +354,55 @@ TEST(HttpClientClock, TheSignatureFollowsTheEnginesWallClock) {
     auto f = client.Get("a");
     ASSERT_TRUE(sdktest::PumpUntilDone(f));
     EXPECT_EQ(server.Seen().at(0).Header("X-CVN-Sign"), "a19c69a6f23532eb2d56839c0dfe46b2,1700000000123");
+}
+
+TEST_F(HttpClientTest, SeveralRequestsMayBeInFlightAtOnce) {
+    server.SetHandler([](const SeenRequest& req) { return Answer{200, R"({"path":")" + req.path + R"("})"}; });
+    std::vector<zel::engine::Future<CvnDictionaryPtr>> pending;
+    for (int i = 0; i < 8; ++i) pending.push_back(client->Get("item/" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i) {
+        auto answer = Await(pending[i]);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer->Get("path").AsText(), "/proj/2.0/item/" + std::to_string(i));
+    }
+}
+
+TEST(HttpClientTls, AServerWithoutATrustedCertificateIsRefused) {
+    // A self-signed certificate for 127.0.0.1, made for this test.
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    ASSERT_NE(key, nullptr);
+    X509* cert = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
+
+    int requests = 0;
+    {
+        httplib::SSLServer tls(cert, key);
+        ASSERT_TRUE(tls.is_valid());
+        tls.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+            ++requests;
+            res.set_content("{}", "application/json");
+        });
+        int port = tls.bind_to_any_port("127.0.0.1");
+        std::thread serving([&] { tls.listen_after_bind(); });
+        while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        zel::engine::MainThreadQueue::Get().Clear();
+        CvnHttpClient c(kAppId, kAppKey, "https://127.0.0.1:" + std::to_string(port), "proj");
+        std::exception_ptr holder;
+        auto* error = As<CvnHttpRequestException>(c.Get("x"), holder);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->GetReason(), CvnHttpRequestException::Reason::Tls) << error->what();
+        tls.stop();
+        serving.join();
+    }
+    EXPECT_EQ(requests, 0) << "nothing reaches an unverified server";
+    X509_free(cert);
+    EVP_PKEY_free(key);
 }

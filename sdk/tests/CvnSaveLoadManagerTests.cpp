@@ -276,3 +276,13 @@ TEST_F(SaveLoadTest, PasswordAndSaltComeFromTheSettings) {
     std::string derived = CvnCrypto::Pbkdf2HmacSha1(kPassword, kSalt, 1000, 48);
     EXPECT_TRUE(CvnCrypto::AesCbcDecrypt(derived.substr(0, 32), derived.substr(32), Bytes(File("F", "f.save"))));
 }
+
+TEST_F(SaveLoadTest, TheKeyIsDerivedOncePerRunNotPerFile) {
+    int before = CvnSaveLoadManagerEncrypter::DerivationCount();
+    for (int i = 0; i < 5; ++i) CvnSaveLoadManager::Save(*Activity("a"), "f" + std::to_string(i) + ".save", "F/");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(CvnSaveLoadManager::Load<TestActivity>("f" + std::to_string(i) + ".save", "F/"));
+    EXPECT_EQ(CvnSaveLoadManagerEncrypter::DerivationCount() - before, 1);
+    CvnSaveLoadManager::SetEncryptionSettings(kPassword, kSalt);  // the same values again
+    CvnSaveLoadManager::Save(*Activity("a"), "g.save", "F/");
+    EXPECT_EQ(CvnSaveLoadManagerEncrypter::DerivationCount() - before, 1);
+}
