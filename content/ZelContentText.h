@@ -26,8 +26,6 @@ public:
 
     // A Chinese text as the records show it in text fields (the shared text-field helper).
     static std::string ProcessForTextField(std::string_view text);
-    // A whole number in Chinese digits and units (the shared number helper).
-    static std::string NumberInChinese(long long number);
 
     // The culture-aware order of the process's current C++ locale (std::locale()): negative when
     // a sorts before b, zero when alike, positive after. Under the "C" locale this is the order

@@ -9,6 +9,7 @@
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelPersistentDataManager.h"
 #include "frame/ZelConstants.h"
+#include "sdk/LongExtensions.h"
 
 namespace zel {
 
@@ -88,7 +89,7 @@ std::string ZelDinosaurPlaceData::GetReadableAppearYearText() const {
     } else {
         return {};
     }
-    return (known ? ZelContentText::NumberInChinese(years) : std::string("未知")) + "年前";
+    return (known ? Corvana::longExtensions::GetNumberInChinese(years) : std::string("未知")) + "年前";
 }
 
 std::string ZelDinosaurPlaceData::GetFoundInCountriesChineseText() const {

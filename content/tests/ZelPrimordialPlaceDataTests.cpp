@@ -5,6 +5,7 @@
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelPrimordialPlaceData.h"
+#include "sdk/LongExtensions.h"
 
 using namespace zel;
 using zel::testing::ContentTest;
@@ -41,9 +42,11 @@ TEST_F(ContentTest, DinosaurAppearanceYears) {
     for (const Row& row : rows) {
         const std::string expected = row.years == -2   ? ""
                                      : row.years == -1 ? "未知年前"
-                                                       : ZelContentText::NumberInChinese(row.years) + "年前";
+                                                       : Corvana::longExtensions::GetNumberInChinese(row.years) + "年前";
         EXPECT_EQ(Dino(row.text).GetReadableAppearYearText(), expected) << row.text;
     }
+    // As the card shows it.
+    EXPECT_EQ(Dino("66-100").GetReadableAppearYearText(), "8千3百万年前");
 }
 
 TEST_F(ContentTest, DinosaurKeysAndNarration) {

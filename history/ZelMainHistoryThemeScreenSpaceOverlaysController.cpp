@@ -1,0 +1,23 @@
+#include "history/ZelMainHistoryThemeScreenSpaceOverlaysController.h"
+
+#include "engine/Signal.h"
+#include "frame/ZelSignals.h"
+
+namespace zel {
+
+void ZelMainHistoryThemeScreenSpaceOverlaysController::OnCreated() {
+    zel::engine::Signals::Get<HistoryAtlasWantsToDrawLabelsSignal>().AddListener(
+        this, &ZelMainHistoryThemeScreenSpaceOverlaysController::UpdateOnHistoryAtlasWantsToDrawLabels);
+}
+
+void ZelMainHistoryThemeScreenSpaceOverlaysController::OnDestroyed() {
+    zel::engine::Signals::Get<HistoryAtlasWantsToDrawLabelsSignal>().RemoveListener(
+        this, &ZelMainHistoryThemeScreenSpaceOverlaysController::UpdateOnHistoryAtlasWantsToDrawLabels);
+}
+
+void ZelMainHistoryThemeScreenSpaceOverlaysController::UpdateOnHistoryAtlasWantsToDrawLabels(
+    const std::vector<ZelDbRecordHistoryAtlasLabel>& rows) {
+    displayedLabelRows_ = rows;
+}
+
+}  // namespace zel

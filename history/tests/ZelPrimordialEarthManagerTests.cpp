@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/MaroviDataAssets.h"
+#include "content/ZelContentServices.h"
+#include "content/ZelGeochronologicUnit.h"
+#include "content/ZelPrimordialMapEventData.h"
+#include "content/ZelPrimordialPlaceData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Signal.h"
+#include "frame/ZelSignals.h"
+#include "history/ZelDbRecordHistoryAtlasLabel.h"
+#include "history/ZelMainHistoryThemeScreenSpaceOverlaysController.h"
+#include "history/ZelMainPrimordialThemeScreenSpaceOverlaysController.h"
+#include "history/ZelPrimordialEarthManager.h"
+
+using namespace zel;
+using Map = ePrimordialEarthGeochronologicMapType;
+using Epoch = ZelGeochronologicEnum_Epochs;
+
+namespace {
+
+class PrimordialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zel::engine::Signals::RemoveAllListeners();
+        zel::engine::EngineConfig config;
+        config.persistPreferences = false;
+        engine_ = std::make_unique<zel::engine::Engine>(config);
+        ZelContentServices::Reset();
+        units = std::make_shared<ZelGeochronologicUnitsDataAsset>();
+        auto jurassic = std::make_unique<ZelGeochronologicUnit_Period>();
+        jurassic->nameEn = "Jurassic";
+        jurassic->startMillionYears = 201.4f;
+        jurassic->endMillionYears = 143.1f;
+        units->allPeriods.push_back(std::move(jurassic));
+        AddEpoch(Epoch::LateTriassic, "Late Triassic", 237.0f, 201.4f);
+        AddEpoch(Epoch::EarlyJurassic, "Early Jurassic", 201.4f, 174.7f);
+        AddEpoch(Epoch::LateJurassic, "", 163.5f, 143.1f);  // not valid: no English name
+        AddEpoch(Epoch::LateCretaceous, "Late Cretaceous", 100.5f, 66.0f);
+        dinosaurs = std::make_shared<ZelDinosaurPlaceDataAsset>();
+        AddDinosaur("Coelophysis", Epoch::LateTriassic);
+        AddDinosaur("Tyrannosaurus", Epoch::LateCretaceous);
+        AddDinosaur("Dilophosaurus", Epoch::EarlyJurassic);
+        AddDinosaur("Triceratops", Epoch::LateCretaceous);
+        events = std::make_shared<ZelPrimordialMapEventDataAsset>();
+        AddEvent("Pangaea", {Map::LateTriassicMap, Map::EarlyJurassicMap});
+        AddEvent("Chicxulub", {Map::LateCretaceousMap});
+        AddEvent("Atlantic", {Map::EarlyJurassicMap});
+    }
+    void TearDown() override {
+        engine_.reset();
+        ZelContentServices::Reset();
+        zel::engine::Signals::RemoveAllListeners();
+    }
+    void AddEpoch(Epoch e, const char* name, float start, float end) {
+        auto epoch = std::make_unique<ZelGeochronologicUnit_Epoch>();
+        epoch->epochEnum = e;
+        epoch->nameEn = name;
+        epoch->startMillionYears = start;
+        epoch->endMillionYears = end;
+        units->allEpochs.push_back(std::move(epoch));
+    }
+    void AddDinosaur(const char* id, Epoch e) {
+        auto d = std::make_unique<ZelDinosaurPlaceData>();
+        d->itemID = id;
+        d->appearInEpochEnum = e;
+        dinosaurs->dinosaurPlaces.push_back(std::move(d));
+    }
+    void AddEvent(const char* id, std::vector<Map> maps) {
+        auto e = std::make_unique<ZelPrimordialMapEventData>();
+        e->id = id;
+        e->latitudes.assign(maps.size(), 0.0f);
+        e->longitudes.assign(maps.size(), 0.0f);
+        e->appearInMaps = std::move(maps);
+        events->events.push_back(std::move(e));
+    }
+    ZelPrimordialEarthManager* Make() {
+        return zel::engine::Objects::Create("primordial")->AddComponentWith<ZelPrimordialEarthManager>([this](ZelPrimordialEarthManager& m) {
+            m.geochronologicUnitsDataAsset = units;
+            m.dinosaurPlaceDataAsset = dinosaurs;
+            m.mapEventsDataAsset = events;
+        });
+    }
+    static std::vector<std::string> Ids(const ZelPrimordialEarthManager::DinosaurList* list) {
+        std::vector<std::string> ids;
+        if (list)
+            for (auto* d : *list) ids.push_back(d->itemID);
+        return ids;
+    }
+
+    std::unique_ptr<zel::engine::Engine> engine_;
+    std::shared_ptr<ZelGeochronologicUnitsDataAsset> units;
+    std::shared_ptr<ZelDinosaurPlaceDataAsset> dinosaurs;
+    std::shared_ptr<ZelPrimordialMapEventDataAsset> events;
+};
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST(PrimordialEarthGeochronologicMapTypeExtension, AMapsEpochIsTheMapValuePlusTwo) {
+    EXPECT_EQ(PrimordialEarthGeochronologicMapTypeExtension::GetEpochEnum(Map::LateTriassicMap), Epoch::LateTriassic);
+    EXPECT_EQ(PrimordialEarthGeochronologicMapTypeExtension::GetEpochEnum(Map::LateCretaceousMap), Epoch::LateCretaceous);
+    EXPECT_EQ(PrimordialEarthGeochronologicMapTypeExtension::GetEpochEnum(static_cast<Map>(6)), Epoch::EarlyTriassic);
+    EXPECT_EQ(PrimordialEarthGeochronologicMapTypeExtension::GetEpochEnum(static_cast<Map>(-1)), Epoch::EarlyTriassic);
+}
+
+TEST_F(PrimordialTest, CreationLinksTheUnitsAndOffersThemToTheDinosaurs) {
+    EXPECT_EQ(dinosaurs->dinosaurPlaces[0]->AppearInEpochObject(), nullptr);
+    ZelPrimordialEarthManager* m = Make();
+    ASSERT_EQ(ZelPrimordialEarthManager::Instance, m);
+    EXPECT_EQ(units->allEpochs[1]->ParentPeriod, units->allPeriods[0].get());
+    EXPECT_EQ(dinosaurs->dinosaurPlaces[1]->AppearInEpochObject(), units->allEpochs[3].get());
+    zel::engine::Objects::Destroy(&m->GetGameObject());
+    engine_->StepFrames(1);
+    EXPECT_EQ(ZelPrimordialEarthManager::Instance, nullptr);
+    EXPECT_FALSE(ZelContentServices::primordialUnits);
+}
+
+TEST_F(PrimordialTest, DinosaursByMapAndByTheCurrentMap) {
+    ZelPrimordialEarthManager* m = Make();
+    EXPECT_EQ(Ids(m->GetMapDinosaurs(Map::LateCretaceousMap)), (V{"Tyrannosaurus", "Triceratops"}));
+    EXPECT_EQ(Ids(m->GetMapDinosaurs(Map::EarlyJurassicMap)), (V{"Dilophosaurus"}));
+    EXPECT_EQ(Ids(m->GetMapDinosaurs(Map::EarlyCretaceousMap)), V{});
+    EXPECT_EQ(m->GetMapDinosaurs(Map::EarlyCretaceousMap), nullptr);
+    // The epoch without an English name is no epoch record.
+    EXPECT_EQ(m->GetEpochObjectForMapType(Map::LateJurassicMap), nullptr);
+    EXPECT_EQ(m->GetMapDinosaurs(Map::LateJurassicMap), nullptr);
+    // No current epoch until a map has been shown.
+    EXPECT_EQ(m->GetCurrentMapDinosaurs(), nullptr);
+    m->CurrentGeochronologicMapType = Map::LateTriassicMap;
+    m->CurrentMapEpochObject = m->GetEpochObjectForMapType(Map::LateTriassicMap);
+    EXPECT_EQ(Ids(m->GetCurrentMapDinosaurs()), (V{"Coelophysis"}));
+    // The mapping has an entry for each of the six maps' epochs.
+    EXPECT_EQ(m->DinosaursEpochMapping().size(), 6u);
+}
+
+TEST_F(PrimordialTest, EventsOfAMapInDataSetOrder) {
+    ZelPrimordialEarthManager* m = Make();
+    auto ids = [](const std::vector<ZelPrimordialMapEventData*>& list) {
+        V out;
+        for (auto* e : list) out.push_back(e->id);
+        return out;
+    };
+    EXPECT_EQ(ids(m->GetMapEvents(Map::EarlyJurassicMap)), (V{"Pangaea", "Atlantic"}));
+    EXPECT_EQ(ids(m->GetCurrentMapEvents()), (V{"Pangaea"}));
+    auto* overlay = zel::engine::Objects::Create("overlay")->AddComponent<ZelMainPrimordialThemeScreenSpaceOverlaysController>();
+    m->CurrentGeochronologicMapType = Map::LateCretaceousMap;
+    EXPECT_EQ(ids(overlay->EventsToShow()), (V{"Chicxulub"}));
+}
+
+TEST_F(PrimordialTest, HistoryOverlayKeepsTheLabelRowsItIsAskedToDraw) {
+    auto* overlay = zel::engine::Objects::Create("overlay")->AddComponent<ZelMainHistoryThemeScreenSpaceOverlaysController>();
+    std::vector<ZelDbRecordHistoryAtlasLabel> rows(2);
+    rows[0].GeacronChineseName = "罗马帝国";
+    rows[1].GeacronChineseName = "汉";
+    rows[1].ChineseNameAlias = "汉朝";
+    zel::engine::Signals::Get<HistoryAtlasWantsToDrawLabelsSignal>().Dispatch(rows);
+    ASSERT_EQ(overlay->DisplayedLabelRows().size(), 2u);
+    EXPECT_EQ(overlay->DisplayedLabelRows()[1].GetChineseName(), "汉朝");
+}
+
+TEST(ZelDbRecordHistoryAtlasLabel, TheAliasWinsWhenItIsNotNull) {
+    ZelDbRecordHistoryAtlasLabel label;
+    label.GeacronChineseName = "罗马帝国";
+    EXPECT_EQ(label.GetChineseName(), "罗马帝国");
+    label.ChineseNameAlias = "";
+    EXPECT_EQ(label.GetChineseName(), "");
+    label.ChineseNameAlias = "罗马";
+    EXPECT_EQ(label.GetChineseName(), "罗马");
+}
