@@ -5,6 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/ZelSoundManager.h"
+#include "content/MaroviDataAssets.h"
+#include "content/ZelContentDataSets.h"
+#include "content/ZelContentServices.h"
+#include "content/ZelGeochronologicUnit.h"
+#include "content/ZelLocalizationManager.h"
+#include "content/ZelPersistentDataManager.h"
+#include "content/ZelStreamingAssetManager.h"
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/Camera.h"
@@ -17,8 +24,11 @@
 #include "frame/ZelLaunchScreens.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSceneHooks.h"
 #include "frame/ZelSceneSettings.h"
 #include "frame/ZelSpawnManager.h"
+#include "globe/ZelConversion.h"
+#include "history/ZelPrimordialEarthManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -36,7 +46,32 @@ std::string gTitleScene = "Title";
 struct EditorData {
     json scenes = json::object();
     std::set<std::string> persistent;
+    // Editor-set fields of templates by template name (the data sets a component references).
+    json templates = json::object();
 };
+
+// A data set a template names in its editor data, read from the packaged folder with the scene.
+template <class T>
+std::shared_ptr<T> DataSetField(const json& fields, const char* field) {
+    const std::string file = fields.value(field, std::string());
+    if (file.empty()) return nullptr;
+    return ZelContentDataSets::LoadPackaged<T>(file);
+}
+
+// The content records reach the globe's conversion and the sound manager through their seams.
+void ConnectContentServices() {
+    ZelContentServices::spherePointFromLatLon = [](float latitude, float longitude) {
+        return ZelConversion::GetSpherePointFromLatLon(latitude, longitude, 0.0f);
+    };
+    ZelContentServices::soundManagerExists = [] { return ZelSoundManager::Instance != nullptr; };
+    ZelContentServices::createPlaceItemPlayback = [](const std::string& clipKey) {
+        return std::make_shared<ZelPlaceItemAudioClipPlayback>(clipKey);
+    };
+    ZelContentServices::createCountryPhrasePlayback = [](const std::string& clipKey) {
+        return std::make_shared<ZelCountryPhraseAudioClipPlayback>(clipKey);
+    };
+    ZelSceneHooks::copyStreamFile = &ZelStreamingAssetManager::CopyPackagedFile;
+}
 
 // A template of a singleton manager: the component, its editor flag and its instance check.
 template <class T>
@@ -90,6 +125,48 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                       },
                                                       [] { return ZelSpawnManager::Instance != nullptr; }});
 
+    // The content catalogue, the primordial-earth manager and the localisation manager with their
+    // editor data.
+    templates.Register("PersistentDataManager",
+                       ObjectTemplate{[&data](GameObject& o) {
+                                          const json fields = data.templates.value("PersistentDataManager", json::object());
+                                          o.AddComponentWith<ZelPersistentDataManager>([&](ZelPersistentDataManager& m) {
+                                              m.persistentDuringSceneChange = data.persistent.count("PersistentDataManager") != 0;
+                                              m.countryDataAsset = DataSetField<MaroviCountryDataAsset>(fields, "countryDataAsset");
+                                              m.animalDataAsset = DataSetField<MaroviAnimalDataAsset>(fields, "animalDataAsset");
+                                              m.wonderDataAsset = DataSetField<MaroviWonderDataAsset>(fields, "wonderDataAsset");
+                                              m.transportDataAsset = DataSetField<MaroviTransportDataAsset>(fields, "transportDataAsset");
+                                              m.sceneryDataAsset = DataSetField<MaroviSceneryDataAsset>(fields, "sceneryDataAsset");
+                                              m.cultureDataAsset = DataSetField<MaroviCultureDataAsset>(fields, "cultureDataAsset");
+                                              m.peopleDataAsset = DataSetField<MaroviPeopleDataAsset>(fields, "peopleDataAsset");
+                                              m.cityDataAsset = DataSetField<MaroviCityDataAsset>(fields, "cityDataAsset");
+                                              m.geoDataAsset = DataSetField<MaroviGeoPlaceDataAsset>(fields, "geoDataAsset");
+                                              m.historicalDataAsset = DataSetField<MaroviHistoricalPlaceDataAsset>(fields, "historicalDataAsset");
+                                          });
+                                      },
+                                      [] { return ZelPersistentDataManager::Instance != nullptr; }});
+    templates.Register("PrimordialEarthManager",
+                       ObjectTemplate{[&data](GameObject& o) {
+                                          const json fields = data.templates.value("PrimordialEarthManager", json::object());
+                                          o.AddComponentWith<ZelPrimordialEarthManager>([&](ZelPrimordialEarthManager& m) {
+                                              m.geochronologicUnitsDataAsset =
+                                                  DataSetField<ZelGeochronologicUnitsDataAsset>(fields, "geochronologicUnitsDataAsset");
+                                              m.dinosaurPlaceDataAsset = DataSetField<ZelDinosaurPlaceDataAsset>(fields, "dinosaurPlaceDataAsset");
+                                              m.mapEventsDataAsset = DataSetField<ZelPrimordialMapEventDataAsset>(fields, "mapEventsDataAsset");
+                                          });
+                                      },
+                                      [] { return ZelPrimordialEarthManager::Instance != nullptr; }});
+    templates.Register("LocalizationManager",
+                       ObjectTemplate{[&data](GameObject& o) {
+                                          const json fields = data.templates.value("LocalizationManager", json::object());
+                                          o.AddComponentWith<ZelLocalizationManager>([&](ZelLocalizationManager& m) {
+                                              m.persistentDuringSceneChange = data.persistent.count("LocalizationManager") != 0;
+                                              const int language = fields.value("languageOverride", 0);
+                                              if (language >= 0 && language <= 2) m.languageOverride = static_cast<eZelForceLanguage>(language);
+                                          });
+                                      },
+                                      [] { return ZelLocalizationManager::Instance != nullptr; }});
+    RegisterSingletonTemplate<ZelStreamingAssetManager>(templates, "StreamingAssetManager", data);
     RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
     RegisterSingletonTemplate<ZelVocalTextDisplayManager>(templates, "VocalTextDisplayManager", data);
     RegisterSingletonTemplate<ZelSocialMediaManager>(templates, "SocialMediaManager", data);
@@ -164,6 +241,9 @@ void BuildTitle(const json& scene) {
 
 void BuildMain(const json& scene) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
+    // Objects placed in the scene itself (not made by the loader).
+    for (const json& name : scene.value("objects", json::array()))
+        if (name.is_string()) Engine::Get().Templates().Instantiate(name.get<std::string>());
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
     GameObject* camera = Objects::Create("Main Camera");
@@ -208,12 +288,14 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // Kept for the whole run: the templates read it when they build.
     static EditorData data;
     data.scenes = doc["scenes"];
+    data.templates = doc.value("templates", json::object());
     data.persistent.clear();
     for (const json& name : doc.value("persistentManagers", json::array()))
         if (name.is_string()) data.persistent.insert(name.get<std::string>());
     gTitleScene = doc.value("titleScene", std::string("Title"));
 
     RegisterTemplates(engine.Templates(), data);
+    ConnectContentServices();
     auto sceneData = [](const std::string& name) { return data.scenes.value(name, json::object()); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });

@@ -38,6 +38,18 @@ Routine ZelStreamingAssetManager::CopyStreamFileTo(std::string address, std::fil
     }
 }
 
+void ZelStreamingAssetManager::CopyPackagedFile(const std::filesystem::path& packagedRelative, const std::filesystem::path& destination,
+                                                std::function<void(bool copied)> onFinished) {
+    auto source = ZelPackagedFiles::Resolve(packagedRelative.generic_string());
+    Future<ZelWebRequestResult> request =
+        source ? ZelWebRequest::DownloadToFile(source->string(), destination)
+               : Future<ZelWebRequestResult>::FromValue(ZelWebRequestResult{false, {}, "not a packaged file", 0});
+    // The continuation runs on the main thread at the next pump, never inside this call.
+    request.OnComplete([onFinished = std::move(onFinished)](const Future<ZelWebRequestResult>& done) {
+        if (onFinished) onFinished(done.Get().succeeded);
+    });
+}
+
 void ZelStreamingAssetManager::DestroyLoadedTextures() {
     while (!loadedTextures.empty()) loadedTextures.pop_back();
 }

@@ -33,6 +33,11 @@ public:
     // A routine that writes the body of the address into the output file (no partial file is left
     // when it fails) and then calls back with the output path; a failure calls nothing.
     static zel::engine::Routine CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess);
+    // Copies a packaged file (path relative to the packaged folder) into a local file and calls
+    // back on a later frame with whether it worked; needs no manager (the scene's game manager
+    // copies the share pictures before the managers are made).
+    static void CopyPackagedFile(const std::filesystem::path& packagedRelative, const std::filesystem::path& destination,
+                                 std::function<void(bool copied)> onFinished);
     // Destroys every loaded picture, last first, and empties the list.
     void DestroyLoadedTextures();
 

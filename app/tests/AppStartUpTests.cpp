@@ -4,6 +4,14 @@
 
 #include "app/ZelAppScenes.h"
 #include "audio/ZelSoundManager.h"
+#include "content/MaroviDataAssets.h"
+#include "content/ZelCountryPlaceData.h"
+#include "content/ZelLocalizationManager.h"
+#include "content/ZelPersistentDataManager.h"
+#include "content/ZelPlaceData.h"
+#include "content/ZelPrimordialPlaceData.h"
+#include "content/ZelStreamingAssetManager.h"
+#include "history/ZelPrimordialEarthManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -85,4 +93,30 @@ TEST_F(AppStartUp, LeavingForTheJigsawSceneReplacesEverySceneAndKeepsPersistentM
     EXPECT_EQ(engine->Scenes().LoadedSceneNames(), (std::vector<std::string>{"JigsawPuzzle"}));
     EXPECT_EQ(ZelSoundManager::Instance, sound) << "a persistent manager is made once per run";
     EXPECT_EQ(ZelMainSceneGameManager::Instance, nullptr);
+}
+
+TEST_F(AppStartUp, TheGlobeSceneLoadsTheWholeSampleContentWithoutAnError) {
+    LogCapture log;
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ZelPersistentDataManager* catalogue = ZelPersistentDataManager::Instance;
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_NE(catalogue->countryDataAsset, nullptr);
+    EXPECT_EQ(catalogue->GetCountries(ZelPersistentDataManager::CountryListFilter::All)->size(), catalogue->countryDataAsset->Countries.size());
+    EXPECT_FALSE(catalogue->AllNonCountryPlaces().empty());
+    EXPECT_FALSE(catalogue->AllMajorCities().empty());
+    EXPECT_FALSE(catalogue->AllGeoPlaces().empty());
+    EXPECT_FALSE(catalogue->AllHistoricalPlaces().empty());
+    ASSERT_NE(ZelPrimordialEarthManager::Instance, nullptr);
+    EXPECT_NE(ZelPrimordialEarthManager::Instance->GetMapDinosaurs(ePrimordialEarthGeochronologicMapType::LateCretaceousMap), nullptr);
+    ASSERT_NE(ZelLocalizationManager::Instance, nullptr);
+    EXPECT_TRUE(ZelLocalizationManager::Instance->IsReady());
+    EXPECT_NE(ZelStreamingAssetManager::Instance, nullptr);
+    // The records reach the globe's conversion and the sound manager through their seams.
+    ZelPlaceData* place = catalogue->AllNonCountryPlaces().front();
+    EXPECT_NEAR(glm::length(place->GetSpherePoint()), 0.5f, 1e-5f);
+    EXPECT_NE(place->PlayBackNameCN(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Log, "[ZelPersistentDataManager] content: "), 1);
+    EXPECT_EQ(log.Count(LogLevel::Log, "[ZelPrimordialEarthManager] content: "), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

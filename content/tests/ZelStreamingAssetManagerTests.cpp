@@ -127,3 +127,17 @@ TEST_F(StreamingTest, OnlyPathsOfTheDataFolderGetTheFileScheme) {
     EXPECT_EQ(ZelStreamingAssetManager::GetPlatformSpecificStreamingPath(packaged), packaged);
     EXPECT_EQ(ZelStreamingAssetManager::GetPlatformSpecificStreamingPath("https://a/b.png"), "https://a/b.png");
 }
+
+TEST_F(StreamingTest, APackagedFileIsCopiedAndTheCallerHearsOnALaterFrame) {
+    WritePackaged("SharedScreenShots/share01.jpg", "share");
+    std::vector<bool> results;
+    ZelStreamingAssetManager::CopyPackagedFile("SharedScreenShots/share01.jpg", DataDir() / "SharedScreenShots" / "share01.jpg",
+                                               [&](bool ok) { results.push_back(ok); });
+    ZelStreamingAssetManager::CopyPackagedFile("SharedScreenShots/missing.jpg", DataDir() / "SharedScreenShots" / "missing.jpg",
+                                               [&](bool ok) { results.push_back(ok); });
+    ZelStreamingAssetManager::CopyPackagedFile("../outside.jpg", DataDir() / "outside.jpg", [&](bool ok) { results.push_back(ok); });
+    EXPECT_TRUE(results.empty());
+    Step();
+    EXPECT_EQ(results, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(engine::files::ReadAll(DataDir() / "SharedScreenShots" / "share01.jpg"), std::optional<std::string>("share"));
+}
