@@ -57,7 +57,9 @@ Routine ZelMainSceneGameManager::CopySharePicturesRoutine() {
         // Whatever its result, the next file waits for this copy to finish.
         auto done = std::make_shared<bool>(false);
         ZelSceneHooks::copyStreamFile(relative, destination, [done](bool) { *done = true; });
-        co_await WaitUntil([done] { return *done; });
+        // Stepped a frame at a time: GCC 12 may destroy a temporary inside co_await twice, and the
+        // condition's copy of `done` with it.
+        while (!*done) co_await NextFrame();
     }
 }
 
