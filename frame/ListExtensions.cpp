@@ -1,0 +1,11 @@
+#include "frame/ListExtensions.h"
+
+#include <random>
+
+SubtractiveRandom& ListExtensions::SharedRandom() {
+    static SubtractiveRandom random([] {
+        std::random_device device;
+        return static_cast<std::int32_t>(device());
+    }());
+    return random;
+}

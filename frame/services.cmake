@@ -1,0 +1,18 @@
+# Frame services: native bridges, utilities and the server clock, stored preferences and the
+# device manager. Included from this folder's CMakeLists.txt after zel_frame is declared.
+find_package(OpenSSL REQUIRED)
+
+target_sources(zel_frame PRIVATE
+  SubtractiveRandom.cpp
+  ListExtensions.cpp
+  ZelExtensions.cpp
+  ZelUtils.cpp)
+target_link_libraries(zel_frame PUBLIC zel_engine PRIVATE OpenSSL::Crypto)
+
+zel_tests(frame_services_tests
+  SOURCES
+    tests/SubtractiveRandomTests.cpp
+    tests/ListExtensionsTests.cpp
+    tests/ZelExtensionsTests.cpp
+    tests/ZelUtilsTests.cpp
+  DEPS zel_frame)
