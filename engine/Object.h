@@ -7,6 +7,8 @@
 
 namespace zel::engine {
 
+class Engine;
+
 // Shared between an object and every weak reference to it; cleared when the object is destroyed.
 struct LifeToken {
     bool alive = true;
@@ -27,6 +29,7 @@ protected:
     void MarkDead() { token_->alive = false; }
 
 private:
+    friend class Engine;
     std::shared_ptr<LifeToken> token_;
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+// File helpers shared by everything that stores data.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zel::engine::files {
+
+// Whole file as bytes, or nothing when it cannot be read.
+std::optional<std::string> ReadAll(const std::filesystem::path& file);
+// Writes a temp file in the same folder, flushes and syncs it, then renames it over `file`,
+// so a crash or a full disk keeps the previous content. Creates missing folders.
+bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace zel::engine::files
