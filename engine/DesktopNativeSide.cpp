@@ -82,8 +82,12 @@ NativeValue DesktopNativeSide::CallStatic(const std::string& className, const st
 NativeObjectId DesktopNativeSide::Construct(const std::string& className, const NativeArgs& args) {
     std::lock_guard lock(mutex_);
     if (className == "android.content.Intent") {
-        std::string action = args.empty() ? std::string() : TextArg(args, 0, "Intent");
-        return NewHandle(std::make_shared<Object>(Object{className, action}));
+        std::string description = args.empty() ? std::string() : TextArg(args, 0, "Intent");
+        if (args.size() > 1 && args[1].IsObject()) {
+            auto data = handles_.find(args[1].AsObject().value);
+            if (data != handles_.end()) description += " " + data->second->description;
+        }
+        return NewHandle(std::make_shared<Object>(Object{className, description}));
     }
     throw NativeCallError("desktop native side cannot make a " + className);
 }

@@ -6,7 +6,11 @@ target_sources(zel_frame PRIVATE
   SubtractiveRandom.cpp
   ListExtensions.cpp
   ZelExtensions.cpp
-  ZelUtils.cpp)
+  ZelUtils.cpp
+  ZelUtilityPlugin.cpp
+  ZelWechatPlugin.cpp
+  ZelSpeechToTextPlugin.cpp
+  DeviceNativeTTS.cpp)
 target_link_libraries(zel_frame PUBLIC zel_engine PRIVATE OpenSSL::Crypto)
 
 zel_tests(frame_services_tests
@@ -15,4 +19,7 @@ zel_tests(frame_services_tests
     tests/ListExtensionsTests.cpp
     tests/ZelExtensionsTests.cpp
     tests/ZelUtilsTests.cpp
+    tests/ZelUtilityPluginTests.cpp
+    tests/ZelWechatPluginTests.cpp
+    tests/DeviceNativeTTSTests.cpp
   DEPS zel_frame)
