@@ -1,5 +1,7 @@
 #include "frame/ZelExtensions.h"
 
+#include "engine/GameObject.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -102,4 +104,19 @@ bool charExtensions::IsAsciiAlphaNumeric(char32_t c) {
 bool dateTimeExtensions::IsNextDayOf(ZelDateTime now, ZelDateTime date) {
     using std::chrono::days;
     return std::chrono::floor<days>(now) == std::chrono::floor<days>(date) + days(1);
+}
+
+zel::engine::RoutineHandle behaviourExtensions::DelayedExecute(zel::engine::Component& component, float delay,
+                                                               std::function<void()> action) {
+    return zel::engine::DelayedExecute(component, delay, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+std::string transformExtensions::getFullHierarchyName(const zel::engine::Transform& transform) {
+    std::string name = transform.GetGameObject().Name();
+    for (const zel::engine::Transform* t = transform.Parent(); t; t = t->Parent()) {
+        name = t->GetGameObject().Name() + "/" + name;
+    }
+    return name;
 }

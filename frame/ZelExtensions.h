@@ -3,9 +3,13 @@
 // Texts are UTF-8; where a rule counts "characters" it counts 16-bit units as the app's
 // text fields do, so a character outside the basic plane counts twice.
 
+#include <functional>
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
 
 #include "frame/ZelDateTime.h"
 
@@ -39,6 +43,21 @@ class dateTimeExtensions {
 public:
     // Whether now falls on the calendar day after date (times of day and zones play no part).
     static bool IsNextDayOf(ZelDateTime now, ZelDateTime date);
+};
+
+class behaviourExtensions {
+public:
+    // Runs the action once after `delay` seconds of game time (exactly 0: on the next frame), as
+    // a routine of the component: it does not run when the component is destroyed or its object
+    // deactivated first. Callers use 0 to move work out of a native or signal callback.
+    static zel::engine::RoutineHandle DelayedExecute(zel::engine::Component& component, float delay,
+                                                     std::function<void()> action);
+};
+
+class transformExtensions {
+public:
+    // The names from the root down to the transform, joined by "/".
+    static std::string getFullHierarchyName(const zel::engine::Transform& transform);
 };
 
 // A reference object holding one vector.

@@ -5,6 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+using namespace zel::engine;
+
+namespace {
+
+EngineConfig HeadlessConfig() {
+    EngineConfig config;
+    config.persistPreferences = false;
+    return config;
+}
+
+class Host : public Component {};
+
+}  // namespace
+
 TEST(ZelMathTest, RemapIsLinearAndUnclamped) {
     EXPECT_FLOAT_EQ(ZelMath::RemapFromRange(5, 10, 0, 1, 0), 0.5f);
     EXPECT_FLOAT_EQ(ZelMath::RemapFromRange(15, 10, 0, 1, 0), 1.5f);
@@ -84,4 +101,44 @@ TEST(DateTimeExtensionsTest, IsNextDayOfComparesWholeDates) {
         {"backwards", MakeZelDateTime(2024, 3, 1), MakeZelDateTime(2024, 3, 2), false},
     };
     for (const Row& row : rows) EXPECT_EQ(dateTimeExtensions::IsNextDayOf(row.now, row.date), row.expected) << row.name;
+}
+
+TEST(BehaviourExtensionsTest, DelayedExecuteRunsOnTheNextFrameOrAfterTheDelay) {
+    Engine engine(HeadlessConfig());
+    Host* host = Objects::Create("host")->AddComponent<Host>();
+    int immediate = 0, delayed = 0;
+    behaviourExtensions::DelayedExecute(*host, 0.0f, [&] { ++immediate; });
+    behaviourExtensions::DelayedExecute(*host, 0.5f, [&] { ++delayed; });
+    behaviourExtensions::DelayedExecute(*host, 0.0f, nullptr);  // no action: nothing to call
+    EXPECT_EQ(immediate, 0) << "never at once";
+    engine.StepFrames(1, 0.1f);
+    EXPECT_EQ(immediate, 1);
+    engine.StepFrames(3, 0.1f);
+    EXPECT_EQ(delayed, 0);
+    engine.StepFrames(2, 0.1f);
+    EXPECT_EQ(delayed, 1);
+    engine.StepFrames(10, 0.1f);
+    EXPECT_EQ(immediate + delayed, 2) << "each runs once";
+}
+
+TEST(BehaviourExtensionsTest, DelayedExecuteDiesWithItsOwner) {
+    Engine engine(HeadlessConfig());
+    GameObject* deactivated = Objects::Create("deactivated");
+    GameObject* destroyed = Objects::Create("destroyed");
+    int runs = 0;
+    behaviourExtensions::DelayedExecute(*deactivated->AddComponent<Host>(), 0.2f, [&] { ++runs; });
+    behaviourExtensions::DelayedExecute(*destroyed->AddComponent<Host>(), 0.2f, [&] { ++runs; });
+    deactivated->SetActive(false);
+    Objects::Destroy(destroyed);
+    engine.StepFrames(30, 0.1f);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(TransformExtensionsTest, FullHierarchyNameRunsFromTheRoot) {
+    Engine engine(HeadlessConfig());
+    GameObject* root = Objects::Create("Earth");
+    GameObject* child = Objects::Create("Markers", &root->GetTransform());
+    GameObject* leaf = Objects::Create("长城", &child->GetTransform());
+    EXPECT_EQ(transformExtensions::getFullHierarchyName(leaf->GetTransform()), "Earth/Markers/长城");
+    EXPECT_EQ(transformExtensions::getFullHierarchyName(root->GetTransform()), "Earth");
 }
