@@ -1,5 +1,7 @@
 #include "frame/DeviceNativeTTS.h"
 
+namespace zel {
+
 std::string& DeviceNativeTTS::CurrentSpeechText() {
     static std::string currentSpeechText;
     return currentSpeechText;
@@ -12,3 +14,5 @@ void DeviceNativeTTS::StartReadEnglish(const std::string& text) { CurrentSpeechT
 void DeviceNativeTTS::StopRead() { CurrentSpeechText().clear(); }
 
 const std::string& DeviceNativeTTS::GetCurrentSpeechText() { return CurrentSpeechText(); }
+
+}  // namespace zel

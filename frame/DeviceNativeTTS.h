@@ -6,6 +6,8 @@
 
 #include "engine/Component.h"
 
+namespace zel {
+
 class DeviceNativeTTS : public zel::engine::Component {
 public:
     static void Start() {}
@@ -23,3 +25,5 @@ public:
 private:
     static std::string& CurrentSpeechText();
 };
+
+}  // namespace zel

@@ -2,6 +2,8 @@
 
 #include <random>
 
+namespace zel {
+
 SubtractiveRandom& ListExtensions::SharedRandom() {
     static SubtractiveRandom random([] {
         std::random_device device;
@@ -9,3 +11,5 @@ SubtractiveRandom& ListExtensions::SharedRandom() {
     }());
     return random;
 }
+
+}  // namespace zel

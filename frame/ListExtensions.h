@@ -9,6 +9,8 @@
 
 #include "frame/SubtractiveRandom.h"
 
+namespace zel {
+
 class ListExtensions {
 public:
     template <std::ranges::random_access_range List>
@@ -40,3 +42,5 @@ private:
         }
     }
 };
+
+}  // namespace zel

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace zel {
+
 namespace {
 
 constexpr std::int32_t kMBig = std::numeric_limits<std::int32_t>::max();
@@ -51,3 +53,5 @@ std::int32_t SubtractiveRandom::Next(std::int32_t n) {
     if (n <= 0) return 0;
     return static_cast<std::int32_t>(Sample() * n);
 }
+
+}  // namespace zel

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace zel {
+
 class SubtractiveRandom {
 public:
     explicit SubtractiveRandom(std::int32_t seed);
@@ -22,3 +24,5 @@ private:
     int inext_ = 0;
     int inextp_ = 21;
 };
+
+}  // namespace zel

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <string>
 
+namespace zel {
+
 using ZelDateTime = std::chrono::sys_time<std::chrono::microseconds>;
 using ZelTimeSpan = std::chrono::microseconds;
 
@@ -25,3 +27,5 @@ inline ZelDateTime MakeZelDateTime(int year, unsigned month, unsigned day, int h
     return ZelDateTime(sys_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day))) +
            hours(hour) + minutes(minute) + seconds(second);
 }
+
+}  // namespace zel

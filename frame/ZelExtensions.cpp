@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace zel {
+
 namespace {
 
 // Decodes one code point at `pos`; malformed bytes count as one replacement character each.
@@ -120,3 +122,5 @@ std::string transformExtensions::getFullHierarchyName(const zel::engine::Transfo
     }
     return name;
 }
+
+}  // namespace zel

@@ -13,6 +13,8 @@
 
 #include "frame/ZelDateTime.h"
 
+namespace zel {
+
 class ZelMath {
 public:
     // Maps value from [inMin, inMax] to [outMin, outMax] without clamping; each range gives its
@@ -66,3 +68,5 @@ public:
     explicit Vector3Wrapper(glm::vec3 v) : vector(v) {}
     glm::vec3 vector;
 };
+
+}  // namespace zel

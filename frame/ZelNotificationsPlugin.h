@@ -7,6 +7,8 @@
 
 #include "engine/Component.h"
 
+namespace zel {
+
 class ZelNotificationsPlugin : public zel::engine::Component {
 public:
     using NotificationAuthorizationResponse = std::function<void(int authorised)>;
@@ -22,3 +24,5 @@ public:
     // The callback is not kept.
     static void InitRequestNotificationAuthorizationSettingResponseCallback(NotificationAuthorizationResponse) {}
 };
+
+}  // namespace zel

@@ -1,5 +1,7 @@
 #include "frame/ZelSpeechToTextPlugin.h"
 
+namespace zel {
+
 std::string SpeechToTextPluginErrorExtensions::GetErrorDiscription(SpeechToTextPluginError error) {
     switch (error) {
         case SpeechToTextPluginError::NoError: return "没有错误";
@@ -11,3 +13,5 @@ std::string SpeechToTextPluginErrorExtensions::GetErrorDiscription(SpeechToTextP
     }
     return "NA";
 }
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 
 #include "engine/Component.h"
 
+namespace zel {
+
 enum class SpeechToTextPluginError : std::int32_t {
     NoError = 0,
     iOSNilRecognizer = 1,
@@ -31,3 +33,5 @@ public:
     using TaskFinalisedCallback = std::function<void()>;
     using SpectrumDataCallback = std::function<void(const float* data, int length)>;
 };
+
+}  // namespace zel

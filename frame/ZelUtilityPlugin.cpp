@@ -5,6 +5,8 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 
+namespace zel {
+
 using namespace zel::engine;
 
 namespace {
@@ -48,3 +50,5 @@ bool ZelUtilityPlugin::GetShouldShowRequestPermissionRationale(const std::string
     if (!IsOnAndroid()) return true;
     return GetAndroidPlayerActivity().CallBool("shouldShowRequestPermissionRationale", {permission});
 }
+
+}  // namespace zel

@@ -10,6 +10,8 @@
 #include "engine/Component.h"
 #include "engine/NativeBridge.h"
 
+namespace zel {
+
 class ZelUtilityPlugin : public zel::engine::Component {
 public:
     using CameraAuthorizationResponse = std::function<void(int authorised)>;
@@ -32,3 +34,5 @@ public:
     // Whether calls go to the native side at all (the app runs on Android).
     static bool IsOnAndroid();
 };
+
+}  // namespace zel

@@ -8,6 +8,8 @@
 
 #include <glm/geometric.hpp>
 
+namespace zel {
+
 namespace {
 
 constexpr std::array<std::uint8_t, 3> kJpegStart = {0xFF, 0xD8, 0xFF};
@@ -116,3 +118,5 @@ bool ZelUtils::IsValidJpegImageFile(const std::filesystem::path& path) {
 bool ZelUtils::ByteArrayStartsWith(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
     return a.size() >= b.size() && std::equal(b.begin(), b.end(), a.begin());
 }
+
+}  // namespace zel

@@ -12,6 +12,8 @@
 
 #include "frame/ZelDateTime.h"
 
+namespace zel {
+
 // The week rule of a culture: weeks start on firstDayOfWeek and week 1 is the week holding
 // 1 January.
 struct ZelWeekCulture {
@@ -49,3 +51,5 @@ public:
     static bool IsValidJpegImageFile(const std::filesystem::path& path);
     static bool ByteArrayStartsWith(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 };
+
+}  // namespace zel

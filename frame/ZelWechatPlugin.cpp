@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "frame/ZelUtilityPlugin.h"
 
+namespace zel {
+
 using namespace zel::engine;
 
 namespace {
@@ -94,3 +96,5 @@ ZelWechatUserInfoResult ZelWechatPlugin::ParseUserInfoResult(std::string_view te
     if (fields.size() != 3) return {};
     return {std::string(fields[0]), std::string(fields[1]), std::string(fields[2])};
 }
+
+}  // namespace zel

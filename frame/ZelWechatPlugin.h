@@ -12,6 +12,8 @@
 
 #include "engine/Component.h"
 
+namespace zel {
+
 enum class eWechatScene : std::int32_t { WechatMoments = 0, WechatMessage = 1 };
 enum class eWechatPlugin_RetState : std::int32_t { Successful = 0, Failed = 1 };
 
@@ -64,3 +66,5 @@ public:
     // "OnAndroidWechatGetUserInfoResult": exactly three fields, else three empty texts.
     static ZelWechatUserInfoResult ParseUserInfoResult(std::string_view text);
 };
+
+}  // namespace zel

@@ -4,6 +4,8 @@
 
 #include "frame/ZelSpeechToTextPlugin.h"
 
+using namespace zel;
+
 TEST(DeviceNativeTTSTest, RemembersTheTextButNeverSpeaks) {
     DeviceNativeTTS::StopRead();
     EXPECT_EQ(DeviceNativeTTS::GetCurrentSpeechText(), "");

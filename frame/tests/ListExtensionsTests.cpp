@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 std::vector<int> Iota(int n) {

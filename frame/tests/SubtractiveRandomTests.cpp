@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+using namespace zel;
+
 namespace {
 
 std::vector<std::int32_t> FirstRaw(std::int32_t seed, int count) {

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
+using namespace zel;
 using namespace zel::engine;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/ScriptedNativeSide.h"
 #include "frame/ZelNotificationsPlugin.h"
 
+using namespace zel;
 using namespace zel::engine;
 
 namespace {

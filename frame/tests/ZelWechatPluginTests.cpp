@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/ScriptedNativeSide.h"
 
+using namespace zel;
 using namespace zel::engine;
 
 namespace {
