@@ -48,6 +48,17 @@ public:
         return raw;
     }
 
+    // Adds a component whose editor-set fields `configure` fills in before OnCreated runs.
+    template <class T, class F>
+    T* AddComponentWith(F&& configure) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>();
+        configure(*component);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
     // First live component of a type (or interface) on this object.
     template <class T>
     T* GetComponent() const {

@@ -7,17 +7,9 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "frame/ZelSharedEnums.h"
 
 namespace zel {
-
-enum class SpeechToTextPluginError : std::int32_t {
-    NoError = 0,
-    iOSNilRecognizer = 1,
-    iOSNotAuthorizedToRecognize = 2,
-    iOSNotPermittedToRecord = 3,
-    iOSRecognizerIsUnavailable = 4,
-    iOSOtherError = 5,
-};
 
 class SpeechToTextPluginErrorExtensions {
 public:

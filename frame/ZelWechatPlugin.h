@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "frame/ZelSharedEnums.h"
 
 namespace zel {
 
-enum class eWechatScene : std::int32_t { WechatMoments = 0, WechatMessage = 1 };
 enum class eWechatPlugin_RetState : std::int32_t { Successful = 0, Failed = 1 };
 
 // The reading of an "OnAndroidWechatAuthResult" message.

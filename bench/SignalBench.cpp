@@ -1,0 +1,164 @@
+// Dispatch cost of the signal hub and component events, and proof that a dispatch
+// allocates nothing: every heap allocation of the process is counted here.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Signal.h"
+
+// GCC flags the free() in the replaced delete as mismatched once it inlines both operators.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace zel::engine;
+
+struct Payload {
+    long long total = 0;
+};
+
+struct BenchSignal final : Signal<Payload&, int> {};
+struct BenchEvent final : Event<Payload&, int> {};
+
+struct PlainListener {
+    void OnValue(Payload& p, int v) { p.total += v; }
+};
+
+// Listeners owned by engine objects also pay the liveness check.
+struct OwnedListener : EngineObject {
+    void OnValue(Payload& p, int v) { p.total += v; }
+};
+
+void FreeListener(Payload& p, int v) { p.total -= v; }
+
+constexpr int kHandlers = 2000;
+
+template <class Listener>
+void DispatchToHandlers(benchmark::State& state) {
+    Signals::RemoveAllListeners();
+    std::vector<std::unique_ptr<Listener>> listeners;
+    auto& signal = Signals::Get<BenchSignal>();
+    for (int i = 0; i < kHandlers; ++i) {
+        listeners.push_back(std::make_unique<Listener>());
+        signal.AddListener(listeners.back().get(), &Listener::OnValue);
+    }
+    Payload payload;
+    signal.Dispatch(payload, 1);  // warm-up outside the count
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        signal.Dispatch(payload, 1);
+        benchmark::DoNotOptimize(payload.total);
+    }
+    const long long allocations = gAllocations.load() - before;
+    state.counters["allocs_per_dispatch"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["handlers"] = kHandlers;
+    state.SetItemsProcessed(state.iterations() * kHandlers);
+    Signals::RemoveAllListeners();
+}
+
+void BM_SignalDispatch2000PlainHandlers(benchmark::State& state) { DispatchToHandlers<PlainListener>(state); }
+void BM_SignalDispatch2000EngineObjectHandlers(benchmark::State& state) { DispatchToHandlers<OwnedListener>(state); }
+
+void BM_SignalDispatch2000FreeHandlers(benchmark::State& state) {
+    Signals::RemoveAllListeners();
+    auto& signal = Signals::Get<BenchSignal>();
+    for (int i = 0; i < kHandlers; ++i) signal.AddListener(&FreeListener);
+    Payload payload;
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        signal.Dispatch(payload, 1);
+        benchmark::DoNotOptimize(payload.total);
+    }
+    state.counters["allocs_per_dispatch"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kHandlers);
+    Signals::RemoveAllListeners();
+}
+
+void BM_EventInvoke2000Handlers(benchmark::State& state) {
+    BenchEvent event;
+    std::vector<PlainListener> listeners(kHandlers);
+    for (auto& l : listeners) event.AddListener(&l, &PlainListener::OnValue);
+    Payload payload;
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        event.Invoke(payload, 1);
+        benchmark::DoNotOptimize(payload.total);
+    }
+    state.counters["allocs_per_dispatch"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kHandlers);
+}
+
+// Fetching the instance by type at each use, as callers do, next to a dispatch with no listener.
+void BM_SignalGetAndDispatchWithoutListeners(benchmark::State& state) {
+    Signals::RemoveAllListeners();
+    Payload payload;
+    for (auto _ : state) {
+        Signals::Get<BenchSignal>().Dispatch(payload, 1);
+        benchmark::DoNotOptimize(payload.total);
+    }
+}
+
+// Control for the counter: a handler that adds a listener while the list is being walked
+// forces a copy of the list, so this one must report allocations.
+void BM_ControlDispatchThatAddsAListener(benchmark::State& state) {
+    Signals::RemoveAllListeners();
+    struct Adder {
+        void OnValue(Payload&, int) {
+            Signals::Get<BenchSignal>().AddListener(&FreeListener);
+            Signals::Get<BenchSignal>().RemoveListener(&FreeListener);
+        }
+    } adder;
+    std::vector<PlainListener> listeners(kHandlers);
+    auto& signal = Signals::Get<BenchSignal>();
+    signal.AddListener(&adder, &Adder::OnValue);
+    for (auto& l : listeners) signal.AddListener(&l, &PlainListener::OnValue);
+    Payload payload;
+    const long long before = gAllocations.load();
+    for (auto _ : state) {
+        signal.Dispatch(payload, 1);
+        benchmark::DoNotOptimize(payload.total);
+    }
+    state.counters["allocs_per_dispatch"] = benchmark::Counter(
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+    Signals::RemoveAllListeners();
+}
+
+BENCHMARK(BM_SignalDispatch2000PlainHandlers);
+BENCHMARK(BM_SignalDispatch2000EngineObjectHandlers);
+BENCHMARK(BM_SignalDispatch2000FreeHandlers);
+BENCHMARK(BM_EventInvoke2000Handlers);
+BENCHMARK(BM_SignalGetAndDispatchWithoutListeners);
+BENCHMARK(BM_ControlDispatchThatAddsAListener);
+
+}  // namespace
+
+BENCHMARK_MAIN();
