@@ -8,6 +8,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "frame/ZelConstants.h"
+#include "frame/ZelUtilityPlugin.h"
+
 namespace zel {
 
 namespace {
@@ -45,7 +51,46 @@ std::string RemoveBracketSpans(std::string_view text, bool needHyphen) {
     return out;
 }
 
+// A text resource: the file of that path under the resources folder, with the ".txt" ending.
+std::string ReadTextResource(const std::string& path) {
+    std::filesystem::path file = engine::Application::ResourcesPath() / (path + ".txt");
+    std::optional<std::string> text = engine::files::ReadAll(file);
+    if (!text) {
+        engine::Log::Warning("text resource '" + path + "' not found at " + file.string());
+        return {};
+    }
+    // A leading byte-order mark is not part of the text.
+    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    return *text;
+}
+
 }  // namespace
+
+bool ZelUtils::IsPad() { return ZelUtilityPlugin::IsAndroidPad(); }
+
+bool ZelUtils::IsWin10OrEditor() { return engine::Application::IsEditor(); }
+
+std::string ZelUtils::GetPrivacyMessage() { return ReadTextResource("Documents/privacy"); }
+
+std::string ZelUtils::GetAgreementMessage() { return ReadTextResource("Documents/agreement"); }
+
+std::optional<std::string> ZelUtils::GetAssetBundleDirectory() {
+    std::optional<std::string> platform = ZelConstants::GetPlatformName();
+    if (!platform) return std::nullopt;
+    return (std::filesystem::path(ZelConstants::AssetBundlesOutputPath) / *platform).string();
+}
+
+std::optional<std::string> ZelUtils::GetBundlePath(const std::string& relativePath) {
+    std::optional<std::string> directory = GetAssetBundleDirectory();
+    if (!directory) return std::nullopt;
+    return (std::filesystem::path(*directory) / relativePath).string();
+}
+
+std::optional<std::string> ZelUtils::GetAssetBundleManifestFilePath() {
+    std::optional<std::string> directory = GetAssetBundleDirectory();
+    if (!directory) return std::nullopt;
+    return (std::filesystem::path(*directory) / *ZelConstants::GetPlatformName()).string() + ".manifest";
+}
 
 float ZelUtils::AngleSigned(glm::vec3 v1, glm::vec3 v2, glm::vec3 normal) {
     return std::atan2(glm::dot(normal, glm::cross(v1, v2)), glm::dot(v1, v2)) * 57.29578f;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     static bool IsFXAAEnabled() { return true; }
     static bool ShouldAlwaysUseHighResCountryFrontier() { return false; }
     static bool HasAppleSignCapability() { return false; }
+    // Asks the native side each time (false off Android); a native failure reaches the caller.
+    static bool IsPad();
+    // True only inside the engine's editor.
+    static bool IsWin10OrEditor();
 
     // The angle in degrees from v1 to v2 about the normal, with its sign:
     // atan2(normal . (v1 x v2), v1 . v2).
@@ -50,6 +55,18 @@ public:
     // Longer than 8 bytes, starting FF D8 FF and ending FF D9; any read error gives false.
     static bool IsValidJpegImageFile(const std::filesystem::path& path);
     static bool ByteArrayStartsWith(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
+
+    // The packaged texts "Documents/privacy" and "Documents/agreement" (text resources, read
+    // anew each time); empty when missing.
+    static std::string GetPrivacyMessage();
+    static std::string GetAgreementMessage();
+
+    // "Assets/AssetBundles" joined with the running platform's bundle name; none on a platform
+    // without bundles (desktop, editor).
+    static std::optional<std::string> GetAssetBundleDirectory();
+    static std::optional<std::string> GetBundlePath(const std::string& relativePath);
+    // The bundle directory joined with the platform name, followed by ".manifest".
+    static std::optional<std::string> GetAssetBundleManifestFilePath();
 };
 
 }  // namespace zel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
+
 using namespace zel;
 
 namespace fs = std::filesystem;
@@ -139,4 +141,37 @@ TEST(ZelUtilsTest, ByteArrayStartsWith) {
     EXPECT_TRUE(ZelUtils::ByteArrayStartsWith(a, std::vector<std::uint8_t>{}));
     EXPECT_FALSE(ZelUtils::ByteArrayStartsWith(a, std::vector<std::uint8_t>{1, 2, 3, 4}));
     EXPECT_FALSE(ZelUtils::ByteArrayStartsWith(a, std::vector<std::uint8_t>{2}));
+}
+
+TEST(ZelUtilsTest, PackagedTextsComeFromTheResources) {
+    TempFolder folder;
+    fs::create_directories(folder.Path() / "Documents");
+    folder.Write("Documents/privacy.txt", {0xEF, 0xBB, 0xBF, 'p', 'r', 'i', 'v'});
+    zel::engine::EngineConfig config;
+    config.persistPreferences = false;
+    config.resourcesPath = folder.Path();
+    zel::engine::Engine engine(config);
+    EXPECT_EQ(ZelUtils::GetPrivacyMessage(), "priv") << "without its byte-order mark";
+    EXPECT_EQ(ZelUtils::GetAgreementMessage(), "") << "a missing text reads empty";
+}
+
+TEST(ZelUtilsTest, AssetBundlePathsNeedAPlatformName) {
+    zel::engine::EngineConfig config;
+    config.persistPreferences = false;
+    config.platform = zel::engine::RuntimePlatform::Android;
+    {
+        zel::engine::Engine engine(config);
+        EXPECT_EQ(ZelUtils::GetAssetBundleDirectory(), "Assets/AssetBundles/Android");
+        EXPECT_EQ(ZelUtils::GetBundlePath("maps/earth"), "Assets/AssetBundles/Android/maps/earth");
+        EXPECT_EQ(ZelUtils::GetBundlePath("/abs/earth"), "/abs/earth") << "an absolute part replaces the rest";
+        EXPECT_EQ(ZelUtils::GetAssetBundleManifestFilePath(), "Assets/AssetBundles/Android/Android.manifest");
+        EXPECT_FALSE(ZelUtils::IsWin10OrEditor());
+    }
+    config.platform = zel::engine::RuntimePlatform::Editor;
+    zel::engine::Engine editor(config);
+    EXPECT_EQ(ZelUtils::GetAssetBundleDirectory(), std::nullopt);
+    EXPECT_EQ(ZelUtils::GetBundlePath("maps/earth"), std::nullopt);
+    EXPECT_EQ(ZelUtils::GetAssetBundleManifestFilePath(), std::nullopt);
+    EXPECT_TRUE(ZelUtils::IsWin10OrEditor());
+    EXPECT_FALSE(ZelUtils::IsPad()) << "no tablet query off Android";
 }
