@@ -11,7 +11,10 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelTimeUtil.h"
 #include "frame/ZelUtilityPlugin.h"
 
 namespace zel {
@@ -65,6 +68,11 @@ std::string ReadTextResource(const std::string& path) {
 }
 
 }  // namespace
+
+ZelDateTime ZelUtils::GetTimeNowUtc8() {
+    if (const ZelTimeUtil* clock = engine::Objects::FindFirst<ZelTimeUtil>(true)) return clock->GetTimeNowUtc8();
+    return ToZelDateTime(engine::Time::UtcNow()) + std::chrono::hours(8);
+}
 
 bool ZelUtils::IsPad() { return ZelUtilityPlugin::IsAndroidPad(); }
 

@@ -34,6 +34,9 @@ public:
     // True only inside the engine's editor.
     static bool IsWin10OrEditor();
 
+    // The app-wide now: the server clock's UTC+8 time (device UTC + 8 hours while no clock runs).
+    static ZelDateTime GetTimeNowUtc8();
+
     // The angle in degrees from v1 to v2 about the normal, with its sign:
     // atan2(normal . (v1 x v2), v1 . v2).
     static float AngleSigned(glm::vec3 v1, glm::vec3 v2, glm::vec3 normal);

@@ -10,7 +10,9 @@ target_sources(zel_frame PRIVATE
   ZelUtilityPlugin.cpp
   ZelWechatPlugin.cpp
   ZelSpeechToTextPlugin.cpp
-  DeviceNativeTTS.cpp)
+  DeviceNativeTTS.cpp
+  ZelTimeUtil.cpp
+  ZelPlayerPrefUtils.cpp)
 target_link_libraries(zel_frame PUBLIC zel_engine PRIVATE OpenSSL::Crypto)
 
 zel_tests(frame_services_tests
@@ -22,4 +24,5 @@ zel_tests(frame_services_tests
     tests/ZelUtilityPluginTests.cpp
     tests/ZelWechatPluginTests.cpp
     tests/DeviceNativeTTSTests.cpp
+    tests/ZelPlayerPrefUtilsTests.cpp
   DEPS zel_frame)
