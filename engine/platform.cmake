@@ -11,4 +11,11 @@ zel_tests(engine_native_tests
   SOURCES
     tests/NativeBridgeTests.cpp
     tests/DesktopNativeSideTests.cpp
+    tests/ScreenTests.cpp
+    tests/ARSessionTests.cpp
   DEPS zel_engine date::date)
+
+# Platform facts the device manager needs: the display and the AR framework's availability.
+target_sources(zel_engine PRIVATE
+  Screen.cpp
+  ARSession.cpp)
