@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "frame/ZelConstants.h"
@@ -106,6 +107,13 @@ float ZelUtils::AngleSigned(glm::vec3 v1, glm::vec3 v2, glm::vec3 normal) {
 
 float ZelUtils::findQuadraticEquationSmallerSolution(float a, float b, float c) {
     return (-b - std::sqrt(b * b - 4.0f * a * c)) / (2.0f * a);
+}
+
+float ZelUtils::DeviceDiagonalSizeInInches() {
+    float dpi = engine::Screen::Dpi();
+    float w = static_cast<float>(engine::Screen::Width()) / dpi;
+    float h = static_cast<float>(engine::Screen::Height()) / dpi;
+    return std::sqrt(w * w + h * h);
 }
 
 int ZelUtils::GetWeekOfYear(ZelDateTime time, const ZelWeekCulture* culture) {

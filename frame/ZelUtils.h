@@ -41,6 +41,8 @@ public:
     // atan2(normal . (v1 x v2), v1 . v2).
     static float AngleSigned(glm::vec3 v1, glm::vec3 v2, glm::vec3 normal);
     static float findQuadraticEquationSmallerSolution(float a, float b, float c);
+    // The screen's diagonal from its pixel size and dots per inch.
+    static float DeviceDiagonalSizeInInches();
 
     // The week of the year; without a culture the zh-Hans rule (Sunday to Saturday, week 1
     // holds 1 January), so weeks run 1..53, or 54 in a leap year starting on a Saturday.

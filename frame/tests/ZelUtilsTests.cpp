@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Screen.h"
 
 using namespace zel;
 
@@ -174,4 +175,10 @@ TEST(ZelUtilsTest, AssetBundlePathsNeedAPlatformName) {
     EXPECT_EQ(ZelUtils::GetAssetBundleManifestFilePath(), std::nullopt);
     EXPECT_TRUE(ZelUtils::IsWin10OrEditor());
     EXPECT_FALSE(ZelUtils::IsPad()) << "no tablet query off Android";
+}
+
+TEST(ZelUtilsTest, DiagonalFromPixelsAndDensity) {
+    zel::engine::Screen::SetSize(1200, 1600, 200.0f);
+    EXPECT_FLOAT_EQ(ZelUtils::DeviceDiagonalSizeInInches(), 10.0f);
+    zel::engine::Screen::Reset();
 }
