@@ -1,6 +1,133 @@
-#include "engine/Log.h"
+// zelglobe: the globe app, headless. Steps frames of the engine from the title scene on.
+//
+//   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
 
-int main() {
-    zel::engine::Log::Info("zelglobe");
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/ZelAppScenes.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+#ifndef ZEL_DEFAULT_CONTENT_DIR
+#define ZEL_DEFAULT_CONTENT_DIR "data"
+#endif
+
+using namespace zel::engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+struct Options {
+    std::optional<long long> frames;
+    fs::path dataDir;
+    std::optional<fs::path> settings;
+    fs::path contentDir;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
+    return 2;
+}
+
+std::optional<long long> ParseCount(const std::string& text) {
+    if (text.empty() || text.size() > 12) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::stoll(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const char* envContent = std::getenv("ZEL_CONTENT_DIR");
+    options.contentDir = envContent && *envContent ? envContent : ZEL_DEFAULT_CONTENT_DIR;
+    options.dataDir = fs::current_path() / "zelglobe-data";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)name;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--frames") {
+            auto v = value("--frames");
+            auto n = v ? ParseCount(*v) : std::nullopt;
+            if (!n) return Fail("--frames needs a whole number of frames");
+            options.frames = *n;
+        } else if (arg == "--data-dir") {
+            auto v = value("--data-dir");
+            if (!v || v->empty()) return Fail("--data-dir needs a folder");
+            options.dataDir = *v;
+        } else if (arg == "--settings") {
+            auto v = value("--settings");
+            if (!v || v->empty()) return Fail("--settings needs a file");
+            options.settings = fs::path(*v);
+        } else if (arg == "--content-dir") {
+            auto v = value("--content-dir");
+            if (!v || v->empty()) return Fail("--content-dir needs a folder");
+            options.contentDir = *v;
+        } else if (arg == "--help" || arg == "-h") {
+            std::printf("usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n");
+            return 0;
+        } else {
+            return Fail("unknown argument '" + arg + "'");
+        }
+    }
+
+    fs::path settingsFile = options.settings.value_or(options.contentDir / "settings.sample.json");
+    std::string error;
+    auto settings = Settings::FromFile(settingsFile, &error);
+    if (!settings) return Fail(error);
+    settings->ApplyEnvironment();
+    Settings::SetCurrent(*settings);
+
+    std::error_code ec;
+    fs::create_directories(options.dataDir, ec);
+    if (ec) return Fail("cannot create the data folder '" + options.dataDir.string() + "'");
+
+    EngineConfig config;
+    config.dataPath = fs::absolute(options.dataDir);
+    config.packagedPath = fs::absolute(options.contentDir);
+    config.resourcesPath = config.packagedPath / "Resources";
+    config.platform = RuntimePlatform::Android;
+    const bool paced = !options.frames.has_value();
+    if (paced) config.clock = std::make_shared<SystemClock>();
+    Engine engine(config);
+
+    if (!zel::app::RegisterAppScenes(engine, config.packagedPath, &error)) return Fail(error);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine.Scenes().AddSceneLoadedListener([](Scene& scene, LoadSceneMode mode) {
+        Log::Info("[Scene] loaded '" + scene.Name() + "'" + (mode == LoadSceneMode::Additive ? " (additive)" : ""));
+    });
+    engine.Scenes().LoadSceneImmediate(zel::app::TitleSceneName(), LoadSceneMode::Single);
+
+    const float step = 1.0f / 60.0f;
+    long long frame = 0;
+    while (!gStop && !Application::IsQuitRequested()) {
+        if (options.frames && frame >= *options.frames) break;
+        if (paced) {
+            int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
+            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
+            engine.StepFrame();
+        } else {
+            engine.StepFrames(1, step);
+        }
+        ++frame;
+    }
+    Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
     return 0;
 }

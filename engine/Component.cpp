@@ -42,7 +42,7 @@ Routine DelayedRoutine(float seconds, std::function<void()> action) {
     if (seconds <= 0)
         co_await NextFrame();
     else
-        co_await WaitSeconds(seconds);
+        co_await WaitSeconds{seconds};
     action();
 }
 }  // namespace

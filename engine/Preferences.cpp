@@ -92,8 +92,9 @@ bool PreferenceStore::Save() {
         return true;
     }
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, value] : values_) {
-        std::visit([&](auto& v) { doc[key] = v; }, value);
+    for (const auto& entry : values_) {
+        const std::string& key = entry.first;
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
     }
     std::string error;
     if (!files::WriteAtomic(file_, doc.dump(2), &error)) {

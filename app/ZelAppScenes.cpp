@@ -1,0 +1,229 @@
+#include "app/ZelAppScenes.h"
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/ZelSoundManager.h"
+#include "engagement/ZelEngagementManagers.h"
+#include "engagement/ZelSocialMediaManager.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "frame/ZelConstants.h"
+#include "frame/ZelGameInstance.h"
+#include "frame/ZelLaunchScreens.h"
+#include "frame/ZelLoader.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSceneSettings.h"
+#include "frame/ZelSpawnManager.h"
+#include "minigames/ZelMiniGameManagers.h"
+#include "quiz/ZelQuizManager.h"
+#include "ui/ZelProgressBarWithBoat.h"
+#include "ui/ZelTitleUIController.h"
+#include "ui/ZelUIController.h"
+
+using namespace zel::engine;
+using nlohmann::json;
+
+namespace zel::app {
+namespace {
+
+std::string gTitleScene = "Title";
+
+struct EditorData {
+    json scenes = json::object();
+    std::set<std::string> persistent;
+};
+
+// A template of a singleton manager: the component, its editor flag and its instance check.
+template <class T>
+void RegisterSingletonTemplate(TemplateRegistry& templates, const std::string& name, const EditorData& data) {
+    bool persistent = data.persistent.count(name) != 0;
+    templates.Register(name, ObjectTemplate{[persistent](GameObject& o) {
+                                                o.AddComponentWith<T>([persistent](T& m) { m.persistentDuringSceneChange = persistent; });
+                                            },
+                                            [] { return T::Instance != nullptr; }});
+}
+
+// A template of a component made anew per scene: "exists" means one is in the running scenes.
+template <class T>
+void RegisterPerSceneTemplate(TemplateRegistry& templates, const std::string& name) {
+    templates.Register(name, ObjectTemplate{[](GameObject& o) { o.AddComponent<T>(); },
+                                            [] { return Engine::Get().FindFirst<T>(true) != nullptr; }});
+}
+
+void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
+    templates.Register("GameInstance", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelGameInstance>(); },
+                                                      [] { return ZelGameInstance::Instance != nullptr; }});
+    templates.Register("MainSceneGameManager",
+                       ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelMainSceneGameManager>(); },
+                                      [] { return Engine::Get().FindFirst<ZelGameManagerBase>(true) != nullptr; }});
+    templates.Register("JigsawPuzzleSceneGameManager",
+                       ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelJigsawPuzzleSceneGameManager>(); },
+                                      [] { return Engine::Get().FindFirst<ZelGameManagerBase>(true) != nullptr; }});
+    templates.Register("PictureRevealSceneGameManager",
+                       ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelPictureRevealSceneGameManager>(); },
+                                      [] { return Engine::Get().FindFirst<ZelGameManagerBase>(true) != nullptr; }});
+    templates.Register("ModelsARSceneGameManager",
+                       ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelModelsARSceneGameManager>(); },
+                                      [] { return Engine::Get().FindFirst<ZelGameManagerBase>(true) != nullptr; }});
+
+    // The spawner's entries come from the scene's editor data.
+    templates.Register("SpawnManager", ObjectTemplate{[&data](GameObject& o) {
+                                                          std::vector<ZelSpawnFromAddressableData> entries;
+                                                          const std::string scene = Engine::Get().Scenes().TargetScene()->Name();
+                                                          const json& spawns = data.scenes.value(scene, json::object()).value("spawns", json::array());
+                                                          for (const json& s : spawns) {
+                                                              ZelSpawnFromAddressableData e;
+                                                              e.asset = s.value("asset", "");
+                                                              e.spawnFlags = s.value("spawnFlags", 0);
+                                                              e.spawnOrder = s.value("spawnOrder", 0);
+                                                              e.deactivateWhenSpawn = s.value("deactivateWhenSpawn", false);
+                                                              e.parentGameTag = s.value("parentGameTag", "");
+                                                              e.spawnOnlyOnceDuringGamePlay = s.value("spawnOnlyOnceDuringGamePlay", false);
+                                                              entries.push_back(e);
+                                                          }
+                                                          o.AddComponentWith<ZelSpawnManager>([&](ZelSpawnManager& m) { m.assetSpawns = entries; });
+                                                      },
+                                                      [] { return ZelSpawnManager::Instance != nullptr; }});
+
+    RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
+    RegisterSingletonTemplate<ZelVocalTextDisplayManager>(templates, "VocalTextDisplayManager", data);
+    RegisterSingletonTemplate<ZelSocialMediaManager>(templates, "SocialMediaManager", data);
+    RegisterSingletonTemplate<ZelTelemetryManager>(templates, "TelemetryManager", data);
+    RegisterSingletonTemplate<ZelNotificationManager>(templates, "PushNotificationManager", data);
+    RegisterSingletonTemplate<ZelAccountManager>(templates, "AccountManager", data);
+    RegisterSingletonTemplate<ZelUserActivityManager>(templates, "UserActivityManager", data);
+    RegisterSingletonTemplate<ZelQuizManager>(templates, "QuizManager", data);
+    RegisterSingletonTemplate<ZelGuessPictureManager>(templates, "GuessPictureManager", data);
+    RegisterSingletonTemplate<ZelJigsawPuzzleManager>(templates, "JigsawPuzzleManager", data);
+    RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);
+    RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
+    RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
+    RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
+
+    // Stands in for the earth glow until the globe items draw it.
+    templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });
+}
+
+// The loader's template names from the scene's editor data.
+void ConfigureLoader(ZelLoader& loader, const json& fields) {
+    const std::pair<const char*, std::string ZelLoader::*> slots[] = {
+        {"gameInstance", &ZelLoader::gameInstance}, {"persistentDataManager", &ZelLoader::persistentDataManager},
+        {"gameManager", &ZelLoader::gameManager}, {"soundManager", &ZelLoader::soundManager},
+        {"socialMediaManager", &ZelLoader::socialMediaManager}, {"localizationManager", &ZelLoader::localizationManager},
+        {"gestureManager", &ZelLoader::gestureManager}, {"deviceManager", &ZelLoader::deviceManager},
+        {"spawnManager", &ZelLoader::spawnManager}, {"preferenceManager", &ZelLoader::preferenceManager},
+        {"uiController", &ZelLoader::uiController}, {"screenShotController", &ZelLoader::screenShotController},
+        {"selectionManager", &ZelLoader::selectionManager}, {"pushNotificationManager", &ZelLoader::pushNotificationManager},
+        {"quizManager", &ZelLoader::quizManager}, {"guessPictureManager", &ZelLoader::guessPictureManager},
+        {"jigsawPuzzleManager", &ZelLoader::jigsawPuzzleManager}, {"pictureRevealManager", &ZelLoader::pictureRevealManager},
+        {"turnTableManager", &ZelLoader::turnTableManager}, {"modelsARSceneARManager", &ZelLoader::modelsARSceneARManager},
+        {"addressableManager", &ZelLoader::addressableManager}, {"streamingAssetManager", &ZelLoader::streamingAssetManager},
+        {"telemetryManager", &ZelLoader::telemetryManager}, {"accountManager", &ZelLoader::accountManager},
+        {"userActivityManager", &ZelLoader::userActivityManager}, {"vocalTextDisplayManager", &ZelLoader::vocalTextDisplayManager},
+    };
+    for (auto& [key, member] : slots)
+        if (fields.contains(key) && fields[key].is_string()) loader.*member = fields[key].get<std::string>();
+}
+
+GameObject* MakeLaunchScreen() {
+    GameObject* screen = Objects::Create("LaunchScreen");
+    GameObject* pad = Objects::Create("PadLoadingScreen", &screen->GetTransform());
+    GameObject* phone = Objects::Create("PhoneLoadingScreen", &screen->GetTransform());
+    auto* padBar = pad->AddComponent<ZelProgressBarWithBoat>();
+    auto* phoneBar = phone->AddComponent<ZelProgressBarWithBoat>();
+    screen->AddComponentWith<ZelMainSceneLaunchLoadingScreen>([&](ZelMainSceneLaunchLoadingScreen& s) {
+        s.padLoadingScreen = pad;
+        s.phoneLoadingScreen = phone;
+        s.padProgressBar = padBar;
+        s.phoneProgressBar = phoneBar;
+    });
+    return screen;
+}
+
+void BuildTitle(const json& scene) {
+    GameObject* loaderObject = Objects::Create("TitleLoader");
+    loaderObject->AddComponentWith<ZelLoader>([&](ZelLoader& l) { ConfigureLoader(l, scene.value("loader", json::object())); });
+    GameObject* ui = Objects::Create("TitleUI");
+    GameObject* phone = Objects::Create("PhoneUIRoot", &ui->GetTransform());
+    GameObject* pad = Objects::Create("PadUIRoot", &ui->GetTransform());
+    for (GameObject* root : {phone, pad}) {
+        GameObject* window = Objects::Create("TitleHomeWindow", &root->GetTransform());
+        auto* bar = window->AddComponent<ZelProgressBarWithBoat>();
+        window->AddComponentWith<ZelTitleHomeWindowController>([bar](ZelTitleHomeWindowController& w) { w.progressBar = bar; });
+    }
+    ui->AddComponentWith<ZelTitleUIController>([&](ZelTitleUIController& c) {
+        c.phoneUIRoot = phone;
+        c.padUIRoot = pad;
+    });
+}
+
+void BuildMain(const json& scene) {
+    Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
+    Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
+    GameObject* launch = MakeLaunchScreen();
+    GameObject* camera = Objects::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform().SetPosition({0, 0, -1.7f});
+    camera->AddComponent<Camera>();
+    camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
+        ConfigureLoader(l, scene.value("loader", json::object()));
+        l.sceneLaunchScreen = launch;
+    });
+}
+
+void BuildTurnTable(const json&) {
+    GameObject* camera = Objects::Create("TurnTableCamera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>()->SetEnabled(false);
+}
+
+void BuildGameScene(const json& scene) {
+    GameObject* launch = Objects::Create("LaunchScreen");
+    GameObject* camera = Objects::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
+        ConfigureLoader(l, scene.value("loader", json::object()));
+        l.sceneLaunchScreen = launch;
+    });
+}
+
+}  // namespace
+
+std::string TitleSceneName() { return gTitleScene; }
+
+bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolder, std::string* error) {
+    const std::filesystem::path file = contentFolder / "Editor" / "Scenes.json";
+    auto text = files::ReadAll(file);
+    json doc = text ? json::parse(*text, nullptr, false) : json();
+    if (!text || doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_object()) {
+        if (error) *error = "cannot read the scene data '" + file.string() + "'";
+        return false;
+    }
+    // Kept for the whole run: the templates read it when they build.
+    static EditorData data;
+    data.scenes = doc["scenes"];
+    data.persistent.clear();
+    for (const json& name : doc.value("persistentManagers", json::array()))
+        if (name.is_string()) data.persistent.insert(name.get<std::string>());
+    gTitleScene = doc.value("titleScene", std::string("Title"));
+
+    RegisterTemplates(engine.Templates(), data);
+    auto sceneData = [](const std::string& name) { return data.scenes.value(name, json::object()); };
+    auto& scenes = engine.Scenes();
+    scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });
+    scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName)); });
+    scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [=](Scene&) { BuildTurnTable(sceneData(ZelConstants::kTurnTableSceneName)); });
+    for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName,
+                                    ZelConstants::kARModelsSceneName}) {
+        scenes.RegisterScene(name, [=](Scene&) { BuildGameScene(sceneData(name)); });
+    }
+    return true;
+}
+
+}  // namespace zel::app

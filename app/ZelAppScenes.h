@@ -1,0 +1,21 @@
+#pragma once
+// The app's scenes and object templates: what an editor would have laid out, built in code and
+// filled from the editor data of the content folder (Editor/Scenes.json).
+
+#include <filesystem>
+#include <string>
+
+namespace zel::engine {
+class Engine;
+}
+
+namespace zel::app {
+
+// Registers every object template and scene with the engine. Returns false (with a one-line
+// reason) when the editor data cannot be read.
+bool RegisterAppScenes(zel::engine::Engine& engine, const std::filesystem::path& contentFolder, std::string* error);
+
+// The scene the app starts in.
+std::string TitleSceneName();
+
+}  // namespace zel::app

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/ZelAppScenes.h"
+#include "audio/ZelSoundManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/Signal.h"
+#include "engine/Tasks.h"
+#include "frame/ZelGameInstance.h"
+#include "frame/ZelLoader.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
+
+using namespace zel;
+using namespace zel::engine;
+
+namespace {
+
+class AppStartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Signals::RemoveAllListeners();
+        MainThreadQueue::Get().Clear();
+        std::string error;
+        auto settings = Settings::FromFile(content / "settings.sample.json", &error);
+        ASSERT_TRUE(settings) << error;
+        Settings::SetCurrent(*settings);
+        EngineConfig config;
+        config.persistPreferences = false;
+        config.packagedPath = content;
+        engine = std::make_unique<Engine>(config);
+        ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
+        Signals::Get<GameStateSet>().AddListener(this, &AppStartUp::OnState);
+        Log::SetEchoEnabled(false);
+    }
+    void TearDown() override {
+        Signals::Get<GameStateSet>().RemoveListener(this, &AppStartUp::OnState);
+        engine.reset();
+        Log::SetEchoEnabled(true);
+        Signals::RemoveAllListeners();
+    }
+    void OnState(eZelGameState s) {
+        states.push_back(Engine::Get().FindFirst<ZelGameManagerBase>(true)->GetGameObject().GetScene()->Name() + " " + ToString(s));
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine->StepFrames(1, 1.0f / 60.0f);
+        }
+        return done();
+    }
+    eZelGameState State() { return Engine::Get().FindFirst<ZelGameManagerBase>(true)->gameState(); }
+
+    std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
+    std::unique_ptr<Engine> engine;
+    std::vector<std::string> states;
+};
+
+}  // namespace
+
+TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    EXPECT_EQ(states, (std::vector<std::string>{"MAIN WaitingToStart", "MAIN PrepareForStarting", "MAIN InProgress"}));
+    EXPECT_EQ(engine->Scenes().LoadedSceneNames(), (std::vector<std::string>{"MAIN", "TurnTable"}));
+    EXPECT_GT(ZelGameInstance::Instance->MainSceneLoadTime, 0.0f);
+    EXPECT_EQ(engine->FindByName("LaunchScreen"), nullptr) << "the launch screen goes when the scene starts";
+    EXPECT_NE(ZelSoundManager::Instance, nullptr);
+    EXPECT_NE(engine->FindWithTag("EarthGlow"), nullptr) << "the spawner made the glow";
+}
+
+TEST_F(AppStartUp, LeavingForTheJigsawSceneReplacesEverySceneAndKeepsPersistentManagers) {
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ZelSoundManager* sound = ZelSoundManager::Instance;
+    states.clear();
+    ZelGameInstance::Instance->LoadSceneSingle("JigsawPuzzle");
+    ASSERT_TRUE(RunUntil([this] { return engine->Scenes().ActiveScene()->Name() == "JigsawPuzzle" && State() == eZelGameState::InProgress; }));
+    EXPECT_EQ(states, (std::vector<std::string>{"MAIN WaitingPostGame", "MAIN LeavingScene", "JigsawPuzzle WaitingToStart",
+                                                 "JigsawPuzzle PrepareForStarting", "JigsawPuzzle InProgress"}));
+    EXPECT_EQ(engine->Scenes().LoadedSceneNames(), (std::vector<std::string>{"JigsawPuzzle"}));
+    EXPECT_EQ(ZelSoundManager::Instance, sound) << "a persistent manager is made once per run";
+    EXPECT_EQ(ZelMainSceneGameManager::Instance, nullptr);
+}

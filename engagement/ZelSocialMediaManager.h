@@ -1,0 +1,54 @@
+#pragma once
+// Between the app and the WeChat side of the native app: the share results and the sign-in
+// answers arrive as text messages and become typed records or events on the next frame.
+
+#include <string>
+
+#include "frame/ZelSignals.h"
+#include "frame/ZelSingletonManager.h"
+
+namespace zel {
+
+enum class ZelSocialMediaManagerTypes::eWechatSharePurpose : int { JustShare = 0, ChallengeQuizHelp = 1, WeeklyShareTask = 2 };
+
+class ZelWechatAuthResponseData {
+public:
+    std::string openid;
+    std::string unionid;
+    std::string accessToken;
+    int expire = -1;
+    bool IsValid() const { return !unionid.empty(); }
+};
+
+class ZelWechatUserInfoResponseData {
+public:
+    std::string headimgurl;
+    std::string nickname;
+    std::string unionid;
+    bool IsValid() const { return !unionid.empty(); }
+};
+
+class ZelSocialMediaManager : public ZelSingletonManager<ZelSocialMediaManager> {
+public:
+    using eWechatSharePurpose = ZelSocialMediaManagerTypes::eWechatSharePurpose;
+
+    static inline OnWechatShareSuccessed wechatShareSuccessedEvent;
+    static inline OnWechatShareFailed wechatShareFailedEvent;
+    static inline eWechatSharePurpose lastWechatSharePurpose = eWechatSharePurpose::JustShare;
+    bool isWechatAvailable = false;
+
+    bool IsWechatAvailable() const { return isWechatAvailable; }
+
+    // Native callbacks, called by method name with one text argument.
+    void OnAndroidSendMessageResp(const std::string& text);
+    void OnAndroidWechatAuthResult(const std::string& text);
+    void OnAndroidWechatGetUserInfoResult(const std::string& text);
+    void OnAndroidWechatRefreshTokenInvalidResult(const std::string& text);
+
+    // The record an authorisation message gives; a count other than five fields, or an expiry
+    // that is not a 32-bit number, is a failed authorisation.
+    static ZelWechatAuthResponseData ParseAuthResult(const std::string& text);
+    static ZelWechatUserInfoResponseData ParseUserInfoResult(const std::string& text);
+};
+
+}  // namespace zel

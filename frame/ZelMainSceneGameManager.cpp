@@ -1,0 +1,200 @@
+#include "frame/ZelMainSceneGameManager.h"
+
+#include <charconv>
+#include <optional>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "frame/ZelConstants.h"
+#include "frame/ZelGameInstance.h"
+#include "frame/ZelLoader.h"
+#include "frame/ZelSceneHooks.h"
+#include "frame/ZelSceneSettings.h"
+
+using namespace zel::engine;
+
+namespace zel {
+
+void ZelMainSceneGameManager::OnCreated() {
+    Application::SetTargetFrameRate(AppFps);
+    if (!ClaimSingleton(this)) return;
+    ZelGameManagerBase::OnCreated();
+    if (GameObject* volumeObject = Engine::Get().FindByName("MainPostProcessVolume")) {
+        mainPostProcessVolume = volumeObject->GetComponent<PostProcessVolume>();
+        if (mainPostProcessVolume) mainPostProcess_ColorAdjustments = &mainPostProcessVolume->colorAdjustments;
+    }
+    if (mainCameraAdditionalData) mainCameraAdditionalData->rendererIndex = kNormalRendererIndex;
+    if (Camera* main = Camera::Main()) {
+        loader = main->GetGameObject().GetComponent<ZelLoader>();
+        cameraController = main->GetGameObject().GetComponent<IZelZoomLevelSource>();
+    }
+    if (Application::IsAndroid()) {
+        if (mainCameraAdditionalData) mainCameraAdditionalData->renderPostProcessing = false;
+        StartRoutine(CopySharePicturesRoutine());
+    }
+}
+
+void ZelMainSceneGameManager::OnDestroyed() {
+    ZelGameManagerBase::OnDestroyed();
+    ReleaseSingleton(this);
+}
+
+Routine ZelMainSceneGameManager::CopySharePicturesRoutine() {
+    static const char* const kFiles[] = {"globeIcon.png", "share01.jpg", "share02.jpg", "share03.jpg"};
+    const std::filesystem::path folder = "SharedScreenShots";
+    std::error_code ec;
+    std::filesystem::create_directories(Application::DataPath() / folder, ec);
+    if (!ZelSceneHooks::copyStreamFile) {
+        Log::Warning("[ZelMainSceneGameManager] no streaming-asset copier; share pictures are not copied");
+        co_return;
+    }
+    for (const char* name : kFiles) {
+        std::filesystem::path relative = folder / name;
+        std::filesystem::path destination = Application::DataPath() / relative;
+        if (std::filesystem::exists(destination, ec)) continue;
+        // Whatever its result, the next file waits for this copy to finish.
+        auto done = std::make_shared<bool>(false);
+        ZelSceneHooks::copyStreamFile(relative, destination, [done](bool) { *done = true; });
+        co_await WaitUntil([done] { return *done; });
+    }
+}
+
+void ZelMainSceneGameManager::OnSceneLoaded(Scene& scene, LoadSceneMode) {
+    if (scene.Name() == ZelConstants::kMainSceneName) {
+        if (gameState() != eZelGameState::WaitingToStart) SetGameState(eZelGameState::WaitingToStart);
+    } else if (scene.Name() == ZelConstants::kTurnTableSceneName) {
+        if (IZelTurnTableSceneClient* turnTable = ZelSceneHooks::turnTable) {
+            turnTable->DoInitialize();
+            if (Camera* camera = turnTable->TurnTableCamera()) {
+                turntableCameraAdditioanData = &camera->GetRenderData();
+                turntableCameraAdditioanData->renderPostProcessing = false;
+            }
+        }
+    }
+}
+
+void ZelMainSceneGameManager::HandleGameIsWaitingToStart() {
+    Engine::Get().Scenes().LoadSceneAsync(ZelConstants::kTurnTableSceneName, LoadSceneMode::Additive);
+}
+
+void ZelMainSceneGameManager::HandleGameHasStarted() {
+    ZelGameManagerBase::HandleGameHasStarted();
+    if (loader) loader->TryDestroyLaunchScreen();
+    CheckUpdate();
+}
+
+void ZelMainSceneGameManager::OnWindowDarkenBGVisibilityChanged(bool shown) { SetDOFRenderer(shown); }
+
+void ZelMainSceneGameManager::OnGameSceneIsPreparingForStart() {
+    ZelGameManagerBase::OnGameSceneIsPreparingForStart();
+    if (sceneSettings) MainSceneSettings = dynamic_cast<ZelMainSceneSettings*>(sceneSettings);
+}
+
+float ZelMainSceneGameManager::GetZoomLevel() const { return cameraController ? cameraController->GetZoomLevel() : 0.0f; }
+
+void ZelMainSceneGameManager::EnableColorAdjustments(bool enable) {
+    if (mainPostProcess_ColorAdjustments) mainPostProcess_ColorAdjustments->active = enable;
+}
+
+bool ZelMainSceneGameManager::IsColorAdjustmentsEnabled() const {
+    return mainPostProcess_ColorAdjustments && mainPostProcess_ColorAdjustments->active;
+}
+
+void ZelMainSceneGameManager::SetDOFRenderer(bool dof) {
+    if (mainCameraAdditionalData) mainCameraAdditionalData->rendererIndex = dof ? kDofRendererIndex : kNormalRendererIndex;
+}
+
+namespace {
+std::optional<std::vector<long long>> ParseVersion(const std::string& text) {
+    std::vector<long long> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dot = text.find('.', start);
+        std::string_view part(text.data() + start, (dot == std::string::npos ? text.size() : dot) - start);
+        long long value = 0;
+        auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || value < 0) return std::nullopt;
+        parts.push_back(value);
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return parts;
+}
+}  // namespace
+
+std::optional<int> ZelMainSceneGameManager::CompareVersions(const std::string& a, const std::string& b) {
+    auto pa = ParseVersion(a);
+    auto pb = ParseVersion(b);
+    if (!pa || !pb) return std::nullopt;
+    std::size_t n = std::max(pa->size(), pb->size());
+    for (std::size_t i = 0; i < n; ++i) {
+        long long x = i < pa->size() ? (*pa)[i] : 0;
+        long long y = i < pb->size() ? (*pb)[i] : 0;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+void ZelMainSceneGameManager::CheckUpdate() {
+    if (!ZelGameInstance::Instance || !ZelGameInstance::Instance->IsWebServiceReady()) {
+        Log::Info("[ZelMainSceneGameManager] version check skipped: the web service is not available");
+        return;
+    }
+}
+
+// ---- thin scene managers ----
+
+void ZelThinSceneGameManager::SetUpThinScene() {
+    ZelGameManagerBase::OnCreated();
+    loader = Engine::Get().FindFirst<ZelLoader>(true);
+}
+
+void ZelThinSceneGameManager::OnSceneLoaded(Scene&, LoadSceneMode) {
+    if (gameState() != eZelGameState::WaitingToStart) SetGameState(eZelGameState::WaitingToStart);
+}
+
+void ZelJigsawPuzzleSceneGameManager::OnCreated() {
+    Application::SetTargetFrameRate(SceneFps);
+    if (!ClaimSingleton(this)) return;
+    SetUpThinScene();
+}
+void ZelJigsawPuzzleSceneGameManager::OnDestroyed() {
+    ZelGameManagerBase::OnDestroyed();
+    ReleaseSingleton(this);
+}
+void ZelJigsawPuzzleSceneGameManager::HandleGameHasStarted() {
+    ZelGameManagerBase::HandleGameHasStarted();
+    if (loader) loader->TryDestroyLaunchScreen();
+}
+
+void ZelPictureRevealSceneGameManager::OnCreated() {
+    Application::SetTargetFrameRate(SceneFps);
+    if (!ClaimSingleton(this)) return;
+    SetUpThinScene();
+}
+void ZelPictureRevealSceneGameManager::OnDestroyed() {
+    ZelGameManagerBase::OnDestroyed();
+    ReleaseSingleton(this);
+}
+void ZelPictureRevealSceneGameManager::HandleGameHasStarted() {
+    ZelGameManagerBase::HandleGameHasStarted();
+    if (loader) loader->TryDestroyLaunchScreen();
+}
+
+void ZelModelsARSceneGameManager::OnCreated() {
+    Application::SetTargetFrameRate(SceneFps);
+    if (instance && instance != this) {
+        Objects::Destroy(&GetGameObject());
+        return;
+    }
+    instance = this;
+    SetUpThinScene();
+}
+void ZelModelsARSceneGameManager::OnDestroyed() {
+    ZelGameManagerBase::OnDestroyed();
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace zel

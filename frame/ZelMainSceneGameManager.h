@@ -1,0 +1,82 @@
+#pragma once
+// The globe scene's game manager: frame rate, depth of field behind windows, colour adjustment,
+// the additive model-viewer scene, the share pictures on Android and the version check.
+
+#include <string>
+
+#include "engine/Camera.h"
+#include "frame/ZelGameManagerBase.h"
+#include "frame/ZelSingleton.h"
+
+namespace zel {
+
+class ZelMainSceneSettings;
+class IZelZoomLevelSource;
+
+class ZelMainSceneGameManager : public ZelGameManagerBase, public ZelSingleton<ZelMainSceneGameManager> {
+public:
+    int AppFps = 60;
+    ZelMainSceneSettings* MainSceneSettings = nullptr;
+    zel::engine::PostProcessVolume* mainPostProcessVolume = nullptr;
+    zel::engine::PostProcessVolume::ColorAdjustments* mainPostProcess_ColorAdjustments = nullptr;
+    zel::engine::CameraRenderData* turntableCameraAdditioanData = nullptr;
+    int kNormalRendererIndex = 0;
+    int kDofRendererIndex = 1;
+    IZelZoomLevelSource* cameraController = nullptr;
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void OnSceneLoaded(zel::engine::Scene& scene, zel::engine::LoadSceneMode mode) override;
+    void HandleGameIsWaitingToStart() override;
+    void HandleGameHasStarted() override;
+    void OnWindowDarkenBGVisibilityChanged(bool shown) override;
+    void OnGameSceneIsPreparingForStart() override;
+
+    float GetZoomLevel() const;
+    void EnableColorAdjustments(bool enable);
+    bool IsColorAdjustmentsEnabled() const;
+    void SetDOFRenderer(bool dof);
+
+    // The newest-version check, at most once every three days; errors end it silently.
+    void CheckUpdate();
+
+    // Dot-separated version parts compared as integers: -1, 0 or 1; nothing when a text is no version.
+    static std::optional<int> CompareVersions(const std::string& a, const std::string& b);
+
+private:
+    zel::engine::Routine CopySharePicturesRoutine();
+};
+
+// The thin game managers of the jigsaw, picture-reveal and AR scenes.
+class ZelThinSceneGameManager : public ZelGameManagerBase {
+public:
+    int SceneFps = 60;
+    void OnSceneLoaded(zel::engine::Scene& scene, zel::engine::LoadSceneMode mode) override;
+
+protected:
+    void SetUpThinScene();
+};
+
+class ZelJigsawPuzzleSceneGameManager : public ZelThinSceneGameManager, public ZelSingleton<ZelJigsawPuzzleSceneGameManager> {
+public:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void HandleGameHasStarted() override;
+};
+
+class ZelPictureRevealSceneGameManager : public ZelThinSceneGameManager,
+                                         public ZelSingleton<ZelPictureRevealSceneGameManager> {
+public:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void HandleGameHasStarted() override;
+};
+
+class ZelModelsARSceneGameManager : public ZelThinSceneGameManager {
+public:
+    static inline ZelModelsARSceneGameManager* instance = nullptr;
+    void OnCreated() override;
+    void OnDestroyed() override;
+};
+
+}  // namespace zel

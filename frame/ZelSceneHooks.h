@@ -1,0 +1,38 @@
+#pragma once
+// Seams through which the globe scene's game manager reaches parts that live in higher folders
+// (the camera controller, the turntable manager, the streaming-asset copier). Those parts fill
+// them in when they are made; unset, the game manager does without.
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/Camera.h"
+
+namespace zel {
+
+// The main camera's zoom source (the camera controller).
+class IZelZoomLevelSource {
+public:
+    virtual ~IZelZoomLevelSource() = default;
+    // 0 widest, 1 narrowest.
+    virtual float GetZoomLevel() const = 0;
+};
+
+// What the globe scene's game manager needs of the model-viewer scene's turntable manager.
+class IZelTurnTableSceneClient {
+public:
+    virtual ~IZelTurnTableSceneClient() = default;
+    virtual void DoInitialize() = 0;
+    virtual zel::engine::Camera* TurnTableCamera() = 0;
+};
+
+struct ZelSceneHooks {
+    // Set by the turntable manager while it lives.
+    static inline IZelTurnTableSceneClient* turnTable = nullptr;
+    // Copies a packaged file into the data folder; calls back once the copy has finished, whatever its result.
+    static inline std::function<void(const std::filesystem::path& packagedRelative, const std::filesystem::path& destination,
+                                     std::function<void(bool copied)> onFinished)>
+        copyStreamFile;
+};
+
+}  // namespace zel

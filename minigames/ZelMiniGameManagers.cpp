@@ -1,0 +1,1 @@
+#include "minigames/ZelMiniGameManagers.h"

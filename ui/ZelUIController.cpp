@@ -1,0 +1,30 @@
+#include "ui/ZelUIController.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+using namespace zel::engine;
+
+namespace zel {
+
+void ZelUIController::OnCreated() {
+    ZelManagerBase::OnCreated();
+    StartRoutine(BuildRootFrame());
+}
+
+Routine ZelUIController::BuildRootFrame() {
+    // The screen-frame settings arrive asynchronously; the frame is built the frame after.
+    co_await NextFrame();
+    GameObject* frame = Objects::Create("RootUIFrame", &GetTransform());
+    Objects::Create("UICamera", &frame->GetTransform());
+    rootUIFrame = frame;
+}
+
+void ZelUIController::OnStarted() { StartRoutine(WaitForRootFrame()); }
+
+Routine ZelUIController::WaitForRootFrame() {
+    while (!rootUIFrame) co_await NextFrame();
+    OnStartRootUIFrameReady();
+}
+
+}  // namespace zel
