@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelGameInstance.h"
 #include "frame/ZelTimeUtil.h"
 #include "frame/ZelUtilityPlugin.h"
 
@@ -71,7 +72,10 @@ std::string ReadTextResource(const std::string& path) {
 }  // namespace
 
 ZelDateTime ZelUtils::GetTimeNowUtc8() {
-    if (const ZelTimeUtil* clock = engine::Objects::FindFirst<ZelTimeUtil>(true)) return clock->GetTimeNowUtc8();
+    if (ZelGameInstance::Instance && ZelGameInstance::Instance->timeUtilComponent) {
+        return ZelGameInstance::Instance->timeUtilComponent->GetTimeNowUtc8();
+    }
+    // No server clock yet (before the game instance exists): the device clock alone.
     return ToZelDateTime(engine::Time::UtcNow()) + std::chrono::hours(8);
 }
 

@@ -12,7 +12,9 @@ target_sources(zel_frame PRIVATE
   ZelSpeechToTextPlugin.cpp
   DeviceNativeTTS.cpp
   ZelTimeUtil.cpp
-  ZelPlayerPrefUtils.cpp)
+  ZelPlayerPrefUtils.cpp
+  ZelPreferenceManager.cpp
+  ZelDeviceManager.cpp)
 target_link_libraries(zel_frame PUBLIC zel_engine PRIVATE OpenSSL::Crypto)
 
 zel_tests(frame_services_tests
@@ -25,4 +27,6 @@ zel_tests(frame_services_tests
     tests/ZelWechatPluginTests.cpp
     tests/DeviceNativeTTSTests.cpp
     tests/ZelPlayerPrefUtilsTests.cpp
+    tests/ZelPreferenceManagerTests.cpp
+    tests/ZelDeviceManagerTests.cpp
   DEPS zel_frame)
