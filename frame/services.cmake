@@ -29,4 +29,5 @@ zel_tests(frame_services_tests
     tests/ZelPlayerPrefUtilsTests.cpp
     tests/ZelPreferenceManagerTests.cpp
     tests/ZelDeviceManagerTests.cpp
+    tests/ZelPlaceWindowPropertiesTests.cpp
   DEPS zel_frame)
