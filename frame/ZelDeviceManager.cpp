@@ -5,6 +5,7 @@
 #include "engine/NativeBridge.h"
 #include "engine/Screen.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelUtilityPlugin.h"
 #include "frame/ZelUtils.h"
@@ -41,6 +42,10 @@ void ZelDeviceManager::OnCreated() {
         if (debugDeviceType != eDebugDeviceType::System) IsPad = debugDeviceType == eDebugDeviceType::DebugPad;
         if (debugA8Processor != eDebugA8Processor::System) HasA8 = debugA8Processor == eDebugA8Processor::DebugHasA8;
     }
+
+    // Parts that ask before a device manager exists read the same facts from now on.
+    ZelDeviceFacts::isPad = [] { return ZelDeviceManager::IsPad; };
+    ZelDeviceFacts::hasA8 = [] { return ZelDeviceManager::HasA8; };
 
     Screen::SetAutorotateToLandscapeLeft(IsPad);
     Screen::SetAutorotateToLandscapeRight(false);

@@ -16,6 +16,7 @@
 #include "engine/Screen.h"
 #include "engine/Signal.h"
 #include "engine/Tasks.h"
+#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"
 
 using namespace zel;
@@ -156,6 +157,8 @@ TEST_F(ZelDeviceManagerTest, ATabletIsHeldInLandscape) {
     EXPECT_FALSE(Screen::AutorotateToPortrait());
     EXPECT_FALSE(Screen::AutorotateToPortraitUpsideDown());
     EXPECT_EQ(capture.Count(LogLevel::Log, "******** The chosen graphics API is " + Screen::GraphicsApiName()), 1);
+    EXPECT_TRUE(ZelDeviceFacts::IsPad()) << "the shared device facts follow the manager";
+    EXPECT_TRUE(ZelDeviceFacts::HasA8());
 }
 
 TEST_F(ZelDeviceManagerTest, APhoneIsHeldInPortrait) {
@@ -164,6 +167,7 @@ TEST_F(ZelDeviceManagerTest, APhoneIsHeldInPortrait) {
     Create();
     EXPECT_FALSE(ZelDeviceManager::IsPad);
     EXPECT_TRUE(ZelDeviceManager::HasA8);
+    EXPECT_FALSE(ZelDeviceFacts::IsPad());
     EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
     EXPECT_FALSE(Screen::AutorotateToLandscapeLeft());
     EXPECT_FALSE(Screen::AutorotateToLandscapeRight());
