@@ -19,7 +19,7 @@ struct DesktopNativeSettings {
     // What "getPackageName" answers.
     std::string packageName = "org.zel.globe";
     // The scene object that hears the WeChat answers.
-    std::string messageReceiverObject = "ZelSocialMediaManager";
+    std::string messageReceiverObject = "SocialMediaManager";
     // The wall clock "GetTimeString" reads (the system clock when empty).
     std::function<std::chrono::system_clock::time_point()> utcNow;
 };
