@@ -1,6 +1,9 @@
 # Frame services: native bridges, utilities and the server clock, stored preferences and the
 # device manager. Included from this folder's CMakeLists.txt after zel_frame is declared.
 find_package(OpenSSL REQUIRED)
+find_package(PkgConfig REQUIRED)
+# The server-clock tests answer from a local web service.
+pkg_check_modules(FRAME_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 target_sources(zel_frame PRIVATE
   SubtractiveRandom.cpp
@@ -15,7 +18,7 @@ target_sources(zel_frame PRIVATE
   ZelPlayerPrefUtils.cpp
   ZelPreferenceManager.cpp
   ZelDeviceManager.cpp)
-target_link_libraries(zel_frame PUBLIC zel_engine PRIVATE OpenSSL::Crypto)
+target_link_libraries(zel_frame PUBLIC zel_engine zel_sdk PRIVATE OpenSSL::Crypto)
 
 zel_tests(frame_services_tests
   SOURCES
@@ -30,4 +33,5 @@ zel_tests(frame_services_tests
     tests/ZelPreferenceManagerTests.cpp
     tests/ZelDeviceManagerTests.cpp
     tests/ZelPlaceWindowPropertiesTests.cpp
-  DEPS zel_frame)
+    tests/ZelTimeUtilTests.cpp
+  DEPS zel_frame PkgConfig::FRAME_HTTPLIB)
