@@ -151,36 +151,12 @@ void ZelThinSceneGameManager::SetUpThinScene() {
     loader = Engine::Get().FindFirst<ZelLoader>(true);
 }
 
+void ZelThinSceneGameManager::RemoveLaunchScreen() {
+    if (loader) loader->TryDestroyLaunchScreen();
+}
+
 void ZelThinSceneGameManager::OnSceneLoaded(Scene&, LoadSceneMode) {
     if (gameState() != eZelGameState::WaitingToStart) SetGameState(eZelGameState::WaitingToStart);
-}
-
-void ZelJigsawPuzzleSceneGameManager::OnCreated() {
-    Application::SetTargetFrameRate(SceneFps);
-    if (!ClaimSingleton(this)) return;
-    SetUpThinScene();
-}
-void ZelJigsawPuzzleSceneGameManager::OnDestroyed() {
-    ZelGameManagerBase::OnDestroyed();
-    ReleaseSingleton(this);
-}
-void ZelJigsawPuzzleSceneGameManager::HandleGameHasStarted() {
-    ZelGameManagerBase::HandleGameHasStarted();
-    if (loader) loader->TryDestroyLaunchScreen();
-}
-
-void ZelPictureRevealSceneGameManager::OnCreated() {
-    Application::SetTargetFrameRate(SceneFps);
-    if (!ClaimSingleton(this)) return;
-    SetUpThinScene();
-}
-void ZelPictureRevealSceneGameManager::OnDestroyed() {
-    ZelGameManagerBase::OnDestroyed();
-    ReleaseSingleton(this);
-}
-void ZelPictureRevealSceneGameManager::HandleGameHasStarted() {
-    ZelGameManagerBase::HandleGameHasStarted();
-    if (loader) loader->TryDestroyLaunchScreen();
 }
 
 void ZelModelsARSceneGameManager::OnCreated() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "frame/ZelGameManagerBase.h"
 #include "frame/ZelSingleton.h"
@@ -55,22 +56,30 @@ public:
 
 protected:
     void SetUpThinScene();
+    void RemoveLaunchScreen();
 };
 
-class ZelJigsawPuzzleSceneGameManager : public ZelThinSceneGameManager, public ZelSingleton<ZelJigsawPuzzleSceneGameManager> {
+// A thin scene manager that is a singleton and removes its launch screen when the scene starts.
+template <class T>
+class ZelLaunchedSceneGameManager : public ZelThinSceneGameManager, public ZelSingleton<T> {
 public:
-    void OnCreated() override;
-    void OnDestroyed() override;
-    void HandleGameHasStarted() override;
+    void OnCreated() override {
+        zel::engine::Application::SetTargetFrameRate(SceneFps);
+        if (!ZelSingleton<T>::ClaimSingleton(static_cast<T*>(this))) return;
+        SetUpThinScene();
+    }
+    void OnDestroyed() override {
+        ZelGameManagerBase::OnDestroyed();
+        ZelSingleton<T>::ReleaseSingleton(static_cast<T*>(this));
+    }
+    void HandleGameHasStarted() override {
+        ZelGameManagerBase::HandleGameHasStarted();
+        RemoveLaunchScreen();
+    }
 };
 
-class ZelPictureRevealSceneGameManager : public ZelThinSceneGameManager,
-                                         public ZelSingleton<ZelPictureRevealSceneGameManager> {
-public:
-    void OnCreated() override;
-    void OnDestroyed() override;
-    void HandleGameHasStarted() override;
-};
+class ZelJigsawPuzzleSceneGameManager : public ZelLaunchedSceneGameManager<ZelJigsawPuzzleSceneGameManager> {};
+class ZelPictureRevealSceneGameManager : public ZelLaunchedSceneGameManager<ZelPictureRevealSceneGameManager> {};
 
 class ZelModelsARSceneGameManager : public ZelThinSceneGameManager {
 public:
