@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Tasks.h"
 #include "frame/ZelGameManagerBase.h"
 #include "frame/ZelSingleton.h"
 
@@ -38,8 +39,9 @@ public:
     bool IsColorAdjustmentsEnabled() const;
     void SetDOFRenderer(bool dof);
 
-    // The newest-version check, at most once every three days; errors end it silently.
-    void CheckUpdate();
+    // The newest-version check, at most once every three days; errors end it silently. The date
+    // test and the request happen at once; the rest when the answer arrives on the main thread.
+    static zel::engine::Future<void> CheckUpdate();
 
     // Dot-separated version parts compared as integers: -1, 0 or 1; nothing when a text is no version.
     static std::optional<int> CompareVersions(const std::string& a, const std::string& b);
