@@ -20,13 +20,16 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLaunchScreens.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelPreferenceManager.h"
 #include "frame/ZelSceneHooks.h"
 #include "frame/ZelSceneSettings.h"
 #include "frame/ZelSpawnManager.h"
+#include "frame/ZelTimeUtil.h"
 #include "globe/ZelConversion.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "minigames/ZelMiniGameManagers.h"
@@ -91,7 +94,12 @@ void RegisterPerSceneTemplate(TemplateRegistry& templates, const std::string& na
 }
 
 void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
-    templates.Register("GameInstance", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelGameInstance>(); },
+    // The server clock comes after the instance, whose creation starts the web-service client
+    // that the clock's first sync uses.
+    templates.Register("GameInstance", ObjectTemplate{[](GameObject& o) {
+                                                          auto* instance = o.AddComponent<ZelGameInstance>();
+                                                          instance->timeUtilComponent = o.AddComponent<ZelTimeUtil>();
+                                                      },
                                                       [] { return ZelGameInstance::Instance != nullptr; }});
     templates.Register("MainSceneGameManager",
                        ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelMainSceneGameManager>(); },
@@ -167,6 +175,8 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                       },
                                       [] { return ZelLocalizationManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelStreamingAssetManager>(templates, "StreamingAssetManager", data);
+    RegisterSingletonTemplate<ZelDeviceManager>(templates, "DeviceManager", data);
+    RegisterSingletonTemplate<ZelPreferenceManager>(templates, "PreferenceManager", data);
     RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
     RegisterSingletonTemplate<ZelVocalTextDisplayManager>(templates, "VocalTextDisplayManager", data);
     RegisterSingletonTemplate<ZelSocialMediaManager>(templates, "SocialMediaManager", data);

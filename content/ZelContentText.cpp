@@ -159,8 +159,6 @@ std::vector<std::string> ZelContentText::Split(std::string_view text, std::strin
     }
 }
 
-std::string ZelContentText::ProcessForTextField(std::string_view text) { return std::string(text); }
-
 int ZelContentText::CompareCultureAware(std::string_view a, std::string_view b) {
     // wchar_t holds a whole code point on the platforms we build for.
     static_assert(sizeof(wchar_t) == 4);

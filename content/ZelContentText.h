@@ -24,8 +24,6 @@ public:
     // Splits at every occurrence of the separator, keeping empty pieces ("a,,b" gives three).
     static std::vector<std::string> Split(std::string_view text, std::string_view separator);
 
-    // A Chinese text as the records show it in text fields (the shared text-field helper).
-    static std::string ProcessForTextField(std::string_view text);
 
     // The culture-aware order of the process's current C++ locale (std::locale()): negative when
     // a sorts before b, zero when alike, positive after. Under the "C" locale this is the order

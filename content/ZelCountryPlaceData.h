@@ -2,10 +2,12 @@
 // A country: a knowledge place with its facts, capital, phrase and country geometry.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/ZelPlaceData.h"
+#include "frame/ZelDateTime.h"
 
 namespace zel {
 
@@ -46,6 +48,11 @@ public:
     bool IsCountryGeoInitialized() const { return isInitialized; }
     // The spoken phrase, keyed by the phrase clip's asset identifier; created on first use.
     ZelCountryPhraseAudioClipPlayback* playBackPhrase();
+    // The capital's current local date and time as the device tells it (no zone attached); the
+    // current UTC time when the device gives none (off Android) or nothing readable.
+    ZelDateTime GetCapitalTime() const;
+    // The local time text of the device, "yyyy:MM:dd:HH:mm:ss" exactly, or none.
+    static std::optional<ZelDateTime> ParseDeviceTimeText(const std::string& text);
     std::string MiniMapFileName() const { return itemID + ".png"; }
     // A path inside the packaged files.
     std::string MiniMapRelativePath() const { return "MiniCountryMaps/" + MiniMapFileName(); }

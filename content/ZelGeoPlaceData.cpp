@@ -2,12 +2,13 @@
 
 #include "content/ZelContentText.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelUtils.h"
 
 namespace zel {
 
 const std::string& ZelGeoPlaceData::ProcessedDescriptionCN() const {
     if (!descriptionCN.empty() && _processedDescriptionCN.empty())
-        _processedDescriptionCN = ZelContentText::ProcessForTextField(descriptionCN);
+        _processedDescriptionCN = ZelUtils::ProcessStringToShowInTextField(descriptionCN);
     return _processedDescriptionCN;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/ZelContentText.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelUtils.h"
 
 namespace zel {
 
@@ -10,7 +11,7 @@ const std::vector<std::string>* ZelHistoricalPlaceData::ProcessedVideoDescCNs() 
     if (_ProcessedVideoDescCNs && !_ProcessedVideoDescCNs->empty()) return &*_ProcessedVideoDescCNs;
     _ProcessedVideoDescCNs.emplace();
     for (const std::string& part : videoDescCNs)
-        if (!part.empty()) _ProcessedVideoDescCNs->push_back(ZelContentText::ProcessForTextField(part));
+        if (!part.empty()) _ProcessedVideoDescCNs->push_back(ZelUtils::ProcessStringToShowInTextField(part));
     return &*_ProcessedVideoDescCNs;
 }
 
@@ -26,7 +27,7 @@ const std::string& ZelHistoricalPlaceData::ProcessedMainDescCN() const {
         }
         _ProcessedMainDescCN = std::move(joined);
     } else {
-        _ProcessedMainDescCN = ZelContentText::ProcessForTextField(mainDescCN);
+        _ProcessedMainDescCN = ZelUtils::ProcessStringToShowInTextField(mainDescCN);
     }
     return _ProcessedMainDescCN;
 }

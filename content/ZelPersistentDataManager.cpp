@@ -11,6 +11,7 @@
 #include "content/ZelPackagedFiles.h"
 #include "content/ZelPlaceData.h"
 #include "engine/Log.h"
+#include "frame/ListExtensions.h"
 #include "frame/ZelConstants.h"
 
 namespace zel {
@@ -46,12 +47,6 @@ void AddFirstWins(std::unordered_map<std::string, Record*>& table, Record* recor
     if (!inserted)
         Log::Error(std::string("[ZelPersistentDataManager] '") + at->second->itemID + "' and '" + record->itemID +
                    "' share the " + what + " '" + at->first + "'; lookups find '" + at->second->itemID + "'");
-}
-
-// The shared seeded shuffle: the same seed and list give the same order on every run and device.
-void DeterministicShuffle(std::vector<ZelPlaceData*>& list, std::int32_t seed) {
-    (void)list;
-    (void)seed;
 }
 
 }  // namespace
@@ -229,7 +224,8 @@ const ZelPersistentDataManager::PlaceList& ZelPersistentDataManager::JigsawOrder
     if (!order) {
         // A copy: the data set's own ordered list keeps its order.
         order.emplace(*GetOrderedPlacesByCategory(category));
-        DeterministicShuffle(*order, ShuffleSeed);
+        // The same order on every run and every device.
+        ListExtensions::DeterminstricShuffle(*order, ShuffleSeed);
     }
     return *order;
 }

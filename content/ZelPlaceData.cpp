@@ -2,12 +2,13 @@
 
 #include "content/ZelContentText.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelUtils.h"
 
 namespace zel {
 
 const std::string& ZelPlaceData::ProcessedDescriptionCN() const {
     if (!DescriptionCN.empty() && _processedDescriptionCN.empty())
-        _processedDescriptionCN = ZelContentText::ProcessForTextField(DescriptionCN);
+        _processedDescriptionCN = ZelUtils::ProcessStringToShowInTextField(DescriptionCN);
     return _processedDescriptionCN;
 }
 

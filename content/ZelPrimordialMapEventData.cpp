@@ -4,11 +4,12 @@
 #include "content/ZelContentText.h"
 #include "engine/Log.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelUtils.h"
 
 namespace zel {
 
 const std::string& ZelPrimordialMapEventData::ProcessedDescriptionCN() const {
-    if (!descCn.empty() && _processedDescriptionCN.empty()) _processedDescriptionCN = ZelContentText::ProcessForTextField(descCn);
+    if (!descCn.empty() && _processedDescriptionCN.empty()) _processedDescriptionCN = ZelUtils::ProcessStringToShowInTextField(descCn);
     return _processedDescriptionCN;
 }
 

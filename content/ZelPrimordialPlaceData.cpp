@@ -9,13 +9,14 @@
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelPersistentDataManager.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelUtils.h"
 #include "sdk/LongExtensions.h"
 
 namespace zel {
 
 const std::string& ZelPrimordialPlaceData::ProcessedDescriptionCN() const {
     if (!DescriptionCN.empty() && _processedDescriptionCN.empty())
-        _processedDescriptionCN = ZelContentText::ProcessForTextField(DescriptionCN);
+        _processedDescriptionCN = ZelUtils::ProcessStringToShowInTextField(DescriptionCN);
     return _processedDescriptionCN;
 }
 

@@ -32,6 +32,10 @@ TEST_F(ContentTest, MainDescriptionFallsBackToTheSlideshowParts) {
     ASSERT_NE(p.ProcessedVideoDescCNs(), nullptr);
     EXPECT_EQ(p.ProcessedVideoDescCNs()->size(), 2u);
 
+    ZelHistoricalPlaceData spaced;
+    spaced.videoDescCNs = {"a b", "c"};
+    EXPECT_EQ(spaced.ProcessedMainDescCN(), "a\u00A0b\n\nc");
+
     ZelHistoricalPlaceData told;
     told.mainDescCN = "正文";
     told.videoDescCNs = {"第一段"};

@@ -7,6 +7,7 @@
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelPlaceData.h"
 #include "engine/GameObject.h"
+#include "frame/ListExtensions.h"
 
 using namespace zel;
 using zel::engine::LogCapture;
@@ -252,4 +253,25 @@ TEST_F(CatalogueTest, DestroyingTheCatalogueUnlinksItsModelRecords) {
     Step();
     EXPECT_EQ(ZelPersistentDataManager::Instance, nullptr);
     EXPECT_EQ(Country("France")->ModelData, nullptr);
+}
+
+TEST_F(CatalogueTest, JigsawOrderIsTheFixedSeededShuffleOfTheOrderedPlaces) {
+    ZelPersistentDataManager* m = Make();
+    const auto& order = *m->GetJigsawOrderedPlacesByCategory(eZelPlaceCategory::Animal);
+    EXPECT_EQ(&order, &m->JigsawOrderedAnimals()) << "the same list on every call";
+    std::vector<ZelPlaceData*> expected = animals->OrderedPlaces();
+    ListExtensions::DeterminstricShuffle(expected, 43);
+    EXPECT_EQ(order, expected);
+    // The data set's ordered list is not changed.
+    EXPECT_EQ(Ids(animals->OrderedPlaces()), (V{"GiantPanda", "Kangaroo", "Koala", "Okapi"}));
+    EXPECT_EQ(m->GetJigsawOrderedPlacesByCategory(eZelPlaceCategory::Country), nullptr);
+    EXPECT_EQ(m->GetJigsawOrderedPlacesByCategory(static_cast<eZelPlaceCategory>(9)), nullptr);
+    EXPECT_TRUE(m->JigsawOrderedCultures().empty());
+
+    // Another run (a new catalogue over freshly read data) gives the same order of identifiers.
+    std::vector<std::string> first = Ids(order);
+    engine::Objects::Destroy(&m->GetGameObject());
+    Step();
+    animals = ZelContentDataSets::LoadPackaged<MaroviAnimalDataAsset>("DataSets/MaroviAnimalDataAsset.json");
+    EXPECT_EQ(Ids(Make()->JigsawOrderedAnimals()), first);
 }

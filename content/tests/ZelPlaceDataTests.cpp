@@ -2,6 +2,8 @@
 
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPlaceData.h"
+#include "engine/ScriptedNativeSide.h"
+#include "engine/Time.h"
 
 using namespace zel;
 using zel::testing::ContentTest;
@@ -122,4 +124,79 @@ TEST_F(ContentTest, SelectionSoundAndMusicAreThePlacesReferences) {
     EXPECT_EQ(s.BgmClip()->AssetGUID(), "music1");
     EXPECT_TRUE(s.BgmClip()->RuntimeKeyIsValid());
     EXPECT_FALSE(s.SelectedSfxClip()->RuntimeKeyIsValid());
+}
+
+namespace {
+
+// The capital's time: the device answers "GetTimeString" on the player activity.
+class CapitalTimeTest : public zel::testing::ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        side = std::make_shared<engine::ScriptedNativeSide>();
+        installed = std::make_unique<engine::ScopedNativeSide>(side);
+        country.CapitalTimeZone = "Asia/Tokyo";
+    }
+    void TearDown() override {
+        installed.reset();
+        ContentTest::TearDown();
+    }
+    void UseEngine(engine::RuntimePlatform platform) {
+        engine_.reset();
+        engine::EngineConfig config;
+        config.persistPreferences = false;
+        config.platform = platform;
+        config.packagedPath = PackagedDir();
+        config.dataPath = DataDir();
+        engine_ = std::make_unique<engine::Engine>(config);
+    }
+    ZelDateTime UtcNow() const { return ToZelDateTime(engine::Time::UtcNow()); }
+    std::shared_ptr<engine::ScriptedNativeSide> side;
+    std::unique_ptr<engine::ScopedNativeSide> installed;
+    ZelCountryPlaceData country;
+};
+
+}  // namespace
+
+TEST_F(CapitalTimeTest, TheDevicesLocalTimeOfTheCapitalsZone) {
+    UseEngine(engine::RuntimePlatform::Android);
+    side->AnswerWith("GetTimeString", [](const engine::NativeCall& call) {
+        return engine::NativeValue(call.args.at(0).AsString() == "Asia/Tokyo" ? "2024:01:02:03:04:05" : "");
+    });
+    EXPECT_EQ(country.GetCapitalTime(), MakeZelDateTime(2024, 1, 2, 3, 4, 5));
+    country.CapitalTimeZone = "Nowhere/Else";
+    EXPECT_EQ(country.GetCapitalTime(), UtcNow());
+}
+
+TEST_F(CapitalTimeTest, WithoutAReadableAnswerTheCurrentUtcTime) {
+    UseEngine(engine::RuntimePlatform::Desktop);
+    EXPECT_EQ(country.GetCapitalTime(), UtcNow());
+    EXPECT_EQ(side->CountOf("GetTimeString"), 0u) << "off Android the device is not asked";
+    UseEngine(engine::RuntimePlatform::Android);
+    side->Fail("GetTimeString", "java.lang.IllegalArgumentException");
+    engine::LogCapture log;
+    EXPECT_EQ(country.GetCapitalTime(), UtcNow());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no local time of 'Asia/Tokyo'"), 1);
+}
+
+TEST(ZelCountryPlaceData, DeviceTimeTextsAreReadExactly) {
+    struct Row {
+        const char* text;
+        bool readable;
+    } rows[] = {
+        {"2024:01:02:03:04:05", true}, {"2024:02:29:23:59:59", true},  {"2023:02:29:00:00:00", false},
+        {"2024:1:02:03:04:05", false}, {"2024-01-02 03:04:05", false}, {"2024:01:02:24:00:00", false},
+        {"", false},                   {"2024:01:02:03:04:05Z", false}, {"2024:13:02:03:04:05", false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ZelCountryPlaceData::ParseDeviceTimeText(row.text).has_value(), row.readable) << row.text;
+}
+
+TEST_F(ContentTest, DescriptionsAreShownWithUnbreakableSpaces) {
+    ZelWonderPlaceData p;
+    EXPECT_EQ(p.ProcessedDescriptionCN(), "");
+    p.DescriptionCN = "长城 Great Wall";
+    EXPECT_EQ(p.ProcessedDescriptionCN(), "长城\u00A0Great\u00A0Wall");
+    // Computed once: the authored text never changes.
+    p.DescriptionCN = "changed";
+    EXPECT_EQ(p.ProcessedDescriptionCN(), "长城\u00A0Great\u00A0Wall");
 }
