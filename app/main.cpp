@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "sdk/CvnSaveLoadManager.h"
+#include "sdk/CvnWSCore.h"
 
 #ifndef ZEL_DEFAULT_CONTENT_DIR
 #define ZEL_DEFAULT_CONTENT_DIR "data"
@@ -140,5 +141,8 @@ int main(int argc, char** argv) {
         ++frame;
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
+    // Requests still in flight are abandoned before the scenes go.
+    Corvana::WebService::CvnWSCore::Shutdown();
+    engine.Shutdown();
     return 0;
 }

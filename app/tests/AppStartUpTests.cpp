@@ -14,6 +14,7 @@
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
+#include "sdk/CvnWSCore.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -39,6 +40,7 @@ protected:
     }
     void TearDown() override {
         Signals::Get<GameStateSet>().RemoveListener(this, &AppStartUp::OnState);
+        Corvana::WebService::CvnWSCore::Shutdown();
         engine.reset();
         Log::SetEchoEnabled(true);
         Signals::RemoveAllListeners();
