@@ -675,9 +675,13 @@ AssetDeliveryConfig AssetDelivery::DefaultConfig() {
 AssetDelivery& AssetDelivery::Get() {
     if (gCurrent) return *gCurrent;
     auto& slot = DefaultSlot();
+    static unsigned long long engineSerial = 0;
     AssetDeliveryConfig config = DefaultConfig();
-    if (!slot || slot->Config() != config) {
+    const unsigned long long serial = Engine::HasCurrent() ? Engine::Get().Serial() : 0;
+    // One per engine: work queued for an engine that is gone never completes.
+    if (!slot || slot->Config() != config || serial != engineSerial) {
         slot.reset();
+        engineSerial = serial;
         slot.reset(new AssetDelivery(config, DefaultTag{}));
         if (config.contentHost.empty()) Log::Info(kLog + std::string("no content host is set: remote content is off"));
     }
