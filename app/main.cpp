@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "sdk/CvnSaveLoadManager.h"
 
 #ifndef ZEL_DEFAULT_CONTENT_DIR
 #define ZEL_DEFAULT_CONTENT_DIR "data"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     if (!settings) return Fail(error);
     settings->ApplyEnvironment();
     Settings::SetCurrent(*settings);
+    // Without a password and salt the save files stay off (the manager says which key is missing).
+    Corvana::SaveLoad::CvnSaveLoadManager::ConfigureFromSettings(*settings);
 
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);

@@ -14,6 +14,8 @@
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
+#include "sdk/CvnExceptions.h"
+#include "sdk/CvnWSApplication.h"
 
 using namespace zel::engine;
 
@@ -53,18 +55,15 @@ void ZelGameInstance::OnDestroyed() {
 }
 
 bool ZelGameInstance::InitializeWebService() {
-    // The client refuses empty settings; the app then runs without the web service.
-    const std::pair<const char*, const std::string*> required[] = {
-        {"appId", &kAppId}, {"appKey", &kAppKey}, {"server", &server}, {"project", &project}};
-    for (auto& [name, value] : required) {
-        if (value->empty()) {
-            Log::Error(std::string("[ZelGameInstance] web service not initialised: the setting '") + name +
-                       "' is empty");
-            return false;
-        }
+    // The client refuses an empty setting, naming it; the app then runs without the web service.
+    try {
+        Corvana::WebService::CvnWSApplication::Initialize(kAppId, kAppKey, server, project);
+    } catch (const Corvana::CvnArgumentException& e) {
+        Log::Error(std::string("[ZelGameInstance] web service not initialised: the setting '") + e.what() +
+                   "' is empty");
+        return false;
     }
-    Log::Info("[ZelGameInstance] web-service client not wired yet; web requests are skipped");
-    return false;
+    return true;
 }
 
 bool ZelGameInstance::AddManager(ZelManagerBase* manager) {

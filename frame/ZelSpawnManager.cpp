@@ -65,7 +65,9 @@ void ZelSpawnManager::Track(std::shared_ptr<InstantiateOperation> op, const ZelS
 }
 
 Routine ZelSpawnManager::WatchSpawn(std::shared_ptr<InstantiateOperation> op, ZelSpawnFromAddressableData entry) {
-    co_await std::static_pointer_cast<AsyncOperation>(op);
+    // Awaited through a named local: GCC 12 may destroy a temporary inside co_await twice.
+    std::shared_ptr<AsyncOperation> pending = op;
+    co_await pending;
     GameObject* object = op->Result();
     if (!object) {
         ++failed_;

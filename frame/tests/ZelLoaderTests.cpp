@@ -1,5 +1,6 @@
 #include "SpineFixture.h"
 
+#include "frame/ZelComponentExtensions.h"
 #include "frame/ZelLaunchScreens.h"
 #include "frame/ZelSpawnManager.h"
 
@@ -143,4 +144,16 @@ TEST_F(SpineTest, LaunchScreenCreepsTowardTheNextStageAtTheLearntPace) {
     EXPECT_NEAR(launch->DisplayedProgress(), 0.6f, 1e-4);
     Engine().StepFrames(5, 0.02f);
     EXPECT_NEAR(launch->DisplayedProgress(), 0.6f, 1e-4) << "it waits at 0.6 for the map load";
+}
+
+TEST_F(SpineTest, ParentLookupSkipsTheOwnObjectAndSeesInactiveAncestors) {
+    GameObject* root = Objects::Create("root");
+    GameObject* middle = Objects::Create("middle", &root->GetTransform());
+    GameObject* leaf = Objects::Create("leaf", &middle->GetTransform());
+    auto* atRoot = root->AddComponent<BarProbe>();
+    leaf->AddComponent<BarProbe>();
+    root->SetActive(false);
+    auto* probe = leaf->GetComponent<BarProbe>();
+    EXPECT_EQ(ComponentExtensions::GetComponentInParentIncludeInactive<BarProbe>(*probe), atRoot);
+    EXPECT_EQ(ComponentExtensions::GetComponentInParentIncludeInactive<BarProbe>(*atRoot), nullptr);
 }

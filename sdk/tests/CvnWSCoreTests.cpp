@@ -1,0 +1,69 @@
+#include "sdk/CvnWSCore.h"
+
+#include <gtest/gtest.h>
+
+#include "sdk/CvnASUser.h"
+#include "sdk/CvnExceptions.h"
+#include "sdk/CvnWSApplication.h"
+#include "sdk/tests/SdkTestSupport.h"
+
+using namespace Corvana;
+using namespace Corvana::WebService;
+
+namespace {
+class WSCoreTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CvnWSCore::Shutdown();
+        CvnWSObject::ClearSubclasses();
+    }
+};
+}  // namespace
+
+TEST_F(WSCoreTest, InitializeNamesTheFirstEmptySettingAndChangesNothing) {
+    struct Row {
+        std::string appId, appKey, server, project, expected;
+    } rows[] = {
+        {"", "", "", "", "appId"},
+        {"", "key", "https://s", "p", "appId"},
+        {"id", "", "", "p", "appKey"},
+        {"id", "key", "", "", "server"},
+        {"id", "key", "https://s", "", "project"},
+    };
+    for (const auto& row : rows) {
+        try {
+            CvnWSCore::Initialize(row.appId, row.appKey, row.server, row.project);
+            ADD_FAILURE() << "no error for " << row.expected;
+        } catch (const CvnArgumentException& e) {
+            EXPECT_EQ(std::string(e.what()), row.expected);
+        }
+        EXPECT_EQ(CvnWSCore::HttpClient(), nullptr);
+        EXPECT_TRUE(CvnWSCore::AppId().empty());
+    }
+}
+
+TEST_F(WSCoreTest, InitializeMakesTheOneClient) {
+    CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "https://ws.example.com/", "proj");
+    auto client = CvnWSCore::HttpClient();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->AppId(), "abcde12345");
+    EXPECT_EQ(client->SdkVersion(), "2.0");
+    EXPECT_EQ(client->ApiVersion(), "2.0");
+    EXPECT_EQ(CvnWSCore::Project(), "proj");
+    EXPECT_EQ(client->BuildUrl("users", nullptr, true, true), "https://ws.example.com/proj/2.0/users");
+
+    // A later failed check leaves the first settings in place.
+    EXPECT_THROW(CvnWSCore::Initialize("other", "", "x", "y"), CvnArgumentException);
+    EXPECT_EQ(CvnWSCore::HttpClient(), client);
+    EXPECT_EQ(CvnWSCore::AppId(), "abcde12345");
+}
+
+TEST_F(WSCoreTest, ApplicationStartUpRegistersTheUserAndTheFileStore) {
+    sdktest::TempFolder data;
+    CvnWSApplication::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "https://ws.example.com", "proj", data.Path());
+    auto info = CvnWSObject::GetSubclassInfo("_CvnASUser");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<AccountService::CvnASUser>(CvnWSObject::Create("_CvnASUser")));
+    ASSERT_NE(CvnWSCore::PersistenceController(), nullptr);
+    EXPECT_EQ(CvnWSCore::PersistenceController()->Persistence()->GetPersistencePath(), data.Path());
+}

@@ -1,0 +1,902 @@
+#include "tools/generator/SampleDataGenerator.h"
+
+#include "globe/ZelRegionGeo.h"
+#include "tools/geodata/CountryNeighbours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <sstream>
+
+namespace zel::tools {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// English names of the atlas entities whose short atlas names are abbreviated or spelled otherwise
+// than the names the app's own lists use. The short name stays as an alias.
+const std::map<std::string, std::string> kEnglishNames = {
+    {"Dem. Rep. Congo", "Democratic Republic of the Congo"},
+    {"Congo", "Republic of the Congo"},
+    {"Central African Rep.", "Central African Republic"},
+    {"Bosnia and Herz.", "Bosnia and Herzegovina"},
+    {"Antigua and Barb.", "Antigua and Barbuda"},
+    {"Dominican Rep.", "Dominican Republic"},
+    {"Eq. Guinea", "Equatorial Guinea"},
+    {"S. Sudan", "South Sudan"},
+    {"W. Sahara", "Western Sahara"},
+    {"Solomon Is.", "Solomon Islands"},
+    {"Marshall Is.", "Marshall Islands"},
+    {"N. Mariana Is.", "Northern Mariana Islands"},
+    {"U.S. Virgin Is.", "United States Virgin Islands"},
+    {"British Virgin Is.", "British Virgin Islands"},
+    {"Cayman Is.", "Cayman Islands"},
+    {"Turks and Caicos Is.", "Turks and Caicos Islands"},
+    {"Falkland Is.", "Falkland Islands"},
+    {"Pitcairn Is.", "Pitcairn Islands"},
+    {"Cook Is.", "Cook Islands"},
+    {"Faeroe Is.", "Faroe Islands"},
+    {"Wallis and Futuna Is.", "Wallis and Futuna"},
+    {"S. Geo. and the Is.", "South Georgia and the South Sandwich Islands"},
+    {"Br. Indian Ocean Ter.", "British Indian Ocean Territory"},
+    {"Fr. Polynesia", "French Polynesia"},
+    {"Fr. S. Antarctic Lands", "French Southern and Antarctic Lands"},
+    {"Heard I. and McDonald Is.", "Heard Island and McDonald Islands"},
+    {"Ashmore and Cartier Is.", "Ashmore and Cartier Islands"},
+    {"Indian Ocean Ter.", "Australian Indian Ocean Territories"},
+    {"St. Vin. and Gren.", "Saint Vincent and the Grenadines"},
+    {"St. Kitts and Nevis", "Saint Kitts and Nevis"},
+    {"St. Pierre and Miquelon", "Saint Pierre and Miquelon"},
+    {"St-Martin", "Saint Martin"},
+    {"St-Barthélemy", "Saint Barthelemy"},
+    {"São Tomé and Principe", "Sao Tome and Principe"},
+    {"Curaçao", "Curacao"},
+    {"Côte d'Ivoire", "Ivory Coast"},
+    {"Åland", "Aland Islands"},
+    {"N. Cyprus", "Northern Cyprus"},
+    {"eSwatini", "Eswatini"},
+    {"Macedonia", "North Macedonia"},
+    {"Vatican", "Vatican City"},
+};
+
+// Names the app's built-in lists look countries up by; the generator fails when one is missing.
+const std::vector<std::string> kNamesTheAppLists = {
+    "Russia", "Canada", "United States of America", "Australia", "Argentina", "Kazakhstan", "Sudan", "Algeria",
+    "Democratic Republic of the Congo", "Greenland", "Indonesia", "China", "Saudi Arabia", "Malaysia", "Vietnam",
+    "Thailand", "Fiji", "Pakistan", "France", "Norway", "Sweden", "Finland", "Japan", "Afghanistan", "India",
+    "Israel"};
+// The countries the country layer draws from the coarse outlines: they must exist in both sets.
+const std::vector<std::string> kLowResSurfaceNames = {
+    "Russia", "Canada", "United States of America", "Australia", "Argentina", "Kazakhstan", "Sudan", "Algeria",
+    "Democratic Republic of the Congo", "Greenland", "Indonesia"};
+
+// Entities without an ISO 3166-1 code (or sharing another's numeric code): a stand-in code, the
+// Chinese name, the continent, the time zone of their main town and whether they appear only on
+// the political map.
+struct SpecialEntity {
+    const char* code;
+    const char* nameCN;
+    const char* continent;
+    const char* timeZone;
+    bool politicalOnly;
+};
+const std::map<std::string, SpecialEntity> kSpecialEntities = {
+    {"Kosovo", {"XK", "科索沃", "Europe", "Europe/Belgrade", false}},
+    {"Somaliland", {"XS", "索马里兰", "Africa", "Africa/Mogadishu", true}},
+    {"N. Cyprus", {"XC", "北塞浦路斯", "Asia", "Asia/Famagusta", true}},
+    {"Siachen Glacier", {"XG", "锡亚琴冰川", "Asia", "Asia/Kolkata", true}},
+    {"Indian Ocean Ter.", {"XI", "澳大利亚印度洋领地", "Oceania", "Indian/Christmas", true}},
+    {"Ashmore and Cartier Is.", {"XA", "阿什莫尔和卡捷群岛", "Oceania", "Australia/Perth", true}},
+};
+
+// Chinese names where the iso-codes translation uses a rare or formal variant.
+const std::map<std::string, std::string> kChineseNameOverrides = {
+    {"VA", "梵蒂冈"}, {"BO", "玻利维亚"}, {"VE", "委内瑞拉"}, {"MD", "摩尔多瓦"}, {"TW", "台湾"},
+    {"KR", "韩国"},   {"KP", "朝鲜"},     {"IR", "伊朗"},     {"SY", "叙利亚"},   {"LA", "老挝"},
+    {"US", "美国"},   {"GB", "英国"},     {"RU", "俄罗斯"},   {"TZ", "坦桑尼亚"}, {"CD", "刚果（金）"},
+    {"CG", "刚果（布）"}, {"PS", "巴勒斯坦"}, {"FM", "密克罗尼西亚联邦"}, {"MK", "北马其顿"}, {"CZ", "捷克"},
+    {"VN", "越南"},   {"BN", "文莱"},     {"CV", "佛得角"},   {"SZ", "斯威士兰"}, {"CI", "科特迪瓦"},
+    {"HK", "中国香港"}, {"MO", "中国澳门"},
+};
+
+const std::map<std::string, std::string> kContinentNames = {
+    {"AF", "Africa"}, {"AN", "Antarctica"}, {"AS", "Asia"}, {"EU", "Europe"},
+    {"NA", "North America"}, {"OC", "Oceania"}, {"SA", "South America"}};
+
+const std::map<std::string, std::string> kContinentChinese = {
+    {"Africa", "非洲"}, {"Antarctica", "南极洲"}, {"Asia", "亚洲"}, {"Europe", "欧洲"},
+    {"North America", "北美洲"}, {"Oceania", "大洋洲"}, {"South America", "南美洲"}};
+
+std::optional<json> ReadJsonFile(const fs::path& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    try {
+        return json::parse(in);
+    } catch (const std::exception& e) {
+        *error = path.string() + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+// ASCII identifier from an English name: letters and digits kept, accents dropped, words joined.
+std::string MakeItemId(const std::string& name) {
+    static const std::map<std::string, char> kAccents = {
+        {"é", 'e'}, {"è", 'e'}, {"ç", 'c'}, {"ã", 'a'}, {"á", 'a'}, {"í", 'i'}, {"ó", 'o'}, {"ô", 'o'},
+        {"Å", 'A'}, {"ü", 'u'}, {"ñ", 'n'}};
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            if (std::isalnum(c)) {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        bool matched = false;
+        for (const auto& [accent, plain] : kAccents) {
+            if (name.compare(i, accent.size(), accent) == 0) {
+                out += plain;
+                i += accent.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            ++i;
+        }
+    }
+    return out;
+}
+
+double CosLatArea(const GeoRing& ring) {
+    double twice = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const auto& a = ring[i];
+        const auto& b = ring[(i + 1) % ring.size()];
+        const double c = std::cos((a.x + b.x) * 0.5 * M_PI / 180.0);
+        twice += (a.y * b.x - b.y * a.x) * c;
+    }
+    return std::abs(twice) * 0.5;
+}
+
+glm::dvec2 Centroid(const GeoRing& ring) {
+    double a = 0.0;
+    double cx = 0.0;
+    double cy = 0.0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const auto& p = ring[i];
+        const auto& q = ring[(i + 1) % ring.size()];
+        const double cross = p.y * q.x - q.y * p.x;  // x = lon, y = lat
+        a += cross;
+        cx += (p.y + q.y) * cross;
+        cy += (p.x + q.x) * cross;
+    }
+    if (std::abs(a) < 1e-12) {
+        return ring.empty() ? glm::dvec2(0.0) : ring.front();
+    }
+    return {cy / (3.0 * a), cx / (3.0 * a)};  // (lat, lon)
+}
+
+// "约1.4亿" / "约560万" style approximations used in the generated descriptions.
+std::string ChineseApprox(double value, const char* unit) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    if (value >= 1e8) {
+        out.precision(value >= 1e9 ? 1 : 2);
+        out << "约" << value / 1e8 << "亿" << unit;
+    } else if (value >= 1e4) {
+        out.precision(0);
+        out << "约" << std::round(value / 1e4) << "万" << unit;
+    } else {
+        out.precision(0);
+        out << "约" << value << unit;
+    }
+    return out.str();
+}
+
+std::string EnglishApprox(double value) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    if (value >= 1e9) {
+        out.precision(2);
+        out << value / 1e9 << " billion";
+    } else if (value >= 1e6) {
+        out.precision(1);
+        out << value / 1e6 << " million";
+    } else {
+        out.precision(0);
+        std::string digits = std::to_string(static_cast<long long>(std::round(value)));
+        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+            digits.insert(static_cast<size_t>(i), ",");
+        }
+        out << digits;
+    }
+    return out.str();
+}
+
+// Coordinates and tunables are written with a few decimals instead of their float expansions.
+double Rounded(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+// Currency names where the iso-codes translation is not the everyday name.
+const std::map<std::string, std::string> kCurrencyOverrides = {{"CNY", "人民币"}};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+bool SampleDataGenerator::Fail(const std::string& message) {
+    std::cerr << "error: " << message << "\n";
+    ++errors_;
+    return false;
+}
+
+void SampleDataGenerator::Note(const std::string& message) { std::cerr << "note: " << message << "\n"; }
+
+bool SampleDataGenerator::WriteJson(const std::string& relativePath, const ordered_json& value) {
+    const fs::path path = options_.dataDir / relativePath;
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path);
+    out << value.dump(1, '\t', false) << "\n";
+    if (!out) {
+        return Fail("cannot write " + path.string());
+    }
+    return true;
+}
+
+bool SampleDataGenerator::LoadSources() {
+    std::string error;
+    auto load = [&](const fs::path& path, json& into) {
+        auto value = ReadJsonFile(path, &error);
+        if (!value) {
+            return Fail(error);
+        }
+        into = std::move(*value);
+        return true;
+    };
+    const fs::path iso = options_.shareDir / "iso-codes/json";
+    const fs::path ex = options_.extractedDir;
+    bool ok = load(iso / "iso_3166-1.json", iso3166_) && load(iso / "iso_4217.json", iso4217_) &&
+              load(ex / "countries-list.json", countriesList_) && load(ex / "cities.json", cities_) &&
+              load(ex / "country-by-population.json", populationByName_) &&
+              load(ex / "country-by-surface-area.json", areaByName_) &&
+              load(ex / "country-by-abbreviation.json", abbreviationByName_) && load(ex / "versions.json", versions_);
+    if (!ok) {
+        return false;
+    }
+    const fs::path mo = options_.shareDir / "locale/zh_CN/LC_MESSAGES";
+    countryNamesZh_ = MoCatalog::Load(mo / "iso_3166-1.mo", &error);
+    if (!countryNamesZh_) {
+        return Fail(error);
+    }
+    currencyNamesZh_ = MoCatalog::Load(mo / "iso_4217.mo", &error);
+    if (!currencyNamesZh_) {
+        return Fail(error);
+    }
+    // zone.tab: country code, coordinates (+DDMM+DDDMM or with seconds), zone name.
+    std::ifstream zones(options_.shareDir / "zoneinfo/zone.tab");
+    if (!zones) {
+        return Fail("cannot read zoneinfo/zone.tab (tzdata)");
+    }
+    auto parseCoord = [](const std::string& s, int degreeDigits) {
+        const double sign = s[0] == '-' ? -1.0 : 1.0;
+        const double deg = std::stod(s.substr(1, static_cast<size_t>(degreeDigits)));
+        const double min = std::stod(s.substr(1 + static_cast<size_t>(degreeDigits), 2));
+        const double sec = s.size() > static_cast<size_t>(3 + degreeDigits) ? std::stod(s.substr(3 + static_cast<size_t>(degreeDigits), 2)) : 0.0;
+        return sign * (deg + min / 60.0 + sec / 3600.0);
+    };
+    for (std::string line; std::getline(zones, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string code, coords, zone;
+        fields >> code >> coords >> zone;
+        const size_t split = coords.find_first_of("+-", 1);
+        if (split == std::string::npos) {
+            continue;
+        }
+        const std::string latText = coords.substr(0, split);
+        const std::string lonText = coords.substr(split);
+        const double lat = parseCoord(latText, 2);
+        const double lon = parseCoord(lonText, 3);
+        zonesByCountry_[code].push_back({zone, {lat, lon}});
+    }
+    // Hand-written Chinese city names, one "GeoNames id<TAB>English<TAB>Chinese" per line.
+    std::ifstream cityNames(options_.tablesDir / "city-names-zh.tsv");
+    for (std::string line; std::getline(cityNames, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string id, en, zh;
+        std::getline(fields, id, '\t');
+        std::getline(fields, en, '\t');
+        std::getline(fields, zh, '\t');
+        if (!id.empty() && !zh.empty()) {
+            cityNamesZh_[id] = zh;
+        }
+    }
+    return true;
+}
+
+bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<AtlasCountry>& out) {
+    std::string error;
+    auto source = ReadJsonFile(options_.extractedDir / ("countries-" + resolution + ".json"), &error);
+    if (!source) {
+        return Fail(error);
+    }
+    int splitRings = 0;
+    int polarRings = 0;
+    for (const json& feature : *source) {
+        AtlasCountry country;
+        country.atlasName = feature.at("name").get<std::string>();
+        country.numericId = feature.at("id").get<std::string>();
+        const auto renamed = kEnglishNames.find(country.atlasName);
+        country.englishName = renamed == kEnglishNames.end() ? country.atlasName : renamed->second;
+        country.record = SerializedCountryGeoData(country.englishName, "");
+        double bestArea = -1.0;
+        for (const json& polygon : feature.at("polygons")) {
+            std::vector<GeoRing> rings;
+            for (const json& ring : polygon) {
+                rings.push_back(GeoRingRepair::FromLonLat(ring.get<std::vector<std::array<double, 2>>>()));
+                country.sourceRings.push_back(rings.back());
+            }
+            if (!rings.empty()) {
+                if (GeoRingRepair::GoesAroundAPole(rings.front()) ||
+                    (rings.size() > 1 && GeoRingRepair::GoesAroundAPole(rings[1]))) {
+                    ++polarRings;
+                } else if (GeoRingRepair::CountAntimeridianJumps(rings.front()) > 0) {
+                    ++splitRings;
+                }
+            }
+            error.clear();
+            const auto regions = GeoRingRepair::RegionsOfPolygon(rings, &error);
+            if (regions.empty() && !rings.empty()) {
+                if (error.empty()) {
+                    Note(resolution + " " + country.atlasName + ": a polygon of fewer than three points is left out");
+                } else {
+                    Fail(resolution + " " + country.atlasName + ": " + error);
+                }
+                continue;
+            }
+            if (regions.size() > 1 && !GeoRingRepair::GoesAroundAPole(rings.front()) &&
+                GeoRingRepair::CountAntimeridianJumps(rings.front()) == 0) {
+                Note(resolution + " " + country.atlasName + ": a ring whose edges cross became " +
+                     std::to_string(regions.size()) + " loops");
+            }
+            for (const GeoRing& ring : regions) {
+                std::vector<glm::vec2> latlon;
+                latlon.reserve(ring.size());
+                for (const auto& p : ring) {
+                    latlon.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+                }
+                GeoRingRepair::DropConsecutiveDuplicates(latlon);
+                if (const auto problem = GeoRingRepair::ProblemOfRegion(latlon)) {
+                    Fail(resolution + " " + country.atlasName + " region " + std::to_string(country.record.regions.size()) +
+                         ": " + *problem);
+                    continue;
+                }
+                ZelRegionGeo region;
+                region.UpdatePointsAndRect(latlon);
+                SerializedRegionGeoData data(static_cast<int>(country.record.regions.size()));
+                data.latlon = latlon;
+                data.latlonCenter = region.latlonCenter();
+                data.min = region.latlonRect2D().min();
+                data.max = region.latlonRect2D().max();
+                GeoRing asFloat;
+                for (const auto& p : latlon) {
+                    asFloat.emplace_back(p.x, p.y);
+                }
+                const double area = CosLatArea(asFloat);
+                if (area > bestArea) {
+                    bestArea = area;
+                    country.record.mainRegionIndex = data.regionIndex;
+                    country.mainRegionArea = area;
+                    const glm::dvec2 c = Centroid(asFloat);
+                    country.visualCentre = region.Contains(static_cast<float>(c.x), static_cast<float>(c.y))
+                                               ? c
+                                               : glm::dvec2(region.latlonCenter());
+                }
+                country.record.regions.push_back(std::move(data));
+            }
+        }
+        if (country.record.regions.empty()) {
+            Fail(resolution + " " + country.atlasName + " has no region");
+            continue;
+        }
+        glm::vec2 lo = country.record.regions.front().min;
+        glm::vec2 hi = country.record.regions.front().max;
+        for (const auto& r : country.record.regions) {
+            lo = glm::min(lo, r.min);
+            hi = glm::max(hi, r.max);
+        }
+        country.record.min = lo;
+        country.record.max = hi;
+        country.record.latlonCenter = country.record.regions[static_cast<size_t>(country.record.mainRegionIndex)].latlonCenter;
+        out.push_back(std::move(country));
+    }
+    Note(resolution + ": " + std::to_string(out.size()) + " countries, " + std::to_string(splitRings) +
+         " rings split at the antimeridian, " + std::to_string(polarRings) + " closed through a pole");
+    return errors_ == 0;
+}
+
+bool SampleDataGenerator::CheckRequiredNames() {
+    auto has = [](const std::vector<AtlasCountry>& list, const std::string& name) {
+        return std::any_of(list.begin(), list.end(), [&](const AtlasCountry& c) { return c.englishName == name; });
+    };
+    for (const auto& name : kNamesTheAppLists) {
+        if (!has(hiRes_, name)) {
+            Fail("the app looks up \"" + name + "\" but the detailed atlas has no such country");
+        }
+    }
+    for (const auto& name : kLowResSurfaceNames) {
+        if (!has(lowRes_, name)) {
+            Fail("\"" + name + "\" is drawn from the coarse outline but the coarse atlas has no such country");
+        }
+    }
+    std::set<std::string> seen;
+    for (const auto& c : hiRes_) {
+        if (!seen.insert(c.englishName).second) {
+            Fail("two countries are named \"" + c.englishName + "\"");
+        }
+    }
+    return errors_ == 0;
+}
+
+void SampleDataGenerator::BuildNeighbours() {
+    std::vector<std::vector<GeoRing>> rings;
+    for (const auto& c : hiRes_) {
+        rings.push_back(c.sourceRings);
+    }
+    neighbours_ = CountryNeighbours::Find(rings);
+}
+
+bool SampleDataGenerator::BuildCountryFacts() {
+    std::map<std::string, const json*> isoByNumeric;
+    std::map<std::string, const json*> isoByAlpha2;
+    for (const json& entry : iso3166_.at("3166-1")) {
+        isoByNumeric[entry.at("numeric").get<std::string>()] = &entry;
+        isoByAlpha2[entry.at("alpha_2").get<std::string>()] = &entry;
+    }
+    std::map<std::string, std::string> nameByAlpha2;  // country-json's English name per code
+    for (const json& e : abbreviationByName_) {
+        if (e.contains("abbreviation") && e["abbreviation"].is_string()) {
+            nameByAlpha2[e["abbreviation"].get<std::string>()] = e["country"].get<std::string>();
+        }
+    }
+    auto valueByName = [](const json& list, const std::string& name, const char* field) -> double {
+        for (const json& e : list) {
+            if (e["country"] == name && e[field].is_number()) {
+                return e[field].get<double>();
+            }
+        }
+        return 0.0;
+    };
+    std::map<std::string, std::string> currencyNames;
+    for (const json& c : iso4217_.at("4217")) {
+        currencyNames[c.at("alpha_3").get<std::string>()] = c.at("name").get<std::string>();
+    }
+
+    facts_.assign(hiRes_.size(), {});
+    std::set<std::string> usedNames;
+    for (const auto& c : hiRes_) {
+        usedNames.insert(c.englishName);
+    }
+    std::set<std::string> usedAliases;
+    for (size_t i = 0; i < hiRes_.size(); ++i) {
+        const AtlasCountry& country = hiRes_[i];
+        CountryFacts& f = facts_[i];
+        f.itemID = MakeItemId(country.englishName);
+        const auto special = kSpecialEntities.find(country.atlasName);
+        const json* iso = nullptr;
+        if (special != kSpecialEntities.end()) {
+            f.alpha2 = special->second.code;
+            f.nameCN = special->second.nameCN;
+            f.continent = special->second.continent;
+            f.timeZone = special->second.timeZone;
+            f.onlyForGeoPoliticalMap = special->second.politicalOnly;
+        } else {
+            const auto it = isoByNumeric.find(country.numericId);
+            if (it == isoByNumeric.end()) {
+                Fail(country.atlasName + " (" + country.numericId + ") has no ISO 3166-1 entry and no stand-in");
+                continue;
+            }
+            iso = it->second;
+            f.alpha2 = iso->at("alpha_2").get<std::string>();
+        }
+        if (countryByAlpha2_.count(f.alpha2)) {
+            Fail("two countries with the code " + f.alpha2);
+            continue;
+        }
+        countryByAlpha2_[f.alpha2] = i;
+
+        if (iso) {
+            const std::string isoName = iso->at("name").get<std::string>();
+            const std::string common = iso->value("common_name", isoName);
+            const auto over = kChineseNameOverrides.find(f.alpha2);
+            const std::string* zh = countryNamesZh_->Find(common);
+            if (!zh) {
+                zh = countryNamesZh_->Find(isoName);
+            }
+            if (over != kChineseNameOverrides.end()) {
+                f.nameCN = over->second;
+            } else if (zh) {
+                f.nameCN = *zh;
+            } else {
+                Fail("no Chinese name for " + country.englishName);
+            }
+            for (const std::string& alias : {country.atlasName, isoName, common}) {
+                if (alias != country.englishName && !usedNames.count(alias) && usedAliases.insert(alias).second) {
+                    f.aliases.push_back(alias);
+                }
+            }
+        } else if (country.atlasName != country.englishName && usedAliases.insert(country.atlasName).second) {
+            f.aliases.push_back(country.atlasName);
+        }
+
+        // Continent, capital and currency from countries-list.
+        const std::string listCode = f.alpha2;
+        if (countriesList_.contains(listCode)) {
+            const json& entry = countriesList_[listCode];
+            if (f.continent.empty()) {
+                f.continent = kContinentNames.at(entry.at("continent").get<std::string>());
+            }
+            f.capitalEN = entry.value("capital", "");
+            if (entry.contains("currency") && !entry["currency"].empty()) {
+                f.currencyCode = entry["currency"][0].get<std::string>();
+            }
+        } else if (f.continent.empty()) {
+            Fail("no continent for " + country.englishName);
+        }
+        if (!f.currencyCode.empty()) {
+            const auto name = currencyNames.find(f.currencyCode);
+            if (kCurrencyOverrides.count(f.currencyCode)) {
+                f.currencyCN = kCurrencyOverrides.at(f.currencyCode);
+            } else if (name != currencyNames.end()) {
+                const std::string* zh = currencyNamesZh_->Find(name->second);
+                f.currencyCN = zh ? *zh : name->second;
+            }
+        }
+        // Population and area from country-json, by its English name for the code.
+        const auto cjName = nameByAlpha2.find(f.alpha2);
+        if (cjName != nameByAlpha2.end()) {
+            f.population = valueByName(populationByName_, cjName->second, "population");
+            f.area = valueByName(areaByName_, cjName->second, "area");
+        }
+    }
+
+    // Capitals: the GeoNames capital of the code, preferring the one countries-list names; a town that
+    // countries-list names as capital stands in where GeoNames marks none.
+    for (const json& city : cities_) {
+        const std::string code = city.at("country").get<std::string>();
+        const std::string fc = city.at("featureCode").get<std::string>();
+        const auto listed = countriesList_.find(code);
+        const bool listedCapital = listed != countriesList_.end() && listed->value("capital", "") == city.at("name").get<std::string>();
+        if (fc != "PPLC" && !listedCapital) {
+            continue;
+        }
+        const auto it = countryByAlpha2_.find(code);
+        if (it == countryByAlpha2_.end()) {
+            continue;
+        }
+        CountryFacts& f = facts_[it->second];
+        const std::string name = city.at("name").get<std::string>();
+        const bool named = !f.capitalEN.empty() && Lower(name) == Lower(f.capitalEN);
+        const bool marked = fc == "PPLC";
+        // Best: named and marked; then named; then marked.
+        const int rank = (named ? 2 : 0) + (marked ? 1 : 0);
+        const int currentRank = f.hasCapital ? (f.capitalIsNamed ? 2 : 0) + (f.capitalIsMarked ? 1 : 0) : -1;
+        if (rank > currentRank) {
+            f.hasCapital = true;
+            f.capitalIsNamed = named;
+            f.capitalIsMarked = marked;
+            f.capitalCityId = std::to_string(city.at("id").get<long long>());
+            f.capitalLat = city.at("lat").get<double>();
+            f.capitalLon = city.at("lon").get<double>();
+            if (f.capitalEN.empty() || named) {
+                f.capitalEN = name;
+            }
+            const std::string id = std::to_string(city.at("id").get<long long>());
+            const auto zh = cityNamesZh_.find(id);
+            f.capitalCN = zh == cityNamesZh_.end() ? "" : zh->second;
+        }
+    }
+    int missingCapitalCN = 0;
+    for (size_t i = 0; i < facts_.size(); ++i) {
+        CountryFacts& f = facts_[i];
+        if (!f.hasCapital) {
+            f.capitalLat = hiRes_[i].visualCentre.x;
+            f.capitalLon = hiRes_[i].visualCentre.y;
+        } else if (f.capitalCN.empty()) {
+            ++missingCapitalCN;
+            Note("no Chinese name for the capital " + f.capitalEN + " of " + hiRes_[i].englishName);
+        }
+        // The capital's zone: the zone of the country nearest to the capital.
+        if (f.timeZone.empty() && f.hasCapital) {
+            const auto zones = zonesByCountry_.find(f.alpha2);
+            double best = 1e300;
+            if (zones != zonesByCountry_.end()) {
+                for (const auto& [zone, at] : zones->second) {
+                    const double d = std::pow(at.x - f.capitalLat, 2) + std::pow((at.y - f.capitalLon) * std::cos(f.capitalLat * M_PI / 180), 2);
+                    if (d < best) {
+                        best = d;
+                        f.timeZone = zone;
+                    }
+                }
+            }
+        }
+    }
+    if (missingCapitalCN) {
+        Note(std::to_string(missingCapitalCN) + " capitals lack a Chinese name");
+    }
+    return errors_ == 0;
+}
+
+bool SampleDataGenerator::WriteFrontier() {
+    ZelFrontierDataAsset asset;
+    for (size_t i = 0; i < hiRes_.size(); ++i) {
+        SerializedCountryGeoData record = hiRes_[i].record;
+        record.continent = facts_[i].continent;
+        asset.hiResCountryGeoData.push_back(std::move(record));
+        std::vector<std::string> names;
+        for (int n : neighbours_[i]) {
+            names.push_back(hiRes_[static_cast<size_t>(n)].englishName);
+        }
+        std::sort(names.begin(), names.end());
+        asset.countryNeighboursData.push_back({hiRes_[i].englishName, std::move(names)});
+    }
+    for (const AtlasCountry& c : lowRes_) {
+        SerializedCountryGeoData record = c.record;
+        for (size_t i = 0; i < hiRes_.size(); ++i) {
+            if (hiRes_[i].englishName == c.englishName) {
+                record.continent = facts_[i].continent;
+            }
+        }
+        asset.lowResCountryGeoData.push_back(std::move(record));
+    }
+    std::string error;
+    if (!asset.SaveToFile(options_.dataDir / "ZelFrontierDataAsset.bin", &error)) {
+        return Fail(error);
+    }
+    // The written file must read back as the globe reads it.
+    if (!ZelFrontierDataAsset::LoadFromFile(options_.dataDir / "ZelFrontierDataAsset.bin", &error)) {
+        return Fail(error);
+    }
+    return true;
+}
+
+bool SampleDataGenerator::WriteCountries() {
+    // Order: most populous first, as a curated list would put the best-known countries first.
+    std::vector<size_t> byPopulation(hiRes_.size());
+    std::iota(byPopulation.begin(), byPopulation.end(), 0);
+    std::stable_sort(byPopulation.begin(), byPopulation.end(),
+                     [this](size_t a, size_t b) { return facts_[a].population > facts_[b].population; });
+    std::vector<int> order(hiRes_.size());
+    for (size_t rank = 0; rank < byPopulation.size(); ++rank) {
+        order[byPopulation[rank]] = static_cast<int>(rank) + 1;
+    }
+
+    ordered_json countries = ordered_json::array();
+    for (size_t i = 0; i < hiRes_.size(); ++i) {
+        const AtlasCountry& c = hiRes_[i];
+        const CountryFacts& f = facts_[i];
+        const std::string continentCN = kContinentChinese.count(f.continent) ? kContinentChinese.at(f.continent) : f.continent;
+        std::vector<std::string> neighbourNamesCN;
+        for (int n : neighbours_[i]) {
+            neighbourNamesCN.push_back(facts_[static_cast<size_t>(n)].nameCN);
+        }
+        const bool isContinent = f.nameCN == continentCN;
+        std::string descCN = isContinent ? f.nameCN + "是地球最南端的大陆" : f.nameCN + "位于" + continentCN;
+        std::string descEN = isContinent ? c.englishName + " is the southernmost continent" : c.englishName + " lies in " + f.continent;
+        if (f.hasCapital) {
+            descCN += "，首都是" + (f.capitalCN.empty() ? f.capitalEN : f.capitalCN);
+            descEN += "; its capital is " + f.capitalEN;
+        }
+        if (f.area > 0) {
+            descCN += "，面积" + ChineseApprox(f.area, "平方千米");
+            descEN += ", it covers about " + EnglishApprox(f.area) + " square kilometres";
+        }
+        if (f.population >= 10000) {
+            descCN += "，人口" + ChineseApprox(f.population, "");
+            descEN += " and has about " + EnglishApprox(f.population) + " inhabitants";
+        }
+        descCN += "。";
+        descEN += ".";
+        ordered_json facts = ordered_json::array();
+        if (!neighbourNamesCN.empty()) {
+            std::string joined;
+            for (size_t k = 0; k < neighbourNamesCN.size(); ++k) {
+                joined += (k ? "、" : "") + neighbourNamesCN[k];
+            }
+            facts.push_back(f.nameCN + "与" + std::to_string(neighbourNamesCN.size()) + "个国家或地区接壤：" + joined + "。");
+        } else {
+            facts.push_back(f.nameCN + "没有陆地邻国。");
+        }
+        if (!f.currencyCN.empty()) {
+            facts.push_back(f.nameCN + "使用的货币是" + f.currencyCN + "。");
+        }
+        if (!f.timeZone.empty() && f.hasCapital) {
+            facts.push_back((f.capitalCN.empty() ? f.capitalEN : f.capitalCN) + "使用时区" + f.timeZone + "。");
+        }
+        const std::string flag = "Flags/" + f.itemID + ".png";
+        ordered_json r;
+        r["itemID"] = f.itemID;
+        r["nameEN"] = c.englishName;
+        r["latitude"] = Rounded(c.visualCentre.x, 5);
+        r["longitude"] = Rounded(c.visualCentre.y, 5);
+        r["NameCN"] = f.nameCN;
+        r["DescriptionCN"] = descCN;
+        r["DescriptionEN"] = descEN;
+        r["Order"] = order[i];
+        r["TurnTableModelName"] = "";
+        r["TurnTableThumbnail"] = "";
+        r["StillMarkerSprite"] = flag;
+        r["AnimatedMarkerSprites"] = ordered_json::array();
+        r["AnimatedMarkerIntervalSprite"] = "";
+        r["AnimatedMarkerAnimationSpeed"] = 0.08333;
+        r["AnimatedMarkerMinInterval"] = 0.0f;
+        r["AnimatedMarkerMaxInterval"] = 0.0f;
+        r["SpriteFlipX"] = false;
+        r["MarkerScale"] = 1.0f;
+        r["MarkerOffset"] = 0.02;
+        r["AlwaysUpdateMarker"] = false;
+        r["HeadingWindowScale"] = 1.0f;
+        r["HeadingWindowOffsetY"] = 0.0f;
+        r["HeadingWindowOffsetX"] = 0.0f;
+        r["ItemMenuThumbnail"] = flag;
+        r["selectedSfxClip"] = "";
+        r["bgmClip"] = "";
+        r["IsOceanic"] = false;
+        r["SttKeywordsCn"] = ordered_json::array({f.nameCN});
+        r["SttKeywordsEn"] = ordered_json::array({c.englishName});
+        r["NameEnAliases"] = f.aliases;
+        r["Abbreviation"] = f.alpha2;
+        r["Population"] = f.population;
+        r["Area"] = f.area;
+        r["Continent"] = f.continent;
+        r["CapitalNameCN"] = f.capitalCN;
+        r["CapitalNameEN"] = f.hasCapital ? f.capitalEN : "";
+        r["CapitalLatitude"] = Rounded(f.capitalLat, 5);
+        r["CapitalLongitude"] = Rounded(f.capitalLon, 5);
+        r["CapitalTimeZone"] = f.timeZone;
+        r["Currency"] = f.currencyCN;
+        r["FunFacts"] = facts;
+        r["PhrasePronunciation"] = "";
+        r["PhraseExplanation"] = "";
+        r["PhraseClip"] = "";
+        r["OnlyForGeoPoliticalMap"] = f.onlyForGeoPoliticalMap;
+        countries.push_back(std::move(r));
+        spritePaths_.push_back(flag);
+    }
+    ordered_json asset;
+    asset["importExportSetting"] = {{"CSVFile", ""}};
+    asset["Countries"] = std::move(countries);
+    return WriteJson("MaroviCountryDataAsset.json", asset);
+}
+
+bool SampleDataGenerator::WriteCities() {
+    ordered_json list = ordered_json::array();
+    int missingCN = 0;
+    std::set<std::string> capitals;
+    for (const json& city : cities_) {
+        const std::string fc = city.at("featureCode").get<std::string>();
+        const double population = city.at("population").get<double>();
+        const std::string code = city.at("country").get<std::string>();
+        const auto country = countryByAlpha2_.find(code);
+        const std::string id = std::to_string(city.at("id").get<long long>());
+        // The capital is the one chosen for the country record, so both data sets agree.
+        const bool capital = country != countryByAlpha2_.end() ? facts_[country->second].capitalCityId == id : fc == "PPLC";
+        if (!capital && population < 1000000) {
+            continue;
+        }
+        const auto zh = cityNamesZh_.find(id);
+        if (zh == cityNamesZh_.end()) {
+            ++missingCN;
+        }
+        ordered_json r;
+        r["itemID"] = "city_" + id;
+        r["nameEN"] = city.at("name").get<std::string>();
+        r["latitude"] = Rounded(city.at("lat").get<double>(), 5);
+        r["longitude"] = Rounded(city.at("lon").get<double>(), 5);
+        r["nameCN"] = zh == cityNamesZh_.end() ? "" : zh->second;
+        r["countryEN"] = country == countryByAlpha2_.end() ? "" : hiRes_[country->second].englishName;
+        r["population"] = static_cast<int32_t>(population);
+        r["cityType"] = capital ? 4 : (fc.rfind("PPLA", 0) == 0 && fc.size() == 4 ? 2 : 1);
+        list.push_back(std::move(r));
+    }
+    if (missingCN) {
+        Note(std::to_string(missingCN) + " major cities lack a Chinese name");
+    }
+    ordered_json asset;
+    asset["importExportSetting"] = {{"CSVFile", ""}};
+    asset["MajorCities"] = std::move(list);
+    return WriteJson("MaroviCityDataAsset.json", asset);
+}
+
+bool SampleDataGenerator::WriteCountrySettings() {
+    // Political map palette: distinct, light colours that keep borders readable; one custom colour
+    // shows how a country's colour is fixed.
+    const std::vector<std::array<double, 4>> palette = {
+        {0.96, 0.80, 0.49, 1}, {0.62, 0.85, 0.60, 1}, {0.98, 0.66, 0.60, 1}, {0.60, 0.78, 0.95, 1},
+        {0.83, 0.72, 0.93, 1}, {0.99, 0.89, 0.60, 1}, {0.72, 0.90, 0.86, 1}, {0.95, 0.73, 0.85, 1}};
+    ordered_json colours;
+    colours["colors"] = palette;
+    colours["customColors"] = ordered_json::array({{{"countryNameEN", "China"}, {"customColor", {0.97, 0.56, 0.47, 1.0}}}});
+    bool ok = WriteJson("CountryGeoColorSetting.json", colours);
+
+    // Quiz weights: more populous countries are better known and asked more often. The bands are
+    // Simple >= 40, Normal 10..40, Hard < 10, so the weight spreads over all three.
+    ordered_json weights = ordered_json::array();
+    ordered_json capitalWeights = ordered_json::array();
+    for (size_t i = 0; i < hiRes_.size(); ++i) {
+        const CountryFacts& f = facts_[i];
+        if (f.onlyForGeoPoliticalMap || !kContinentChinese.count(f.continent) || f.continent == "Antarctica") {
+            continue;
+        }
+        const double w = f.population > 0 ? std::clamp(20.0 * std::log10(f.population / 1e5), 1.0, 100.0) : 1.0;
+        const ordered_json pair = {{"Name", hiRes_[i].englishName}, {"Probability", Rounded(w, 1)}};
+        weights.push_back(pair);
+        if (!f.capitalCN.empty()) {
+            capitalWeights.push_back(pair);
+        }
+    }
+    ordered_json quiz;
+    quiz["PercentagesForMixedCategoryGeneratedQuiz"] = {
+        {"GivenFlagAskCountryNamePercentage", 20.0}, {"GivenCountryNameAskFlagPercentage", 15.0},
+        {"GivenMiniMapAskCountryNamePercentage", 10.0}, {"GivenCountryAskCapitalPercentage", 15.0},
+        {"GivenCapitalAskCountryPercentage", 15.0}, {"GivenCountryAskEnglishPercentage", 8.0},
+        {"GivenEnglishAskCountryPercentage", 8.0}, {"GivenCapitalAskEnglishPercentage", 5.0},
+        {"GivenEnglishAskCapitalPercentage", 4.0}, {"sumPercentageCache", 0.0}};
+    for (const char* suffix : {"_Question", "_Choices"}) {
+        quiz[std::string("FlagsQuizCountryProbablities") + suffix] = weights;
+        quiz[std::string("MinimapsQuizCountryProbablities") + suffix] = weights;
+        quiz[std::string("CapitalsQuizCountryProbablities") + suffix] = capitalWeights;
+        quiz[std::string("CountryEnglishQuizCountryProbablities") + suffix] = weights;
+        quiz[std::string("CapitalEnglishQuizCountryProbablities") + suffix] = capitalWeights;
+    }
+    quiz["minProbability_SimpleDifficulty"] = 40.0;
+    quiz["minProbability_NormalDifficulty"] = 10.0;
+    // Curves as key lists of (time, value): two to four bank questions between generated ones.
+    quiz["minPureTextQuizzesBetweenGeneratedCurve"] = ordered_json::array({{{"time", 0.0}, {"value", 2.0}}, {{"time", 100.0}, {"value", 2.0}}});
+    quiz["maxPureTextQuizzesBetweenGeneratedCurve"] = ordered_json::array({{{"time", 0.0}, {"value", 4.0}}, {{"time", 100.0}, {"value", 4.0}}});
+    quiz["flagQuestionsShareExclusionList"] = true;
+    quiz["capitalQuestionsShareExclusionList"] = true;
+    return WriteJson("ZelQuizMatchModeQuizGenerator.json", quiz) && ok;
+}
+
+bool SampleDataGenerator::Run() {
+    if (!LoadSources()) {
+        return false;
+    }
+    if (!BuildAtlas("50m", hiRes_) || !BuildAtlas("110m", lowRes_) || !CheckRequiredNames()) {
+        return false;
+    }
+    BuildNeighbours();
+    if (!BuildCountryFacts()) {
+        return false;
+    }
+    fs::create_directories(options_.dataDir);
+    bool ok = WriteFrontier() && WriteCountries() && WriteCities() && WriteCountrySettings() && WriteFlags() && WriteMiniMaps() && WriteSkins() &&
+              CheckHandWrittenSets() && WritePlaceholderPictures();
+    ordered_json sources;
+    sources["npm"] = versions_;
+    WriteJson("sources.json", sources);
+    return ok && errors_ == 0;
+}
+
+}  // namespace zel::tools
