@@ -499,6 +499,19 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
             case AssetType::Material: {
                 auto bytes = ReadSource(loc, loc.path, error);
                 if (!bytes) return nullptr;
+                if (image::DetectFormat(*bytes) != image::ImageFormat::Unknown) {
+                    // A picture stands for a material that shows it.
+                    auto t = image::Decode(*bytes, false, error);
+                    if (!t) {
+                        *error = "'" + loc.path + "' is " + *error;
+                        return nullptr;
+                    }
+                    t->name = loc.key;
+                    auto m = std::make_shared<Material>("Standard");
+                    m->name = loc.key;
+                    m->SetTexture(Material::kMainTexture, t);
+                    return m;
+                }
                 auto doc = ReadJson(*bytes, loc.path, error);
                 if (!doc) return nullptr;
                 auto m = std::make_shared<Material>(doc->value("shader", std::string("Standard")));

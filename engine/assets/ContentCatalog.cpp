@@ -120,6 +120,12 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
         const std::string folder = f.value("folder", std::string());
         auto type = ParseAssetType(f.value("type", std::string()));
         std::string extension = f.value("extension", std::string());
+        const std::string prefix = f.value("prefix", std::string());
+        const std::string suffix = f.value("suffix", std::string());
+        auto matches = [&](const std::string& stem) {
+            return stem.size() >= prefix.size() + suffix.size() && stem.compare(0, prefix.size(), prefix) == 0 &&
+                   stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0;
+        };
         if (!IsSafeRelativePath(folder) || !type) {
             Warn(warnings, where + " needs a relative folder and a known type");
             continue;
@@ -129,7 +135,8 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
         if (!std::filesystem::is_directory(dir, ec)) continue;
         std::vector<std::string> names;
         for (const auto& file : std::filesystem::directory_iterator(dir, ec))
-            if (file.is_regular_file(ec) && (extension.empty() || file.path().extension() == extension))
+            if (file.is_regular_file(ec) && (extension.empty() || file.path().extension() == extension) &&
+                matches(file.path().stem().string()))
                 names.push_back(file.path().filename().string());
         std::sort(names.begin(), names.end());
         const auto labels = Labels(f);

@@ -5,8 +5,11 @@
 // Packaged catalogue (JSON, in the packaged folder):
 //   { "assets":  [ { "key": "...", "id": "...", "type": "sprite", "path": "Pictures/a.png", "labels": [...] } ],
 //     "folders": [ { "folder": "Generated/Narration/Packaged", "type": "audio", "extension": ".wav", "labels": [...] } ] }
-//   A folder entry makes one asset per file with that extension, keyed by the file's name
-//   without the extension; a missing folder gives no assets.
+//   A folder entry makes one asset per file with that extension (and, when given, whose name
+//   without the extension has the "prefix" and "suffix"), keyed by that name; a missing folder
+//   gives no assets.
+// A material's file is JSON ({"shader", "color", "textures": {property: path}, "floats", "ints"},
+// texture paths from the same root), or a picture, which makes a material showing it.
 // Remote catalogue (JSON, on the content host, with "catalog.hash" beside it holding its SHA-256):
 //   { "packs": [ { "name": "...", "file": "packs/a.pack", "size": 123, "sha256": "...",
 //                  "labels": [...], "assets": [ { "key": "...", "type": "...", "path": "entry/in/pack", "labels": [...] } ] } ] }

@@ -34,6 +34,7 @@ protected:
                        R"({"texture": "Pictures/atlas.png", "sprites": [{"name": "a", "rect": [0, 0, 4, 4]}, {"name": "b", "rect": [4, 4, 4, 4]},
                            {"name": "outside", "rect": [6, 6, 4, 4]}]})");
         packaged.Write("Text/borders.txt", "\xEF\xBB\xBF" "1:2");
+        packaged.Write("Skins/night_R.jpg", image::EncodeJpeg(Texture(8, 4)));
         packaged.Write("Narration/flags_CN_NameCN.wav", MakeWav(0.5f));
         packaged.Write("AssetCatalog.json", R"({
           "assets": [
@@ -41,6 +42,7 @@ protected:
             {"key": "hello", "type": "audio", "path": "Sounds/hello.wav"},
             {"key": "globe_L", "id": "guid-globe-L", "type": "material", "path": "Materials/globe_L.json", "labels": ["skins"]},
             {"key": "icons", "type": "atlas", "path": "Atlases/icons.json"},
+            {"key": "night_R", "type": "material", "path": "Skins/night_R.jpg"},
             {"key": "borders", "type": "text", "path": "Text/borders.txt"},
             {"key": "broken", "type": "sprite", "path": "Text/borders.txt"}
           ],
@@ -115,6 +117,7 @@ TEST_F(AssetDeliveryTest, PackagedAssetsOfEveryTypeLoadByKeyInALaterPump) {
     auto atlas = d.LoadAsset<SpriteAtlas>("icons");
     auto text = d.LoadAsset<TextAsset>("borders");
     auto texture = d.LoadAsset<Texture>("flag");
+    auto skin = d.LoadAsset<Material>("night_R");
     EXPECT_FALSE(sprite.IsDone()) << "nothing completes inside the call that starts it";
     Pump();
     for (bool done : {sprite.IsDone(), clip.IsDone(), material.IsDone(), atlas.IsDone(), text.IsDone(), texture.IsDone()}) EXPECT_TRUE(done);
@@ -139,6 +142,9 @@ TEST_F(AssetDeliveryTest, PackagedAssetsOfEveryTypeLoadByKeyInALaterPump) {
     EXPECT_EQ(text.Result()->Text(), "1:2");
     ASSERT_TRUE(texture.Succeeded());
     EXPECT_EQ(texture.Result()->Height(), 2);
+    ASSERT_TRUE(skin.Succeeded()) << skin.Error();
+    EXPECT_EQ(skin.Result()->name, "night_R") << "a picture as material file shows that picture";
+    EXPECT_EQ(skin.Result()->MainTexture()->Width(), 8);
 }
 
 TEST_F(AssetDeliveryTest, UnknownKeysAndDamagedFilesFailWithAReason) {

@@ -12,6 +12,9 @@ TEST(ContentCatalogTest, PackagedEntriesAndFolderEntries) {
     dir.Write("Narration/flags_CN_NameCN.wav", "x");
     dir.Write("Narration/flags_CN_NameEN.wav", "x");
     dir.Write("Narration/readme.txt", "x");
+    dir.Write("Pictures/dinoplace_Rex_marker.png", "x");
+    dir.Write("Pictures/dinoplace_Rex_image.png", "x");
+    dir.Write("Pictures/knowplace_Panda_marker.png", "x");
     const std::string text = R"({
       "assets": [
         {"key": "globe_L", "type": "material", "path": "Materials/globe_L.json", "id": "3f2a"},
@@ -19,14 +22,16 @@ TEST(ContentCatalogTest, PackagedEntriesAndFolderEntries) {
       ],
       "folders": [
         {"folder": "Narration", "type": "audio", "extension": ".wav", "labels": ["voices"]},
-        {"folder": "NotThere", "type": "audio"}
+        {"folder": "NotThere", "type": "audio"},
+        {"folder": "Pictures", "type": "sprite", "prefix": "dinoplace_", "suffix": "_marker"}
       ]})";
     std::vector<std::string> warnings;
     std::string error;
     auto c = ContentCatalog::ParsePackaged(text, dir.Path(), &warnings, &error);
     ASSERT_TRUE(c) << error;
     EXPECT_TRUE(warnings.empty());
-    ASSERT_EQ(c->Assets().size(), 4u) << "a missing folder gives no assets and no complaint";
+    ASSERT_EQ(c->Assets().size(), 5u) << "a missing folder gives no assets and no complaint";
+    EXPECT_EQ(c->Assets()[4].key, "dinoplace_Rex_marker") << "only names with the prefix and the suffix";
     EXPECT_EQ(c->Assets()[0].id, "3f2a");
     EXPECT_EQ(c->Assets()[1].id, "flag") << "the key stands in for a missing identifier";
     EXPECT_EQ(c->Assets()[1].pivot, Vec2(0, 1));
