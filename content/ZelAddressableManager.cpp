@@ -1,34 +1,17 @@
 #include "content/ZelAddressableManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Signal.h"
 #include "frame/ZelDeviceFacts.h"
+#include "sdk/LongExtensions.h"
 
 using namespace zel::engine;
 
 namespace zel {
 namespace {
-
-// Byte counts as "0B", "1023B", "1.5KB", "953.7MB": powers of 1024, one decimal, ties to even.
-std::string HumanReadableStorageSize(std::int64_t n) {
-    if (n == 0) return "0B";
-    static const char* const kUnits[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB"};
-    const double m = std::fabs(static_cast<double>(n));
-    int i = static_cast<int>(std::floor(std::log(m) / std::log(1024.0)));
-    i = std::clamp(i, 0, 6);
-    double value = std::nearbyint(m / std::pow(1024.0, i) * 10.0) / 10.0;
-    if (n < 0) value = -value;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    std::string s = text;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    return s + kUnits[i];
-}
 
 engine::Future<std::int64_t> SizeOf(AssetHandle<std::int64_t> handle) {
     Promise<std::int64_t> promise;
@@ -411,7 +394,7 @@ Routine ZelAddressableManager::CheckDownloadSizeRoutine() {
             continue;
         }
         pendingAllRemoteAssetsSize[label] = size;
-        Log::Info("<color=#87CEFA>PendingRemoteAssetsSize " + label + " is " + HumanReadableStorageSize(size) + "</color>");
+        Log::Info("<color=#87CEFA>PendingRemoteAssetsSize " + label + " is " + Corvana::longExtensions::GetHumanReadableStorageSize(size) + "</color>");
     }
     sizeCheckRoutine_.Reset();
     checkDownloadSizeCompletedEvent.Invoke();

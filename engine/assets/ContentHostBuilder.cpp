@@ -30,7 +30,12 @@ bool ContentHostBuilder::WriteTo(const std::filesystem::path& folder, std::strin
             }
         const std::string archive = writer.Build();
         const std::string file = "packs/" + p.name + ".pack";
-        if (!files::WriteAtomic(folder / file, archive, error)) return false;
+        const std::string digest = Sha256::HexOf(archive);
+        // An unchanged pack is left as it is (the content is the same, and so is the digest).
+        std::error_code ec;
+        const bool same = std::filesystem::is_regular_file(folder / file, ec) && std::filesystem::file_size(folder / file, ec) == archive.size() &&
+                          Sha256::HexOfFile(folder / file) == digest;
+        if (!same && !files::WriteAtomic(folder / file, archive, error)) return false;
         json assets = json::array();
         for (const HostAsset& a : p.assets) {
             json entry = {{"key", a.key}, {"type", a.type}, {"path", a.path}};
@@ -41,7 +46,7 @@ bool ContentHostBuilder::WriteTo(const std::filesystem::path& folder, std::strin
         packs.push_back({{"name", p.name},
                          {"file", file},
                          {"size", archive.size()},
-                         {"sha256", Sha256::HexOf(archive)},
+                         {"sha256", digest},
                          {"labels", p.labels},
                          {"assets", assets}});
     }
