@@ -348,14 +348,14 @@ void ZelAddressableManager::OnGameSceneHasStarted() {
 }
 
 Routine ZelAddressableManager::InitializeAndUpdateRoutine() {
-    AssetDelivery& delivery = AssetDelivery::Get();
+    // The system is asked anew at every step: the one made for the running engine is the one to use.
     Log::Info("Addressable initializing");
-    auto init = delivery.Initialize();
+    auto init = AssetDelivery::Get().Initialize();
     co_await init.Operation();
     init.Release();
 
     Log::Info("Addressable check for catalog update");
-    auto check = delivery.CheckForCatalogUpdates();
+    auto check = AssetDelivery::Get().CheckForCatalogUpdates();
     co_await check.Operation();
     std::vector<std::string> catalogs;
     if (check.Succeeded() && check.Result()) catalogs = *check.Result();
@@ -363,7 +363,7 @@ Routine ZelAddressableManager::InitializeAndUpdateRoutine() {
 
     if (!catalogs.empty()) {
         Log::Info("Addressable catalog has update, updating");
-        auto update = delivery.UpdateCatalogs(catalogs);
+        auto update = AssetDelivery::Get().UpdateCatalogs(catalogs);
         co_await update.Operation();
         update.Release();
     }

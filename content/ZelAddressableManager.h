@@ -50,7 +50,7 @@ public:
     // Seconds between the last unload request and the release of unused clips.
     static constexpr float kUnloadAudioClipDelay = 10.0f;
 
-    // Editor data.
+    // Editor data, set before the manager is created: the theme lists point into it.
     ZelEarthMapMaterialReferences earthSkinMaterials;
 
     OnDownloadRemoteAssetsCompleted downloadCompletedEvent;
