@@ -16,12 +16,15 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "frame/ZelConstants.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLaunchScreens.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelPreferenceManager.h"
 #include "frame/ZelSceneSettings.h"
 #include "frame/ZelSpawnManager.h"
+#include "frame/ZelTimeUtil.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -61,7 +64,12 @@ void RegisterPerSceneTemplate(TemplateRegistry& templates, const std::string& na
 }
 
 void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
-    templates.Register("GameInstance", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelGameInstance>(); },
+    // The server clock comes after the instance, whose creation starts the web-service client
+    // that the clock's first sync uses.
+    templates.Register("GameInstance", ObjectTemplate{[](GameObject& o) {
+                                                          auto* instance = o.AddComponent<ZelGameInstance>();
+                                                          instance->timeUtilComponent = o.AddComponent<ZelTimeUtil>();
+                                                      },
                                                       [] { return ZelGameInstance::Instance != nullptr; }});
     templates.Register("MainSceneGameManager",
                        ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelMainSceneGameManager>(); },
@@ -103,6 +111,8 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                                 });
                                                             },
                                                             [] { return ZelAddressableManager::Instance != nullptr; }});
+    RegisterSingletonTemplate<ZelDeviceManager>(templates, "DeviceManager", data);
+    RegisterSingletonTemplate<ZelPreferenceManager>(templates, "PreferenceManager", data);
     RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
     RegisterSingletonTemplate<ZelVocalTextDisplayManager>(templates, "VocalTextDisplayManager", data);
     RegisterSingletonTemplate<ZelSocialMediaManager>(templates, "SocialMediaManager", data);

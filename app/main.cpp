@@ -13,6 +13,7 @@
 
 #include "app/ZelAppScenes.h"
 #include "engine/Application.h"
+#include "engine/DesktopNativeSide.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -118,6 +119,13 @@ int main(int argc, char** argv) {
     const bool paced = !options.frames.has_value();
     if (paced) config.clock = std::make_shared<SystemClock>();
     Engine engine(config);
+
+    // This machine plays the device: the native side answers as a desktop stand-in.
+    DesktopNativeSettings native;
+    native.isTablet = settings->GetBool("isPad", false);
+    native.messageReceiverObject = "SocialMediaManagerGO";
+    native.utcNow = [&engine] { return engine.GetClock().UtcNow(); };
+    NativeBridge::Install(std::make_shared<DesktopNativeSide>(native));
 
     if (!zel::app::RegisterAppScenes(engine, config.packagedPath, &error)) return Fail(error);
     std::signal(SIGINT, OnSignal);

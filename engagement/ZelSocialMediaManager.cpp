@@ -1,34 +1,50 @@
 #include "engagement/ZelSocialMediaManager.h"
 
-#include <charconv>
-#include <vector>
-
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "frame/ZelWechatPlugin.h"
 
 using namespace zel::engine;
 
 namespace zel {
-namespace {
-// Splits at every ';', keeping empty fields.
-std::vector<std::string> SplitFields(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t pos = text.find(';', start);
-        fields.push_back(text.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
-        if (pos == std::string::npos) break;
-        start = pos + 1;
+
+void ZelSocialMediaManager::OnCreated() {
+    if (!ClaimSingleton(this)) return;
+    ZelManagerBase::OnCreated();
+    try {
+        isWechatAvailable = !Application::IsEditor() && ZelWechatPlugin::IsWechatInstalled();
+    } catch (const NativeCallError& e) {
+        Log::Warning(std::string("[ZelSocialMediaManager] WeChat is taken as not installed: ") + e.what());
+        isWechatAvailable = false;
     }
-    return fields;
+    nativeMessages_ = NativeMessages::Listen(kReceiverObjectName, [this](std::string_view method, std::string_view text) {
+        OnNativeMessage(method, text);
+    });
 }
-}  // namespace
+
+void ZelSocialMediaManager::OnDestroyed() {
+    nativeMessages_.Reset();
+    ZelSingletonManager<ZelSocialMediaManager>::OnDestroyed();
+}
+
+void ZelSocialMediaManager::OnNativeMessage(std::string_view method, std::string_view text) {
+    std::string t(text);
+    if (method == "OnAndroidSendMessageResp")
+        OnAndroidSendMessageResp(t);
+    else if (method == "OnAndroidWechatAuthResult")
+        OnAndroidWechatAuthResult(t);
+    else if (method == "OnAndroidWechatGetUserInfoResult")
+        OnAndroidWechatGetUserInfoResult(t);
+    else if (method == "OnAndroidWechatRefreshTokenInvalidResult")
+        OnAndroidWechatRefreshTokenInvalidResult(t);
+    else
+        Log::Warning("[ZelSocialMediaManager] unknown native message '" + std::string(method) + "'");
+}
 
 void ZelSocialMediaManager::OnAndroidSendMessageResp(const std::string& text) {
-    if (text != "true" && text != "false") {
-        Log::Error("onAndroidSendMessageResp retCode invalid: " + text);
-        return;
-    }
-    bool success = text == "true";
+    auto state = ZelWechatPlugin::ParseSendMessageResp(text);  // logs an invalid text
+    if (!state) return;
+    bool success = *state == eWechatPlugin_RetState::Successful;
     DelayedExecute(*this, 0, [success] {
         eWechatSharePurpose purpose = lastWechatSharePurpose;
         if (success)
@@ -39,40 +55,25 @@ void ZelSocialMediaManager::OnAndroidSendMessageResp(const std::string& text) {
     });
 }
 
-ZelWechatAuthResponseData ZelSocialMediaManager::ParseAuthResult(const std::string& text) {
-    ZelWechatAuthResponseData failed;
-    auto fields = SplitFields(text);
-    if (fields.size() != 5 || fields[0] != "true") return failed;
-    int expire = 0;
-    const std::string& e = fields[4];
-    auto [ptr, ec] = std::from_chars(e.data(), e.data() + e.size(), expire);
-    if (e.empty() || ec != std::errc() || ptr != e.data() + e.size()) return failed;
-    ZelWechatAuthResponseData data;
-    data.openid = fields[1];
-    data.unionid = fields[2];
-    data.accessToken = fields[3];
-    data.expire = expire;
-    return data;
-}
-
 void ZelSocialMediaManager::OnAndroidWechatAuthResult(const std::string& text) {
     // The text carries an access token: it is never logged.
-    ZelWechatAuthResponseData data = ParseAuthResult(text);
+    ZelWechatAuthResult parsed = ZelWechatPlugin::ParseAuthResult(text);
+    ZelWechatAuthResponseData data;
+    if (parsed.success) {
+        data.openid = parsed.openid;
+        data.unionid = parsed.unionid;
+        data.accessToken = parsed.accessToken;
+        data.expire = parsed.expire;
+    }
     DelayedExecute(*this, 0, [data]() mutable { Signals::Get<WechatAuthResponseSignal>().Dispatch(data); });
 }
 
-ZelWechatUserInfoResponseData ZelSocialMediaManager::ParseUserInfoResult(const std::string& text) {
-    ZelWechatUserInfoResponseData data;
-    auto fields = SplitFields(text);
-    if (fields.size() != 3) return data;
-    data.headimgurl = fields[0];
-    data.nickname = fields[1];
-    data.unionid = fields[2];
-    return data;
-}
-
 void ZelSocialMediaManager::OnAndroidWechatGetUserInfoResult(const std::string& text) {
-    ZelWechatUserInfoResponseData data = ParseUserInfoResult(text);
+    ZelWechatUserInfoResult parsed = ZelWechatPlugin::ParseUserInfoResult(text);
+    ZelWechatUserInfoResponseData data;
+    data.headimgurl = parsed.headimgurl;
+    data.nickname = parsed.nickname;
+    data.unionid = parsed.unionid;
     DelayedExecute(*this, 0, [data]() mutable { Signals::Get<WechatGetUserInfoResponseSignal>().Dispatch(data); });
 }
 

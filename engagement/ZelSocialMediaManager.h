@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/NativeBridge.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"
 
@@ -37,6 +38,11 @@ public:
     static inline eWechatSharePurpose lastWechatSharePurpose = eWechatSharePurpose::JustShare;
     bool isWechatAvailable = false;
 
+    // The scene object the native side addresses its answers to.
+    static constexpr const char* kReceiverObjectName = "SocialMediaManagerGO";
+
+    void OnCreated() override;
+    void OnDestroyed() override;
     bool IsWechatAvailable() const { return isWechatAvailable; }
 
     // Native callbacks, called by method name with one text argument.
@@ -45,10 +51,9 @@ public:
     void OnAndroidWechatGetUserInfoResult(const std::string& text);
     void OnAndroidWechatRefreshTokenInvalidResult(const std::string& text);
 
-    // The record an authorisation message gives; a count other than five fields, or an expiry
-    // that is not a 32-bit number, is a failed authorisation.
-    static ZelWechatAuthResponseData ParseAuthResult(const std::string& text);
-    static ZelWechatUserInfoResponseData ParseUserInfoResult(const std::string& text);
+private:
+    void OnNativeMessage(std::string_view method, std::string_view text);
+    zel::engine::NativeMessageSubscription nativeMessages_;
 };
 
 }  // namespace zel

@@ -426,6 +426,8 @@ void Engine::ResumeRoutines(bool physics) {
             s->DestroyFrame();
             continue;
         }
+        // An owner destroyed during this frame resumes nothing more; its routines end with it.
+        if (s->owner->IsBeingDestroyed()) continue;
         bool go = false;
         if (physics) {
             go = s->wait == WaitKind::Physics && s->physicsStamp < physicsSteps_;

@@ -14,6 +14,7 @@
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
+#include "frame/ZelTimeUtil.h"
 #include "sdk/CvnExceptions.h"
 #include "sdk/CvnWSApplication.h"
 
@@ -127,6 +128,7 @@ Routine ZelGameInstance::LoadSceneRoutine(std::string sceneName, ProgressCallbac
 }
 
 std::chrono::system_clock::time_point ZelGameInstance::GetTimeNowUtc8() const {
+    if (timeUtilComponent) return timeUtilComponent->GetTimeNowUtc8();
     return Time::UtcNow() + std::chrono::hours(8);
 }
 

@@ -11,7 +11,13 @@
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelSceneHooks.h"
+#include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelSceneSettings.h"
+#include "frame/ZelSignals.h"
+#include "frame/ZelUtils.h"
+#include "sdk/CvnHttpClient.h"
+#include "sdk/CvnValue.h"
+#include "sdk/CvnWSCore.h"
 
 using namespace zel::engine;
 
@@ -137,11 +143,27 @@ std::optional<int> ZelMainSceneGameManager::CompareVersions(const std::string& a
     return 0;
 }
 
-void ZelMainSceneGameManager::CheckUpdate() {
-    if (!ZelGameInstance::Instance || !ZelGameInstance::Instance->IsWebServiceReady()) {
-        Log::Info("[ZelMainSceneGameManager] version check skipped: the web service is not available");
-        return;
+Future<void> ZelMainSceneGameManager::CheckUpdate() {
+    using namespace Corvana::WebService;
+    const std::chrono::duration<double, std::ratio<86400>> sinceLastCheck =
+        ZelUtils::GetTimeNowUtc8() - ZelPlayerPrefUtils::GetLastVersionCheckDate();
+    if (sinceLastCheck.count() < 3.0) co_return;
+    std::shared_ptr<CvnHttpClient> client = CvnWSCore::HttpClient();
+    if (!client) co_return;
+    std::string newest;
+    try {
+        CvnDictionaryPtr answer = co_await client->Get<CvnDictionaryPtr>("versions");
+        const CvnValue* vanilla = answer ? answer->Find("vanilla") : nullptr;
+        if (!vanilla || vanilla->IsNull()) co_return;
+        newest = vanilla->ToText();
+    } catch (const std::exception&) {
+        // A failed check is asked again at the next start of the globe scene.
+        co_return;
     }
+    std::optional<int> order = CompareVersions(newest, Application::Version());
+    if (!order) co_return;
+    if (*order > 0) Signals::Get<PromptForAvailableVersionUpdateSignal>().Dispatch();
+    ZelPlayerPrefUtils::UpdateLastVersionCheckDate();
 }
 
 // ---- thin scene managers ----
@@ -151,36 +173,12 @@ void ZelThinSceneGameManager::SetUpThinScene() {
     loader = Engine::Get().FindFirst<ZelLoader>(true);
 }
 
+void ZelThinSceneGameManager::RemoveLaunchScreen() {
+    if (loader) loader->TryDestroyLaunchScreen();
+}
+
 void ZelThinSceneGameManager::OnSceneLoaded(Scene&, LoadSceneMode) {
     if (gameState() != eZelGameState::WaitingToStart) SetGameState(eZelGameState::WaitingToStart);
-}
-
-void ZelJigsawPuzzleSceneGameManager::OnCreated() {
-    Application::SetTargetFrameRate(SceneFps);
-    if (!ClaimSingleton(this)) return;
-    SetUpThinScene();
-}
-void ZelJigsawPuzzleSceneGameManager::OnDestroyed() {
-    ZelGameManagerBase::OnDestroyed();
-    ReleaseSingleton(this);
-}
-void ZelJigsawPuzzleSceneGameManager::HandleGameHasStarted() {
-    ZelGameManagerBase::HandleGameHasStarted();
-    if (loader) loader->TryDestroyLaunchScreen();
-}
-
-void ZelPictureRevealSceneGameManager::OnCreated() {
-    Application::SetTargetFrameRate(SceneFps);
-    if (!ClaimSingleton(this)) return;
-    SetUpThinScene();
-}
-void ZelPictureRevealSceneGameManager::OnDestroyed() {
-    ZelGameManagerBase::OnDestroyed();
-    ReleaseSingleton(this);
-}
-void ZelPictureRevealSceneGameManager::HandleGameHasStarted() {
-    ZelGameManagerBase::HandleGameHasStarted();
-    if (loader) loader->TryDestroyLaunchScreen();
 }
 
 void ZelModelsARSceneGameManager::OnCreated() {

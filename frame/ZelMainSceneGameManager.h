@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Tasks.h"
 #include "frame/ZelGameManagerBase.h"
 #include "frame/ZelSingleton.h"
 
@@ -37,8 +39,9 @@ public:
     bool IsColorAdjustmentsEnabled() const;
     void SetDOFRenderer(bool dof);
 
-    // The newest-version check, at most once every three days; errors end it silently.
-    void CheckUpdate();
+    // The newest-version check, at most once every three days; errors end it silently. The date
+    // test and the request happen at once; the rest when the answer arrives on the main thread.
+    static zel::engine::Future<void> CheckUpdate();
 
     // Dot-separated version parts compared as integers: -1, 0 or 1; nothing when a text is no version.
     static std::optional<int> CompareVersions(const std::string& a, const std::string& b);
@@ -55,22 +58,30 @@ public:
 
 protected:
     void SetUpThinScene();
+    void RemoveLaunchScreen();
 };
 
-class ZelJigsawPuzzleSceneGameManager : public ZelThinSceneGameManager, public ZelSingleton<ZelJigsawPuzzleSceneGameManager> {
+// A thin scene manager that is a singleton and removes its launch screen when the scene starts.
+template <class T>
+class ZelLaunchedSceneGameManager : public ZelThinSceneGameManager, public ZelSingleton<T> {
 public:
-    void OnCreated() override;
-    void OnDestroyed() override;
-    void HandleGameHasStarted() override;
+    void OnCreated() override {
+        zel::engine::Application::SetTargetFrameRate(SceneFps);
+        if (!ZelSingleton<T>::ClaimSingleton(static_cast<T*>(this))) return;
+        SetUpThinScene();
+    }
+    void OnDestroyed() override {
+        ZelGameManagerBase::OnDestroyed();
+        ZelSingleton<T>::ReleaseSingleton(static_cast<T*>(this));
+    }
+    void HandleGameHasStarted() override {
+        ZelGameManagerBase::HandleGameHasStarted();
+        RemoveLaunchScreen();
+    }
 };
 
-class ZelPictureRevealSceneGameManager : public ZelThinSceneGameManager,
-                                         public ZelSingleton<ZelPictureRevealSceneGameManager> {
-public:
-    void OnCreated() override;
-    void OnDestroyed() override;
-    void HandleGameHasStarted() override;
-};
+class ZelJigsawPuzzleSceneGameManager : public ZelLaunchedSceneGameManager<ZelJigsawPuzzleSceneGameManager> {};
+class ZelPictureRevealSceneGameManager : public ZelLaunchedSceneGameManager<ZelPictureRevealSceneGameManager> {};
 
 class ZelModelsARSceneGameManager : public ZelThinSceneGameManager {
 public:

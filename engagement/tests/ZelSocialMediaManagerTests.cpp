@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engagement/ZelSocialMediaManager.h"
+#include "engine/DesktopNativeSide.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -8,36 +9,6 @@
 
 using namespace zel;
 using namespace zel::engine;
-
-TEST(ZelSocialMediaManager, AuthMessagesNeedFiveFieldsAndANumericExpiry) {
-    struct Case {
-        const char* name;
-        const char* text;
-        bool valid;
-        int expire;
-    } cases[] = {
-        {"success", "true;oid;uid;token;7200", true, 7200},
-        {"reported failure", "false;oid;uid;token;7200", false, -1},
-        {"four fields", "true;oid;uid;token", false, -1},
-        {"six fields", "true;oid;uid;token;7200;x", false, -1},
-        {"expiry not a number", "true;oid;uid;token;soon", false, -1},
-        {"expiry too big for 32 bits", "true;oid;uid;token;99999999999", false, -1},
-        {"empty expiry", "true;oid;uid;token;", false, -1},
-        {"empty union id", "true;oid;;token;7200", false, 7200},
-    };
-    for (auto& c : cases) {
-        ZelWechatAuthResponseData d = ZelSocialMediaManager::ParseAuthResult(c.text);
-        EXPECT_EQ(d.IsValid(), c.valid) << c.name;
-        EXPECT_EQ(d.expire, c.expire) << c.name;
-        if (!c.valid && c.expire == -1) {
-            EXPECT_TRUE(d.accessToken.empty()) << c.name;
-        }
-    }
-    auto info = ZelSocialMediaManager::ParseUserInfoResult("http://img;名字;uid");
-    EXPECT_EQ(info.nickname, "名字");
-    EXPECT_TRUE(info.IsValid());
-    EXPECT_FALSE(ZelSocialMediaManager::ParseUserInfoResult("a;b").IsValid());
-}
 
 namespace {
 struct Answers {
@@ -52,6 +23,7 @@ TEST(ZelSocialMediaManager, NativeAnswersArriveOnTheNextFrameAndTokensAreNotLogg
     EngineConfig config;
     config.persistPreferences = false;
     Engine engine(config);
+    ScopedNativeSide native(std::make_shared<DesktopNativeSide>());
     auto* manager = Objects::Create("SocialMediaManagerGO")->AddComponent<ZelSocialMediaManager>();
     Answers answers;
     Signals::Get<WechatAuthResponseSignal>().AddListener(&answers, &Answers::OnAuth);
@@ -59,13 +31,17 @@ TEST(ZelSocialMediaManager, NativeAnswersArriveOnTheNextFrameAndTokensAreNotLogg
     LogCapture capture;
     Log::SetEchoEnabled(false);
     ZelSocialMediaManager::lastWechatSharePurpose = ZelSocialMediaManager::eWechatSharePurpose::WeeklyShareTask;
-    manager->OnAndroidWechatAuthResult("true;oid;uid;secret-token;7200");
-    manager->OnAndroidSendMessageResp("true");
+    // Through the same path a device uses: messages addressed to the manager's object by name.
+    NativeMessages::Send(ZelSocialMediaManager::kReceiverObjectName, "OnAndroidWechatAuthResult", "true;oid;uid;secret-token;7200");
+    NativeMessages::Send(ZelSocialMediaManager::kReceiverObjectName, "OnAndroidSendMessageResp", "true");
     manager->OnAndroidSendMessageResp("maybe");
+    manager->OnAndroidWechatAuthResult("true;oid;uid2;token;soon");
     EXPECT_TRUE(answers.events.empty()) << "nothing on the calling frame";
+    engine.StepFrames(1);  // messages delivered, answers delayed to the next frame
     engine.StepFrames(1);
     Log::SetEchoEnabled(true);
-    EXPECT_EQ(answers.events, (std::vector<std::string>{"auth:uid", "shared:2"}));
+    EXPECT_EQ(answers.events, (std::vector<std::string>{"auth:", "auth:uid", "shared:2"}))
+        << "an expiry that is no number is a failed authorisation, with no ids";
     EXPECT_EQ(ZelSocialMediaManager::lastWechatSharePurpose, ZelSocialMediaManager::eWechatSharePurpose::JustShare);
     EXPECT_EQ(capture.Count(LogLevel::Error, "onAndroidSendMessageResp retCode invalid: maybe"), 1);
     EXPECT_FALSE(capture.Contains("secret-token"));

@@ -177,6 +177,14 @@ TEST_F(RoutineTest, DelayedExecuteZeroMeansNextFrameAndDiesWithItsOwner) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(RoutineTest, AnOwnerDestroyedThisFrameResumesNothingMore) {
+    int calls = 0;
+    DelayedExecute(*host, 0, [&] { ++calls; });
+    engine.Destroy(&host->GetGameObject());
+    engine.StepFrames(1);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(RoutineTest, ARoutineCanStopItselfSafely) {
     struct Self {
         RoutineHandle handle;

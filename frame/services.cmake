@@ -1,0 +1,37 @@
+# Frame services: native bridges, utilities and the server clock, stored preferences and the
+# device manager. Included from this folder's CMakeLists.txt after zel_frame is declared.
+find_package(OpenSSL REQUIRED)
+find_package(PkgConfig REQUIRED)
+# The server-clock tests answer from a local web service.
+pkg_check_modules(FRAME_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+target_sources(zel_frame PRIVATE
+  SubtractiveRandom.cpp
+  ListExtensions.cpp
+  ZelExtensions.cpp
+  ZelUtils.cpp
+  ZelUtilityPlugin.cpp
+  ZelWechatPlugin.cpp
+  ZelSpeechToTextPlugin.cpp
+  DeviceNativeTTS.cpp
+  ZelTimeUtil.cpp
+  ZelPlayerPrefUtils.cpp
+  ZelPreferenceManager.cpp
+  ZelDeviceManager.cpp)
+target_link_libraries(zel_frame PUBLIC zel_engine zel_sdk PRIVATE OpenSSL::Crypto)
+
+zel_tests(frame_services_tests
+  SOURCES
+    tests/SubtractiveRandomTests.cpp
+    tests/ListExtensionsTests.cpp
+    tests/ZelExtensionsTests.cpp
+    tests/ZelUtilsTests.cpp
+    tests/ZelUtilityPluginTests.cpp
+    tests/ZelWechatPluginTests.cpp
+    tests/DeviceNativeTTSTests.cpp
+    tests/ZelPlayerPrefUtilsTests.cpp
+    tests/ZelPreferenceManagerTests.cpp
+    tests/ZelDeviceManagerTests.cpp
+    tests/ZelPlaceWindowPropertiesTests.cpp
+    tests/ZelTimeUtilTests.cpp
+  DEPS zel_frame PkgConfig::FRAME_HTTPLIB)
