@@ -7,6 +7,9 @@
 
 namespace zel {
 
+// Records name their references by this base (identifier and its validity).
+using AssetReference = engine::AssetReference;
+
 // A material (a half of a globe skin).
 class AssetReferenceMaterial : public engine::AssetReferenceT<engine::Material> {
 public:
@@ -19,7 +22,7 @@ public:
     using AssetReferenceT::AssetReferenceT;
 };
 
-// A sprite (content pictures and markers).
+// A sprite (content pictures, markers, slideshow pictures).
 class AssetReferenceSprite : public engine::AssetReferenceT<engine::Sprite> {
 public:
     using AssetReferenceT::AssetReferenceT;
