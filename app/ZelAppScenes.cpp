@@ -1,10 +1,13 @@
 #include "app/ZelAppScenes.h"
 
+#include <array>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "audio/ZelSoundManager.h"
+#include "content/ZelAddressableManager.h"
+#include "content/ZelEarthMapMaterialReferences.h"
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/Camera.h"
@@ -39,6 +42,8 @@ std::string gTitleScene = "Title";
 struct EditorData {
     json scenes = json::object();
     std::set<std::string> persistent;
+    // The asset manager's skin references (Editor/EarthSkinMaterials.json).
+    ZelEarthMapMaterialReferences earthSkins;
 };
 
 // A template of a singleton manager: the component, its editor flag and its instance check.
@@ -98,6 +103,14 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                       },
                                                       [] { return ZelSpawnManager::Instance != nullptr; }});
 
+    templates.Register("AddressableManager", ObjectTemplate{[&data](GameObject& o) {
+                                                                bool persistent = data.persistent.count("AddressableManager") != 0;
+                                                                o.AddComponentWith<ZelAddressableManager>([&](ZelAddressableManager& m) {
+                                                                    m.persistentDuringSceneChange = persistent;
+                                                                    m.earthSkinMaterials = data.earthSkins;
+                                                                });
+                                                            },
+                                                            [] { return ZelAddressableManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelDeviceManager>(templates, "DeviceManager", data);
     RegisterSingletonTemplate<ZelPreferenceManager>(templates, "PreferenceManager", data);
     RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
@@ -222,6 +235,22 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     for (const json& name : doc.value("persistentManagers", json::array()))
         if (name.is_string()) data.persistent.insert(name.get<std::string>());
     gTitleScene = doc.value("titleScene", std::string("Title"));
+    data.earthSkins = {};
+    if (auto skins = files::ReadAll(contentFolder / "Editor" / "EarthSkinMaterials.json")) {
+        std::vector<std::string> warnings;
+        data.earthSkins = ZelEarthMapMaterialReferences::FromJsonText(*skins, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] EarthSkinMaterials.json: " + w);
+    }
+    // The asset manager keeps the clips of the music and narration now playing.
+    ZelAddressableManagerHooks::playingClipKeys = [] {
+        std::array<std::string, 3> keys{};
+        if (ZelSoundManager* sound = ZelSoundManager::Instance) {
+            if (sound->CurrentPrimaryBgmPlayback) keys[0] = sound->CurrentPrimaryBgmPlayback->clipKey;
+            if (sound->CurrentSecondaryBgmPlayback) keys[1] = sound->CurrentSecondaryBgmPlayback->clipKey;
+            if (sound->CurrentVocalPlayback) keys[2] = sound->CurrentVocalPlayback->clipKey;
+        }
+        return keys;
+    };
 
     RegisterTemplates(engine.Templates(), data);
     auto sceneData = [](const std::string& name) { return data.scenes.value(name, json::object()); };
