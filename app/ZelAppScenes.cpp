@@ -1,13 +1,16 @@
 #include "app/ZelAppScenes.h"
 
+#include <array>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "audio/ZelSoundManager.h"
 #include "content/MaroviDataAssets.h"
+#include "content/ZelAddressableManager.h"
 #include "content/ZelContentDataSets.h"
 #include "content/ZelContentServices.h"
+#include "content/ZelEarthMapMaterialReferences.h"
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelLocalizationManager.h"
 #include "content/ZelPersistentDataManager.h"
@@ -51,6 +54,8 @@ struct EditorData {
     std::set<std::string> persistent;
     // Editor-set fields of templates by template name (the data sets a component references).
     json templates = json::object();
+    // The asset manager's skin references (Editor/EarthSkinMaterials.json).
+    ZelEarthMapMaterialReferences earthSkins;
 };
 
 // A data set a template names in its editor data, read from the packaged folder with the scene.
@@ -175,6 +180,14 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                       },
                                       [] { return ZelLocalizationManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelStreamingAssetManager>(templates, "StreamingAssetManager", data);
+    templates.Register("AddressableManager", ObjectTemplate{[&data](GameObject& o) {
+                                                                bool persistent = data.persistent.count("AddressableManager") != 0;
+                                                                o.AddComponentWith<ZelAddressableManager>([&](ZelAddressableManager& m) {
+                                                                    m.persistentDuringSceneChange = persistent;
+                                                                    m.earthSkinMaterials = data.earthSkins;
+                                                                });
+                                                            },
+                                                            [] { return ZelAddressableManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelDeviceManager>(templates, "DeviceManager", data);
     RegisterSingletonTemplate<ZelPreferenceManager>(templates, "PreferenceManager", data);
     RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
@@ -303,6 +316,22 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     for (const json& name : doc.value("persistentManagers", json::array()))
         if (name.is_string()) data.persistent.insert(name.get<std::string>());
     gTitleScene = doc.value("titleScene", std::string("Title"));
+    data.earthSkins = {};
+    if (auto skins = files::ReadAll(contentFolder / "Editor" / "EarthSkinMaterials.json")) {
+        std::vector<std::string> warnings;
+        data.earthSkins = ZelEarthMapMaterialReferences::FromJsonText(*skins, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] EarthSkinMaterials.json: " + w);
+    }
+    // The asset manager keeps the clips of the music and narration now playing.
+    ZelAddressableManagerHooks::playingClipKeys = [] {
+        std::array<std::string, 3> keys{};
+        if (ZelSoundManager* sound = ZelSoundManager::Instance) {
+            if (sound->CurrentPrimaryBgmPlayback) keys[0] = sound->CurrentPrimaryBgmPlayback->clipKey;
+            if (sound->CurrentSecondaryBgmPlayback) keys[1] = sound->CurrentSecondaryBgmPlayback->clipKey;
+            if (sound->CurrentVocalPlayback) keys[2] = sound->CurrentVocalPlayback->clipKey;
+        }
+        return keys;
+    };
 
     RegisterTemplates(engine.Templates(), data);
     ConnectContentServices();

@@ -2,6 +2,7 @@
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/assets/AssetDelivery.h"
 #include "sdk/CvnSaveLoadManager.h"
+#include "sdk/CvnWSCore.h"
 
 #ifndef ZEL_DEFAULT_CONTENT_DIR
 #define ZEL_DEFAULT_CONTENT_DIR "data"
@@ -40,6 +43,14 @@ struct Options {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
     return 2;
+}
+
+// Simulated frames run faster than transfers of content (real time) can finish: before each such
+// frame, wait (up to a minute) for those under way, so that a run of N frames sees their results.
+void WaitForContentTransfers() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (AssetDelivery::Get().RunningTransfers() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::optional<long long> ParseCount(const std::string& text) {
@@ -135,10 +146,14 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
             engine.StepFrame();
         } else {
+            WaitForContentTransfers();
             engine.StepFrames(1, step);
         }
         ++frame;
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
+    // Requests still in flight are abandoned before the scenes go.
+    Corvana::WebService::CvnWSCore::Shutdown();
+    engine.Shutdown();
     return 0;
 }

@@ -1,36 +1,56 @@
 #pragma once
-// Typed references of the keyed asset-delivery system used in content records: each names one
-// asset by its identifier. Loading them is the asset manager's work.
+// Typed references of the asset-delivery system used in editor data: each names one asset by its
+// identifier and keeps its own load.
 
-#include <string>
-#include <utility>
+#include "engine/assets/AssetReference.h"
+#include "engine/assets/AssetTypes.h"
 
 namespace zel {
 
-class AssetReference {
+// Records name their references by this base (identifier and its validity).
+using AssetReference = engine::AssetReference;
+
+// A material (a half of a globe skin).
+class AssetReferenceMaterial : public engine::AssetReferenceT<engine::Material> {
 public:
-    AssetReference() = default;
-    explicit AssetReference(std::string assetGuid) : guid_(std::move(assetGuid)) {}
-    virtual ~AssetReference() = default;
-
-    // The asset's identifier; empty for a reference that names nothing.
-    const std::string& AssetGUID() const { return guid_; }
-    bool RuntimeKeyIsValid() const { return !guid_.empty(); }
-
-private:
-    std::string guid_;
+    using AssetReferenceT::AssetReferenceT;
 };
 
-// An audio clip (place music and effects, a country's phrase).
-class AssetReferenceAudioClip : public AssetReference {
+// An audio clip (place music and effects, a country's phrase, theme music).
+class AssetReferenceAudioClip : public engine::AssetReferenceT<engine::AudioClip> {
 public:
-    using AssetReference::AssetReference;
+    using AssetReferenceT::AssetReferenceT;
 };
 
-// A sprite (slideshow pictures).
-class AssetReferenceSprite : public AssetReference {
+// A sprite (content pictures, markers, slideshow pictures).
+class AssetReferenceSprite : public engine::AssetReferenceT<engine::Sprite> {
 public:
-    using AssetReference::AssetReference;
+    using AssetReferenceT::AssetReferenceT;
+};
+
+// A sprite atlas.
+class AssetReferenceAtlas : public engine::AssetReferenceT<engine::SpriteAtlas> {
+public:
+    using AssetReferenceT::AssetReferenceT;
+};
+
+// Data assets read by the subsystems that own them (JSON text): the screen frame's settings
+// (phone and pad variants) and the achievement, task and reward lists.
+class AssetReferenceUISettings : public engine::AssetReferenceT<engine::TextAsset> {
+public:
+    using AssetReferenceT::AssetReferenceT;
+};
+class AssetReferenceAchievementList : public engine::AssetReferenceT<engine::TextAsset> {
+public:
+    using AssetReferenceT::AssetReferenceT;
+};
+class AssetReferenceTaskList : public engine::AssetReferenceT<engine::TextAsset> {
+public:
+    using AssetReferenceT::AssetReferenceT;
+};
+class AssetReferenceRewardList : public engine::AssetReferenceT<engine::TextAsset> {
+public:
+    using AssetReferenceT::AssetReferenceT;
 };
 
 }  // namespace zel

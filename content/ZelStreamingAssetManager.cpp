@@ -4,6 +4,7 @@
 #include "content/ZelPackagedFiles.h"
 #include "content/ZelWebRequest.h"
 #include "engine/Application.h"
+#include "engine/assets/ImageCodec.h"
 #include "engine/Log.h"
 
 namespace zel {
@@ -19,10 +20,10 @@ Routine ZelStreamingAssetManager::GetStreamingTexture(std::string address, Textu
     try {
         const ZelWebRequestResult& result = request.Get();
         if (!result.succeeded) co_return;
-        std::unique_ptr<ZelTexture2D> texture = ZelTexture2D::Decode(result.bytes);
+        std::shared_ptr<Texture> texture = image::Decode(result.bytes, true, nullptr);
         if (!texture || !self) co_return;
         texture->name = address;
-        ZelTexture2D* picture = texture.get();
+        Texture* picture = texture.get();
         self->loadedTextures.push_back(std::move(texture));
         if (onSuccess) onSuccess(picture);
     } catch (...) {

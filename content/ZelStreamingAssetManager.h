@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ZelTexture2D.h"
+#include "engine/assets/Texture.h"
 #include "engine/Routine.h"
 #include "frame/ZelSingletonManager.h"
 
@@ -19,12 +19,13 @@ class ZelCountryPlaceData;
 
 class ZelStreamingAssetManager : public ZelSingletonManager<ZelStreamingAssetManager> {
 public:
-    using TextureCallback = std::function<void(ZelTexture2D*)>;
+    // The picture stays the manager's: it lives until DestroyLoadedTextures.
+    using TextureCallback = std::function<void(zel::engine::Texture*)>;
     using CopyCallback = std::function<void(const std::string& outputPath)>;
 
     // The pictures loaded through GetStreamingTexture, oldest first; owned here until
     // DestroyLoadedTextures.
-    std::vector<std::unique_ptr<ZelTexture2D>> loadedTextures;
+    std::vector<std::shared_ptr<zel::engine::Texture>> loadedTextures;
 
     // A routine the caller runs on one of its components: loads the picture at the address, keeps
     // it, then calls back with it. A failure calls nothing; an error raised while handling the

@@ -29,7 +29,6 @@ public:
 
     // Remote bodies larger than this are refused (a picture or a copied file, never more).
     static constexpr std::size_t kDefaultMaxBytes = 16u * 1024u * 1024u;
-    static constexpr long kTimeoutSeconds = 30;
 
     enum class Kind { LocalFile, Remote, Refused };
     // How an address would be fetched; for a local file, the file; for a refusal, the reason.

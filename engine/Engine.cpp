@@ -11,6 +11,7 @@
 namespace zel::engine {
 namespace {
 Engine* gCurrent = nullptr;
+unsigned long long gSerial = 0;
 }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -27,6 +28,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         prefs_ = PreferenceStore(config_.dataPath / "preferences.json");
     previous_ = gCurrent;
     gCurrent = this;
+    serial_ = ++gSerial;
 }
 
 Engine::~Engine() {

@@ -58,6 +58,8 @@ public:
 
     static Engine& Get();
     static bool HasCurrent();
+    // Distinct for every engine made in this process (services kept per engine compare it).
+    unsigned long long Serial() const { return serial_; }
 
     // One frame from the clock's elapsed time since the last frame.
     void StepFrame();
@@ -187,6 +189,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> renderHooks_;
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
+    unsigned long long serial_ = 0;
 };
 
 // Conveniences over the current engine.

@@ -3,8 +3,9 @@
 namespace zel::engine {
 
 MainThreadQueue& MainThreadQueue::Get() {
-    static MainThreadQueue queue;
-    return queue;
+    // Never destroyed: worker threads (HTTP transfers) may still post while the process exits.
+    static MainThreadQueue* const queue = new MainThreadQueue();
+    return *queue;
 }
 
 void MainThreadQueue::Post(std::function<void()> work) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "app/ZelAppScenes.h"
 #include "audio/ZelSoundManager.h"
 #include "content/MaroviDataAssets.h"
+#include "content/ZelAddressableManager.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelLocalizationManager.h"
 #include "content/ZelPersistentDataManager.h"
@@ -18,10 +22,12 @@
 #include "engine/Settings.h"
 #include "engine/Signal.h"
 #include "engine/Tasks.h"
+#include "engine/assets/ContentHostBuilder.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
+#include "sdk/CvnWSCore.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -47,6 +53,7 @@ protected:
     }
     void TearDown() override {
         Signals::Get<GameStateSet>().RemoveListener(this, &AppStartUp::OnState);
+        Corvana::WebService::CvnWSCore::Shutdown();
         engine.reset();
         Log::SetEchoEnabled(true);
         Signals::RemoveAllListeners();
@@ -119,4 +126,33 @@ TEST_F(AppStartUp, TheGlobeSceneLoadsTheWholeSampleContentWithoutAnError) {
     EXPECT_EQ(log.Count(LogLevel::Log, "[ZelPersistentDataManager] content: "), 1);
     EXPECT_EQ(log.Count(LogLevel::Log, "[ZelPrimordialEarthManager] content: "), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPendingSize) {
+    std::random_device rd;
+    const auto hostDir = std::filesystem::temp_directory_path() / ("zel-app-host-" + std::to_string(rd()));
+    ContentHostBuilder host;
+    host.AddPack("knowledge", {ZelAddressableManager::kRemoteAssetLabel_knowledgePlacesAssets})
+        .Add({"knowplace_Sample_image", "text", "sample.txt", {}, {}}, std::string(2048, 's'));
+    ASSERT_TRUE(host.WriteTo(hostDir));
+    Settings settings = Settings::Current();
+    settings.Set("contentHost", hostDir.string());
+    Settings::SetCurrent(settings);
+
+    LogCapture log;
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_NE(ZelAddressableManager::Instance, nullptr) << "the globe scene's loader makes the asset manager";
+    // The host is a folder read on a worker thread: frames go on until its answers are in.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log.Count(LogLevel::Log, "PendingRemoteAssetsSize ") < 7 && std::chrono::steady_clock::now() < end) {
+        engine->StepFrames(1, 1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(log.Contains("Addressable catalog has update, updating"));
+    EXPECT_EQ(log.Count(LogLevel::Log, "PendingRemoteAssetsSize "), 7);
+    EXPECT_EQ(ZelAddressableManager::Instance->PendingRemoteAssetsSize().at("knowledgePlacesAssets"),
+              static_cast<std::int64_t>(std::filesystem::file_size(hostDir / "packs/knowledge.pack")));
+    EXPECT_TRUE(log.Contains("PendingRemoteAssetsSize knowledgePlacesAssets is 3.5KB</color>")) << "one entry of 2 KB in a pack of 3.5 KB";
+    std::filesystem::remove_all(hostDir);
 }

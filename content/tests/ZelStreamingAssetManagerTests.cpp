@@ -43,22 +43,25 @@ TEST_F(StreamingTest, APackagedPictureIsLoadedKeptAndFreedWithTheOthers) {
     chile.itemID = "Chile";
     const std::string address = ZelStreamingAssetManager::GetMiniMapImageStreamingPath(chile);
     EXPECT_EQ(address, (ZelPackagedFiles::Root() / "MiniCountryMaps" / "Chile.png").string());
-    engine::WeakRef<ZelTexture2D> shown;
+    engine::Texture* shown = nullptr;
     int calls = 0;
-    caller->StartRoutine(manager->GetStreamingTexture(address, [&](ZelTexture2D* t) {
+    caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture* t) {
         ++calls;
         shown = t;
     }));
     ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
-    ASSERT_TRUE(shown);
+    ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Width(), 320);
+    ASSERT_EQ(manager->loadedTextures.size(), 1u);
+    EXPECT_EQ(manager->loadedTextures[0].get(), shown);
+    std::weak_ptr<engine::Texture> kept = manager->loadedTextures[0];
     // Each request makes a new picture: nothing is cached by address.
-    caller->StartRoutine(manager->GetStreamingTexture(address, [&](ZelTexture2D*) { ++calls; }));
+    caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture*) { ++calls; }));
     ASSERT_TRUE(StepUntil([&] { return calls > 1; }));
     EXPECT_EQ(manager->loadedTextures.size(), 2u);
     manager->DestroyLoadedTextures();
     EXPECT_TRUE(manager->loadedTextures.empty());
-    EXPECT_FALSE(shown);
+    EXPECT_TRUE(kept.expired());
     manager->DestroyLoadedTextures();
 }
 
@@ -68,7 +71,7 @@ TEST_F(StreamingTest, AFailedLoadCallsNothingAndKeepsNothing) {
     int calls = 0;
     for (const std::string& address : {(PackagedDir() / "missing.png").string(), (PackagedDir() / "broken.png").string(),
                                       (Root() / "outside.png").string(), std::string("ftp://127.0.0.1/x.png")}) {
-        caller->StartRoutine(manager->GetStreamingTexture(address, [&](ZelTexture2D*) { ++calls; }));
+        caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture*) { ++calls; }));
         Step(3);
     }
     EXPECT_EQ(calls, 0);
@@ -78,7 +81,7 @@ TEST_F(StreamingTest, AFailedLoadCallsNothingAndKeepsNothing) {
 TEST_F(StreamingTest, AnErrorInTheCallbackEndsTheRoutineQuietly) {
     WritePackaged("a.png", flag);
     bool called = false;
-    auto handle = caller->StartRoutine(manager->GetStreamingTexture((PackagedDir() / "a.png").string(), [&](ZelTexture2D*) {
+    auto handle = caller->StartRoutine(manager->GetStreamingTexture((PackagedDir() / "a.png").string(), [&](engine::Texture*) {
         called = true;
         throw std::runtime_error("window gone");
     }));
@@ -92,8 +95,8 @@ TEST_F(StreamingTest, ARemoteHeadImageIsFetchedOverHttp) {
     const std::string bytes = flag;
     server.Routes().Get("/head.png", [bytes](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "image/png"); });
     server.Start();
-    ZelTexture2D* got = nullptr;
-    caller->StartRoutine(manager->GetStreamingTexture(server.Url("/head.png"), [&](ZelTexture2D* t) { got = t; }));
+    engine::Texture* got = nullptr;
+    caller->StartRoutine(manager->GetStreamingTexture(server.Url("/head.png"), [&](engine::Texture* t) { got = t; }));
     ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));
     EXPECT_EQ(got->Height(), 240);
 
@@ -106,7 +109,7 @@ TEST_F(StreamingTest, ARemoteHeadImageIsFetchedOverHttp) {
     const std::string local = ZelStreamingAssetManager::GetSavedHeadImageStreamingPath(saved.string());
     EXPECT_EQ(local, "file:///" + saved.string());
     got = nullptr;
-    caller->StartRoutine(manager->GetStreamingTexture(local, [&](ZelTexture2D* t) { got = t; }));
+    caller->StartRoutine(manager->GetStreamingTexture(local, [&](engine::Texture* t) { got = t; }));
     ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));
 }
 

@@ -86,9 +86,9 @@ TEST_F(ContentTest, RemoteAnswersAreCappedAndRedirectsStayOnHttp) {
         const char* path;
         const char* error;
     } failures[] = {
-        {"/big", "larger than 1024 bytes"},
-        {"/stream", "larger than 1024 bytes"},
-        {"/missing", "HTTP status 404"},
+        {"/big", "is larger than expected"},
+        {"/stream", "is larger than expected"},
+        {"/missing", "refused with HTTP status 404"},
         {"/to-file", ""},
     };
     for (const Row& row : failures) {

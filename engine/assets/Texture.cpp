@@ -1,0 +1,91 @@
+#include "engine/assets/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace zel::engine {
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+float ToFloat(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
+}  // namespace
+
+Texture::Texture(int width, int height, bool readable)
+    : width_(std::max(0, width)), height_(std::max(0, height)), readable_(readable),
+      rgba_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, bool readable)
+    : width_(std::max(0, width)), height_(std::max(0, height)), readable_(readable), rgba_(std::move(rgba)) {
+    rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+}
+
+bool Texture::Readable() const {
+    if (readable_) return true;
+    if (!warned_) {
+        warned_ = true;
+        Log::Error("Texture '" + name + "' is not readable; make a readable copy to read its pixels");
+    }
+    return false;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (!Readable() || width_ == 0 || height_ == 0) return Color(0, 0, 0, 0);
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return Color(ToFloat(p[0]), ToFloat(p[1]), ToFloat(p[2]), ToFloat(p[3]));
+}
+
+std::vector<Color> Texture::GetPixels() const {
+    std::vector<Color> out;
+    if (!Readable()) return std::vector<Color>(static_cast<std::size_t>(width_) * height_, Color(0, 0, 0, 0));
+    out.reserve(static_cast<std::size_t>(width_) * height_);
+    for (std::size_t i = 0; i + 3 < rgba_.size(); i += 4)
+        out.emplace_back(ToFloat(rgba_[i]), ToFloat(rgba_[i + 1]), ToFloat(rgba_[i + 2]), ToFloat(rgba_[i + 3]));
+    return out;
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+    if (!Readable() || width_ == 0 || height_ == 0) return Color(0, 0, 0, 0);
+    float x = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(width_) - 0.5f;
+    float y = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(height_) - 0.5f;
+    int x0 = static_cast<int>(std::floor(x));
+    int y0 = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(x0);
+    float fy = y - static_cast<float>(y0);
+    auto lerp = [](Color a, Color b, float t) {
+        return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+    };
+    Color bottom = lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), fx);
+    Color top = lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), fx);
+    return lerp(bottom, top, fy);
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+void Texture::SetPixels(const std::vector<Color>& pixels) {
+    const std::size_t n = std::min(pixels.size(), static_cast<std::size_t>(width_) * height_);
+    for (std::size_t i = 0; i < n; ++i) {
+        rgba_[i * 4] = ToByte(pixels[i].r);
+        rgba_[i * 4 + 1] = ToByte(pixels[i].g);
+        rgba_[i * 4 + 2] = ToByte(pixels[i].b);
+        rgba_[i * 4 + 3] = ToByte(pixels[i].a);
+    }
+}
+
+std::shared_ptr<Texture> Texture::CreateReadableCopy() const {
+    auto copy = std::make_shared<Texture>(width_, height_, rgba_, true);
+    copy->name = name;
+    copy->Apply();
+    return copy;
+}
+
+}  // namespace zel::engine

@@ -1,0 +1,57 @@
+#pragma once
+// A picture in memory: RGBA with 8 bits a channel, rows from the bottom up (pixel (0, 0) is the
+// lower-left corner). Content textures are not readable by the program; a readable copy is.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+
+namespace zel::engine {
+
+class Texture {
+public:
+    Texture() = default;
+    // A transparent black texture of the given size (sizes below 0 count as 0).
+    Texture(int width, int height, bool readable = true);
+    // Takes RGBA rows ordered bottom up; `rgba` must hold width * height * 4 bytes.
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, bool readable);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::string name;
+
+    // Whether GetPixel and GetPixels may be used; a loaded content texture is not readable.
+    bool IsReadable() const { return readable_; }
+    // The texture's pixels; an unreadable texture answers transparent black (and logs once).
+    Color GetPixel(int x, int y) const;
+    std::vector<Color> GetPixels() const;
+    // Bilinear sample at texture coordinates (0..1), clamped at the edges.
+    Color GetPixelBilinear(float u, float v) const;
+    void SetPixel(int x, int y, Color c);
+    void SetPixels(const std::vector<Color>& pixels);
+    // Marks the written pixels as uploaded; counted so tests can tell.
+    void Apply() { ++applyCount_; }
+    int ApplyCount() const { return applyCount_; }
+
+    // Raw RGBA bytes, bottom row first.
+    const std::vector<std::uint8_t>& Rgba() const { return rgba_; }
+    // Bytes the pixels take.
+    std::size_t ByteSize() const { return rgba_.size(); }
+
+    // A readable texture of the same size and pixels (linear colour, no mip levels).
+    std::shared_ptr<Texture> CreateReadableCopy() const;
+
+private:
+    bool Readable() const;
+    int width_ = 0;
+    int height_ = 0;
+    bool readable_ = true;
+    mutable bool warned_ = false;
+    int applyCount_ = 0;
+    std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace zel::engine

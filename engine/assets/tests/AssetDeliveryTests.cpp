@@ -1,0 +1,439 @@
+#include "engine/assets/AssetDelivery.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/assets/AssetReference.h"
+#include "engine/assets/ContentHostBuilder.h"
+#include "engine/assets/Sha256.h"
+#include "engine/assets/tests/AssetTestSupport.h"
+
+using namespace zel::engine;
+using zel::engine::testing::ContentHostServer;
+using zel::engine::testing::MakePng;
+using zel::engine::testing::MakeWav;
+using zel::engine::testing::PumpUntil;
+using zel::engine::testing::TempFolder;
+using Fault = ContentHostServer::Fault;
+
+namespace {
+
+void Pump() { MainThreadQueue::Get().Pump(); }
+
+class AssetDeliveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainThreadQueue::Get().Clear();
+        Log::SetEchoEnabled(false);
+        packaged.Write("Pictures/flag.png", MakePng(4, 2, Color(1, 0, 0, 1)));
+        packaged.Write("Pictures/atlas.png", MakePng(8, 8, Color(0, 1, 0, 1)));
+        packaged.Write("Sounds/hello.wav", MakeWav(1.25f));
+        packaged.Write("Materials/globe_L.json",
+                       R"({"shader": "Earth", "textures": {"_MainTex": "Pictures/flag.png"}, "floats": {"_Zoom": 0.5}, "color": [1, 1, 1, 0.5]})");
+        packaged.Write("Atlases/icons.json",
+                       R"({"texture": "Pictures/atlas.png", "sprites": [{"name": "a", "rect": [0, 0, 4, 4]}, {"name": "b", "rect": [4, 4, 4, 4]},
+                           {"name": "outside", "rect": [6, 6, 4, 4]}]})");
+        packaged.Write("Text/borders.txt", "\xEF\xBB\xBF" "1:2");
+        packaged.Write("Skins/night_R.jpg", image::EncodeJpeg(Texture(8, 4)));
+        packaged.Write("Narration/flags_CN_NameCN.wav", MakeWav(0.5f));
+        packaged.Write("AssetCatalog.json", R"({
+          "assets": [
+            {"key": "flag", "type": "sprite", "path": "Pictures/flag.png", "labels": ["flags"]},
+            {"key": "hello", "type": "audio", "path": "Sounds/hello.wav"},
+            {"key": "globe_L", "id": "guid-globe-L", "type": "material", "path": "Materials/globe_L.json", "labels": ["skins"]},
+            {"key": "icons", "type": "atlas", "path": "Atlases/icons.json"},
+            {"key": "night_R", "type": "material", "path": "Skins/night_R.jpg"},
+            {"key": "borders", "type": "text", "path": "Text/borders.txt"},
+            {"key": "broken", "type": "sprite", "path": "Text/borders.txt"}
+          ],
+          "folders": [{"folder": "Narration", "type": "audio", "extension": ".wav", "labels": ["voices"]}]})");
+    }
+    void TearDown() override {
+        MainThreadQueue::Get().Clear();
+        Log::SetEchoEnabled(true);
+    }
+
+    AssetDeliveryConfig Config(const std::string& host = {}) {
+        AssetDeliveryConfig c;
+        c.packagedPath = packaged.Path();
+        c.cachePath = data / "ContentCache";
+        c.contentHost = host;
+        return c;
+    }
+
+    // Two remote packs: knowledge pictures and narration, and the geography skins.
+    void BuildHost(const std::string& pictureColour = "red") {
+        ContentHostBuilder b;
+        Color c = pictureColour == "red" ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
+        b.AddPack("knowledge", {"knowledgePlacesAssets"})
+            .Add({"knowplace_Panda_image", "sprite", "pictures/panda.png", {}, {}}, MakePng(16, 16, c))
+            .Add({"animals_Panda_NameCN", "audio", "narration/animals_Panda_NameCN.wav", {}, {}}, MakeWav(2.0f))
+            .AddEntry("filler.bin", std::string(200000, 'f'));
+        b.AddPack("geo", {"geoMapMaterials"})
+            .Add({"earthNightMap_L", "material", "materials/night_L.json", {}, "guid-night-L"},
+                 R"({"textures": {"_MainTex": "textures/night.png"}, "floats": {"_Alpha": 1}})")
+            .AddEntry("textures/night.png", MakePng(8, 4, Color(0, 0, 0, 1)))
+            .AddEntry("filler.bin", std::string(100000, 'g'));
+        std::string error;
+        ASSERT_TRUE(b.WriteTo(host.Path(), &error)) << error;
+    }
+
+    std::int64_t PackSize(const std::string& name) {
+        return static_cast<std::int64_t>(std::filesystem::file_size(host / ("packs/" + name + ".pack")));
+    }
+
+    template <class T>
+    AssetHandle<T> Wait(AssetHandle<T> h) {
+        EXPECT_TRUE(PumpUntil([&] { return h.IsDone(); }, Pump));
+        return h;
+    }
+
+    // Brings the remote catalogue in.
+    void UpdateCatalogue(AssetDelivery& d) {
+        auto check = Wait(d.CheckForCatalogUpdates());
+        ASSERT_TRUE(check.Succeeded()) << check.Error();
+        ASSERT_EQ(*check.Result(), std::vector<std::string>{AssetDelivery::kRemoteCatalogId});
+        auto update = Wait(d.UpdateCatalogs(*check.Result()));
+        ASSERT_TRUE(update.Succeeded()) << update.Error();
+    }
+
+    std::int64_t SizeOf(AssetDelivery& d, const std::vector<std::string>& keys) {
+        auto h = Wait(d.GetDownloadSize(keys));
+        std::int64_t v = h.Succeeded() ? *h.Result() : -1;
+        h.Release();
+        return v;
+    }
+
+    TempFolder packaged, data, host;
+};
+
+}  // namespace
+
+TEST_F(AssetDeliveryTest, PackagedAssetsOfEveryTypeLoadByKeyInALaterPump) {
+    AssetDelivery d(Config());
+    auto sprite = d.LoadAsset<Sprite>("flag");
+    auto clip = d.LoadAsset<AudioClip>("hello");
+    auto material = d.LoadAsset<Material>("globe_L");
+    auto atlas = d.LoadAsset<SpriteAtlas>("icons");
+    auto text = d.LoadAsset<TextAsset>("borders");
+    auto texture = d.LoadAsset<Texture>("flag");
+    auto skin = d.LoadAsset<Material>("night_R");
+    EXPECT_FALSE(sprite.IsDone()) << "nothing completes inside the call that starts it";
+    Pump();
+    for (bool done : {sprite.IsDone(), clip.IsDone(), material.IsDone(), atlas.IsDone(), text.IsDone(), texture.IsDone()}) EXPECT_TRUE(done);
+
+    ASSERT_TRUE(sprite.Succeeded()) << sprite.Error();
+    EXPECT_EQ(sprite.Result()->GetTexture()->Width(), 4);
+    EXPECT_EQ(sprite.Result()->Rect(), (PixelRect{0, 0, 4, 2}));
+    EXPECT_FALSE(sprite.Result()->GetTexture()->IsReadable());
+    EXPECT_EQ(sprite.Result()->name, "flag");
+    ASSERT_TRUE(clip.Succeeded());
+    EXPECT_NEAR(clip.Result()->Length(), 1.25f, 1e-3);
+    ASSERT_TRUE(material.Succeeded()) << material.Error();
+    EXPECT_EQ(material.Result()->shader, "Earth");
+    EXPECT_FLOAT_EQ(material.Result()->GetFloat("_Zoom"), 0.5f);
+    EXPECT_FLOAT_EQ(material.Result()->color.a, 0.5f);
+    ASSERT_TRUE(material.Result()->MainTexture());
+    EXPECT_EQ(material.Result()->MainTexture()->Width(), 4);
+    ASSERT_TRUE(atlas.Succeeded());
+    EXPECT_EQ(atlas.Result()->SpriteCount(), 2u) << "a sprite outside its texture is left out";
+    EXPECT_EQ(atlas.Result()->GetSprite("b")->Rect(), (PixelRect{4, 4, 4, 4}));
+    ASSERT_TRUE(text.Succeeded());
+    EXPECT_EQ(text.Result()->Text(), "1:2");
+    ASSERT_TRUE(texture.Succeeded());
+    EXPECT_EQ(texture.Result()->Height(), 2);
+    ASSERT_TRUE(skin.Succeeded()) << skin.Error();
+    EXPECT_EQ(skin.Result()->name, "night_R") << "a picture as material file shows that picture";
+    EXPECT_EQ(skin.Result()->MainTexture()->Width(), 8);
+}
+
+TEST_F(AssetDeliveryTest, UnknownKeysAndDamagedFilesFailWithAReason) {
+    AssetDelivery d(Config());
+    EXPECT_TRUE(d.Exists("flag", AssetType::Sprite));
+    EXPECT_TRUE(d.Exists("flag", AssetType::Texture)) << "a picture serves as texture and as sprite";
+    EXPECT_FALSE(d.Exists("flag", AssetType::AudioClip));
+    EXPECT_TRUE(d.Exists("guid-globe-L", AssetType::Material)) << "asset identifiers locate too";
+    EXPECT_TRUE(d.Exists("flags_CN_NameCN", AssetType::AudioClip));
+    EXPECT_FALSE(d.Exists("flags_XX_NameCN", AssetType::AudioClip));
+
+    auto missing = Wait(d.LoadAsset<AudioClip>("flags_XX_NameCN"));
+    EXPECT_EQ(missing.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(missing.Error().find("flags_XX_NameCN"), std::string::npos);
+    EXPECT_FALSE(missing.Result());
+    auto broken = Wait(d.LoadAsset<Sprite>("broken"));
+    EXPECT_EQ(broken.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(broken.Error().find("Text/borders.txt"), std::string::npos);
+    EXPECT_EQ(d.LoadedAssetCount(), 0u);
+}
+
+TEST_F(AssetDeliveryTest, LoadsOfOneKeyShareOneDecodeAndEveryReleaseCounts) {
+    AssetDelivery d(Config());
+    auto a = d.LoadAsset<Sprite>("flag");
+    auto b = d.LoadAsset<Sprite>("flag");
+    auto early = d.LoadAsset<Sprite>("flag");
+    early.Release();  // given back before it completed
+    Pump();
+    EXPECT_EQ(d.LoadsStarted(), 1);
+    ASSERT_TRUE(a.Succeeded() && b.Succeeded());
+    EXPECT_EQ(a.Result(), b.Result());
+    EXPECT_FALSE(early.IsValid());
+    EXPECT_EQ(d.ReferenceCount("flag", AssetType::Sprite), 2);
+
+    auto later = Wait(d.LoadAsset<Sprite>("flag"));
+    EXPECT_EQ(later.Result(), a.Result()) << "a loaded asset is handed out again, not decoded again";
+    EXPECT_EQ(d.LoadsStarted(), 1);
+    a.Release();
+    a.Release();
+    EXPECT_EQ(d.ReferenceCount("flag", AssetType::Sprite), 2) << "a second release of one handle does nothing";
+    b.Release();
+    later.Release();
+    EXPECT_EQ(d.LoadedAssetCount(), 0u);
+    auto again = Wait(d.LoadAsset<Sprite>("flag"));
+    EXPECT_EQ(d.LoadsStarted(), 2) << "after the last release the asset is loaded anew";
+}
+
+TEST_F(AssetDeliveryTest, CompletionCallbacksRunOnceAndAtOnceWhenAlreadyDone) {
+    AssetDelivery d(Config());
+    auto h = d.LoadAsset<AudioClip>("hello");
+    int calls = 0;
+    h.Completed([&](const AssetHandle<AudioClip>& done) {
+        ++calls;
+        EXPECT_TRUE(done.Succeeded());
+    });
+    Pump();
+    Pump();
+    EXPECT_EQ(calls, 1);
+    h.Completed([&](const AssetHandle<AudioClip>&) { ++calls; });
+    EXPECT_EQ(calls, 2);
+    h.Release();
+    h.Completed([&](const AssetHandle<AudioClip>&) { ++calls; });
+    EXPECT_EQ(calls, 2) << "a released handle calls nothing";
+}
+
+TEST_F(AssetDeliveryTest, LabelsLoadEveryAssetUnderThem) {
+    AssetDelivery d(Config());
+    auto voices = Wait(d.LoadAssets<AudioClip>("voices"));
+    ASSERT_TRUE(voices.Succeeded()) << voices.Error();
+    ASSERT_EQ(voices.Result()->size(), 1u);
+    EXPECT_FLOAT_EQ(voices.Result()->front()->Length(), 0.5f);
+    EXPECT_EQ(d.LoadedAssetCount(), 1u);
+    voices.Release();
+    EXPECT_EQ(d.LoadedAssetCount(), 0u);
+    EXPECT_FALSE(Wait(d.LoadAssets<AudioClip>("no-such-label")).Succeeded());
+}
+
+TEST_F(AssetDeliveryTest, TypedReferencesKeepOneLoad) {
+    AssetDelivery d(Config());
+    AssetReferenceT<Material> ref("guid-globe-L");
+    auto first = ref.LoadAssetAsync();
+    auto second = ref.LoadAssetAsync();
+    EXPECT_EQ(first, second);
+    Wait(first);
+    ASSERT_TRUE(ref.Asset());
+    EXPECT_EQ(ref.Asset()->name, "globe_L");
+    EXPECT_EQ(d.LoadsStarted(), 1);
+    ref.ReleaseAsset();
+    EXPECT_FALSE(ref.IsValid());
+    EXPECT_EQ(d.LoadedAssetCount(), 0u);
+
+    AssetReferenceT<Material> empty;
+    EXPECT_FALSE(empty.RuntimeKeyIsValid());
+    EXPECT_EQ(Wait(empty.LoadAssetAsync()).Status(), AsyncOperationStatus::Failed);
+}
+
+TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), -1) << "unknown until the remote catalogue is in";
+    UpdateCatalogue(d);
+
+    const std::int64_t k = PackSize("knowledge"), g = PackSize("geo");
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), k);
+    EXPECT_EQ(SizeOf(d, {"knowplace_Panda_image"}), k) << "a key costs its whole pack";
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets", "geoMapMaterials", "animals_Panda_NameCN"}), k + g) << "each pack counts once";
+    EXPECT_EQ(SizeOf(d, {"flag"}), 0) << "packaged content has nothing to download";
+    EXPECT_EQ(SizeOf(d, {"guid-night-L"}), g);
+    EXPECT_EQ(SizeOf(d, {"nothing-of-that-name"}), -1);
+
+    auto download = d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"});
+    float seen = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        seen = std::max(seen, download.PercentComplete());
+        return download.IsDone();
+    }, Pump));
+    ASSERT_TRUE(download.Succeeded()) << download.Error();
+    EXPECT_FLOAT_EQ(download.PercentComplete(), 1.0f);
+    EXPECT_EQ(d.CachedPacks(), (std::vector<std::string>{"geo", "knowledge"}));
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets", "geoMapMaterials"}), 0);
+    download.Release();
+
+    auto clip = Wait(d.LoadAsset<AudioClip>("animals_Panda_NameCN"));
+    ASSERT_TRUE(clip.Succeeded()) << clip.Error();
+    EXPECT_FLOAT_EQ(clip.Result()->Length(), 2.0f);
+    auto night = Wait(d.LoadAsset<Material>("guid-night-L"));
+    ASSERT_TRUE(night.Succeeded()) << night.Error();
+    EXPECT_EQ(night.Result()->MainTexture()->Width(), 8);
+    EXPECT_EQ(server.Requests("packs/knowledge.pack"), 1) << "loads read the cached pack";
+
+    // A second system over the same cache finds the packs there.
+    AssetDelivery again(Config(server.Address()));
+    EXPECT_EQ(SizeOf(again, {"knowledgePlacesAssets"}), 0);
+}
+
+TEST_F(AssetDeliveryTest, ADownloadThatFailsHalfWayInstallsNothing) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    UpdateCatalogue(d);
+    for (Fault fault : {Fault::CutHalfway, Fault::Corrupt, Fault::Oversized, Fault::Missing}) {
+        // The packs go in name order, so the knowledge pack fails after the geography one arrived whole.
+        server.SetFault("packs/knowledge.pack", fault);
+        auto download = Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"}));
+        EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed) << static_cast<int>(fault);
+        EXPECT_TRUE(d.CachedPacks().empty()) << "all packs of a download or none";
+        EXPECT_TRUE(!std::filesystem::exists(data / "ContentCache/staging") || std::filesystem::is_empty(data / "ContentCache/staging"));
+        EXPECT_EQ(SizeOf(d, {"geoMapMaterials"}), PackSize("geo"));
+        download.Release();
+    }
+    server.SetFault("packs/knowledge.pack", Fault::None);
+    auto retry = Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"}));
+    EXPECT_TRUE(retry.Succeeded()) << retry.Error();
+    EXPECT_EQ(d.CachedPacks().size(), 2u);
+}
+
+TEST_F(AssetDeliveryTest, AFailedDownloadKeepsWhatTheCacheHeld) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    UpdateCatalogue(d);
+    ASSERT_TRUE(Wait(d.DownloadDependencies({"geoMapMaterials"})).Succeeded());
+    const auto before = files::ReadAll(data / "ContentCache/packs/geo.pack");
+    server.SetFault("packs/knowledge.pack", Fault::CutHalfway);
+    EXPECT_FALSE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
+    EXPECT_EQ(d.CachedPacks(), std::vector<std::string>{"geo"});
+    EXPECT_EQ(files::ReadAll(data / "ContentCache/packs/geo.pack"), before);
+}
+
+TEST_F(AssetDeliveryTest, LoadingARemoteAssetFetchesItsPackOnce) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    UpdateCatalogue(d);
+    auto a = d.LoadAsset<Sprite>("knowplace_Panda_image");
+    auto b = d.LoadAsset<AudioClip>("animals_Panda_NameCN");
+    ASSERT_TRUE(PumpUntil([&] { return a.IsDone() && b.IsDone(); }, Pump));
+    EXPECT_TRUE(a.Succeeded()) << a.Error();
+    EXPECT_TRUE(b.Succeeded()) << b.Error();
+    EXPECT_EQ(d.PackTransfersStarted(), 1) << "loads that need a pack on its way join its transfer";
+    EXPECT_EQ(server.Requests("packs/knowledge.pack"), 1);
+}
+
+TEST_F(AssetDeliveryTest, ClearingALabelRemovesOnlyItsPacks) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    UpdateCatalogue(d);
+    ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
+    auto clear = Wait(d.ClearDependencyCache({"knowledgePlacesAssets"}));
+    ASSERT_TRUE(clear.Succeeded());
+    EXPECT_EQ(d.CachedPacks(), std::vector<std::string>{"geo"});
+    EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/packs/knowledge.pack"));
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), PackSize("knowledge"));
+    EXPECT_EQ(SizeOf(d, {"geoMapMaterials"}), 0);
+}
+
+TEST_F(AssetDeliveryTest, ANewCatalogueReplacesChangedPacks) {
+    BuildHost("red");
+    ContentHostServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    UpdateCatalogue(d);
+    ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
+    auto unchanged = Wait(d.CheckForCatalogUpdates());
+    ASSERT_TRUE(unchanged.Succeeded());
+    EXPECT_TRUE(unchanged.Result()->empty()) << "the same catalogue is no update";
+
+    BuildHost("blue");
+    UpdateCatalogue(d);
+    EXPECT_EQ(d.CachedPacks(), std::vector<std::string>{"geo"}) << "the changed pack is dropped, the same one kept";
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), PackSize("knowledge"));
+    auto sprite = Wait(d.LoadAsset<Texture>("knowplace_Panda_image"));
+    ASSERT_TRUE(sprite.Succeeded()) << sprite.Error();
+    EXPECT_EQ(sprite.Result()->CreateReadableCopy()->GetPixel(0, 0), Color(0, 0, 1, 1));
+}
+
+TEST_F(AssetDeliveryTest, ACatalogueThatDoesNotMatchItsDigestIsRefused) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    auto check = Wait(d.CheckForCatalogUpdates());
+    ASSERT_TRUE(check.Succeeded());
+    server.SetFault("catalog.json", Fault::Corrupt);
+    auto update = Wait(d.UpdateCatalogs(*check.Result()));
+    EXPECT_EQ(update.Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), -1);
+    EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/catalog.json"));
+
+    server.SetFault("catalog.hash", Fault::Missing);
+    EXPECT_EQ(Wait(d.CheckForCatalogUpdates()).Status(), AsyncOperationStatus::Failed);
+}
+
+TEST_F(AssetDeliveryTest, ADamagedCachedPackIsFoundAndFetchedAgain) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    {
+        AssetDelivery d(Config(server.Address()));
+        UpdateCatalogue(d);
+        ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets"})).Succeeded());
+    }
+    auto bytes = *files::ReadAll(data / "ContentCache/packs/knowledge.pack");
+    bytes[bytes.size() / 3] ^= 1;
+    files::WriteAtomic(data / "ContentCache/packs/knowledge.pack", bytes);
+
+    AssetDelivery d(Config(server.Address()));
+    LogCapture log;
+    auto clip = Wait(d.LoadAsset<AudioClip>("animals_Panda_NameCN"));
+    EXPECT_EQ(clip.Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(log.Count(LogLevel::Error, "knowledge"), 1);
+    EXPECT_TRUE(d.CachedPacks().empty());
+    auto retry = Wait(d.LoadAsset<AudioClip>("animals_Panda_NameCN"));
+    EXPECT_TRUE(retry.Succeeded()) << retry.Error();
+}
+
+TEST_F(AssetDeliveryTest, AFolderServesAsContentHost) {
+    BuildHost();
+    AssetDelivery d(Config(host.Path().string()));
+    UpdateCatalogue(d);
+    auto download = Wait(d.DownloadDependencies({"knowledgePlacesAssets"}));
+    EXPECT_TRUE(download.Succeeded()) << download.Error();
+
+    // A relative folder lies inside the packaged folder.
+    std::filesystem::create_directories(packaged / "Host");
+    std::filesystem::copy(host.Path(), packaged / "Host", std::filesystem::copy_options::recursive);
+    TempFolder otherData;
+    AssetDeliveryConfig c = Config("Host");
+    c.cachePath = otherData / "cache";
+    AssetDelivery relative(c);
+    UpdateCatalogue(relative);
+}
+
+TEST_F(AssetDeliveryTest, WithoutAHostRemoteWorkFailsQuietly) {
+    AssetDelivery d(Config());
+    EXPECT_EQ(Wait(d.CheckForCatalogUpdates()).Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(Wait(d.DownloadDependencies({"no-label"})).Status(), AsyncOperationStatus::Failed);
+    auto packagedOnly = Wait(d.DownloadDependencies({"flags"}));
+    EXPECT_TRUE(packagedOnly.Succeeded()) << "nothing remote to fetch is a success";
+    EXPECT_TRUE(Wait(d.Initialize()).Succeeded());
+}
+
+TEST_F(AssetDeliveryTest, DestroyingTheSystemStopsItsTransfers) {
+    BuildHost();
+    ContentHostServer server(host.Path());
+    auto d = std::make_unique<AssetDelivery>(Config(server.Address()));
+    UpdateCatalogue(*d);
+    auto download = d->DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"});
+    d.reset();
+    Pump();
+    EXPECT_FALSE(download.IsDone());
+    EXPECT_TRUE(!std::filesystem::exists(data / "ContentCache/packs/knowledge.pack"));
+}

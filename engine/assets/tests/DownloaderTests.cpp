@@ -1,0 +1,110 @@
+#include "engine/assets/Downloader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Sha256.h"
+#include "engine/assets/tests/AssetTestSupport.h"
+
+using namespace zel::engine;
+using zel::engine::testing::ContentHostServer;
+using zel::engine::testing::PumpUntil;
+using zel::engine::testing::TempFolder;
+using Fault = ContentHostServer::Fault;
+
+namespace {
+
+class DownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainThreadQueue::Get().Clear();
+        body = std::string(300000, 'b');
+        for (std::size_t i = 0; i < body.size(); i += 7) body[i] = static_cast<char>(i);
+        host.Write("files/big.bin", body);
+        server = std::make_unique<ContentHostServer>(host.Path());
+    }
+    void TearDown() override { MainThreadQueue::Get().Clear(); }
+
+    DownloadRequest Request(const std::string& file) {
+        DownloadRequest r;
+        r.address = server->Address() + "/files/" + file;
+        r.destination = out / "got.bin";
+        r.expectedBytes = static_cast<std::int64_t>(body.size());
+        r.expectedSha256 = Sha256::HexOf(body);
+        return r;
+    }
+
+    TempFolder host, out;
+    std::string body;
+    std::unique_ptr<ContentHostServer> server;
+};
+
+}  // namespace
+
+TEST_F(DownloaderTest, AWholeFileArrivesWithItsDigestAndProgress) {
+    TransferProgress progress;
+    DownloadResult r = download::ToFile(Request("big.bin"), &progress);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.httpStatus, 200);
+    EXPECT_EQ(r.bytes, static_cast<std::int64_t>(body.size()));
+    EXPECT_EQ(progress.received.load(), r.bytes);
+    EXPECT_EQ(files::ReadAll(out / "got.bin"), body);
+}
+
+TEST_F(DownloaderTest, FailedDownloadsLeaveNoPartialFile) {
+    struct Row {
+        const char* name;
+        Fault fault;
+        const char* expect;
+    } rows[] = {
+        {"cut half-way", Fault::CutHalfway, ""},
+        {"corrupt", Fault::Corrupt, "SHA-256"},
+        {"oversized", Fault::Oversized, "larger than expected"},
+        {"missing", Fault::Missing, "404"},
+    };
+    for (const Row& row : rows) {
+        server->SetFault("files/big.bin", row.fault);
+        DownloadResult r = download::ToFile(Request("big.bin"));
+        EXPECT_FALSE(r.ok) << row.name;
+        EXPECT_NE(r.error.find(row.expect), std::string::npos) << row.name << ": " << r.error;
+        EXPECT_FALSE(std::filesystem::exists(out / "got.bin")) << row.name;
+    }
+}
+
+TEST_F(DownloaderTest, LocalFoldersAndFileAddressesWorkLikeAHost) {
+    DownloadRequest r = Request("big.bin");
+    r.address = (host / "files/big.bin").string();
+    EXPECT_TRUE(download::ToFile(r).ok);
+    r.address = "file://" + (host / "files/big.bin").string();
+    EXPECT_TRUE(download::ToFile(r).ok);
+    r.expectedBytes = 10;
+    DownloadResult small = download::ToFile(r);
+    EXPECT_FALSE(small.ok);
+    EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
+}
+
+TEST_F(DownloaderTest, AbortingAnAsynchronousDownloadRemovesTheFile) {
+    server->SetFault("files/big.bin", Fault::None);
+    auto d = FileDownload::Start(Request("big.bin"));
+    ASSERT_TRUE(PumpUntil([&] { return d->IsDone(); }));
+    EXPECT_TRUE(d->Result().Get().ok);
+    EXPECT_FLOAT_EQ(d->Progress(), 1.0f);
+
+    std::filesystem::remove(out / "got.bin");
+    DownloadRequest slow = Request("big.bin");
+    slow.address = server->Address() + "/files/none.bin";
+    auto missing = FileDownload::Start(slow);
+    missing->Abort();
+    ASSERT_TRUE(PumpUntil([&] { return missing->IsDone(); }));
+    EXPECT_FALSE(missing->Result().Get().ok);
+    EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
+}
+
+TEST(DownloadAddressTest, CredentialsNeverReachLogLinesAndPathsJoin) {
+    EXPECT_EQ(download::Redact("https://user:secret@cdn.example/packs/a.pack"), "https://cdn.example/packs/a.pack");
+    EXPECT_EQ(download::Redact("https://cdn.example/a@b"), "https://cdn.example/a@b");
+    EXPECT_EQ(download::Join("https://cdn.example/content", "catalog.json"), "https://cdn.example/content/catalog.json");
+    EXPECT_EQ(download::Join("https://cdn.example/content/", "catalog.json"), "https://cdn.example/content/catalog.json");
+    EXPECT_EQ(download::Join("/srv/content", "packs/a.pack"), "/srv/content/packs/a.pack");
+    EXPECT_TRUE(download::IsRemoteAddress("http://x"));
+    EXPECT_FALSE(download::IsRemoteAddress("file:///x"));
+}

@@ -1,0 +1,68 @@
+#include "tools/content/SpeechSynthesizer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/Files.h"
+#include "engine/assets/WavCodec.h"
+
+using namespace zel::tools;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SpeechSynthesizerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("zel-speech-" + std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::shared_ptr<zel::engine::AudioClip> Clip(const std::string& relative) {
+        auto bytes = zel::engine::files::ReadAll(dir / relative);
+        std::string error;
+        return bytes ? zel::engine::wav::Decode(*bytes, "c", &error) : nullptr;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(SpeechSynthesizerTest, SpeaksEachLineOnceAndLongerTextsLastLonger) {
+    std::vector<NarrationLine> lines = {
+        {"flags_China_NameCN", "cmn", "中国", "Narration/Packaged"},
+        {"flags_China_DescriptionCN", "cmn", "中国位于亚洲东部，首都是北京，是世界上人口最多的国家之一。", "Narration/Packaged"},
+        {"flags_China_NameEN", "en", "China", "Narration/Packaged"},
+    };
+    auto report = Synthesize(lines, dir);
+    if (report.synthesizerMissing) GTEST_SKIP() << "espeak-ng is not installed";
+    EXPECT_EQ(report.made, 3) << (report.problems.empty() ? "" : report.problems.front());
+    auto name = Clip("Narration/Packaged/flags_China_NameCN.wav");
+    auto desc = Clip("Narration/Packaged/flags_China_DescriptionCN.wav");
+    ASSERT_TRUE(name && desc);
+    EXPECT_EQ(name->Frequency(), 11025) << "brought down from the synthesiser's 22050";
+    EXPECT_GT(name->Length(), 0.2f);
+    EXPECT_GT(desc->Length(), 2.0f * name->Length()) << "a real clip length drives the subtitles";
+
+    // Unchanged lines are kept; a changed text is spoken again; a line gone takes its clip along.
+    lines[2].text = "People's Republic of China";
+    lines.erase(lines.begin());
+    auto again = Synthesize(lines, dir);
+    EXPECT_EQ(again.kept, 1);
+    EXPECT_EQ(again.made, 1);
+    EXPECT_EQ(again.removed, 1);
+    EXPECT_FALSE(fs::exists(dir / "Narration/Packaged/flags_China_NameCN.wav"));
+    EXPECT_GT(Clip("Narration/Packaged/flags_China_NameEN.wav")->Length(), 1.0f);
+}
+
+TEST_F(SpeechSynthesizerTest, AMissingSynthesizerSpeaksNothingAndKeepsWhatIsThere) {
+    zel::engine::files::WriteAtomic(dir / "Narration/a.wav", "old");
+    SynthesisOptions options;
+    options.program = "no-such-speech-program";
+    auto report = Synthesize({{"a", "en", "text", "Narration"}}, dir, options);
+    EXPECT_TRUE(report.synthesizerMissing);
+    EXPECT_EQ(report.made, 0);
+    EXPECT_TRUE(fs::exists(dir / "Narration/a.wav"));
+}
