@@ -351,12 +351,14 @@ Routine ZelAddressableManager::InitializeAndUpdateRoutine() {
     // The system is asked anew at every step: the one made for the running engine is the one to use.
     Log::Info("Addressable initializing");
     auto init = AssetDelivery::Get().Initialize();
-    co_await init.Operation();
+    std::shared_ptr<AsyncOperation> initOp = init.Operation();  // awaited by name (GCC 12)
+    co_await initOp;
     init.Release();
 
     Log::Info("Addressable check for catalog update");
     auto check = AssetDelivery::Get().CheckForCatalogUpdates();
-    co_await check.Operation();
+    std::shared_ptr<AsyncOperation> checkOp = check.Operation();  // awaited by name (GCC 12)
+    co_await checkOp;
     std::vector<std::string> catalogs;
     if (check.Succeeded() && check.Result()) catalogs = *check.Result();
     check.Release();
@@ -364,7 +366,8 @@ Routine ZelAddressableManager::InitializeAndUpdateRoutine() {
     if (!catalogs.empty()) {
         Log::Info("Addressable catalog has update, updating");
         auto update = AssetDelivery::Get().UpdateCatalogs(catalogs);
-        co_await update.Operation();
+        std::shared_ptr<AsyncOperation> updateOp = update.Operation();  // awaited by name (GCC 12)
+    co_await updateOp;
         update.Release();
     }
 
@@ -386,7 +389,8 @@ void ZelAddressableManager::StartSizeCheck() {
 Routine ZelAddressableManager::CheckDownloadSizeRoutine() {
     for (std::size_t i = 0; i < remoteAssetsLabels.size(); ++i) {
         const std::string label = remoteAssetsLabels[i];
-        const std::int64_t size = co_await GetDownloadSizeAsync(label);
+        auto sizeRequest = GetDownloadSizeAsync(label);  // awaited by name (GCC 12)
+        const std::int64_t size = co_await sizeRequest;
         if (sizeCheckRestart_) {
             // Measured before the cache changed: measure everything again.
             sizeCheckRestart_ = false;

@@ -5,6 +5,11 @@
 //
 //   Routine Blink() { while (true) { Toggle(); co_await WaitSeconds(0.5f); } }
 //   handle = StartRoutine(Blink());
+//
+// GCC 12 destroys a non-trivially destructible temporary of a co_await operand twice (a
+// condition capturing a shared_ptr, a Future returned by a call). Await such operands by name:
+//   WaitUntil ready([done] { return *done; });
+//   co_await ready;
 
 #include <coroutine>
 #include <exception>

@@ -5,6 +5,8 @@
 // the MainThreadQueue, which the engine pumps once a frame. A function returning
 // Future<T> may be a coroutine: `co_await` on another Future resumes it on the main
 // thread, `co_return` completes its own Future, and a thrown exception faults it.
+// Await a Future by name, never as the temporary a call returns: GCC 12 destroys temporaries
+// of a co_await operand twice.
 
 #include <cassert>
 #include <coroutine>

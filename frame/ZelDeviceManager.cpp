@@ -65,7 +65,8 @@ engine::Routine ZelDeviceManager::StartUpRoutine() {
     ZelPlayerPrefUtils::UpdateNumOfAppLaunches();
     engine::ARSessionState state = engine::ARSession::State();
     if (state == engine::ARSessionState::None || state == engine::ARSessionState::CheckingAvailability) {
-        co_await engine::ARSession::CheckAvailability();
+        auto check = engine::ARSession::CheckAvailability();  // awaited by name (GCC 12)
+        co_await check;
     }
 }
 

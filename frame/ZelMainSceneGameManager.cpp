@@ -154,7 +154,8 @@ Future<void> ZelMainSceneGameManager::CheckUpdate() {
     if (!client) co_return;
     std::string newest;
     try {
-        CvnDictionaryPtr answer = co_await client->Get<CvnDictionaryPtr>("versions");
+        Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>("versions");  // awaited by name (GCC 12)
+        CvnDictionaryPtr answer = co_await request;
         const CvnValue* vanilla = answer ? answer->Find("vanilla") : nullptr;
         if (!vanilla || vanilla->IsNull()) co_return;
         newest = vanilla->ToText();

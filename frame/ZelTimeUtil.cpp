@@ -84,8 +84,10 @@ engine::Future<void> ZelTimeUtil::SyncRoutine() {
         std::shared_ptr<Corvana::WebService::CvnHttpClient> client = CvnWSCore::HttpClient();
         if (client) {
             // Neither the API version nor the project: the clock lives at the server's root.
-            CvnDictionaryPtr answer = co_await client->Get<CvnDictionaryPtr>("getCurrentTime", nullptr, nullptr,
-                                                                            false, false, false);
+            // Awaited by name: GCC 12 can destroy temporaries of a co_await operand twice.
+            engine::Future<CvnDictionaryPtr> request =
+                client->Get<CvnDictionaryPtr>("getCurrentTime", nullptr, nullptr, false, false, false);
+            CvnDictionaryPtr answer = co_await request;
             if (answer) serverTime = ServerTime(*answer);
         }
     } catch (...) {

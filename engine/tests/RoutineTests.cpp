@@ -41,12 +41,20 @@ Routine PhysicsCounter(std::vector<long long>* at) {
 }
 
 Routine UntilFlag(bool* flag, bool* done) {
-    co_await WaitUntil([flag] { return *flag; });
+    WaitUntil condition([flag] { return *flag; });
+    co_await condition;
     *done = true;
 }
 
 Routine AwaitFuture(Future<int> f, int* out) {
     *out = co_await f;
+}
+
+// A condition owning a shared object, awaited by name, keeps the count right.
+Routine NamedCondition(std::shared_ptr<int> shared, bool* done) {
+    WaitUntil ready([shared] { return *shared > 0; });
+    co_await ready;
+    *done = true;
 }
 
 Routine Throws() {
@@ -127,6 +135,17 @@ TEST_F(RoutineTest, ConditionIsCheckedEachFrameFromTheNextOne) {
     flag = true;
     engine.StepFrames(1);
     EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, ANamedConditionOwningASharedObjectReleasesItOnce) {
+    auto shared = std::make_shared<int>(0);
+    bool done = false;
+    host->StartRoutine(NamedCondition(shared, &done));
+    engine.StepFrames(2);
+    *shared = 1;
+    engine.StepFrames(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(shared.use_count(), 1) << "every copy the routine held is gone, and none twice";
 }
 
 TEST_F(RoutineTest, FutureWaitYieldsTheValueOnTheFrameAfterCompletion) {
