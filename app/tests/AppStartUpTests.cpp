@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -43,9 +45,13 @@ protected:
         auto settings = Settings::FromFile(content / "settings.sample.json", &error);
         ASSERT_TRUE(settings) << error;
         Settings::SetCurrent(*settings);
+        // Each test gets a data folder of its own, removed afterwards.
+        std::string pattern = (std::filesystem::temp_directory_path() / "zel-app-XXXXXX").string();
+        dataFolder = ::mkdtemp(pattern.data());
         EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = content;
+        config.dataPath = dataFolder;
         engine = std::make_unique<Engine>(config);
         ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
         Signals::Get<GameStateSet>().AddListener(this, &AppStartUp::OnState);
@@ -57,6 +63,8 @@ protected:
         engine.reset();
         Log::SetEchoEnabled(true);
         Signals::RemoveAllListeners();
+        std::error_code ec;
+        std::filesystem::remove_all(dataFolder, ec);
     }
     void OnState(eZelGameState s) {
         states.push_back(Engine::Get().FindFirst<ZelGameManagerBase>(true)->GetGameObject().GetScene()->Name() + " " + ToString(s));
@@ -71,6 +79,7 @@ protected:
     eZelGameState State() { return Engine::Get().FindFirst<ZelGameManagerBase>(true)->gameState(); }
 
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
+    std::filesystem::path dataFolder;
     std::unique_ptr<Engine> engine;
     std::vector<std::string> states;
 };
@@ -86,6 +95,23 @@ TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
     EXPECT_EQ(engine->FindByName("LaunchScreen"), nullptr) << "the launch screen goes when the scene starts";
     EXPECT_NE(ZelSoundManager::Instance, nullptr);
     EXPECT_NE(engine->FindWithTag("EarthGlow"), nullptr) << "the spawner made the glow";
+}
+
+TEST_F(AppStartUp, TheGlobeSceneCopiesTheSharePicturesIntoTheDataFolderOnce) {
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    engine->StepFrames(10, 1.0f / 60.0f);
+    const auto folder = dataFolder / "SharedScreenShots";
+    for (const char* name : {"globeIcon.png", "share01.jpg", "share02.jpg", "share03.jpg"}) {
+        ASSERT_TRUE(std::filesystem::exists(folder / name)) << name;
+        EXPECT_EQ(std::filesystem::file_size(folder / name), std::filesystem::file_size(content / "SharedScreenShots" / name)) << name;
+    }
+    // A picture already there is left alone.
+    std::filesystem::resize_file(folder / "share01.jpg", 10);
+    ZelGameInstance::Instance->LoadSceneSingle("MAIN");
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    engine->StepFrames(10, 1.0f / 60.0f);
+    EXPECT_EQ(std::filesystem::file_size(folder / "share01.jpg"), 10u);
 }
 
 TEST_F(AppStartUp, LeavingForTheJigsawSceneReplacesEverySceneAndKeepsPersistentManagers) {
