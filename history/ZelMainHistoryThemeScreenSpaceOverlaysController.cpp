@@ -1,4 +1,5 @@
 #include "history/ZelMainHistoryThemeScreenSpaceOverlaysController.h"
+#include "history/ZelScreenSpaceBoxWithLineLocatorWidget.h"
 
 #include "engine/Signal.h"
 #include "frame/ZelSignals.h"

@@ -1,0 +1,14 @@
+#pragma once
+// Screen-space items: interface elements laid over the screen where a globe position projects
+// (the history labels and the item boxes of the history and primordial themes).
+
+#include "sdk/CvnBehaviour.h"
+
+namespace zel {
+
+class ZelScreenSpaceItem : public Corvana::Core::CvnBehaviour {};
+
+// A screen-space item that stands for a latitude and longitude.
+class ZelLatLonScreenSpaceItem : public ZelScreenSpaceItem {};
+
+}  // namespace zel
