@@ -1,5 +1,4 @@
 #include "history/ZelMainHistoryThemeScreenSpaceOverlaysController.h"
-#include "history/ZelScreenSpaceBoxWithLineLocatorWidget.h"
 
 #include "engine/Signal.h"
 #include "frame/ZelSignals.h"
