@@ -1,5 +1,8 @@
 #include "sdk/CvnFileUtil.h"
 
+#include "engine/Files.h"
+#include "engine/Utf.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,24 +20,7 @@ namespace {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using zel::engine::utf::AppendUtf8;
 
 std::string FromUtf16(std::string_view bytes, bool bigEndian) {
     std::string out;
@@ -71,40 +57,10 @@ std::string FromUtf32(std::string_view bytes, bool bigEndian) {
 }  // namespace
 
 void CvnFileUtil::WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string tmpl = (folder / (path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) Throw(errno, "could not create a temporary file for '" + path.string() + "'");
-    auto fail = [&](int error, const std::string& what) {
-        if (fd >= 0) close(fd);
-        unlink(name.data());
-        Throw(error, what + " '" + path.string() + "'");
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno, "could not write");
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0) fail(errno, "could not flush");
-    if (close(fd) != 0) {
-        fd = -1;
-        fail(errno, "could not close");
-    }
-    fd = -1;
-    if (rename(name.data(), path.c_str()) != 0) fail(errno, "could not replace");
-    // The rename itself must reach the disk too, or a crash could bring the old name back empty.
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
+    std::string reason;
+    int code = 0;
+    // A missing folder is the caller's error, not something to make.
+    if (!zel::engine::files::WriteAtomic(path, bytes, &reason, &code, false)) throw std::system_error(code, std::generic_category(), reason);
 }
 
 std::optional<std::string> CvnFileUtil::ReadAll(const std::filesystem::path& path) {
