@@ -19,7 +19,7 @@
 namespace zel::engine {
 
 template <class... Payload>
-class Event {
+class Event : public detail::Subscribable<Payload...> {
 public:
     using PayloadTypes = std::tuple<Payload...>;
 
@@ -27,36 +27,9 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    template <class C, class M>
-        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
-    void AddListener(C* target, M method) {
-        listeners_.Add(target, method);
-    }
-    template <class R, class... P>
-        requires std::is_invocable_v<R (*)(P...), Payload&...>
-    void AddListener(R (*function)(P...)) {
-        listeners_.Add(function);
-    }
-
-    template <class C, class M>
-        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
-    void RemoveListener(C* target, M method) {
-        listeners_.Remove(target, method);
-    }
-    template <class R, class... P>
-        requires std::is_invocable_v<R (*)(P...), Payload&...>
-    void RemoveListener(R (*function)(P...)) {
-        listeners_.Remove(function);
-    }
-
-    void RemoveAllListeners() { listeners_.Clear(); }
-    bool HasListeners() const { return listeners_.Any(); }
-    std::size_t ListenerCount() const { return listeners_.Count(); }
-
-    void Invoke(Payload... payload) const { listeners_.Invoke(payload...); }
-
-private:
-    detail::ListenerList<Payload...> listeners_;
+    void RemoveAllListeners() { this->listeners_.Clear(); }
+    // Calls the listeners present when the invocation begins, in order of addition.
+    void Invoke(Payload... payload) const { this->listeners_.Invoke(payload...); }
 };
 
 }  // namespace zel::engine

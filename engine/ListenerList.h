@@ -181,4 +181,41 @@ private:
     std::shared_ptr<Storage> entries_;
 };
 
+// The add and remove side shared by signals and component events.
+template <class... Payload>
+class Subscribable {
+public:
+    // Adds a handler: a member function of target taking the payload in order. Adding the
+    // same handler again makes it run again. A destroyed engine-object target is skipped.
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
+    void AddListener(C* target, M method) {
+        listeners_.Add(target, method);
+    }
+    // Adds a static or free function taking the payload in order.
+    template <class R, class... P>
+        requires std::is_invocable_v<R (*)(P...), Payload&...>
+    void AddListener(R (*function)(P...)) {
+        listeners_.Add(function);
+    }
+
+    // Removes one entry with this target and method, the most recently added; nothing when absent.
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
+    void RemoveListener(C* target, M method) {
+        listeners_.Remove(target, method);
+    }
+    template <class R, class... P>
+        requires std::is_invocable_v<R (*)(P...), Payload&...>
+    void RemoveListener(R (*function)(P...)) {
+        listeners_.Remove(function);
+    }
+
+    bool HasListeners() const { return listeners_.Any(); }
+    std::size_t ListenerCount() const { return listeners_.Count(); }
+
+protected:
+    ListenerList<Payload...> listeners_;
+};
+
 }  // namespace zel::engine::detail

@@ -33,52 +33,20 @@ protected:
 
 // Base of every signal class; Payload is the ordered list of zero to three payload types.
 template <class... Payload>
-class Signal : public SignalBase {
+class Signal : public SignalBase, public detail::Subscribable<Payload...> {
     static_assert(sizeof...(Payload) <= 3, "a signal carries at most three payload values");
 
 public:
     using PayloadTypes = std::tuple<Payload...>;
 
-    // Adds a handler: a member function of target taking the payload in order. Adding the
-    // same handler again makes it run again. A destroyed engine-object target is skipped.
-    template <class C, class M>
-        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
-    void AddListener(C* target, M method) {
-        listeners_.Add(target, method);
-    }
-    // Adds a static or free function taking the payload in order.
-    template <class R, class... P>
-        requires std::is_invocable_v<R (*)(P...), Payload&...>
-    void AddListener(R (*function)(P...)) {
-        listeners_.Add(function);
-    }
-
-    // Removes one entry with this target and method, the most recently added; nothing when absent.
-    template <class C, class M>
-        requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
-    void RemoveListener(C* target, M method) {
-        listeners_.Remove(target, method);
-    }
-    template <class R, class... P>
-        requires std::is_invocable_v<R (*)(P...), Payload&...>
-    void RemoveListener(R (*function)(P...)) {
-        listeners_.Remove(function);
-    }
-
     // Calls the handlers present when the dispatch begins, in order of addition, on this
     // thread. A handler's exception ends the dispatch and propagates to the caller.
-    void Dispatch(Payload... payload) const { listeners_.Invoke(payload...); }
-
-    bool HasListeners() const { return listeners_.Any(); }
-    std::size_t ListenerCount() const { return listeners_.Count(); }
-    void RemoveAllListeners() override { listeners_.Clear(); }
+    void Dispatch(Payload... payload) const { this->listeners_.Invoke(payload...); }
+    void RemoveAllListeners() override { this->listeners_.Clear(); }
 
 protected:
     Signal() = default;
     ~Signal() = default;
-
-private:
-    detail::ListenerList<Payload...> listeners_;
 };
 
 // The hub: one instance of each signal class for the whole run.
