@@ -126,7 +126,9 @@ private:
         static_assert(std::is_trivially_copyable_v<M>);
         Entry e;
         e.target = const_cast<void*>(static_cast<const volatile void*>(target));
-        e.invoke = &InvokeMember<C, M>;
+        // One thunk per class whatever the constness of the pointer, so that a handler added
+        // through a const pointer is removed through a plain one and the reverse.
+        e.invoke = &InvokeMember<std::remove_cv_t<C>, M>;
         std::memcpy(e.method, &method, sizeof(M));
         return e;
     }

@@ -130,6 +130,12 @@ TEST_F(SignalTest, RemovalMatchesTargetAndMethodOnly) {
         EXPECT_EQ(ping.ListenerCount(), 3u) << c.what;
     }
 
+    // The constness of the target pointer is not part of the handler.
+    const Listener* constA = &a;
+    ping.AddListener(constA, &Listener::OnPingConst);
+    ping.RemoveListener(&a, &Listener::OnPingConst);
+    EXPECT_EQ(ping.ListenerCount(), 3u);
+
     // A handler made anew for the same object and method undoes the earlier add.
     auto method = &Listener::OnPing;
     ping.RemoveListener(&a, method);
