@@ -160,7 +160,7 @@ private:
     std::vector<std::unique_ptr<ZelPlaceModelData>> placeModels_;
     std::vector<ZelPlaceModelData*> allPlaceModels_;
     // A data set that is not set reads as this empty list.
-    const PlaceList emptyPlaces_;
+    const PlaceList emptyPlaces_{};
 };
 
 }  // namespace zel
