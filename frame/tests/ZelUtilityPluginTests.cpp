@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ScriptedNativeSide.h"
+#include "PlatformTestSupport.h"
 #include "frame/ZelNotificationsPlugin.h"
 
 using namespace zel;
@@ -15,12 +16,7 @@ using namespace zel::engine;
 
 namespace {
 
-EngineConfig ConfigFor(RuntimePlatform platform) {
-    EngineConfig config;
-    config.platform = platform;
-    config.persistPreferences = false;
-    return config;
-}
+using zel::testing::ConfigFor;
 
 class ZelUtilityPluginTest : public ::testing::Test {
 protected:

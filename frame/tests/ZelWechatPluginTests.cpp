@@ -9,18 +9,14 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ScriptedNativeSide.h"
+#include "PlatformTestSupport.h"
 
 using namespace zel;
 using namespace zel::engine;
 
 namespace {
 
-EngineConfig ConfigFor(RuntimePlatform platform) {
-    EngineConfig config;
-    config.platform = platform;
-    config.persistPreferences = false;
-    return config;
-}
+using zel::testing::ConfigFor;
 
 class ZelWechatPluginTest : public ::testing::Test {
 protected:
