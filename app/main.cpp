@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "app/ZelAppScenes.h"
-#include "engine/Application.h"
-#include "engine/DesktopNativeSide.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Application.h"
+#include "engine/platform/DesktopNativeSide.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/assets/AssetDelivery.h"
 #include "sdk/CvnSaveLoadManager.h"
 #include "sdk/CvnWSCore.h"

@@ -10,9 +10,9 @@
 #include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 using namespace zel;
 

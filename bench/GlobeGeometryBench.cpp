@@ -1,6 +1,6 @@
 // Targets on the detailed (50m) sample set: the country under a point, through the region rectangles
 // first, <= 20 us median; reading the frontier data <= 200 ms.
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelFrontierDataAsset.h"
 

@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/Object.h"
-#include "engine/Signal.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 
 // GCC flags the free() in the replaced delete as mismatched once it inlines both operators.
 #if defined(__GNUC__) && !defined(__clang__)

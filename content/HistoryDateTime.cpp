@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "content/ZelContentText.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace zel {
 

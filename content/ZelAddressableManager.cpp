@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Signal.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 #include "frame/ZelDeviceFacts.h"
 #include "sdk/LongExtensions.h"
 

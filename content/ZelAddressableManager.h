@@ -15,8 +15,8 @@
 
 #include "content/ZelAssetReferences.h"
 #include "content/ZelEarthMapMaterialReferences.h"
-#include "engine/Routine.h"
-#include "engine/Tasks.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tasks.h"
 #include "engine/assets/AssetDelivery.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"

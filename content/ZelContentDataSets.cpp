@@ -21,7 +21,7 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialMapEventData.h"
 #include "content/ZelPrimordialPlaceData.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace zel {
 

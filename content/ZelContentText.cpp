@@ -1,6 +1,6 @@
 #include "content/ZelContentText.h"
 
-#include "engine/Utf.h"
+#include "engine/core/Utf.h"
 
 #include <locale>
 

@@ -1,8 +1,8 @@
 #include "content/ZelCountryPlaceData.h"
 
 #include "content/ZelContentServices.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "frame/ZelUtilityPlugin.h"
 
 namespace zel {

@@ -7,7 +7,7 @@
 #include "content/IZelVocalAudioPlayable.h"
 #include "content/ZelContentEnums.h"
 #include "content/ZelLatLonItemData.h"
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace zel {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ZelPackagedFiles.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace zel {
 

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 
 namespace zel {
 

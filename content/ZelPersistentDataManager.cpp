@@ -10,7 +10,7 @@
 #include "content/ZelHistoricalPlaceData.h"
 #include "content/ZelPackagedFiles.h"
 #include "content/ZelPlaceData.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "frame/ListExtensions.h"
 #include "frame/ZelConstants.h"
 

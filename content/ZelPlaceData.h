@@ -11,7 +11,7 @@
 #include "content/ZelAssetReferences.h"
 #include "content/ZelSpriteAsset.h"
 #include "content/ZelLatLonItemData.h"
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "frame/ZelSharedEnums.h"
 
 namespace zel::engine {

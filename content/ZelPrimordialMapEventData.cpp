@@ -2,7 +2,7 @@
 
 #include "content/ZelContentServices.h"
 #include "content/ZelContentText.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelUtils.h"
 

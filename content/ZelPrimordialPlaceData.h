@@ -10,7 +10,7 @@
 #include "content/ZelSpriteAsset.h"
 #include "content/ZelContentEnums.h"
 #include "content/ZelLatLonItemData.h"
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace zel {
 

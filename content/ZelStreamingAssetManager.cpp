@@ -3,9 +3,9 @@
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPackagedFiles.h"
 #include "content/ZelWebRequest.h"
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "engine/assets/ImageCodec.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace zel {
 

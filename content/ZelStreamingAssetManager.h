@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/assets/Texture.h"
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
 #include "frame/ZelSingletonManager.h"
 
 namespace zel {

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "content/ZelPackagedFiles.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/assets/Downloader.h"
 
 namespace zel {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 
 namespace zel {
 

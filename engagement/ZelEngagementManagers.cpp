@@ -1,6 +1,6 @@
 #include "engagement/ZelEngagementManagers.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 using namespace zel::engine;
 

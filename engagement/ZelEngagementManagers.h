@@ -2,7 +2,7 @@
 // The engagement services in their start-up form: the singletons the loader makes, and the
 // screenshot controller every scene needs.
 
-#include "engine/Camera.h"
+#include "engine/scene/Camera.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"
 

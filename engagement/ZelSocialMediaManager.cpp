@@ -1,7 +1,7 @@
 #include "engagement/ZelSocialMediaManager.h"
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "frame/ZelWechatPlugin.h"
 
 using namespace zel::engine;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/NativeBridge.h"
+#include "engine/platform/NativeBridge.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Lookups on components that the engine does not offer directly.
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace zel {
 

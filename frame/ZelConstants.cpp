@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 
 namespace zel {
 

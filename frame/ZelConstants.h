@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Color.h"
-#include "engine/Math.h"
+#include "engine/core/Application.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
 
 namespace zel {
 

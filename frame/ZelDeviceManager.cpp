@@ -1,9 +1,9 @@
 #include "frame/ZelDeviceManager.h"
 
-#include "engine/ARSession.h"
-#include "engine/Log.h"
-#include "engine/NativeBridge.h"
-#include "engine/Screen.h"
+#include "engine/platform/ARSession.h"
+#include "engine/core/Log.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/Screen.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"

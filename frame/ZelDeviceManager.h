@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"
 

@@ -1,6 +1,6 @@
 #include "frame/ZelExtensions.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 #include <array>
 #include <cmath>

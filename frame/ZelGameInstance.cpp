@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Settings.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelGameManagerBase.h"
 #include "frame/ZelManagerBase.h"

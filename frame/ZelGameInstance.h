@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingleton.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Scene.h"
+#include "engine/scene/Camera.h"
+#include "engine/core/Scene.h"
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelSharedEnums.h"
 

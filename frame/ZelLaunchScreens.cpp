@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"

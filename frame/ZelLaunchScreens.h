@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace zel {
 

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"

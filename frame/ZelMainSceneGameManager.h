@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Camera.h"
-#include "engine/Tasks.h"
+#include "engine/core/Application.h"
+#include "engine/scene/Camera.h"
+#include "engine/core/Tasks.h"
 #include "frame/ZelGameManagerBase.h"
 #include "frame/ZelSingleton.h"
 

@@ -1,6 +1,6 @@
 #include "frame/ZelManagerBase.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "frame/ZelGameInstance.h"
 
 using namespace zel::engine;

@@ -2,8 +2,8 @@
 // Base of every manager: joins the game instance's registry when created, optionally survives
 // scene changes, and offers the hooks through which the scene state machine drives all managers.
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace zel {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/TextAnchor.h"
+#include "engine/scene/TextAnchor.h"
 
 namespace zel {
 

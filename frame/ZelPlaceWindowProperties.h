@@ -4,8 +4,8 @@
 // They live in this folder because the globe's turntable (below the windows) makes them too.
 // The records point at content records, which live for the whole run.
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "frame/signals/SignalPayloads.h"
 
 namespace zel {

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "frame/ZelUtils.h"
 
 namespace zel {

@@ -1,6 +1,6 @@
 #include "frame/ZelPreferenceManager.h"
 
-#include "engine/Preferences.h"
+#include "engine/core/Preferences.h"
 #include "frame/ZelKnowledgeCategoryOrder.h"
 
 namespace zel {

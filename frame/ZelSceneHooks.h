@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/Camera.h"
+#include "engine/scene/Camera.h"
 
 namespace zel {
 

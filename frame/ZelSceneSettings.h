@@ -1,7 +1,7 @@
 #pragma once
 // Per-scene settings read through the scene's game manager.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace zel {
 

@@ -3,8 +3,8 @@
 // claims the static Instance; a later copy destroys its own scene object at once and does
 // nothing else. Instance reads as none once its object is destroyed.
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace zel {
 

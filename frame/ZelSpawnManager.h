@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Templates.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelSingleton.h"
 

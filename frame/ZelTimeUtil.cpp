@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Object.h"
-#include "engine/Time.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "sdk/CvnValue.h"
 #include "sdk/CvnWSCore.h"
 

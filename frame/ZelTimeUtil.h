@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "engine/Component.h"
-#include "engine/Tasks.h"
+#include "engine/core/Component.h"
+#include "engine/core/Tasks.h"
 #include "frame/ZelDateTime.h"
 
 namespace zel {

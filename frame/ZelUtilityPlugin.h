@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/NativeBridge.h"
+#include "engine/core/Component.h"
+#include "engine/platform/NativeBridge.h"
 
 namespace zel {
 

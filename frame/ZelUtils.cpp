@@ -8,12 +8,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelTimeUtil.h"

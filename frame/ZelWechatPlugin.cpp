@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "frame/ZelUtilityPlugin.h"
 
 namespace zel {

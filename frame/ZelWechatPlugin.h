@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "frame/ZelSharedEnums.h"
 
 namespace zel {

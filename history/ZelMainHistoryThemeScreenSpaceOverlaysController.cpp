@@ -1,6 +1,6 @@
 #include "history/ZelMainHistoryThemeScreenSpaceOverlaysController.h"
 
-#include "engine/Signal.h"
+#include "engine/core/Signal.h"
 #include "frame/ZelSignals.h"
 
 namespace zel {

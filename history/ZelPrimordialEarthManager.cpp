@@ -5,7 +5,7 @@
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelPrimordialMapEventData.h"
 #include "content/ZelPrimordialPlaceData.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace zel {
 

@@ -3,7 +3,7 @@
 // each with a button to the category's list and a toggle for the category's markers on the
 // globe, remembered across runs.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "frame/ZelKnowledgeCategoryOrder.h"
 #include "frame/ZelSharedEnums.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 #include "sdk/CvnWSObject.h"
 
 namespace Corvana::WebService::AccountService {

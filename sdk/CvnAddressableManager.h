@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 #include "sdk/CvnAssetDelivery.h"
 #include "sdk/CvnManagerBase.h"
 

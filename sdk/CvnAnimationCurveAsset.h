@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "engine/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 
 namespace Corvana::Math {
 

@@ -11,7 +11,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace Corvana::GamePlay {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The SDK's component base: its life brackets its signal listeners.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Corvana::Core {
 

@@ -1,6 +1,6 @@
 #include "sdk/CvnCsvReader.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "sdk/CvnFileUtil.h"
 
 namespace Corvana::IO {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/Color.h"
-#include "engine/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
 
 namespace Corvana::Debugging {
 

@@ -1,7 +1,7 @@
 #include "sdk/CvnExtensions.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 
 namespace Corvana {
 

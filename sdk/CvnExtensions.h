@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 namespace Corvana {
 

@@ -1,7 +1,7 @@
 #include "sdk/CvnFileUtil.h"
 
-#include "engine/Files.h"
-#include "engine/Utf.h"
+#include "engine/core/Files.h"
+#include "engine/core/Utf.h"
 
 #include <fcntl.h>
 #include <unistd.h>

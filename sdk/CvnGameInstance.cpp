@@ -1,6 +1,6 @@
 #include "sdk/CvnGameInstance.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "sdk/CvnGameState.h"
 #include "sdk/CvnManagerBase.h"
 

@@ -1,6 +1,6 @@
 #include "sdk/CvnGameState.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "sdk/CvnGameInstance.h"
 #include "sdk/CvnSceneLoader.h"
 

@@ -2,8 +2,8 @@
 // The generic game frame's per-scene state machine, stepped every frame. It only calls its own
 // virtual handlers; a subclass decides when to leave by setting bWantToLoadNextScene.
 
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "sdk/CvnBehaviour.h"
 
 namespace Corvana::GamePlay {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <limits>
 
-#include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "sdk/CvnCrypto.h"
 #include "sdk/CvnExceptions.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 #include "sdk/CvnHttpTransport.h"
 #include "sdk/CvnJsonConverter.h"
 #include "sdk/CvnValue.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 
 namespace Corvana::WebService {
 

@@ -1,6 +1,6 @@
 #include "sdk/CvnLogger.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Corvana::Debugging {
 

@@ -1,6 +1,6 @@
 #include "sdk/CvnManagerBase.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "sdk/CvnGameInstance.h"
 
 namespace Corvana::GamePlay {

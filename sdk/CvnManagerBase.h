@@ -2,7 +2,7 @@
 // Base of the generic game frame's managers: registers with the game instance (waiting frame by
 // frame for it when needed) and may survive scene changes.
 
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
 #include "sdk/CvnBehaviour.h"
 
 namespace Corvana::GamePlay {

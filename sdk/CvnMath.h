@@ -1,7 +1,7 @@
 #pragma once
 // 2D and angle geometry helpers.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Corvana::Math {
 

@@ -1,6 +1,6 @@
 #include "sdk/CvnObjectPool.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace Corvana::Core {
 

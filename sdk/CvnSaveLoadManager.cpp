@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "sdk/CvnArchive.h"
 #include "sdk/CvnExceptions.h"
 #include "sdk/CvnFileUtil.h"

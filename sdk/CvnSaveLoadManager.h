@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Settings.h"
+#include "engine/core/Settings.h"
 #include "sdk/CvnRecord.h"
 #include "sdk/CvnSaveLoadManagerMethod.h"
 

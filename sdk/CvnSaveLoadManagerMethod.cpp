@@ -1,6 +1,6 @@
 #include "sdk/CvnSaveLoadManagerMethod.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "sdk/CvnBinaryArchive.h"
 #include "sdk/CvnCrypto.h"
 #include "sdk/CvnJsonArchive.h"

@@ -1,7 +1,7 @@
 #include "sdk/CvnSceneLoader.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "sdk/CvnAddressableManager.h"
 #include "sdk/CvnGameInstance.h"
 #include "sdk/CvnGameState.h"

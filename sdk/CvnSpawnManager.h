@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "sdk/CvnManagerBase.h"
 
 namespace Corvana::GamePlay {

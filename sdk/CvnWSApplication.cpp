@@ -1,6 +1,6 @@
 #include "sdk/CvnWSApplication.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "sdk/CvnASUser.h"
 #include "sdk/CvnWSCore.h"
 

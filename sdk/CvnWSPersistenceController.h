@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 
 namespace Corvana::WebService {
 

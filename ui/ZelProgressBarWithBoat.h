@@ -1,7 +1,7 @@
 #pragma once
 // A progress bar whose fill is followed by a little boat.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "frame/ZelLaunchScreens.h"
 
 namespace zel {

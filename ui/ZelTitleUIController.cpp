@@ -1,6 +1,6 @@
 #include "ui/ZelTitleUIController.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelGameInstance.h"

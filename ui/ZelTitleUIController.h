@@ -2,9 +2,9 @@
 // The title scene: shows the device's title screen and, once its UI is ready, loads the globe
 // scene while the boat bar fills its first half.
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace zel {
 

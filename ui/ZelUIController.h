@@ -2,8 +2,8 @@
 // Base of the scene UI controllers: made anew in every scene, it builds the root screen frame
 // and reports initialised once that frame exists.
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "frame/ZelManagerBase.h"
 
 namespace zel {

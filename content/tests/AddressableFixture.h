@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "content/ZelAddressableManager.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
-#include "engine/Signal.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Signal.h"
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/assets/tests/AssetTestSupport.h"
 #include "frame/ZelDeviceFacts.h"

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "content/ZelContentServices.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Signal.h"
-#include "engine/Tasks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Tasks.h"
 
 namespace zel {
 

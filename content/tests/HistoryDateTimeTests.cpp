@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "content/HistoryDateTime.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 using namespace zel;
 

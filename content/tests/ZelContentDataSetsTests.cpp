@@ -7,7 +7,7 @@
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelHistoricalPlaceData.h"
 #include "content/ZelPlaceData.h"
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 using namespace zel;
 using zel::engine::LogCapture;

@@ -6,7 +6,7 @@
 #include "content/ZelHistoricalPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelPlaceData.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "frame/ListExtensions.h"
 
 using namespace zel;

@@ -2,8 +2,8 @@
 
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPlaceData.h"
-#include "engine/ScriptedNativeSide.h"
-#include "engine/Time.h"
+#include "engine/platform/ScriptedNativeSide.h"
+#include "engine/core/Time.h"
 
 using namespace zel;
 using zel::testing::ContentTest;

@@ -7,8 +7,8 @@
 
 #include "content/ZelAddressableManager.h"
 #include "content/ZelEarthMapMaterialReferences.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/assets/AssetDelivery.h"
 #include "engine/assets/tests/AssetTestSupport.h"
 

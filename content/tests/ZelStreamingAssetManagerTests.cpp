@@ -6,7 +6,7 @@
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPackagedFiles.h"
 #include "content/ZelStreamingAssetManager.h"
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 using namespace zel;
 using zel::testing::TestHttpServer;

@@ -2,7 +2,7 @@
 #include "TestHttpServer.h"
 
 #include "content/ZelWebRequest.h"
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 using namespace zel;
 using zel::testing::ContentTest;

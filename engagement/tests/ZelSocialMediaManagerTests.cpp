@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engagement/ZelSocialMediaManager.h"
-#include "engine/DesktopNativeSide.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Signal.h"
+#include "engine/platform/DesktopNativeSide.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 
 using namespace zel;
 using namespace zel::engine;

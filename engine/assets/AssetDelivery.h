@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 #include "engine/assets/AssetHandle.h"
 #include "engine/assets/AssetTypes.h"
 

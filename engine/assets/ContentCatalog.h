@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/assets/AssetTypes.h"
 
 namespace zel::engine {

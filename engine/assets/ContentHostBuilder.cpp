@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/assets/ContentPack.h"
 #include "engine/assets/Sha256.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 namespace zel::engine {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/Routine.h"
-#include "engine/Tasks.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tasks.h"
 
 namespace zel::engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
+#include "engine/core/Color.h"
 
 namespace zel::engine {
 

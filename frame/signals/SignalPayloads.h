@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/Event.h"
-#include "engine/Signal.h"
+#include "engine/core/Color.h"
+#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "frame/ZelSharedEnums.h"
 
 namespace zel::engine {

@@ -1,7 +1,7 @@
 #pragma once
 // An engine configuration for a given platform, without stored preferences, for the bridge tests.
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace zel::testing {
 

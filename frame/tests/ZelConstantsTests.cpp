@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
-#include "engine/Engine.h"
-#include "engine/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
 
 namespace zel {
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/ARSession.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/ScriptedNativeSide.h"
-#include "engine/Screen.h"
-#include "engine/Signal.h"
-#include "engine/Tasks.h"
+#include "engine/platform/ARSession.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/platform/ScriptedNativeSide.h"
+#include "engine/platform/Screen.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Tasks.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"
 

@@ -1,7 +1,7 @@
 #include "SpineFixture.h"
 
-#include "engine/Application.h"
-#include "engine/Preferences.h"
+#include "engine/core/Application.h"
+#include "engine/core/Preferences.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 
 using namespace zel;

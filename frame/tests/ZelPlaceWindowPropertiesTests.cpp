@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Signal.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 #include "frame/ZelSignals.h"
 
 using namespace zel;

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
-#include "engine/Signal.h"
-#include "engine/Tasks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Tasks.h"
 #include "frame/ZelKnowledgeCategoryOrder.h"
 
 using namespace zel;

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/DesktopNativeSide.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ScriptedNativeSide.h"
+#include "engine/platform/DesktopNativeSide.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/ScriptedNativeSide.h"
 #include "PlatformTestSupport.h"
 #include "frame/ZelNotificationsPlugin.h"
 

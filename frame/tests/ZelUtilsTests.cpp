@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Screen.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 
 using namespace zel;
 

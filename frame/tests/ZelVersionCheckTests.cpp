@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "SpineFixture.h"
-#include "engine/Preferences.h"
+#include "engine/core/Preferences.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelUtils.h"
 #include "sdk/CvnWSApplication.h"

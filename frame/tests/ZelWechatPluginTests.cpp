@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/ScriptedNativeSide.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/ScriptedNativeSide.h"
 #include "PlatformTestSupport.h"
 
 using namespace zel;

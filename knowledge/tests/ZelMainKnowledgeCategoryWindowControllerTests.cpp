@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Preferences.h"
 #include "frame/ZelPreferenceManager.h"
 
 using namespace zel;

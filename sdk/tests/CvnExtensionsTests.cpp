@@ -1,6 +1,6 @@
 #include "sdk/CvnExtensions.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "sdk/tests/EngineFixture.h"
 
 using namespace Corvana;

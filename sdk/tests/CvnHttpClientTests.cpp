@@ -4,7 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "sdk/CvnExceptions.h"
 #include "sdk/tests/SdkTestSupport.h"
 

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "sdk/CvnBinaryArchive.h"
 #include "sdk/CvnCrypto.h"
 #include "sdk/CvnExceptions.h"

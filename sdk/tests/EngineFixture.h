@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Tasks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tasks.h"
 
 namespace sdktest {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "sdk/CvnGameInstance.h"
 #include "sdk/CvnGameState.h"
 #include "sdk/CvnManagerBase.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Tasks.h"
+#include "engine/core/Tasks.h"
 #include "sdk/CvnCrypto.h"
 
 namespace sdktest {

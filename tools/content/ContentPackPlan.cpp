@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/assets/ContentPack.h"
 

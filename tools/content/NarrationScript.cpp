@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 namespace zel::tools {
 

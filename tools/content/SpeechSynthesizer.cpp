@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 #include "engine/assets/Sha256.h"
 #include "engine/assets/WavCodec.h"
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 #include "tools/content/ContentPackPlan.h"
 #include "tools/content/NarrationScript.h"
 #include "tools/content/SpeechSynthesizer.h"

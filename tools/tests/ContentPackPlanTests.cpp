@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/assets/ContentPack.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 using namespace zel::tools;
 using nlohmann::json;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/assets/Sha256.h"

@@ -14,8 +14,8 @@
 
 #include <httplib.h>
 
-#include "engine/Files.h"
-#include "engine/Tasks.h"
+#include "engine/core/Files.h"
+#include "engine/core/Tasks.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/WavCodec.h"

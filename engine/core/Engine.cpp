@@ -1,0 +1,461 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Tasks.h"
+
+namespace zel::engine {
+namespace {
+Engine* gCurrent = nullptr;
+unsigned long long gSerial = 0;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    clock_ = config_.clock;
+    if (!clock_) {
+        auto manual = std::make_shared<ManualClock>();
+        manualClock_ = manual.get();
+        clock_ = manual;
+    } else {
+        manualClock_ = dynamic_cast<ManualClock*>(clock_.get());
+    }
+    startSeconds_ = lastSeconds_ = clock_->MonotonicSeconds();
+    if (config_.persistPreferences && !config_.dataPath.empty())
+        prefs_ = PreferenceStore(config_.dataPath / "preferences.json");
+    previous_ = gCurrent;
+    gCurrent = this;
+    serial_ = ++gSerial;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    gCurrent = previous_;
+}
+
+Engine& Engine::Get() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+void Engine::Shutdown() {
+    for (auto& e : components_)
+        if (e.token->alive && e.component->IsActiveAndEnabled()) e.component->OnAppQuit();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->GetTransform().Parent()) roots.push_back(o.get());
+    for (GameObject* root : roots) DestroyNow(root);
+    ReleaseDestroyed();
+    for (auto& r : routines_) r->DestroyFrame();
+    routines_.clear();
+    if (prefs_.IsDirty()) prefs_.Save();
+}
+
+void Engine::StepFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) {
+        if (manualClock_) manualClock_->Advance(dt);
+        StepFrame();
+    }
+}
+
+void Engine::StepFrame() {
+    inFrame_ = true;
+    double now = clock_->MonotonicSeconds();
+    double raw = std::min<double>(now - lastSeconds_, config_.maximumDeltaTime);
+    if (raw < 0) raw = 0;
+    lastSeconds_ = now;
+    ++frameCount_;
+    unscaledDelta_ = static_cast<float>(raw);
+    deltaTime_ = static_cast<float>(raw * timeScale_);
+    unscaledTime_ += raw;
+
+    // 1. Scene loads and asynchronous instantiation.
+    scenes_.StepLoads();
+    templates_.StepAsync();
+
+    // 2. Fixed physics steps, catching up with the scaled time; a component starts before its first step.
+    StartPending();
+    physicsAccumulator_ += deltaTime_;
+    const double step = config_.fixedDeltaTime;
+    while (physicsAccumulator_ + 1e-9 >= step) {
+        physicsAccumulator_ -= step;
+        fixedTime_ += step;
+        PhysicsStep();
+    }
+    gameTime_ += deltaTime_;
+
+    // 3. Input and the main-thread queue.
+    if (!queuedInput_.empty()) {
+        input_ = std::move(queuedInput_.front());
+        queuedInput_.erase(queuedInput_.begin());
+    } else {
+        Vec2 mouse = input_.mousePosition;
+        input_ = FrameInput{};
+        input_.mousePosition = mouse;
+    }
+    MainThreadQueue::Get().Pump();
+
+    // 4. Start callbacks of components made since the physics steps.
+    StartPending();
+
+    // 5. Per-frame callbacks, in creation order; components added meanwhile wait for the next frame.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (!e.token->alive) continue;
+        Component* c = e.component;
+        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) c->OnFrame();
+    }
+
+    // 6. Routines.
+    ResumeRoutines(false);
+
+    // 7. Late callbacks.
+    const std::size_t lateCount = components_.size();
+    for (std::size_t i = 0; i < lateCount && i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (!e.token->alive) continue;
+        Component* c = e.component;
+        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) c->OnLateFrame();
+    }
+
+    // 8. Render step.
+    auto hooks = renderHooks_;
+    for (auto& [id, hook] : hooks) hook();
+
+    // 9. End of frame.
+    for (Component* c : std::exchange(componentDestroyQueue_, {}))
+        if (c->IsAlive()) DestroyComponentNow(c);
+    auto queue = std::exchange(destroyQueue_, {});
+    for (GameObject* o : queue)
+        if (o->IsAlive()) DestroyNow(o);
+    ReleaseDestroyed();
+    if (prefs_.IsDirty()) prefs_.Save();
+    inFrame_ = false;
+}
+
+void Engine::StartPending() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (!e.token->alive) continue;
+        Component* c = e.component;
+        if (!c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            c->OnStarted();
+        }
+    }
+}
+
+void Engine::PhysicsStep() {
+    inPhysics_ = true;
+    ++physicsSteps_;
+    const float step = config_.fixedDeltaTime;
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (!e.token->alive) continue;
+        Component* c = e.component;
+        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) c->OnPhysicsStep(step);
+    }
+    ResumeRoutines(true);
+    inPhysics_ = false;
+}
+
+void Engine::SetAppFocus(bool hasFocus) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (e.token->alive && !e.component->IsBeingDestroyed() && e.component->IsActiveAndEnabled())
+            e.component->OnAppFocus(hasFocus);
+    }
+}
+
+void Engine::SetAppPause(bool paused) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (e.token->alive && !e.component->IsBeingDestroyed() && e.component->IsActiveAndEnabled())
+            e.component->OnAppPause(paused);
+    }
+}
+
+int Engine::AddRenderHook(std::function<void()> hook) {
+    renderHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void Engine::RemoveRenderHook(int id) {
+    renderHooks_.erase(std::remove_if(renderHooks_.begin(), renderHooks_.end(), [id](auto& h) { return h.first == id; }),
+                       renderHooks_.end());
+}
+
+void Engine::QueueInput(FrameInput input) { queuedInput_.push_back(std::move(input)); }
+
+// ---- objects ----
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(name);
+    GameObject* raw = object.get();
+    raw->scene_ = parent ? parent->GetGameObject().scene_ : scenes_.TargetScene();
+    objects_.push_back(std::move(object));
+    if (parent) raw->GetTransform().SetParent(parent, false);
+    return raw;
+}
+
+void Engine::RegisterComponent(Component* c) { components_.push_back({c, c->Token()}); }
+
+void Engine::CallEnable(Component* c) {
+    if (c->enabledCalled_) return;
+    c->enabledCalled_ = true;
+    c->OnEnabled();
+}
+
+void Engine::CallDisable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisabled();
+}
+
+void Engine::ActivationChanged(GameObject& root, bool wasActive) {
+    bool nowActive = root.IsActiveInHierarchy();
+    if (wasActive == nowActive) return;
+    // Walk the part of the subtree whose own flags are set: its activity followed the root's.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o != &root && !o->activeSelf_) continue;
+        if (!nowActive) StopRoutinesOfObject(*o);
+        // Copy: callbacks may add components.
+        std::vector<Component*> comps;
+        for (auto& c : o->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (!c->IsAlive() || c->pendingDestroy_ || !c->enabled_) continue;
+            if (nowActive)
+                CallEnable(c);
+            else
+                CallDisable(c);
+        }
+        auto children = o->transform_.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+    }
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive() || object->pendingDestroy_) return;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->pendingDestroy_ = true;
+        for (Transform* child : o->transform_.Children()) stack.push_back(&child->GetGameObject());
+    }
+    destroyQueue_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || !component->IsAlive() || component->pendingDestroy_) return;
+    component->pendingDestroy_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    c->pendingDestroy_ = true;
+    CallDisable(c);
+    if (!c->destroyedCalled_) {
+        c->destroyedCalled_ = true;
+        c->OnDestroyed();
+    }
+    StopRoutinesOf(c);
+    GameObject* owner = c->gameObject_;
+    auto& list = owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);  // deletes the component, its token reads dead
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (!object->IsAlive()) return;
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        o->pendingDestroy_ = true;
+        auto& children = o->transform_.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+    }
+    // Disable first, then destroy.
+    for (GameObject* o : subtree) {
+        std::vector<Component*> comps;
+        for (auto& c : o->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            c->pendingDestroy_ = true;
+            CallDisable(c);
+        }
+    }
+    for (GameObject* o : subtree) {
+        std::vector<Component*> comps;
+        for (auto& c : o->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (!c->destroyedCalled_) {
+                c->destroyedCalled_ = true;
+                c->OnDestroyed();
+            }
+        }
+        StopRoutinesOfObject(*o);
+    }
+    Transform& t = object->transform_;
+    if (Transform* parent = t.parent_) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t.parent_ = nullptr;
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) c->MarkDead();
+        o->MarkDead();
+    }
+}
+
+void Engine::ReleaseDestroyed() {
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& e) { return !e.token->alive; }),
+                      components_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }), objects_.end());
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->finished; }), routines_.end());
+}
+
+void Engine::DestroyObjectsOfScene(Scene* scene) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->IsAlive() && o->scene_ == scene && !o->transform_.parent_) roots.push_back(o.get());
+    for (GameObject* r : roots) DestroyNow(r);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = &object->transform_.Root()->GetGameObject();
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = scenes_.PersistentScene();
+        for (Transform* child : o->transform_.Children()) stack.push_back(&child->GetGameObject());
+    }
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->pendingDestroy_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->pendingDestroy_ && o->tag_ == tag && o->IsActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->pendingDestroy_ && o->tag_ == tag && o->IsActiveInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::FindByName(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->pendingDestroy_ && o->name_ == name && o->IsActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+// ---- routines ----
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    auto state = routine.Release();
+    if (!state) return {};
+    if (!owner.IsAlive() || owner.pendingDestroy_ || !owner.gameObject_->IsActiveInHierarchy()) {
+        Log::Warning("routine not started: '" + owner.Name() + "' is inactive");
+        state->finished = true;
+        state->DestroyFrame();
+        return {};
+    }
+    state->owner = &owner;
+    state->ownerToken = owner.Token();
+    routines_.push_back(state);
+    Resume(*state);
+    return RoutineHandle(state);
+}
+
+void Engine::Resume(detail::RoutineState& s) {
+    if (s.finished || s.running || !s.handle) return;
+    s.running = true;
+    s.wait = detail::WaitKind::None;
+    s.handle.resume();
+    s.running = false;
+    if (!s.handle || s.handle.done() || s.stopRequested) {
+        s.finished = true;
+        s.DestroyFrame();
+    }
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        auto s = routines_[i];
+        if (s->owner == owner && !s->finished) RoutineHandle(s).Stop();
+    }
+}
+
+void Engine::StopRoutinesOfObject(const GameObject& object) {
+    for (auto& c : object.components_) StopRoutinesOf(c.get());
+}
+
+void Engine::ResumeRoutines(bool physics) {
+    using detail::WaitKind;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
+        auto s = routines_[i];
+        if (s->finished || s->running) continue;
+        if (!s->ownerToken || !s->ownerToken->alive) {
+            s->finished = true;
+            s->DestroyFrame();
+            continue;
+        }
+        // An owner destroyed during this frame resumes nothing more; its routines end with it.
+        if (s->owner->IsBeingDestroyed()) continue;
+        bool go = false;
+        if (physics) {
+            go = s->wait == WaitKind::Physics && s->physicsStamp < physicsSteps_;
+        } else {
+            bool laterFrame = s->frameStamp < frameCount_;
+            switch (s->wait) {
+                case WaitKind::Frame: go = laterFrame; break;
+                case WaitKind::Seconds: go = laterFrame && gameTime_ + 1e-9 >= s->resumeAt; break;
+                case WaitKind::RealSeconds: go = laterFrame && unscaledTime_ + 1e-9 >= s->resumeAt; break;
+                case WaitKind::Until: go = laterFrame && s->until && s->until(); break;
+                default: break;
+            }
+        }
+        if (go) Resume(*s);
+    }
+}
+
+// ---- conveniences ----
+
+namespace Objects {
+GameObject* Create(const std::string& name, Transform* parent) { return Engine::Get().CreateObject(name, parent); }
+void Destroy(GameObject* object) { Engine::Get().Destroy(object); }
+void Destroy(Component* component) { Engine::Get().Destroy(component); }
+void DontDestroyOnLoad(GameObject* object) { Engine::Get().DontDestroyOnLoad(object); }
+GameObject* FindWithTag(const std::string& tag) { return Engine::Get().FindWithTag(tag); }
+GameObject* Instantiate(const std::string& templateName, Transform* parent) {
+    return Engine::Get().Templates().Instantiate(templateName, parent);
+}
+}  // namespace Objects
+
+}  // namespace zel::engine

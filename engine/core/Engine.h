@@ -1,0 +1,209 @@
+#pragma once
+// The headless engine: owns the scene objects, the frame loop and the services components use.
+// One engine is current at a time (the app's, or a test's).
+//
+// One frame (StepFrame):
+//   1. pending scene loads and asynchronous instantiations advance (a finished load builds its scene);
+//   2. OnStarted of components that have not started; then 0..n fixed physics steps:
+//      OnPhysicsStep, then routines waiting for a physics step;
+//   3. input queued for this frame becomes current; the main-thread queue is pumped;
+//   4. OnStarted of components made since step 2;
+//   5. OnFrame, in creation order;
+//   6. routines waiting for a frame, seconds, a condition or a future, in start order;
+//   7. OnLateFrame;
+//   8. the render step (renderer hooks);
+//   9. objects and components destroyed during the frame are removed; preferences are flushed.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
+
+namespace zel::engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+struct EngineConfig {
+    std::filesystem::path dataPath;
+    std::filesystem::path packagedPath;
+    std::filesystem::path resourcesPath;
+    std::string version = "1.2.9";
+    RuntimePlatform platform = RuntimePlatform::Android;
+    // Null: a ManualClock owned by the engine.
+    std::shared_ptr<IClock> clock;
+    float fixedDeltaTime = 0.02f;
+    // Frame deltas are clamped to this (a stalled frame runs at most this many seconds).
+    float maximumDeltaTime = 1.0f / 3.0f;
+    // Whether preferences are read from and written to <dataPath>/preferences.json.
+    bool persistPreferences = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool HasCurrent();
+    // Distinct for every engine made in this process (services kept per engine compare it).
+    unsigned long long Serial() const { return serial_; }
+
+    // One frame from the clock's elapsed time since the last frame.
+    void StepFrame();
+    // Advances the engine's ManualClock by `dt` before each of `n` frames.
+    void StepFrames(int n, float dt = 1.0f / 60.0f);
+    // Destroys every object (scene objects and persistent ones), running their callbacks.
+    void Shutdown();
+
+    void SetAppFocus(bool hasFocus);
+    void SetAppPause(bool paused);
+
+    SceneManager& Scenes() { return scenes_; }
+    TemplateRegistry& Templates() { return templates_; }
+    PreferenceStore& Preferences() { return prefs_; }
+    IClock& GetClock() { return *clock_; }
+    // The ManualClock when the engine owns one, else nullptr.
+    ManualClock* GetManualClock() { return manualClock_; }
+    const EngineConfig& Config() const { return config_; }
+
+    // Callbacks of the render step (cameras, renderers); run after OnLateFrame.
+    int AddRenderHook(std::function<void()> hook);
+    void RemoveRenderHook(int id);
+
+    // Frame time.
+    double GameTime() const { return inPhysics_ ? fixedTime_ : gameTime_; }
+    float DeltaTime() const { return deltaTime_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    float UnscaledDeltaTime() const { return unscaledDelta_; }
+    double RealtimeSinceStartup() const { return clock_->MonotonicSeconds() - startSeconds_; }
+    long long FrameCount() const { return frameCount_; }
+    long long PhysicsStepCount() const { return physicsSteps_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float FixedDeltaTime() const { return config_.fixedDeltaTime; }
+    bool InPhysicsStep() const { return inPhysics_; }
+
+    // Application state.
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+    FrameInput& CurrentInput() { return input_; }
+    void QueueInput(FrameInput input);
+
+    // Scene objects.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    std::vector<GameObject*> AllObjects() const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    GameObject* FindByName(const std::string& name) const;
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        for (const auto& e : components_)
+            if (e.token->alive && !e.component->IsBeingDestroyed() && (includeInactive || e.component->IsActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(e.component)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& e : components_)
+            if (e.token->alive && !e.component->IsBeingDestroyed() && (includeInactive || e.component->IsActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(e.component)) out.push_back(t);
+        return out;
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+    friend struct detail::RoutineState;
+    friend class Routine;
+
+    void RegisterComponent(Component* c);
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+    void ActivationChanged(GameObject& root, bool wasActive);
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void DestroyObjectsOfScene(Scene* scene);
+    void ReleaseDestroyed();
+
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutinesOf(const Component* owner);
+    void StopRoutinesOfObject(const GameObject& object);
+    void ResumeRoutines(bool physics);
+    void Resume(detail::RoutineState& state);
+
+    void PhysicsStep();
+    void StartPending();
+
+    EngineConfig config_;
+    std::shared_ptr<IClock> clock_;
+    ManualClock* manualClock_ = nullptr;
+    double startSeconds_ = 0;
+    double lastSeconds_ = 0;
+    double gameTime_ = 0;
+    double unscaledTime_ = 0;
+    double fixedTime_ = 0;
+    double physicsAccumulator_ = 0;
+    float deltaTime_ = 0;
+    float unscaledDelta_ = 0;
+    float timeScale_ = 1;
+    long long frameCount_ = 0;
+    long long physicsSteps_ = 0;
+    bool inPhysics_ = false;
+    bool inFrame_ = false;
+
+    SceneManager scenes_;
+    TemplateRegistry templates_;
+    PreferenceStore prefs_;
+    FrameInput input_;
+    std::vector<FrameInput> queuedInput_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    struct ComponentEntry {
+        Component* component;
+        std::shared_ptr<LifeToken> token;
+    };
+    // Every component in creation order; entries whose token died are dropped at the end of a frame.
+    std::vector<ComponentEntry> components_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    std::vector<std::pair<int, std::function<void()>>> renderHooks_;
+    int nextHookId_ = 1;
+    Engine* previous_ = nullptr;
+    unsigned long long serial_ = 0;
+};
+
+// Conveniences over the current engine.
+namespace Objects {
+GameObject* Create(const std::string& name, Transform* parent = nullptr);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+GameObject* FindWithTag(const std::string& tag);
+GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);
+template <class T>
+T* FindFirst(bool includeInactive = false) {
+    return Engine::Get().FindFirst<T>(includeInactive);
+}
+}  // namespace Objects
+
+}  // namespace zel::engine

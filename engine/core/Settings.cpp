@@ -1,0 +1,104 @@
+#include "engine/core/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+
+namespace zel::engine {
+namespace {
+Settings& CurrentStorage() {
+    static Settings settings;
+    return settings;
+}
+const char* const kKnownKeys[] = {"appId", "appKey", "server", "project", "savePassword", "saveSalt", "contentHost", "isPad"};
+}  // namespace
+
+std::optional<Settings> Settings::FromFile(const std::filesystem::path& file, std::string* error) {
+    auto text = files::ReadAll(file);
+    if (!text) {
+        if (error) *error = "cannot read settings file '" + file.string() + "'";
+        return std::nullopt;
+    }
+    std::string parseError;
+    Settings s = FromJsonText(*text, &parseError);
+    if (!parseError.empty()) {
+        if (error) *error = "settings file '" + file.string() + "' " + parseError;
+        return std::nullopt;
+    }
+    return s;
+}
+
+Settings Settings::FromJsonText(const std::string& text, std::string* error) {
+    Settings s;
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        // The parser's message could quote the file's text, secrets included: keep it out.
+        if (error) *error = "is not a JSON object";
+        return s;
+    }
+    for (auto& [key, value] : doc.items()) {
+        if (value.is_string())
+            s.values_[key] = value.get<std::string>();
+        else if (value.is_boolean())
+            s.values_[key] = value.get<bool>() ? "true" : "false";
+        else if (value.is_number() || value.is_null())
+            s.values_[key] = value.is_null() ? "" : value.dump();
+        else
+            s.values_[key] = value.dump();
+    }
+    return s;
+}
+
+std::string Settings::EnvironmentName(const std::string& key) {
+    std::string out = "ZEL_";
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        char c = key[i];
+        if (std::isupper(static_cast<unsigned char>(c)) && i > 0) out += '_';
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+void Settings::ApplyEnvironment(const std::vector<std::string>& extraKeys) {
+    std::vector<std::string> keys(std::begin(kKnownKeys), std::end(kKnownKeys));
+    keys.insert(keys.end(), extraKeys.begin(), extraKeys.end());
+    for (auto& [key, value] : values_) keys.push_back(key);
+    for (const auto& key : keys) {
+        if (const char* env = std::getenv(EnvironmentName(key).c_str())) values_[key] = env;
+    }
+}
+
+std::optional<std::string> Settings::Get(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Settings::GetOr(const std::string& key, const std::string& fallback) const {
+    auto v = Get(key);
+    return v ? *v : fallback;
+}
+
+bool Settings::GetBool(const std::string& key, bool fallback) const {
+    auto v = Get(key);
+    if (!v) return fallback;
+    if (*v == "true" || *v == "1") return true;
+    if (*v == "false" || *v == "0") return false;
+    return fallback;
+}
+
+bool Settings::IsSecret(const std::string& key) { return key == "appKey" || key == "savePassword" || key == "saveSalt"; }
+
+std::vector<std::string> Settings::Keys() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : values_) out.push_back(k);
+    return out;
+}
+
+const Settings& Settings::Current() { return CurrentStorage(); }
+void Settings::SetCurrent(Settings settings) { CurrentStorage() = std::move(settings); }
+
+}  // namespace zel::engine

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "TestSupport.h"
+
+using namespace zel::engine;
+using zel::engine::testing::Recorder;
+using Journal = std::vector<std::string>;
+
+namespace {
+Journal WithoutPhysics(const Journal& j) {
+    Journal out;
+    for (auto& e : j)
+        if (e.find(".physics") == std::string::npos) out.push_back(e);
+    return out;
+}
+}  // namespace
+
+namespace {
+
+EngineConfig Headless() {
+    EngineConfig config;
+    config.persistPreferences = false;
+    return config;
+}
+
+class Spawner : public Component {
+public:
+    explicit Spawner(Journal* j) : journal(j) {}
+    void OnFrame() override {
+        if (!spawned) {
+            spawned = true;
+            GetGameObject().AddComponent<Recorder>(journal, "late-comer");
+        }
+    }
+    Journal* journal;
+    bool spawned = false;
+};
+
+}  // namespace
+
+TEST(EngineLifecycle, CreationIsEagerAndTheFrameRunsInOrder) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    GameObject* o = engine.CreateObject("o");
+    o->AddComponent<Recorder>(&j, "a");
+    EXPECT_EQ(j, (Journal{"a.created", "a.enabled"}));
+    j.clear();
+    // 0.02 s of frame time: exactly one physics step, which comes first.
+    engine.StepFrames(1, 0.02f);
+    EXPECT_EQ(j, (Journal{"a.started", "a.physics", "a.frame", "a.late"}))
+        << "a component starts before its first physics step and frame";
+}
+
+TEST(EngineLifecycle, PhysicsStepsCatchUpWithFrameTime) {
+    Engine engine(Headless());
+    engine.StepFrames(3, 1.0f / 60.0f);  // 0.05 s: steps at 0.02 and 0.04
+    EXPECT_EQ(engine.PhysicsStepCount(), 2);
+    engine.StepFrames(1, 0.0f);
+    EXPECT_EQ(engine.PhysicsStepCount(), 2) << "a frame of no time runs no physics step";
+    EXPECT_EQ(engine.FrameCount(), 4);
+}
+
+TEST(EngineLifecycle, InactiveObjectCreatesEagerlyAndEnablesOnActivation) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    GameObject* o = engine.CreateObject("pooled");
+    o->SetActive(false);
+    o->AddComponent<Recorder>(&j, "p");
+    EXPECT_EQ(j, (Journal{"p.created"}));
+    engine.StepFrames(1);
+    EXPECT_EQ(j, (Journal{"p.created"})) << "an inactive object gets no frame callbacks";
+    o->SetActive(true);
+    engine.StepFrames(1, 0.01f);
+    EXPECT_EQ(WithoutPhysics(j), (Journal{"p.created", "p.enabled", "p.started", "p.frame", "p.late"}));
+}
+
+TEST(EngineLifecycle, DeactivatingAParentDisablesTheSubtreeButNotInactiveChildren) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    GameObject* parent = engine.CreateObject("parent");
+    GameObject* child = engine.CreateObject("child", &parent->GetTransform());
+    GameObject* sleeping = engine.CreateObject("sleeping", &parent->GetTransform());
+    parent->AddComponent<Recorder>(&j, "parent");
+    child->AddComponent<Recorder>(&j, "child");
+    sleeping->SetActive(false);
+    sleeping->AddComponent<Recorder>(&j, "sleeping");
+    j.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(j, (Journal{"parent.disabled", "child.disabled"}));
+    EXPECT_FALSE(child->IsActiveInHierarchy());
+    EXPECT_TRUE(child->IsActiveSelf());
+    j.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(j, (Journal{"parent.enabled", "child.enabled"}));
+}
+
+TEST(EngineLifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndDisablesFirst) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    GameObject* parent = engine.CreateObject("parent");
+    GameObject* child = engine.CreateObject("child", &parent->GetTransform());
+    auto* rp = parent->AddComponent<Recorder>(&j, "parent");
+    child->AddComponent<Recorder>(&j, "child");
+    engine.StepFrames(1);
+    WeakRef<Recorder> ref(rp);
+    WeakRef<GameObject> childRef(child);
+    j.clear();
+    engine.Destroy(parent);
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    EXPECT_TRUE(j.empty());
+    engine.StepFrames(1, 0.01f);
+    EXPECT_EQ(WithoutPhysics(j), (Journal{"parent.disabled", "child.disabled", "parent.destroyed", "child.destroyed"}))
+        << "no frame callbacks after Destroy; every component is disabled before any is destroyed";
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_TRUE(engine.AllObjects().empty());
+}
+
+TEST(EngineLifecycle, DestroyingOneComponentKeepsItsObject) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    GameObject* o = engine.CreateObject("o");
+    auto* a = o->AddComponent<Recorder>(&j, "a");
+    o->AddComponent<Recorder>(&j, "b");
+    engine.Destroy(a);
+    EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u) << "a component being destroyed is not found";
+    engine.StepFrames(1, 0.01f);
+    EXPECT_EQ(o->Components().size(), 1u);
+    EXPECT_NE(std::find(j.begin(), j.end(), "a.destroyed"), j.end());
+}
+
+TEST(EngineLifecycle, ComponentAddedDuringAFrameWaitsForTheNext) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    GameObject* o = engine.CreateObject("o");
+    o->AddComponent<Spawner>(&j);
+    engine.StepFrames(1, 0.01f);
+    EXPECT_EQ(j, (Journal{"late-comer.created", "late-comer.enabled"}));
+    engine.StepFrames(1, 0.01f);
+    EXPECT_EQ(WithoutPhysics(j), (Journal{"late-comer.created", "late-comer.enabled", "late-comer.started", "late-comer.frame",
+                          "late-comer.late"}));
+}
+
+TEST(EngineLifecycle, FocusReachesActiveComponentsOnly) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    engine.CreateObject("on")->AddComponent<Recorder>(&j, "on");
+    GameObject* off = engine.CreateObject("off");
+    off->AddComponent<Recorder>(&j, "off");
+    off->SetActive(false);
+    j.clear();
+    engine.SetAppFocus(false);
+    EXPECT_EQ(j, (Journal{"on.blur"}));
+}
+
+TEST(EngineLifecycle, ReparentingKeepsWorldOrLocalPlacement) {
+    Engine engine(Headless());
+    GameObject* parent = engine.CreateObject("parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    GameObject* a = engine.CreateObject("a");
+    a->GetTransform().SetLocalPosition({1, 2, 3});
+    a->GetTransform().SetParent(&parent->GetTransform(), true);
+    EXPECT_NEAR(a->GetTransform().Position().x, 1, 1e-5);
+    EXPECT_NEAR(a->GetTransform().LocalPosition().x, -9, 1e-5);
+    GameObject* b = engine.CreateObject("b");
+    b->GetTransform().SetLocalPosition({1, 2, 3});
+    b->GetTransform().SetParent(&parent->GetTransform(), false);
+    EXPECT_NEAR(b->GetTransform().Position().x, 11, 1e-5);
+    EXPECT_EQ(parent->GetTransform().Find("b"), &b->GetTransform());
+}
+
+TEST(EngineLifecycle, TimeIsScaledButUnscaledTimeIsNot) {
+    Engine engine(Headless());
+    engine.SetTimeScale(0.5f);
+    engine.StepFrames(10, 0.1f);
+    EXPECT_NEAR(Time::GameTime(), 0.5f, 1e-4);
+    EXPECT_NEAR(Time::UnscaledTime(), 1.0f, 1e-4);
+    EXPECT_EQ(Time::FrameCount(), 10);
+}

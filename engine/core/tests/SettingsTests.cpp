@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Settings.h"
+
+using namespace zel::engine;
+
+TEST(Settings, EnvironmentNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"appId", "ZEL_APP_ID"}, {"appKey", "ZEL_APP_KEY"}, {"server", "ZEL_SERVER"},
+        {"savePassword", "ZEL_SAVE_PASSWORD"}, {"contentHost", "ZEL_CONTENT_HOST"}};
+    for (auto [key, env] : cases) EXPECT_EQ(Settings::EnvironmentName(key), env) << key;
+}
+
+TEST(Settings, FileValuesAreOverriddenByTheEnvironment) {
+    Settings s = Settings::FromJsonText(R"({"appId":"fileid","server":"https://example.invalid","isPad":true})");
+    ::setenv("ZEL_APP_ID", "envid", 1);
+    ::setenv("ZEL_PROJECT", "globe", 1);
+    s.ApplyEnvironment();
+    ::unsetenv("ZEL_APP_ID");
+    ::unsetenv("ZEL_PROJECT");
+    EXPECT_EQ(s.GetOr("appId", ""), "envid");
+    EXPECT_EQ(s.GetOr("project", ""), "globe") << "a key missing from the file can come from the environment";
+    EXPECT_EQ(s.GetOr("server", ""), "https://example.invalid");
+    EXPECT_TRUE(s.GetBool("isPad", false));
+}
+
+TEST(Settings, ErrorsNameTheFileButNeverItsContent) {
+    auto dir = std::filesystem::temp_directory_path() / ("zel-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "settings.json";
+    std::ofstream(file) << R"({"appKey": "supersecretkey", )";
+    std::string error;
+    EXPECT_FALSE(Settings::FromFile(file, &error));
+    EXPECT_NE(error.find("settings.json"), std::string::npos);
+    EXPECT_EQ(error.find("supersecret"), std::string::npos);
+    EXPECT_FALSE(Settings::FromFile(dir / "missing.json", &error));
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(Settings::IsSecret("appKey"));
+    EXPECT_TRUE(Settings::IsSecret("saveSalt"));
+    EXPECT_FALSE(Settings::IsSecret("server"));
+}

@@ -1,0 +1,76 @@
+#include "engine/core/Tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using namespace zel::engine;
+
+namespace {
+
+Future<int> AddLater(Future<int> a, int b) {
+    int value = co_await a;
+    co_return value + b;
+}
+
+Future<void> Fails(Future<int> a) {
+    co_await a;
+    throw std::runtime_error("boom");
+}
+
+class TasksTest : public ::testing::Test {
+protected:
+    void SetUp() override { MainThreadQueue::Get().Clear(); }
+    void TearDown() override { MainThreadQueue::Get().Clear(); }
+};
+
+}  // namespace
+
+TEST_F(TasksTest, ContinuationsRunOnlyWhenThePumpRuns) {
+    Promise<int> promise;
+    int seen = 0;
+    promise.GetFuture().OnComplete([&](const Future<int>& f) { seen = f.Get(); });
+    promise.SetValue(7);
+    EXPECT_EQ(seen, 0) << "completion never runs continuations inline";
+    EXPECT_EQ(MainThreadQueue::Get().Pump(), 1u);
+    EXPECT_EQ(seen, 7);
+}
+
+TEST_F(TasksTest, CoroutineResumesOnPumpAndCompletesItsFuture) {
+    Promise<int> input;
+    Future<int> result = AddLater(input.GetFuture(), 5);
+    EXPECT_FALSE(result.IsDone());
+    input.SetValue(10);
+    EXPECT_FALSE(result.IsDone());
+    MainThreadQueue::Get().Pump();
+    ASSERT_TRUE(result.IsDone());
+    EXPECT_EQ(result.Get(), 15);
+}
+
+TEST_F(TasksTest, ExceptionFaultsTheFutureAndAwaitRethrows) {
+    Promise<int> input;
+    Future<void> result = Fails(input.GetFuture());
+    input.SetValue(1);
+    MainThreadQueue::Get().Pump();
+    ASSERT_TRUE(result.IsFaulted());
+    EXPECT_THROW(result.Get(), std::runtime_error);
+}
+
+TEST_F(TasksTest, WorkerThreadResultArrivesThroughTheQueue) {
+    Future<std::string> f = RunOnWorkerThread([] { return std::string("done"); });
+    std::string seen;
+    f.OnComplete([&](const Future<std::string>& r) { seen = r.Get(); });
+    for (int i = 0; i < 2000 && seen.empty(); ++i) {
+        MainThreadQueue::Get().Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(seen, "done");
+}
+
+TEST_F(TasksTest, SecondCompletionIsIgnored) {
+    Promise<int> p;
+    p.SetValue(1);
+    p.SetValue(2);
+    EXPECT_EQ(p.GetFuture().Get(), 1);
+}

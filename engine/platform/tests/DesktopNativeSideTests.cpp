@@ -1,0 +1,114 @@
+#include "engine/platform/DesktopNativeSide.h"
+
+#include <date/date.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Tasks.h"
+
+using namespace zel::engine;
+using namespace std::chrono;
+
+namespace {
+
+system_clock::time_point Utc(int y, unsigned m, unsigned d, int h, int min, int s) {
+    return date::sys_days{date::year{y} / date::month{m} / date::day{d}} + hours{h} + minutes{min} + seconds{s};
+}
+
+class DesktopNativeSideTest : public ::testing::Test {
+protected:
+    void SetUp() override { MainThreadQueue::Get().Clear(); }
+    void TearDown() override { MainThreadQueue::Get().Clear(); }
+
+    std::shared_ptr<DesktopNativeSide> Make(DesktopNativeSettings settings = {}) {
+        if (!settings.utcNow) settings.utcNow = [this] { return now; };
+        return std::make_shared<DesktopNativeSide>(std::move(settings));
+    }
+    NativeObject Activity(const std::shared_ptr<DesktopNativeSide>& side) {
+        return NativeClass(side, kPlayerActivityClassName).GetStaticObject(kCurrentActivityField);
+    }
+
+    system_clock::time_point now = Utc(2023, 7, 1, 23, 30, 5);
+};
+
+}  // namespace
+
+TEST_F(DesktopNativeSideTest, TimeStringIsTheZonesLocalTime) {
+    struct Row {
+        const char* zone;
+        system_clock::time_point utc;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {"Asia/Shanghai", Utc(2023, 7, 1, 23, 30, 5), "2023:07:02:07:30:05"},
+        {"America/New_York", Utc(2023, 7, 1, 23, 30, 5), "2023:07:01:19:30:05"},   // summer time
+        {"America/New_York", Utc(2023, 1, 1, 3, 0, 0), "2022:12:31:22:00:00"},     // winter, year before
+        {"Asia/Kolkata", Utc(2024, 2, 29, 20, 0, 59), "2024:03:01:01:30:59"},       // half-hour zone
+        {"UTC", Utc(2000, 1, 1, 0, 0, 0), "2000:01:01:00:00:00"},
+        {"Mars/Olympus_Mons", Utc(2023, 7, 1, 0, 0, 0), ""},
+        {"", Utc(2023, 7, 1, 0, 0, 0), ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(DesktopNativeSide::LocalTimeString(row.zone, row.utc), row.expected) << row.zone;
+    }
+}
+
+TEST_F(DesktopNativeSideTest, ActivityAnswersFromSettingsAndTheInjectedClock) {
+    auto side = Make();
+    {
+        NativeObject activity = Activity(side);
+        EXPECT_FALSE(activity.CallBool("GetIsPad")) << "a phone unless set otherwise";
+        EXPECT_EQ(activity.CallString("GetTimeString", {"Asia/Shanghai"}), "2023:07:02:07:30:05");
+        EXPECT_EQ(activity.CallString("GetTimeString", {"No/Such_Zone"}), "");
+        EXPECT_TRUE(activity.CallBool("shouldShowRequestPermissionRationale", {"android.permission.CAMERA"}));
+        EXPECT_FALSE(activity.CallBool("WechatShare_GetIsWechatInstalled"));
+        EXPECT_THROW(activity.Call("GetTimeString", {3}), NativeCallError);
+        EXPECT_THROW(activity.Call("NoSuchMethod"), NativeCallError);
+    }
+    EXPECT_EQ(side->LiveHandles(), 0u);
+
+    DesktopNativeSettings tablet;
+    tablet.isTablet = true;
+    EXPECT_TRUE(Activity(Make(tablet)).CallBool("GetIsPad"));
+}
+
+TEST_F(DesktopNativeSideTest, SettingsPageWalkIsALoggedNoOp) {
+    auto side = Make();
+    LogCapture capture;
+    {
+        NativeObject activity = Activity(side);
+        std::string package = activity.CallString("getPackageName");
+        EXPECT_EQ(package, "org.zel.globe");
+        NativeObject uri = NativeClass(side, "android.net.Uri").CallStaticObject("fromParts", {"package", package, nullptr});
+        NativeObject intent = NativeClass(side, "android.content.Intent")
+                                  .Construct({"android.settings.APPLICATION_DETAILS_SETTINGS", uri.Id()});
+        NativeObject withCategory = intent.CallObject("addCategory", {"android.intent.category.DEFAULT"});
+        NativeObject withFlags = intent.CallObject("setFlags", {0x10000000});
+        activity.Call("startActivity", {intent.Id()});
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Log, "APPLICATION_DETAILS_SETTINGS"), 1);
+    EXPECT_EQ(side->LiveHandles(), 0u);
+    EXPECT_THROW(NativeClass(side, "android.net.Uri").CallStatic("parse", {"x"}), NativeCallError);
+}
+
+TEST_F(DesktopNativeSideTest, WechatCallsAnswerWithFailureMessagesOnTheReceivingPath) {
+    DesktopNativeSettings settings;
+    settings.messageReceiverObject = "Social";
+    auto side = Make(settings);
+    std::vector<std::string> got;
+    auto sub = NativeMessages::Listen("Social", [&](std::string_view method, std::string_view text) {
+        got.push_back(std::string(method) + "=" + std::string(text));
+    });
+    NativeObject activity = Activity(side);
+    activity.Call("WechatShare_SendImageData", {"a.png", "a.png", 0});
+    activity.Call("WechatLogin_SendAuthRequest");
+    activity.Call("WechatLogin_RenewUserInfo");
+    EXPECT_TRUE(got.empty());
+    MainThreadQueue::Get().Pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"OnAndroidSendMessageResp=false", "OnAndroidWechatAuthResult=false;;;;-1",
+                                             "OnAndroidWechatRefreshTokenInvalidResult="}));
+}
