@@ -180,3 +180,34 @@ TEST(EngineLifecycle, TimeIsScaledButUnscaledTimeIsNot) {
     EXPECT_NEAR(Time::UnscaledTime(), 1.0f, 1e-4);
     EXPECT_EQ(Time::FrameCount(), 10);
 }
+
+namespace {
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual int Greet() const = 0;
+};
+struct GreeterComponent : Component, Greeter {
+    int Greet() const override { return 7; }
+};
+struct PlainGreeter : Greeter {
+    int Greet() const override { return 1; }
+};
+}  // namespace
+
+TEST(EngineLifecycle, AWeakReferenceToAnInterfaceReadsAsGoneWithItsComponent) {
+    Engine engine(Headless());
+    GameObject* o = engine.CreateObject("greeter");
+    WeakRef<Greeter> greeter = o->AddComponent<GreeterComponent>();
+    ASSERT_TRUE(greeter);
+    EXPECT_EQ(greeter->Greet(), 7);
+    engine.Destroy(o);
+    EXPECT_TRUE(greeter) << "destruction takes effect at the end of the frame";
+    engine.StepFrames(1);
+    EXPECT_FALSE(greeter);
+    EXPECT_TRUE(greeter.WasSet());
+
+    // No engine object behind it: nothing can say when it goes, so it is not held at all.
+    PlainGreeter plain;
+    WeakRef<Greeter> unwatched(&plain);
+    EXPECT_FALSE(unwatched.WasSet());
+}
