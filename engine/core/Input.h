@@ -1,12 +1,43 @@
 #pragma once
 // Input injected per frame: touches, mouse buttons and position, keys.
 
-#include <set>
+#include <bitset>
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace zel::engine {
+
+// A set of small values (mouse buttons, key codes) in a fixed bit field: a frame's input is
+// copied and replaced every frame, and a tree set would allocate for each press.
+template <class T, std::size_t N>
+class SmallSet {
+public:
+    SmallSet() = default;
+    SmallSet(std::initializer_list<T> values) {
+        for (T v : values) insert(v);
+    }
+    // Values outside 0..N-1 are not kept.
+    void insert(T value) {
+        if (InRange(value)) bits_.set(Index(value));
+    }
+    void erase(T value) {
+        if (InRange(value)) bits_.reset(Index(value));
+    }
+    std::size_t count(T value) const { return InRange(value) && bits_.test(Index(value)) ? 1 : 0; }
+    bool contains(T value) const { return count(value) != 0; }
+    bool empty() const { return bits_.none(); }
+    std::size_t size() const { return bits_.count(); }
+    void clear() { bits_.reset(); }
+    friend bool operator==(const SmallSet&, const SmallSet&) = default;
+
+private:
+    static std::size_t Index(T value) { return static_cast<std::size_t>(value); }
+    static bool InRange(T value) { return static_cast<long long>(value) >= 0 && Index(value) < N; }
+    std::bitset<N> bits_;
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -26,8 +57,8 @@ struct FrameInput {
     std::vector<Touch> touches;
     Vec2 mousePosition{0};
     // Buttons 0 (left), 1 (right), 2 (middle).
-    std::set<int> mouseDown, mouseHeld, mouseUp;
-    std::set<KeyCode> keysDown, keysHeld, keysUp;
+    SmallSet<int, 8> mouseDown, mouseHeld, mouseUp;
+    SmallSet<KeyCode, 32> keysDown, keysHeld, keysUp;
     Vec2 mouseScroll{0};
 };
 
