@@ -47,6 +47,8 @@ void CvnWSCore::SetPersistenceController(std::shared_ptr<CvnWSPersistenceControl
 
 void CvnWSCore::Shutdown() {
     auto& s = State();
+    // Coroutines may still hold the client; its transfer thread must stop before the process exits.
+    if (s.client) s.client->Shutdown();
     s.client.reset();
     s.persistence.reset();
     s.appId.clear();
