@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Failure.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
@@ -25,6 +26,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         manualClock_ = dynamic_cast<ManualClock*>(clock_.get());
     }
     startSeconds_ = lastSeconds_ = clock_->MonotonicSeconds();
+    if (!config_.dataPath.empty()) {
+        // A write killed half-way leaves its temporary; the file it was replacing is intact.
+        if (int removed = files::RemoveLeftoverTemporaries(config_.dataPath))
+            Log::Info("removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write");
+    }
     if (config_.persistPreferences && !config_.dataPath.empty())
         prefs_ = PreferenceStore(config_.dataPath / "preferences.json");
     previous_ = gCurrent;
@@ -59,6 +65,7 @@ void Engine::Shutdown() {
     routines_.clear();
     for (auto& d : deferredRoutines_) d.state->DestroyFrame();
     deferredRoutines_.clear();
+    prefs_.WaitForWrites();
     if (prefs_.IsDirty()) prefs_.Save();
 }
 
@@ -145,7 +152,7 @@ void Engine::StepFrame() {
     for (GameObject* o : queue)
         if (o->IsAlive()) DestroyNow(o);
     ReleaseDestroyed();
-    if (prefs_.IsDirty()) prefs_.Save();
+    prefs_.Flush(now);
     inFrame_ = false;
 }
 
