@@ -27,6 +27,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Version.h"
 
 namespace zel::engine {
 
@@ -38,7 +39,7 @@ struct EngineConfig {
     std::filesystem::path dataPath;
     std::filesystem::path packagedPath;
     std::filesystem::path resourcesPath;
-    std::string version = "1.2.9";
+    std::string version = AppVersion();
     RuntimePlatform platform = RuntimePlatform::Android;
     // Null: a ManualClock owned by the engine.
     std::shared_ptr<IClock> clock;
