@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
     config.platform = RuntimePlatform::Android;
     const bool paced = !options.frames.has_value();
     if (paced) config.clock = std::make_shared<SystemClock>();
+    // A frame-stepped run simulates frame time only: its wall clock starts at the real time.
+    else config.clock = std::make_shared<ManualClock>(std::chrono::system_clock::now());
     Engine engine(config);
 
     // This machine plays the device: the native side answers as a desktop stand-in.
