@@ -254,6 +254,10 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& v) { Engi
 bool PlayerPrefs::HasKey(const std::string& key) { return Engine::Get().Preferences().HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Engine::Get().Preferences().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Engine::Get().Preferences().DeleteAll(); }
-void PlayerPrefs::Save() { Engine::Get().Preferences().Save(); }
+void PlayerPrefs::Save() {
+    // Handed to the writer thread now rather than at the end of the frame; never written here.
+    Engine& engine = Engine::Get();
+    engine.Preferences().Flush(engine.GetClock().MonotonicSeconds());
+}
 
 }  // namespace zel::engine

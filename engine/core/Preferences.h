@@ -84,6 +84,7 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Starts writing the changes on the writer thread (see PreferenceStore::Flush).
     static void Save();
 };
 

@@ -189,3 +189,24 @@ TEST(Files, AnEngineStartingOnADataFolderClearsItsLeftoverTemporaries) {
     EXPECT_FALSE(fs::exists(dir.path / "preferences.json.tmp-Q9x8W7"));
     EXPECT_EQ(engine.Preferences().GetInt("a"), 2);
 }
+
+TEST(Preferences, TheEngineWritesChangesAtTheEndOfAFrameAndAtShutdown) {
+    TempDir dir;
+    fs::path file = dir.path / "preferences.json";
+    auto onDisk = [&](const char* key) { return PreferenceStore(file).GetInt(key, -1); };
+    {
+        EngineConfig config;
+        config.dataPath = dir.path;
+        Engine engine(config);
+        PlayerPrefs::SetInt("frame", 1);
+        engine.StepFrames(1);
+        engine.Preferences().WaitForWrites();
+        EXPECT_EQ(onDisk("frame"), 1);
+        PlayerPrefs::SetInt("saved", 2);
+        PlayerPrefs::Save();
+        engine.Preferences().WaitForWrites();
+        EXPECT_EQ(onDisk("saved"), 2) << "an explicit save does not wait for the frame's end";
+        PlayerPrefs::SetInt("last", 3);
+    }
+    EXPECT_EQ(onDisk("last"), 3) << "what changed after the last frame is written at shutdown";
+}
