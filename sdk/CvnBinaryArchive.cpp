@@ -366,7 +366,7 @@ void CvnBinaryReader::SkipPayload(uint8_t tag, int depth) {
     }
 }
 
-void CvnBinaryReader::ScanFields(int depth, std::vector<std::pair<std::string, size_t>>* fields) {
+void CvnBinaryReader::ScanFields(int depth, std::unordered_map<std::string, size_t>* fields) {
     for (;;) {
         size_t at = pos_;
         uint8_t tag = U8();
@@ -375,11 +375,7 @@ void CvnBinaryReader::ScanFields(int depth, std::vector<std::pair<std::string, s
             return;
         }
         std::string name = Text();
-        if (fields) {
-            bool seen = false;
-            for (const auto& field : *fields) seen = seen || field.first == name;
-            if (!seen) fields->emplace_back(std::move(name), at);
-        }
+        if (fields) fields->emplace(std::move(name), at);  // a repeated name: the first one counts
         SkipPayload(tag, depth);
     }
 }
@@ -402,13 +398,11 @@ void CvnBinaryReader::CloseScope() {
 
 bool CvnBinaryReader::Locate(std::string_view name) {
     if (scopes_.empty() || !scopes_.back().named) return true;
-    for (const auto& [field, at] : scopes_.back().fields) {
-        if (field == name) {
-            pos_ = at;
-            return true;
-        }
-    }
-    return false;
+    const auto& fields = scopes_.back().fields;
+    auto it = fields.find(std::string(name));
+    if (it == fields.end()) return false;
+    pos_ = it->second;
+    return true;
 }
 
 void CvnBinaryReader::Header(uint8_t tag, std::string_view name) {

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -128,7 +129,7 @@ private:
     void SkipPayload(uint8_t tag, int depth);
     // Moves past fields up to and including the end marker; the first position of each name is
     // noted when `fields` is given.
-    void ScanFields(int depth, std::vector<std::pair<std::string, size_t>>* fields);
+    void ScanFields(int depth, std::unordered_map<std::string, size_t>* fields);
     // The body of an object or record starts here: notes its fields and where it ends.
     void OpenScope();
     // Moves past the end of the body being read.
@@ -137,7 +138,7 @@ private:
     // A body being read by name, or a list or map being read in order.
     struct Scope {
         bool named = false;
-        std::vector<std::pair<std::string, size_t>> fields;
+        std::unordered_map<std::string, size_t> fields;
         size_t end = 0;  // the position of the body's end marker
     };
 
