@@ -67,13 +67,29 @@ void AddItems(CameraPass& pass, const Renderer& r, const Mat4& toWorld, const Bo
     }
 }
 
-bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
-    if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.viewDepth != b.viewDepth)
-        return a.renderQueue <= RenderQueue::kLastOpaque ? a.viewDepth < b.viewDepth : a.viewDepth > b.viewDepth;
-    if (a.renderer->Sequence() != b.renderer->Sequence()) return a.renderer->Sequence() < b.renderer->Sequence();
-    return a.materialSlot < b.materialSlot;
+// Items are appended renderer by renderer in creation order and slot by slot, so their index
+// stands for (creation order, slot) as the last tie-break.
+RenderSortKey KeyOf(const DrawItem& item, std::uint32_t index) {
+    const bool opaque = item.renderQueue <= RenderQueue::kLastOpaque;
+    return {item.renderQueue, item.sortingOrder, opaque ? item.viewDepth : -item.viewDepth, index};
+}
+
+bool DrawsBefore(const RenderSortKey& a, const RenderSortKey& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.index < b.index;
+}
+
+// Sorts small keys and moves each item once: the items are large, and comparing them would reach
+// into their renderers.
+void SortItems(std::vector<DrawItem>& items, std::vector<RenderSortKey>& keys, std::vector<DrawItem>& scratch) {
+    keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) keys.push_back(KeyOf(items[i], static_cast<std::uint32_t>(i)));
+    std::sort(keys.begin(), keys.end(), [](const RenderSortKey& a, const RenderSortKey& b) { return DrawsBefore(a, b); });
+    scratch.clear();
+    for (const RenderSortKey& k : keys) scratch.push_back(items[k.index]);
+    items.swap(scratch);
 }
 
 }  // namespace
@@ -90,11 +106,15 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
     bases.clear();
     for (Camera* c : world.Cameras())
         if (Drawable(c) && !c->isOverlay) bases.push_back(c);
-    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) {
+    auto before = [](const Camera* a, const Camera* b) {
         const bool aScreen = a->targetTexture == nullptr, bScreen = b->targetTexture == nullptr;
         if (aScreen != bScreen) return !aScreen;
         return a->depth < b->depth;
-    });
+    };
+    // An insertion sort: stable like std::stable_sort but without its buffer (a frame allocates
+    // nothing), and there are only a few cameras.
+    for (std::size_t i = 1; i < bases.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(bases[j], bases[j - 1]); --j) std::swap(bases[j], bases[j - 1]);
 
     frame.count_ = 0;
     auto nextPass = [&]() -> CameraPass& {
@@ -138,10 +158,7 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
         if (markSeen) r->visible_ = seen;
     }
 
-    for (std::size_t i = 0; i < frame.count_; ++i) {
-        auto& items = frame.passes_[i].items;
-        std::sort(items.begin(), items.end(), DrawsBefore);
-    }
+    for (std::size_t i = 0; i < frame.count_; ++i) SortItems(frame.passes_[i].items, frame.keys_, frame.scratch_);
 }
 
 }  // namespace zel::engine

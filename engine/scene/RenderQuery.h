@@ -97,6 +97,14 @@ struct CameraPass {
     std::vector<DrawItem> items;
 };
 
+// How an item sorts within its pass (the depth is negated for far-first queues).
+struct RenderSortKey {
+    int queue = 0;
+    int order = 0;
+    float depth = 0;
+    std::uint32_t index = 0;
+};
+
 class RenderFrame {
 public:
     std::span<const CameraPass> Passes() const { return {passes_.data(), count_}; }
@@ -110,6 +118,8 @@ private:
     // Working lists kept between collections.
     std::vector<const Camera*> bases_;
     std::vector<Frustum> frustums_;
+    std::vector<RenderSortKey> keys_;
+    std::vector<DrawItem> scratch_;
 };
 
 class RenderQuery {
