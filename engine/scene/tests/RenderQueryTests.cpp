@@ -212,5 +212,25 @@ TEST_F(RenderQueryTest, EverySlotIsAnItemAndExtraSlotsRedrawTheLastSubMesh) {
     EXPECT_EQ(items[3].renderQueue, RenderQueue::kGeometry);
 }
 
+// Moves its object into view in OnLateFrame; the render step that follows sees it that frame.
+class LateMover : public Component {
+public:
+    void OnLateFrame() override { GetTransform().SetLocalPosition({0, 0, 0}); }
+};
+
+TEST_F(RenderQueryTest, TheRenderStepRunsAfterLateFrameEveryFrame) {
+    MakeCamera("camera");
+    MeshRenderer* r = Quad("mover", {0, 0, -50});
+    SceneWorld& world = SceneWorld::Current();
+    const auto steps = world.RenderStepCount();
+    world.RenderStep();
+    EXPECT_FALSE(r->IsVisible()) << "behind the camera";
+    r->GetGameObject().AddComponent<LateMover>();
+    engine.StepFrame();
+    EXPECT_TRUE(r->IsVisible()) << "seen in the frame it moved";
+    engine.StepFrames(3);
+    EXPECT_EQ(world.RenderStepCount(), steps + 5);
+}
+
 }  // namespace
 }  // namespace zel::engine
