@@ -114,7 +114,9 @@ BENCHMARK(BM_WorldBoundsAfterTheGlobeTurned)->Arg(1000)->Arg(5000);
 void BM_RenderStep(benchmark::State& state) {
     GlobeScene scene(static_cast<int>(state.range(0)));
     SceneWorld& world = SceneWorld::Current();
-    world.RenderStep();  // the first step sizes the frame's storage
+    // The first steps size the frame's storage (the second also the sort's reordering list).
+    world.RenderStep();
+    world.RenderStep();
     const long long before = gAllocations.load();
     for (auto _ : state) world.RenderStep();
     const long long allocations = gAllocations.load() - before;
@@ -126,6 +128,20 @@ void BM_RenderStep(benchmark::State& state) {
     if (allocations != 0) state.SkipWithError("the render step allocated in a steady scene");
 }
 BENCHMARK(BM_RenderStep)->Arg(1000)->Arg(5000);
+
+// The render step while the globe turns: depths change every frame, so the draw order moves.
+void BM_RenderStepWhileTheGlobeTurns(benchmark::State& state) {
+    GlobeScene scene(static_cast<int>(state.range(0)));
+    SceneWorld& world = SceneWorld::Current();
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.5f;
+        scene.root->GetTransform().SetLocalEulerAngles({0, angle, 0});
+        world.RenderStep();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RenderStepWhileTheGlobeTurns)->Arg(1000)->Arg(5000);
 
 }  // namespace
 

@@ -58,12 +58,11 @@ void AddItems(CameraPass& pass, const Renderer& r, const Mat4& toWorld, const Bo
     const auto& materials = r.SharedMaterials();
     const int slots = std::max<int>(1, static_cast<int>(materials.size()));
     for (int slot = 0; slot < slots; ++slot) {
-        DrawItem item = base;
+        DrawItem& item = pass.items.emplace_back(base);
         item.materialSlot = slot;
         item.material = slot < static_cast<int>(materials.size()) ? materials[static_cast<std::size_t>(slot)].get() : nullptr;
         item.renderQueue = item.material ? item.material->renderQueue : defaultQueue;
         if (base.kind == RenderKind::Mesh) item.subMesh = std::min(slot, subMeshes - 1);
-        pass.items.push_back(item);
     }
 }
 
@@ -81,15 +80,41 @@ bool DrawsBefore(const RenderSortKey& a, const RenderSortKey& b) {
     return a.index < b.index;
 }
 
+bool KeyBefore(const RenderSortKey& a, const RenderSortKey& b) { return DrawsBefore(a, b); }
+
 // Sorts small keys and moves each item once: the items are large, and comparing them would reach
-// into their renderers.
-void SortItems(std::vector<DrawItem>& items, std::vector<RenderSortKey>& keys, std::vector<DrawItem>& scratch) {
+// into their renderers. The keys start in the pass's order of the last collection: in a steady
+// scene that is the answer already, and an insertion sort confirms it in one sweep. When too much
+// moved it falls back to a full sort; the keys are a total order, so the result is the same.
+void SortItems(std::vector<DrawItem>& items, std::vector<std::uint32_t>& order, RenderSortScratch& scratch) {
+    auto& keys = scratch.keys;
+    auto& arranged = scratch.arranged;
     keys.clear();
     for (std::size_t i = 0; i < items.size(); ++i) keys.push_back(KeyOf(items[i], static_cast<std::uint32_t>(i)));
-    std::sort(keys.begin(), keys.end(), [](const RenderSortKey& a, const RenderSortKey& b) { return DrawsBefore(a, b); });
-    scratch.clear();
-    for (const RenderSortKey& k : keys) scratch.push_back(items[k.index]);
-    items.swap(scratch);
+    if (order.size() == keys.size()) {
+        arranged.clear();
+        for (std::uint32_t i : order) arranged.push_back(keys[i]);
+        std::size_t budget = 8 * arranged.size() + 64;
+        bool sorted = true;
+        for (std::size_t i = 1; i < arranged.size() && sorted; ++i) {
+            for (std::size_t j = i; j > 0 && KeyBefore(arranged[j], arranged[j - 1]); --j) {
+                std::swap(arranged[j], arranged[j - 1]);
+                if (--budget == 0) {
+                    sorted = false;
+                    break;
+                }
+            }
+        }
+        if (!sorted) std::sort(arranged.begin(), arranged.end(), KeyBefore);
+        keys.swap(arranged);
+    } else {
+        std::sort(keys.begin(), keys.end(), KeyBefore);
+    }
+    order.clear();
+    for (const RenderSortKey& k : keys) order.push_back(k.index);
+    scratch.items.clear();
+    for (const RenderSortKey& k : keys) scratch.items.push_back(items[k.index]);
+    items.swap(scratch.items);
 }
 
 }  // namespace
@@ -158,7 +183,8 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
         if (markSeen) r->visible_ = seen;
     }
 
-    for (std::size_t i = 0; i < frame.count_; ++i) SortItems(frame.passes_[i].items, frame.keys_, frame.scratch_);
+    if (frame.orders_.size() < frame.count_) frame.orders_.resize(frame.count_);
+    for (std::size_t i = 0; i < frame.count_; ++i) SortItems(frame.passes_[i].items, frame.orders_[i], frame.sort_);
 }
 
 }  // namespace zel::engine

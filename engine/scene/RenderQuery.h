@@ -105,6 +105,13 @@ struct RenderSortKey {
     std::uint32_t index = 0;
 };
 
+// Working lists of the item sort, kept between collections.
+struct RenderSortScratch {
+    std::vector<RenderSortKey> keys;
+    std::vector<RenderSortKey> arranged;
+    std::vector<DrawItem> items;
+};
+
 class RenderFrame {
 public:
     std::span<const CameraPass> Passes() const { return {passes_.data(), count_}; }
@@ -118,8 +125,9 @@ private:
     // Working lists kept between collections.
     std::vector<const Camera*> bases_;
     std::vector<Frustum> frustums_;
-    std::vector<RenderSortKey> keys_;
-    std::vector<DrawItem> scratch_;
+    // Each pass's item order of the last collection (a starting guess for the next one).
+    std::vector<std::vector<std::uint32_t>> orders_;
+    RenderSortScratch sort_;
 };
 
 class RenderQuery {
