@@ -74,6 +74,12 @@ std::vector<fs::path> DefaultFontDirectories() {
     return directories;
 }
 
+std::string DefaultFontFamily() {
+    if (const char* env = std::getenv("ZEL_FONT_FAMILY"); env && *env) return env;
+    if (auto setting = Settings::Current().Get("fontFamily"); setting && !setting->empty()) return *setting;
+    return std::string(kDefaultFontFamily);
+}
+
 std::optional<FontFile> FindFontFace(const std::vector<fs::path>& directories, std::string_view family,
                                      std::string_view style) {
     FT_Library raw = nullptr;

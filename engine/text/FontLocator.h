@@ -19,6 +19,11 @@ struct FontFile {
 // system's font folders (Debian's first).
 std::vector<std::filesystem::path> DefaultFontDirectories();
 
+// The family every text is set in: ZEL_FONT_FAMILY, else the `fontFamily` setting, else
+// kDefaultFontFamily.
+inline constexpr std::string_view kDefaultFontFamily = "Noto Sans CJK SC";
+std::string DefaultFontFamily();
+
 // The first face named `family` with style `style` (both compared exactly) in the folders, searched in
 // order and a few levels deep; files in one folder go by name, the likely ones first.
 std::optional<FontFile> FindFontFace(const std::vector<std::filesystem::path>& directories, std::string_view family,

@@ -106,26 +106,35 @@ FontTextService::FontTextService(FontTextServiceOptions options)
       atlas_(options_.atlasPageSize, static_cast<float>(std::max(options_.baseSize, 8)), std::max(options_.spread, 1.0f)),
       work_(std::make_unique<Work>()) {
     options_.baseSize = std::max(options_.baseSize, 8);
-    auto open = [&](const std::string& style) -> std::unique_ptr<Font> {
-        auto file = FindFontFace(options_.fontDirectories, options_.family, style);
+    auto open = [&](const std::string& family, const std::string& style) -> std::unique_ptr<Font> {
+        auto file = FindFontFace(options_.fontDirectories, family, style);
         if (!file) return nullptr;
         std::string error;
         auto font = Font::Open(*file, &error);
         if (!font) Log::Error("text: " + error);
         return font;
     };
-    fonts_[kRegular] = open(options_.regularStyle);
+    std::string family = options_.family;
+    fonts_[kRegular] = open(family, options_.regularStyle);
+    if (!fonts_[kRegular] && !options_.fallbackFamily.empty() && options_.fallbackFamily != family) {
+        fonts_[kRegular] = open(options_.fallbackFamily, options_.regularStyle);
+        if (fonts_[kRegular]) {
+            Log::Warning("text: font '" + family + " " + options_.regularStyle + "' not found; using '" +
+                         options_.fallbackFamily + "'");
+            family = options_.fallbackFamily;
+        }
+    }
     if (!fonts_[kRegular]) {
         std::string folders;
         for (const auto& dir : options_.fontDirectories) folders += (folders.empty() ? "" : ", ") + dir.string();
-        Log::Error("text: font '" + options_.family + " " + options_.regularStyle + "' not found in [" + folders +
+        Log::Error("text: font '" + family + " " + options_.regularStyle + "' not found in [" + folders +
                    "]; every character is drawn as a box");
         return;
     }
-    fonts_[kBold] = open(options_.boldStyle);
+    fonts_[kBold] = open(family, options_.boldStyle);
     if (!fonts_[kBold]) {
         syntheticBold_ = true;
-        Log::Warning("text: font '" + options_.family + " " + options_.boldStyle + "' not found; bold text uses the regular face thickened");
+        Log::Warning("text: font '" + family + " " + options_.boldStyle + "' not found; bold text uses the regular face thickened");
     }
     for (std::uint32_t slot : {kRegular, kBold}) {
         Font* font = FontFor(slot);

@@ -2,7 +2,8 @@
 // The text service over real fonts: HarfBuzz shaping, line breaking for Chinese and Latin text,
 // alignment, overflow and auto-size, and signed-distance-field glyphs in an SdfGlyphAtlas.
 //
-// Faces: Noto Sans CJK SC Regular and Bold, picked by name from the font folders. Without the bold
+// Faces: Noto Sans CJK SC Regular and Bold (or the family of the settings, falling back to Noto Sans
+// CJK SC when that one is missing), picked by name from the font folders. Without the bold
 // face, bold text uses the regular one thickened. Without any face, the service still lays out text
 // with the font's usual metrics and draws every visible character as a box (logged once).
 //
@@ -24,7 +25,9 @@ namespace zel::engine::text {
 struct FontTextServiceOptions {
     // Where the faces are looked for, in order (DefaultFontDirectories() by default).
     std::vector<std::filesystem::path> fontDirectories = DefaultFontDirectories();
-    std::string family = "Noto Sans CJK SC";
+    std::string family = DefaultFontFamily();
+    // Tried when `family` has no regular face (a misspelt setting still gets Chinese text).
+    std::string fallbackFamily = std::string(kDefaultFontFamily);
     std::string regularStyle = "Regular";
     std::string boldStyle = "Bold";
     int atlasPageSize = 2048;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Utf.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontLocator.h"
@@ -214,6 +215,58 @@ TEST(FontLocatorTest, TheFontFolderFromTheEnvironmentComesFirst) {
     } else {
         ::unsetenv("ZEL_FONT_DIR");
     }
+}
+
+TEST(FontLocatorTest, TheFamilyComesFromTheSettingsAndAMissingOneFallsBackToTheDefault) {
+    const char* env = std::getenv("ZEL_FONT_FAMILY");
+    const std::string savedEnv = env ? env : "";
+    ::unsetenv("ZEL_FONT_FAMILY");
+    const Settings savedSettings = Settings::Current();
+    Settings settings;
+    settings.Set("fontFamily", "Some Other Sans");
+    Settings::SetCurrent(settings);
+    EXPECT_EQ(DefaultFontFamily(), "Some Other Sans");
+    ::setenv("ZEL_FONT_FAMILY", "Env Sans", 1);
+    EXPECT_EQ(DefaultFontFamily(), "Env Sans") << "the environment wins over the settings file";
+    ::unsetenv("ZEL_FONT_FAMILY");
+    Settings::SetCurrent(Settings{});
+    EXPECT_EQ(DefaultFontFamily(), kDefaultFontFamily);
+    Settings::SetCurrent(savedSettings);
+    if (env) ::setenv("ZEL_FONT_FAMILY", savedEnv.c_str(), 1);
+
+    LogCapture log;
+    FontTextServiceOptions options;
+    options.family = "Some Other Sans";
+    FontTextService service(options);
+    ASSERT_TRUE(service.HasFont());
+    EXPECT_EQ(service.FontName(false), "Noto Sans CJK SC Regular");
+    EXPECT_EQ(service.FontName(true), "Noto Sans CJK SC Bold");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Some Other Sans"), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(service.HasGlyphs("中国"));
+}
+
+TEST(MissingFontTest, WithoutTheBoldFaceBoldTextIsTheRegularFaceThickened) {
+    LogCapture log;
+    FontTextServiceOptions options;
+    options.boldStyle = "No Such Weight";
+    FontTextService service(options);
+    ASSERT_TRUE(service.HasFont());
+    EXPECT_EQ(service.FontName(true), "Noto Sans CJK SC Regular (thickened)");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "No Such Weight"), 1);
+    const auto ink = [&](bool bold) {
+        const TextRun run{"中国", FontStyle{40, bold}, Color(0, 0, 0, 1)};
+        const TextLayout layout = service.Layout(std::span<const TextRun>(&run, 1), LayoutSettings{});
+        const auto picture = RenderText(layout, service.Atlas(), 100, 70, Color(1, 1, 1, 1));
+        int count = 0;
+        for (int y = 0; y < 70; ++y) {
+            for (int x = 0; x < 100; ++x) count += picture->GetPixel(x, y).r < 0.5f;
+        }
+        return count;
+    };
+    const int regular = ink(false);
+    EXPECT_GT(regular, 200);
+    EXPECT_GT(ink(true), regular * 6 / 5);
 }
 
 TEST(MissingFontTest, EveryCharacterIsABoxAndTheLossIsLoggedOnce) {
