@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
@@ -106,6 +107,55 @@ TEST(GlyphAtlasTest, NewGlyphsAddPixelsAndBumpTheirPageVersionOnce) {
     EXPECT_EQ(atlas.CopyPage(0, copy), 4u);
     EXPECT_EQ(copy.size(), 2048u * 2048u);
     EXPECT_EQ(atlas.PagePixels(1), nullptr);
+}
+
+TEST(GlyphAtlasTest, PageInkLiesInsideTheGlyphsRectanglesRightWayUp) {
+    FontTextServiceOptions options;
+    options.atlasPageSize = 256;
+    FontTextService service(options);
+    ASSERT_TRUE(service.HasFont());
+    const TextLayout layout = service.Layout("T中，", FontStyle{48}, LayoutSettings{});
+    const GlyphAtlas& atlas = service.Atlas();
+    ASSERT_EQ(atlas.PageCount(), 1);
+    const int size = atlas.PageSize();
+    const std::uint8_t* page = atlas.PagePixels(0);
+    std::vector<bool> covered(static_cast<std::size_t>(size) * size, false);
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        ASSERT_GT(glyph.size.x, 0);
+        const int x0 = static_cast<int>(std::lround(glyph.uv.x * size)), x1 = static_cast<int>(std::lround(glyph.uv.z * size));
+        const int y0 = static_cast<int>(std::lround(glyph.uv.y * size)), y1 = static_cast<int>(std::lround(glyph.uv.w * size));
+        int inside = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                covered[static_cast<std::size_t>(y) * size + x] = true;
+                inside += page[static_cast<std::size_t>(y) * size + x] > 128;
+            }
+            // The field's padding keeps the rectangle's border outside the glyph.
+            EXPECT_LT(page[static_cast<std::size_t>(y) * size + x0], 128);
+            EXPECT_LT(page[static_cast<std::size_t>(y) * size + x1 - 1], 128);
+        }
+        EXPECT_GT(inside, 40) << "glyph at byte " << glyph.byteOffset;
+    }
+    for (std::size_t i = 0; i < covered.size(); ++i) {
+        if (!covered[i]) {
+            ASSERT_EQ(page[i], 0) << "stray field byte at " << i % size << ", " << i / size;
+        }
+    }
+    // Rows run bottom up: the T's bar is at the top of its quad, the comma sits low on the line.
+    const auto picture = RenderText(layout, atlas, static_cast<int>(layout.size.x) + 1, static_cast<int>(layout.size.y) + 1,
+                                    Color(0, 0, 0, 0));
+    const PlacedGlyph& t = layout.glyphs[0];
+    const auto rowInk = [&](float y) {
+        int count = 0;
+        for (int x = static_cast<int>(t.position.x); x < static_cast<int>(t.position.x + t.size.x); ++x) {
+            count += picture->GetPixel(x, static_cast<int>(y)).a > 0.5f;
+        }
+        return count;
+    };
+    const float capHeight = 0.73f * 48;
+    EXPECT_GT(rowInk(t.origin.y + capHeight - 3), 2 * rowInk(t.origin.y + 3));
+    const PlacedGlyph& comma = layout.glyphs[2];
+    EXPECT_LT(comma.position.y + comma.size.y, comma.origin.y + 0.4f * 48);
 }
 
 TEST(GlyphAtlasTest, GlyphsFillNewPagesWhenOneIsFull) {
