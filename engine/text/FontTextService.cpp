@@ -99,6 +99,7 @@ struct FontTextService::Work {
     std::u32string pieceText;
     std::vector<int> pieceClusters;
     std::vector<ShapedGlyph> pieceGlyphs;
+    std::vector<std::uint32_t> pieceSlots;  // the face slot of each of pieceGlyphs
 };
 
 FontTextService::FontTextService(FontTextServiceOptions options)
@@ -136,6 +137,15 @@ FontTextService::FontTextService(FontTextServiceOptions options)
         syntheticBold_ = true;
         Log::Warning("text: font '" + family + " " + options_.boldStyle + "' not found; bold text uses the regular face thickened");
     }
+    if (!options_.glyphFallbackFamily.empty() && options_.glyphFallbackFamily != family) {
+        fallbackFonts_[0] = open(options_.glyphFallbackFamily, options_.glyphFallbackRegularStyle);
+        if (fallbackFonts_[0]) {
+            fallbackFonts_[1] = open(options_.glyphFallbackFamily, options_.glyphFallbackBoldStyle);
+        } else {
+            Log::Warning("text: font '" + options_.glyphFallbackFamily + " " + options_.glyphFallbackRegularStyle +
+                         "' not found; characters '" + family + "' lacks are drawn as boxes");
+        }
+    }
     for (std::uint32_t slot : {kRegular, kBold}) {
         Font* font = FontFor(slot);
         const std::u32string dots = U"…";
@@ -155,8 +165,13 @@ std::string FontTextService::FontName(bool bold) const {
 }
 
 Font* FontTextService::FontFor(std::uint32_t slot) const {
-    if (slot == kBold && fonts_[kBold]) return fonts_[kBold].get();
-    return slot == kBox ? nullptr : fonts_[kRegular].get();
+    switch (slot) {
+        case kRegular: return fonts_[kRegular].get();
+        case kBold: return fonts_[kBold] ? fonts_[kBold].get() : fonts_[kRegular].get();
+        case kFallbackRegular: return fallbackFonts_[0].get();
+        case kFallbackBold: return fallbackFonts_[1] ? fallbackFonts_[1].get() : fallbackFonts_[0].get();
+        default: return nullptr;
+    }
 }
 
 FontTextService::Metrics FontTextService::MetricsOf(std::uint32_t slot) const {
@@ -213,8 +228,48 @@ void FontTextService::Shape(std::span<const TextRun> runs) {
             w.pieceClusters.push_back(i);
         }
         w.pieceGlyphs.clear();
-        if (Font* font = FontFor(slot)) {
-            font->Shape(w.pieceText, w.pieceClusters, w.pieceGlyphs);
+        w.pieceSlots.clear();
+        if (FontFor(slot)) {
+            // Characters the main face lacks and the fallback face has are set in the fallback;
+            // marks and joiners stay with the character before them.
+            const std::uint32_t fallback = slot == kBold ? kFallbackBold : kFallbackRegular;
+            hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+            int segment = start;
+            std::uint32_t segmentSlot = slot;
+            auto flush = [&](int upTo) {
+                if (upTo <= segment) return;
+                const std::size_t from = static_cast<std::size_t>(segment - start), count = static_cast<std::size_t>(upTo - segment);
+                FontFor(segmentSlot)->Shape(std::u32string_view(w.pieceText).substr(from, count),
+                                            std::span<const int>(w.pieceClusters).subspan(from, count), w.pieceGlyphs);
+                w.pieceSlots.resize(w.pieceGlyphs.size(), segmentSlot);
+            };
+            auto attaches = [&](int i) {
+                const char32_t c = w.pieceText[i - start];
+                const auto category = hb_unicode_general_category(unicode, c);
+                return IsInvisible(c) || category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+                       category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+            };
+            auto covers = [&](std::uint32_t face, int from, int to) {
+                for (int k = from; k < to; ++k) {
+                    const char32_t c = w.pieceText[k - start];
+                    if (!IsInvisible(c) && !IsControl(c) && FontFor(face)->GlyphFor(c) == 0) return false;
+                }
+                return true;
+            };
+            for (int i = start; i < end;) {
+                // A character with the marks on it goes to one face.
+                int j = i + 1;
+                while (j < end && attaches(j)) ++j;
+                const bool useFallback = FontFor(fallback) && !covers(slot, i, j) && covers(fallback, i, j);
+                const std::uint32_t wanted = useFallback ? fallback : slot;
+                if (wanted != segmentSlot) {
+                    flush(i);
+                    segment = i;
+                    segmentSlot = wanted;
+                }
+                i = j;
+            }
+            flush(end);
         } else {
             for (int i = start; i < end; ++i) {
                 const char32_t c = w.pieceText[i - start];
@@ -243,8 +298,9 @@ void FontTextService::Shape(std::span<const TextRun> runs) {
             cluster.run = first.run;
             while (next < w.pieceGlyphs.size() && (next == g || w.pieceGlyphs[next].cluster <= w.pieceGlyphs[g].cluster)) {
                 const ShapedGlyph& shaped = w.pieceGlyphs[next];
-                Work::Glyph glyph{FontFor(slot) ? slot : kBox, shaped.glyph, shaped.advance, shaped.xOffset, shaped.yOffset};
-                if (FontFor(slot) && shaped.glyph == 0) {
+                const std::uint32_t glyphSlot = next < w.pieceSlots.size() ? w.pieceSlots[next] : kBox;
+                Work::Glyph glyph{glyphSlot, shaped.glyph, shaped.advance, shaped.xOffset, shaped.yOffset};
+                if (glyphSlot != kBox && shaped.glyph == 0) {
                     // The face has no glyph for it: a box as wide as the face's own missing glyph.
                     glyph.slot = kBox;
                     glyph.glyph = shaped.advance >= 0.75f ? kWideBox : kNarrowBox;
@@ -592,7 +648,9 @@ bool FontTextService::HasGlyphs(std::string_view utf8, bool bold) {
     for (unsigned i = 0; i < count; ++i) {
         const char32_t c = infos[i].codepoint;
         if (IsNewline(c) || IsControl(c) || IsInvisible(c)) continue;
-        if (font->GlyphFor(c) == 0) return false;
+        if (font->GlyphFor(c) != 0) continue;
+        const Font* fallback = FontFor(bold ? kFallbackBold : kFallbackRegular);
+        if (!fallback || fallback->GlyphFor(c) == 0) return false;
     }
     return true;
 }
@@ -613,7 +671,8 @@ const AtlasGlyph& FontTextService::GlyphEntry(std::uint32_t slot, std::uint32_t 
             image.top = height;
         }
     } else if (Font* font = FontFor(slot)) {
-        image = font->Render(glyph, base, slot == kBold && syntheticBold_);
+        const bool embolden = (slot == kBold && syntheticBold_) || (slot == kFallbackBold && !fallbackFonts_[1]);
+        image = font->Render(glyph, base, embolden);
     }
     if (image.coverage.width == 0 || image.coverage.height == 0) return atlas_.Add(key, DistanceField{}, 0, 0);
     const int padding = static_cast<int>(std::ceil(atlas_.Spread()));

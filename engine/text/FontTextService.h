@@ -4,7 +4,8 @@
 //
 // Faces: Noto Sans CJK SC Regular and Bold (or the family of the settings, falling back to Noto Sans
 // CJK SC when that one is missing), picked by name from the font folders. Without the bold
-// face, bold text uses the regular one thickened. Without any face, the service still lays out text
+// face, bold text uses the regular one thickened. Characters the faces lack come from DejaVu Sans
+// when it has them, else they are boxes. Without any face, the service still lays out text
 // with the font's usual metrics and draws every visible character as a box (logged once).
 //
 // Used from the main thread; see SdfGlyphAtlas for reading the atlas from another.
@@ -30,6 +31,11 @@ struct FontTextServiceOptions {
     std::string fallbackFamily = std::string(kDefaultFontFamily);
     std::string regularStyle = "Regular";
     std::string boldStyle = "Bold";
+    // Faces for the characters the main family lacks (accented Latin letters such as ş, ș, İ of
+    // place names); empty for none.
+    std::string glyphFallbackFamily = "DejaVu Sans";
+    std::string glyphFallbackRegularStyle = "Book";
+    std::string glyphFallbackBoldStyle = "Bold";
     int atlasPageSize = 2048;
     // The em size in pixels glyph fields are made at, and their spread in pixels.
     int baseSize = 48;
@@ -54,8 +60,9 @@ public:
     // The faces in use, for a start-up log line ("Noto Sans CJK SC Regular"), empty when missing.
     std::string FontName(bool bold) const;
 
-    // Glyph slots of the atlas: the two faces, and the boxes drawn for missing glyphs.
-    enum Slot : std::uint32_t { kRegular = 0, kBold = 1, kBox = 2 };
+    // Glyph slots of the atlas: the two faces, the boxes drawn for missing glyphs, and the two
+    // fallback faces.
+    enum Slot : std::uint32_t { kRegular = 0, kBold = 1, kBox = 2, kFallbackRegular = 3, kFallbackBold = 4 };
 
 private:
     struct Work;
@@ -77,6 +84,7 @@ private:
 
     FontTextServiceOptions options_;
     std::array<std::unique_ptr<Font>, 2> fonts_;
+    std::array<std::unique_ptr<Font>, 2> fallbackFonts_;
     bool syntheticBold_ = false;
     std::array<ShapedGlyph, 2> ellipsis_{};
     SdfGlyphAtlas atlas_;

@@ -422,6 +422,47 @@ TEST_F(FontTextServiceTest, AMissingGlyphIsAHollowBoxWithInk) {
     EXPECT_GT(picture->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, 0.9f);
 }
 
+TEST_F(FontTextServiceTest, LettersTheCjkFaceLacksComeFromTheFallbackFace) {
+    FontTextServiceOptions without;
+    without.glyphFallbackFamily.clear();
+    FontTextService boxesOnly(without);
+    ASSERT_TRUE(boxesOnly.HasFont());
+    // The box a missing Latin letter gets, to tell a real glyph from it.
+    const auto boxUv = [](FontTextService& service) {
+        return service.Layout("\xF4\x8F\xBF\xBD", FontStyle{20}, LayoutSettings{}).glyphs.at(0).uv;
+    };
+    const auto boxes = [](const TextLayout& layout, Vec4 box) {
+        return std::count_if(layout.glyphs.begin(), layout.glyphs.end(), [&](const PlacedGlyph& g) { return g.uv == box; });
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        int glyph;  // the glyph that needs the fallback face
+        int boxesWithout;  // boxes without the fallback face (the CJK face sets İ as I and a loose dot)
+    };
+    const Case cases[] = {
+        {"s with cedilla", "Bucure\xC5\x9Fti", 6, 1},
+        {"s with comma below", "Bra\xC8\x99ov", 3, 1},
+        {"capital I with dot", "\xC4\xB0stanbul", 0, 0},
+        {"decomposed s with comma below, set as one", "Bras\xCC\xA6ov", 3, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Service().HasGlyphs(c.text)) << c.name;
+        EXPECT_TRUE(Service().HasGlyphs(c.text, true)) << c.name;
+        EXPECT_FALSE(boxesOnly.HasGlyphs(c.text)) << c.name;
+        for (bool bold : {false, true}) {
+            const TextLayout layout = Service().Layout(c.text, FontStyle{20, bold}, LayoutSettings{});
+            EXPECT_EQ(boxes(layout, boxUv(Service())), 0) << c.name << (bold ? " (bold)" : "");
+            const PlacedGlyph& g = layout.glyphs.at(static_cast<std::size_t>(c.glyph));
+            EXPECT_GT(g.size.x, 0) << c.name;
+            // A letter's width, not a box's em.
+            EXPECT_GT(g.advance, 0.25f * 20) << c.name;
+            EXPECT_LT(g.advance, 0.8f * 20) << c.name;
+        }
+        EXPECT_EQ(boxes(boxesOnly.Layout(c.text, FontStyle{20}, LayoutSettings{}), boxUv(boxesOnly)), c.boxesWithout) << c.name;
+    }
+}
+
 TEST_F(FontTextServiceTest, BadSizesAndEmptyRunsGiveEmptyButValidLayouts) {
     EXPECT_TRUE(Service().Layout(std::span<const TextRun>(), LayoutSettings{}).glyphs.empty());
     EXPECT_TRUE(Service().Layout("", FontStyle{20}, LayoutSettings{}).lines.empty());
