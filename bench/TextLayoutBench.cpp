@@ -81,6 +81,13 @@ void BM_FirstLayoutOfNewGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLayoutOfNewGlyphs)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// Start-up: finding the four faces by name in the font folders and opening them.
+void BM_OpenFonts(benchmark::State& state) {
+    if (!Ready(state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(std::make_unique<FontTextService>());
+}
+BENCHMARK(BM_OpenFonts)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();
