@@ -20,6 +20,9 @@ constexpr float kNarrowBoxAdvance = 0.5f;
 constexpr float kWideBoxAdvance = 1.0f;
 constexpr float kSpaceAdvance = 0.25f;
 
+// Auto-size never goes above this, whatever the largest size asked for.
+constexpr float kLargestAutoSize = 4096.0f;
+
 // Box glyphs of the box slot.
 constexpr std::uint32_t kNarrowBox = 0;
 constexpr std::uint32_t kWideBox = 1;
@@ -588,17 +591,9 @@ TextLayout FontTextService::Layout(std::span<const TextRun> runs, const LayoutSe
     const float reference = SafeSize(runs.front().style.size);
     float scale = 1.0f;
     if (settings.autoSize) {
-        // Whole sizes from the largest down; the first that fits wins, the smallest when none does.
-        const float lowest = std::ceil(std::min(settings.minSize, settings.maxSize));
-        const float highest = std::floor(std::max(settings.minSize, settings.maxSize));
         const float unit = reference > 0 ? reference : 1.0f;
-        float chosen = std::max(settings.minSize, 0.0f);
-        for (float size = highest; size >= lowest && size > 0; size -= 1.0f) {
-            if (Fits(runs, size / unit, settings)) {
-                chosen = size;
-                break;
-            }
-        }
+        const auto fit = LargestFit(runs, unit, settings);
+        const float chosen = fit ? *fit : std::max(std::isfinite(settings.minSize) ? settings.minSize : 0.0f, 0.0f);
         scale = chosen / unit;
     }
     out.appliedSize = settings.autoSize ? scale * (reference > 0 ? reference : 1.0f) : reference;
@@ -625,11 +620,44 @@ float FontTextService::FitSize(std::string_view utf8, FontStyle style, Vec2 box,
     const TextRun run{utf8, style};
     const std::span<const TextRun> runs(&run, 1);
     Shape(runs);
-    const float lowest = std::ceil(std::min(minSize, maxSize));
-    for (float size = std::floor(std::max(minSize, maxSize)); size >= lowest && size > 0; size -= 1.0f) {
-        if (Fits(runs, size, settings)) return size;
+    return LargestFit(runs, 1.0f, settings).value_or(minSize);
+}
+
+std::optional<float> FontTextService::LargestFit(std::span<const TextRun> runs, float unit, const LayoutSettings& s) {
+    const float low = std::min(s.minSize, s.maxSize), high = std::max(s.minSize, s.maxSize);
+    if (std::isnan(s.minSize) || std::isnan(s.maxSize) || !std::isfinite(low)) return std::nullopt;
+    const Work& w = *work_;
+    // No size above these can fit, so the search starts there: the text's widest cluster (its widest
+    // line when it does not wrap) against the box's width, its lowest line against the height.
+    float bound = std::min(std::isfinite(high) ? high : kLargestAutoSize, kLargestAutoSize);
+    if (s.box.x > 0) {
+        float widest = 0;
+        if (s.wrap) {
+            for (const auto& cluster : w.clusters) {
+                if (!cluster.space && !cluster.newline) widest = std::max(widest, cluster.advance * SafeSize(runs[cluster.run].style.size));
+            }
+        } else {
+            BreakLines(runs, 1.0f, 0.0f);
+            for (const auto& line : w.lines) widest = std::max(widest, line.width);
+        }
+        if (widest > 0) bound = std::min(bound, s.box.x * unit / widest);
     }
-    return minSize;
+    if (s.box.y > 0) {
+        float lowest = 0;
+        for (const auto& cluster : w.clusters) {
+            const Metrics m = MetricsOf(runs[cluster.run].style.bold ? kBold : kRegular);
+            const float height = (m.ascent + m.descent) * SafeSize(runs[cluster.run].style.size);
+            lowest = lowest > 0 ? std::min(lowest, height) : height;
+        }
+        if (lowest > 0) bound = std::min(bound, s.box.y * unit / lowest);
+    }
+    // Whole sizes from the largest down (a little over the bound, for rounding); the first that fits wins.
+    const long first = static_cast<long>(std::floor(std::min(high, bound * 1.01f + 1.0f)));
+    const long last = static_cast<long>(std::ceil(std::max(low, 0.0f)));
+    for (long size = first; size >= last && size > 0; --size) {
+        if (Fits(runs, static_cast<float>(size) / unit, s)) return static_cast<float>(size);
+    }
+    return std::nullopt;
 }
 
 float FontTextService::LineHeight(FontStyle style) {

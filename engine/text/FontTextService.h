@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ private:
     // Extent of the broken lines: widest line and total height.
     Vec2 Extent(float lineSpacing) const;
     bool Fits(std::span<const TextRun> runs, float scale, const LayoutSettings& settings);
+    // The largest whole size in [minSize, maxSize] at which the shaped text fits the box, the runs'
+    // sizes scaled by size / unit; none when no size does.
+    std::optional<float> LargestFit(std::span<const TextRun> runs, float unit, const LayoutSettings& settings);
     void Arrange(std::span<const TextRun> runs, float scale, const LayoutSettings& settings, TextLayout& out);
     const AtlasGlyph& GlyphEntry(std::uint32_t slot, std::uint32_t glyph);
     Font* FontFor(std::uint32_t slot) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -342,6 +343,17 @@ TEST_F(FontTextServiceTest, AutoSizePicksTheLargestWholeSizeThatFits) {
     EXPECT_EQ(Service().FitSize("中", FontStyle{20}, {1000, 1000}, 10, 72), 72);
     EXPECT_EQ(Service().FitSize(kParagraph, FontStyle{20}, {30, 30}, 10, 72), 10);
     EXPECT_EQ(Service().FitSize("中", FontStyle{20}, {1000, 1000}, 10, 40.6f), 40);
+    // A huge or unbounded largest size still ends, at the size that fits.
+    const float fit = Service().FitSize("中国", FontStyle{20}, {100, 100}, 10, 300);
+    EXPECT_LT(fit, 300);
+    EXPECT_EQ(Service().FitSize("中国", FontStyle{20}, {100, 100}, 10, 1e9f), fit);
+    EXPECT_EQ(Service().FitSize("中国", FontStyle{20}, {100, 100}, 10, std::numeric_limits<float>::infinity()), fit);
+    LayoutSettings unbounded;
+    unbounded.box = {100, 100};
+    unbounded.autoSize = true;
+    unbounded.maxSize = std::nanf("");
+    const TextLayout fallback = Service().Layout("中国", FontStyle{20}, unbounded);
+    EXPECT_TRUE(std::isfinite(fallback.appliedSize));
 }
 
 TEST_F(FontTextServiceTest, AutoSizeScalesEveryRunByTheSameFactor) {
