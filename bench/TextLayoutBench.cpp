@@ -81,7 +81,8 @@ void BM_FirstLayoutOfNewGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLayoutOfNewGlyphs)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Start-up: finding the four faces by name in the font folders and opening them.
+// A new service: finding the four faces by name in the font folders (their names were read by
+// the first service of the process) and opening them.
 void BM_OpenFonts(benchmark::State& state) {
     if (!Ready(state)) return;
     for (auto _ : state) benchmark::DoNotOptimize(std::make_unique<FontTextService>());

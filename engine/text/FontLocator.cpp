@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Settings.h"
 
@@ -55,6 +57,56 @@ struct LibraryDeleter {
     void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
 
+struct FaceName {
+    std::string family;
+    std::string style;
+};
+
+// The names of a file's faces, read once a process (again when the file changes): a CJK
+// collection holds many large faces, and every text service looks for several of them.
+class FaceNameCache {
+public:
+    std::vector<FaceName> Faces(FT_Library library, const fs::path& file) {
+        std::error_code error;
+        const auto time = fs::last_write_time(file, error);
+        const auto size = error ? 0 : fs::file_size(file, error);
+        std::lock_guard lock(mutex_);
+        auto it = entries_.find(file.string());
+        if (!error && it != entries_.end() && it->second.time == time && it->second.size == size) return it->second.faces;
+        Entry entry{time, size, {}};
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, file.c_str(), -1, &face) == 0) {
+            const long count = face->num_faces;
+            FT_Done_Face(face);
+            for (long index = 0; index < count; ++index) {
+                FaceName name;
+                if (FT_New_Face(library, file.c_str(), index, &face) == 0) {
+                    name.family = face->family_name ? face->family_name : "";
+                    name.style = face->style_name ? face->style_name : "";
+                    FT_Done_Face(face);
+                }
+                entry.faces.push_back(std::move(name));
+            }
+        }
+        if (!error) entries_[file.string()] = entry;
+        return entry.faces;
+    }
+
+private:
+    struct Entry {
+        fs::file_time_type time;
+        std::uintmax_t size = 0;
+        std::vector<FaceName> faces;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Entry> entries_;
+};
+
+FaceNameCache& Cache() {
+    static FaceNameCache cache;
+    return cache;
+}
+
 }  // namespace
 
 std::vector<fs::path> DefaultFontDirectories() {
@@ -95,16 +147,9 @@ std::optional<FontFile> FindFontFace(const std::vector<fs::path>& directories, s
             return !hint.empty() && Compact(file.filename().string()).find(hint) != std::string::npos;
         });
         for (const auto& file : files) {
-            FT_Face face = nullptr;
-            if (FT_New_Face(library.get(), file.c_str(), -1, &face) != 0) continue;
-            const long faces = face->num_faces;
-            FT_Done_Face(face);
-            for (long index = 0; index < faces; ++index) {
-                if (FT_New_Face(library.get(), file.c_str(), index, &face) != 0) continue;
-                const bool match = face->family_name && face->style_name && family == face->family_name &&
-                                   style == face->style_name;
-                FT_Done_Face(face);
-                if (match) return FontFile{file, static_cast<int>(index)};
+            const auto faces = Cache().Faces(library.get(), file);
+            for (std::size_t index = 0; index < faces.size(); ++index) {
+                if (faces[index].family == family && faces[index].style == style) return FontFile{file, static_cast<int>(index)};
             }
         }
     }
