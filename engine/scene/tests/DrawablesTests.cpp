@@ -173,7 +173,16 @@ public:
     }
     float LineHeight(text::FontStyle style) override { return style.size; }
     bool HasGlyphs(std::string_view, bool) override { return true; }
-    text::GlyphAtlas& Atlas() override { return text::TextService::Get().Atlas(); }
+    text::GlyphAtlas& Atlas() override { return atlas; }
+
+    struct NoGlyphs final : text::GlyphAtlas {
+        int PageCount() const override { return 0; }
+        int PageSize() const override { return 0; }
+        const std::uint8_t* PagePixels(int) const override { return nullptr; }
+        std::uint64_t PageVersion(int) const override { return 0; }
+        float Spread() const override { return 0; }
+        float BaseSize() const override { return 0; }
+    } atlas;
 
     int fits = 0;
     std::string lastFitText, lastLayoutText;
