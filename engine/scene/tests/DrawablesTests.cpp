@@ -143,6 +143,29 @@ TEST_F(DrawablesTest, SpriteQuadsSitAroundThePivotAndFlipAboutIt) {
     }
 }
 
+// With the real text service: the fitted label fits its rectangle, and a longer name gets a smaller
+// size than a short one.
+TEST_F(DrawablesTest, AutoSizedLabelsFitTheirRectangleWithTheSystemFont) {
+    Text3D* label = Make("label")->AddComponent<Text3D>();
+    label->SetRectSize({20, 5});
+    label->SetAutoSize(true);
+    label->SetFontSizeMin(0.5f);
+    label->SetFontSizeMax(4);
+    label->SetWordWrapping(false);
+    label->SetText("中国");
+    const float shortSize = label->AppliedFontSize();
+    label->SetText("中非共和国（Central African Republic）");
+    const float longSize = label->AppliedFontSize();
+    EXPECT_LE(shortSize, 4);
+    EXPECT_LT(longSize, shortSize);
+    EXPECT_GE(longSize, 0.5f);
+    const Vec2 size = label->RenderedSize();
+    EXPECT_GT(size.x, 0);
+    EXPECT_LE(size.x, 20 + 1e-3f);
+    EXPECT_LE(size.y, 5 + 1e-3f);
+    EXPECT_FALSE(label->Layout().glyphs.empty());
+}
+
 // Fixed metrics: every character 1 em wide, lines 1 em; fits by whole sizes like the real service.
 class FixedMetrics final : public text::TextService {
 public:
