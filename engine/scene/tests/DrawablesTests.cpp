@@ -172,6 +172,7 @@ public:
     using TextService::Layout;
     text::TextLayout Layout(std::span<const text::TextRun> runs, const text::LayoutSettings& settings) override {
         text::TextLayout out;
+        ++layouts;
         lastLayoutBox = settings.box;
         if (!runs.empty()) {
             out.appliedSize = runs.front().style.size;
@@ -208,6 +209,7 @@ public:
     } atlas;
 
     int fits = 0;
+    int layouts = 0;
     std::string lastFitText, lastLayoutText;
     text::FontStyle lastStyle;
     Vec2 lastLayoutBox{0};
@@ -295,6 +297,12 @@ TEST_F(Text3DTest, RichTextTagsAreNotMeasured) {
     EXPECT_EQ(metrics->lastFitText, "北京");
     const text::TextLayout layout = label->Layout();
     EXPECT_EQ(metrics->lastLayoutText, "北京");
+    EXPECT_EQ(metrics->layouts, 1);
+    label->Layout();
+    EXPECT_EQ(metrics->layouts, 1) << "laid out once per change";
+    label->SetColor({1, 0, 0, 1});
+    label->Layout();
+    EXPECT_EQ(metrics->layouts, 2);
     EXPECT_EQ(metrics->lastLayoutBox, Vec2(100, 100));
     EXPECT_EQ(layout.appliedSize, 40) << "laid out at the fitted size";
     EXPECT_EQ(label->RenderedSize(), Vec2(80, 40));
