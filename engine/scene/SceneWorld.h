@@ -71,6 +71,10 @@ public:
     // since objects destroyed at the end of the frame leave this one behind.
     void RenderStep();
     std::uint64_t RenderStepCount() const { return renderSteps_; }
+    // What the last render step collected. A render hook that runs after the step in the same
+    // frame (its `frame` is the engine's FrameCount) may draw it instead of collecting again; its
+    // pointers are good until the frame's destroyed objects are removed.
+    const RenderFrame& LastRenderStep() const { return stepFrame_; }
 
 private:
     friend class Camera;
