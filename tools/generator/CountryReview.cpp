@@ -73,6 +73,7 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
             }
         }
         r.capitalZones_ = TextMap(table.value("capitalZones", json::object()));
+        r.capitalCities_ = TextMap(table.value("capitals", json::object()));
         const json populations = table.value("populations", json::object());
         r.populationYear_ = populations.value("sourceYear", 0);
         r.countryJsonNames_ = TextMap(populations.value("countryJsonNames", json::object()));
@@ -156,6 +157,11 @@ std::optional<std::string> CountryReview::ParentOfPart(const std::string& code) 
 std::optional<std::string> CountryReview::CapitalZone(const std::string& code) const {
     const auto it = capitalZones_.find(code);
     return it == capitalZones_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::CapitalCityId(const std::string& code) const {
+    const auto it = capitalCities_.find(code);
+    return it == capitalCities_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 std::optional<std::string> CountryReview::CurrencyName(const std::string& currencyCode) const {

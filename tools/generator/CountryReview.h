@@ -29,6 +29,8 @@ public:
     // The record that holds a place whose capital the city data lists under a code of its own.
     std::optional<std::string> ParentOfPart(const std::string& code) const;
     std::optional<std::string> CapitalZone(const std::string& code) const;
+    // The GeoNames id of the city Chinese atlases give as the capital, where the sources choose another.
+    std::optional<std::string> CapitalCityId(const std::string& code) const;
     const std::map<std::string, std::string>& CapitalZones() const { return capitalZones_; }
     const std::map<std::string, std::string>& Names() const { return names_; }
     // The Chinese name of a currency code when the table corrects it.
@@ -63,6 +65,7 @@ private:
     std::set<std::string> noCurrency_;
     std::map<std::string, std::vector<std::string>> continents_;
     std::map<std::string, std::string> capitalZones_;
+    std::map<std::string, std::string> capitalCities_;
     int populationYear_ = 0;
     std::map<std::string, std::string> countryJsonNames_;
     std::map<std::string, std::optional<PopulationFigure>> populations_;

@@ -613,7 +613,8 @@ bool SampleDataGenerator::BuildCountryFacts() {
     }
 
     // Capitals: the GeoNames capital of the code, preferring the one countries-list names; a town that
-    // countries-list names as capital stands in where GeoNames marks none.
+    // countries-list names as capital stands in where GeoNames marks none; the reviewed table's choice
+    // wins over both.
     for (const json& city : cities_) {
         const std::string code = city.at("country").get<std::string>();
         const std::string fc = city.at("featureCode").get<std::string>();
@@ -632,6 +633,11 @@ bool SampleDataGenerator::BuildCountryFacts() {
             continue;
         }
         CountryFacts& f = facts_[it->second];
+        // Where the reviewed table names the capital, only that city is one.
+        if (const auto reviewed = review_->CapitalCityId(code);
+            reviewed && *reviewed != std::to_string(city.at("id").get<long long>())) {
+            continue;
+        }
         const std::string name = city.at("name").get<std::string>();
         const bool named = !f.capitalEN.empty() && Lower(name) == Lower(f.capitalEN);
         const bool marked = fc == "PPLC";

@@ -103,6 +103,8 @@ TEST_F(CommittedContentTest, RecordsCarryTheReviewedNamesAndNoneOfTheKnownWrongF
         EXPECT_EQ(Country(code).value("Currency", ""), currency) << code;
     }
     EXPECT_EQ(Country("SM").value("CapitalNameCN", ""), "圣马力诺");
+    EXPECT_EQ(Country("SZ").value("CapitalNameCN", ""), "姆巴巴内");
+    EXPECT_EQ(Country("CY").value("Continent", ""), "Asia");
     EXPECT_EQ(Country("GS").value("CapitalNameCN", ""), "格里特维肯");
 
     const char* wrong[] = {"柬埔塞", "马尔他", "博兹瓦那", "瓜地马拉", "圣路西亚", "法属玻利尼西亚", "圣马力诺市", "古利德维肯"};

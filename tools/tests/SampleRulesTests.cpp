@@ -26,6 +26,7 @@ json SmallReview() {
         "noCurrency": {"codes": ["XG"]},
         "continents": {"RU": ["Europe", "Asia"]},
         "capitalZones": {"BR": "America/Sao_Paulo"},
+        "capitals": {"SZ": "934985"},
         "areas": {"CN": 9600000},
         "bordersThroughParts": {"FR": {"partCN": "法属圭亚那", "neighbours": ["BR", "SR"]}},
         "populations": {"sourceYear": 2018, "figures": {"TW": {"value": 23588932, "year": 2019}, "AQ": null}},
@@ -97,6 +98,8 @@ TEST(CountryReviewTest, AppliesNamesStandingsCurrenciesAndFigures) {
     EXPECT_EQ(ru.continents, (std::vector<std::string>{"Europe", "Asia"}));
 
     EXPECT_EQ(review->CapitalZone("BR"), "America/Sao_Paulo");
+    EXPECT_EQ(review->CapitalCityId("SZ"), "934985");
+    EXPECT_FALSE(review->CapitalCityId("BR"));
     EXPECT_EQ(review->ParentOfPart("GF"), "FR");
     EXPECT_EQ(review->FlagOf("TW"), "CN");
     EXPECT_EQ(review->BorderPart("FR", "BR"), "法属圭亚那");
