@@ -279,3 +279,60 @@ TEST(CommittedPrimordialTest, EveryDinosaurAndMapEventStandsOnItsEpochsLand) {
     }
     EXPECT_GE(records, 18);
 }
+
+TEST(CommittedPicturesTest, PicturesAreDrawnCardsAndFlagsAreRealOrMarkedMissing) {
+    // A picture card holds a many-coloured glyph and antialiased text; the old placeholder discs had
+    // three flat colours.
+    int cards = 0;
+    for (const char* folder : {"Pictures", "Markers"}) {
+        for (const auto& entry : fs::directory_iterator(kData / folder)) {
+            Canvas canvas;
+            std::string error;
+            ASSERT_TRUE(ReadPng(entry.path(), canvas, &error)) << error;
+            std::set<uint32_t> colours;
+            for (const Rgba& p : canvas.pixels) {
+                colours.insert(static_cast<uint32_t>(p.r) << 24 | p.g << 16 | p.b << 8 | p.a);
+            }
+            EXPECT_GT(colours.size(), 200u) << entry.path().filename() << " looks like a placeholder";
+            ++cards;
+        }
+    }
+    EXPECT_GT(cards, 100);
+
+    auto pixel = [](const char* file, int x, int y) {
+        Canvas canvas;
+        std::string error;
+        EXPECT_TRUE(ReadPng(kData / "Flags" / file, canvas, &error)) << error;
+        return canvas.width > x && canvas.height > y ? canvas.At(x, y) : Rgba{};
+    };
+    // Kosovo: a blue field with the golden map in the middle.
+    const Rgba field = pixel("Kosovo.png", 5, 5);
+    EXPECT_GT(field.b, 150);
+    EXPECT_LT(field.r, 80);
+    const Rgba map = pixel("Kosovo.png", 160, 168);
+    EXPECT_GT(map.r, 180);
+    EXPECT_LT(map.b, 120);
+    // A flag the set lacks is a grey picture that says so, not a coloured banner.
+    const Rgba missing = pixel("Somaliland.png", 20, 120);
+    EXPECT_EQ(missing.r, missing.g);
+    EXPECT_EQ(missing.g, missing.b);
+    EXPECT_FALSE(fs::exists(kData / "Flags/Taiwan.png")) << "Taiwan is shown with China's flag";
+}
+
+TEST_F(CommittedContentTest, OnlyStatesHaveCountryCapitalsInTheCityList) {
+    const json set = Read(kData / "MaroviCityDataAsset.json");
+    std::map<std::string, std::string> codeOfEnglish;
+    for (const auto& [code, r] : *countries_) {
+        codeOfEnglish[r.at("nameEN").get<std::string>()] = code;
+    }
+    const std::set<std::string> sovereign = Sovereign();
+    int capitals = 0;
+    for (const json& city : set.at("MajorCities")) {
+        if (city.at("cityType") == 4) {
+            ++capitals;
+            const std::string country = city.at("countryEN").get<std::string>();
+            EXPECT_TRUE(sovereign.count(codeOfEnglish[country])) << city.at("nameEN") << " is no state's capital";
+        }
+    }
+    EXPECT_EQ(capitals, static_cast<int>(sovereign.size()));
+}
