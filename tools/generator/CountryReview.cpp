@@ -1,5 +1,6 @@
 #include "tools/generator/CountryReview.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace zel::tools {
@@ -157,6 +158,23 @@ std::optional<std::string> CountryReview::ParentOfPart(const std::string& code) 
 std::optional<std::string> CountryReview::CapitalZone(const std::string& code) const {
     const auto it = capitalZones_.find(code);
     return it == capitalZones_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::ChooseCapitalZone(const std::string& code, const std::vector<std::string>& zones,
+                                                           std::string* error) const {
+    if (zones.empty()) {
+        *error = "no zone in zone.tab";
+        return std::nullopt;
+    }
+    if (zones.size() == 1) {
+        return zones.front();
+    }
+    const auto reviewed = CapitalZone(code);
+    if (!reviewed || std::find(zones.begin(), zones.end(), *reviewed) == zones.end()) {
+        *error = "several zones: country-review.json must name one of them as its capital's zone";
+        return std::nullopt;
+    }
+    return reviewed;
 }
 
 std::optional<std::string> CountryReview::CapitalCityId(const std::string& code) const {

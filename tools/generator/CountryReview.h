@@ -29,6 +29,12 @@ public:
     // The record that holds a place whose capital the city data lists under a code of its own.
     std::optional<std::string> ParentOfPart(const std::string& code) const;
     std::optional<std::string> CapitalZone(const std::string& code) const;
+    // The capital's zone among a country's zones in zone.tab: its only one, or the reviewed one where it
+    // has several (the zone nearest the capital is not always the capital's: Brasilia keeps Sao
+    // Paulo's time, not Cuiaba's). None with the reason when there is no zone or the choice is not
+    // reviewed, or the reviewed zone is not among the country's.
+    std::optional<std::string> ChooseCapitalZone(const std::string& code, const std::vector<std::string>& zones,
+                                                 std::string* error) const;
     // The GeoNames id of the city Chinese atlases give as the capital, where the sources choose another.
     std::optional<std::string> CapitalCityId(const std::string& code) const;
     const std::map<std::string, std::string>& CapitalZones() const { return capitalZones_; }

@@ -678,25 +678,19 @@ bool SampleDataGenerator::BuildCountryFacts() {
         if (!f.timeZone.empty() || !f.hasCapital) {
             continue;
         }
-        // The capital's zone: the country's only zone, or the reviewed one where it has several (the
-        // nearest zone's reference city is not always the capital's zone).
         const auto zones = zonesByCountry_.find(f.alpha2);
-        if (zones == zonesByCountry_.end() || zones->second.empty()) {
-            Fail(hiRes_[i].englishName + " has no zone in zone.tab");
-            continue;
+        std::vector<std::string> names;
+        if (zones != zonesByCountry_.end()) {
+            for (const auto& zone : zones->second) {
+                names.push_back(zone.first);
+            }
         }
-        if (zones->second.size() == 1) {
-            f.timeZone = zones->second.front().first;
-            continue;
+        std::string error;
+        if (const auto zone = review_->ChooseCapitalZone(f.alpha2, names, &error)) {
+            f.timeZone = *zone;
+        } else {
+            Fail(hiRes_[i].englishName + ": " + error);
         }
-        const auto reviewed = review_->CapitalZone(f.alpha2);
-        const bool listed = reviewed && std::any_of(zones->second.begin(), zones->second.end(),
-                                                    [&](const auto& zone) { return zone.first == *reviewed; });
-        if (!listed) {
-            Fail(hiRes_[i].englishName + " has several zones: country-review.json must name one of them as its capital's zone");
-            continue;
-        }
-        f.timeZone = *reviewed;
     }
     if (missingCapitalCN) {
         Note(std::to_string(missingCapitalCN) + " capitals lack a Chinese name");

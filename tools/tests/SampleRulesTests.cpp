@@ -141,6 +141,31 @@ TEST(CountryReviewTest, MalformedTablesAreRefusedWithAReason) {
     }
 }
 
+TEST(CountryReviewTest, ACapitalsZoneIsTheOnlyOneOrTheReviewedOne) {
+    std::string error;
+    const auto review = CountryReview::FromJson(SmallReview(), &error);
+    ASSERT_TRUE(review);
+    const std::vector<std::string> brazil = {"America/Noronha", "America/Cuiaba", "America/Sao_Paulo", "America/Manaus"};
+    EXPECT_EQ(review->ChooseCapitalZone("BR", brazil, &error), "America/Sao_Paulo");
+    EXPECT_EQ(review->ChooseCapitalZone("ZW", {"Africa/Maputo"}, &error), "Africa/Maputo");
+
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<std::string> zones;
+    };
+    const Case refused[] = {
+        {"several zones, none reviewed", "RU", {"Europe/Moscow", "Asia/Vladivostok"}},
+        {"the reviewed zone is not the country's", "BR", {"America/Cuiaba", "America/Manaus"}},
+        {"no zone at all", "JO", {}},
+    };
+    for (const Case& c : refused) {
+        error.clear();
+        EXPECT_FALSE(review->ChooseCapitalZone(c.code, c.zones, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
 TEST(CountryTextsTest, NeighbourFactCountsStatesOnly) {
     CountryFacts china = Facts("CN", "中国");
     const std::vector<NeighbourMention> aroundChina = {
