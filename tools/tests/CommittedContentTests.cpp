@@ -205,8 +205,13 @@ TEST_F(CommittedContentTest, CapitalsKeepTheirOwnZonesAndTextsReadNoZoneIds) {
     // A zone id is data for the app's clock, never text for a reader.
     const std::regex zoneId("\\b(Africa|America|Antarctica|Arctic|Asia|Atlantic|Australia|Europe|Indian|Pacific|Etc)/[A-Za-z_]+");
     int texts = 0;
-    for (const auto& entry : fs::directory_iterator(kData)) {
-        if (entry.path().extension() != ".json") {
+    for (auto it = fs::recursive_directory_iterator(kData); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        if (entry.is_directory() && entry.path().filename() == "Generated") {
+            it.disable_recursion_pending();  // built output, not committed content
+            continue;
+        }
+        if (entry.path().extension() != ".json" || entry.path().filename() == "settings.sample.json") {
             continue;
         }
         EachText(Read(entry.path()), "", [&](const std::string& key, const std::string& text) {
