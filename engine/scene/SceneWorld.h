@@ -67,8 +67,7 @@ public:
     const std::vector<Collider*>& Colliders();
 
     // The render step: collects the frame and sets the seen flags. Run by the engine after
-    // OnLateFrame; tests may call it directly. A renderer collects its own frame (RenderQuery),
-    // since objects destroyed at the end of the frame leave this one behind.
+    // OnLateFrame; tests may call it directly.
     void RenderStep();
     std::uint64_t RenderStepCount() const { return renderSteps_; }
     // What the last render step collected. A render hook that runs after the step in the same
