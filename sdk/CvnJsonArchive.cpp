@@ -240,7 +240,8 @@ private:
             if (v >= low && v <= high) return v;
         } else if (j.is_number_unsigned()) {
             auto v = j.get<uint64_t>();
-            if (v <= static_cast<uint64_t>(high)) return static_cast<int64_t>(v);
+            if (v <= static_cast<uint64_t>(high) && (low <= 0 || v >= static_cast<uint64_t>(low)))
+                return static_cast<int64_t>(v);
         }
         Fail("the field '" + std::string(name) + "' is not an integer of its range");
     }

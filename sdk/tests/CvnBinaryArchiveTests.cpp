@@ -266,6 +266,6 @@ TEST_F(BinaryArchiveTest, JsonReadingKeepsDefaultsForMissingFieldsAndRefusesWron
     EXPECT_EQ(read->i, 5);
     EXPECT_EQ(read->s, "");
     for (const char* bad : {R"({"i":"five"})", R"({"i":3000000000})", "[1]", "{", R"({"child":{"$type":"Nope"}})",
-                            R"({"t":"yesterday"})"})
+                            R"({"t":"yesterday"})", R"({"$version":0})", R"({"$version":"2"})"})
         EXPECT_THROW(CvnJsonArchive::Read(bad, TestEverything::kTypeName), CvnArchiveException) << bad;
 }
