@@ -28,6 +28,8 @@ void CvnWSCore::Initialize(const std::string& appId, const std::string& appKey, 
     if (server.empty()) throw CvnArgumentException("server");
     if (project.empty()) throw CvnArgumentException("project");
     auto& s = State();
+    // The client it replaces stops too: nobody may keep a transfer thread running past the run.
+    if (s.client) s.client->Shutdown();
     s.appId = appId;
     s.server = server;
     s.project = project;
