@@ -521,13 +521,17 @@ void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Mat
     if (text && text_) {
         ApplyMaterial(material, mvp, Vec4(1), true, kTextSoftness);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, GlyphPage(0));
-    } else {
-        ApplyMaterial(material, mvp, Vec4(1), false, 0);
-        if (item.kind == RenderKind::Sprite && item.sprite && item.sprite->sprite) {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(item.sprite->sprite->GetTexture()));
+        for (const TextPage& page : textPages_) {
+            glBindTexture(GL_TEXTURE_2D, GlyphPage(page.page));
+            glDrawArrays(GL_TRIANGLES, page.first, page.count);
+            ++stats_.drawCalls;
         }
+        stats_.triangles += static_cast<int>(scratch_.size() / 3);
+        return;
     }
+    ApplyMaterial(material, mvp, Vec4(1), false, 0);
+    if (item.kind == RenderKind::Sprite && item.sprite && item.sprite->sprite)
+        glBindTexture(GL_TEXTURE_2D, TextureFor(item.sprite->sprite->GetTexture()));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size()));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(scratch_.size() / 3);
@@ -648,15 +652,24 @@ void SceneRenderer::BuildText(const DrawItem& item) {
         cached.atlasPages = text::TextService::Get().Atlas().PageCount();
         const Vec2 origin = -label->RectSize() * 0.5f;  // the rectangle is centred on the pivot
         const Vec4 tint = ToVec4(label->TextColor());
-        for (const auto& g : layout.glyphs) {
-            const Vec2 p0 = origin + g.position;
-            const Vec2 p1 = p0 + g.size;
-            const Vec4 c = tint * ToVec4(g.color);
-            const Vertex a{{p0.x, p0.y, 0}, {g.uv.x, g.uv.y}, c}, b{{p0.x, p1.y, 0}, {g.uv.x, g.uv.w}, c},
-                d{{p1.x, p1.y, 0}, {g.uv.z, g.uv.w}, c}, e{{p1.x, p0.y, 0}, {g.uv.z, g.uv.y}, c};
+        // Quads grouped by atlas page, one draw per page.
+        std::vector<const text::PlacedGlyph*> glyphs;
+        for (const auto& g : layout.glyphs) glyphs.push_back(&g);
+        std::stable_sort(glyphs.begin(), glyphs.end(), [](auto* a, auto* b) { return a->atlasPage < b->atlasPage; });
+        cached.pages.clear();
+        for (const text::PlacedGlyph* g : glyphs) {
+            if (cached.pages.empty() || cached.pages.back().page != g->atlasPage)
+                cached.pages.push_back({g->atlasPage, static_cast<int>(cached.vertices.size()), 0});
+            const Vec2 p0 = origin + g->position;
+            const Vec2 p1 = p0 + g->size;
+            const Vec4 c = tint * ToVec4(g->color);
+            const Vertex a{{p0.x, p0.y, 0}, {g->uv.x, g->uv.y}, c}, b{{p0.x, p1.y, 0}, {g->uv.x, g->uv.w}, c},
+                d{{p1.x, p1.y, 0}, {g->uv.z, g->uv.w}, c}, e{{p1.x, p0.y, 0}, {g->uv.z, g->uv.y}, c};
             cached.vertices.insert(cached.vertices.end(), {a, b, d, a, d, e});
+            cached.pages.back().count += 6;
         }
     }
+    textPages_ = cached.pages;
     scratch_ = cached.vertices;
 }
 

@@ -97,7 +97,14 @@ private:
     unsigned whiteTexture_ = 0;
     unsigned magentaTexture_ = 0;
     std::vector<Vertex> scratch_;
+    struct TextPage {
+        int page = 0;
+        int first = 0;
+        int count = 0;
+    };
+    std::vector<TextPage> textPages_;
     struct TextQuads {
+        std::vector<TextPage> pages;
         std::uint64_t version = 0;
         int atlasPages = 0;
         long long lastUsed = 0;
