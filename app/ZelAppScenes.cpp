@@ -18,6 +18,8 @@
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +36,7 @@
 #include "frame/ZelSpawnManager.h"
 #include "frame/ZelTimeUtil.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelEarthMesh.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
@@ -262,6 +265,16 @@ void BuildTitle(const json& scene) {
     });
 }
 
+// The globe at the world origin: its mesh in two halves, whose skin materials the map's manager
+// puts on as they load.
+GameObject* MakeEarth() {
+    GameObject* earth = Objects::Create("Earth");
+    GameObject* mesh = Objects::Create("EarthMesh(Clone)", &earth->GetTransform());
+    mesh->AddComponent<MeshFilter>()->SetSharedMesh(globe::MakeEarthMesh());
+    mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    return earth;
+}
+
 void BuildMain(const json& scene) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
     // Objects placed in the scene itself (not made by the loader).
@@ -269,6 +282,7 @@ void BuildMain(const json& scene) {
         if (name.is_string()) Engine::Get().Templates().Instantiate(name.get<std::string>());
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
+    MakeEarth();
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform().SetPosition({0, 0, -1.7f});
