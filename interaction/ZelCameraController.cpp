@@ -20,10 +20,7 @@ Camera* ZelCameraController::MainCamera() {
 
 void ZelCameraController::OnCreated() {
     ZelManagerBase::OnCreated();
-    if (SplinePath* track = cameraTrack.Get()) {
-        auto followers = track->Followers();
-        if (!followers.empty()) cameraTrackFollower = WeakRef<SplineFollower>(followers.front());
-    }
+    if (SplinePath* track = cameraTrack.Get()) cameraTrackFollower = WeakRef<SplineFollower>(track->FirstFollower());
 }
 
 void ZelCameraController::OnStarted() {
@@ -45,7 +42,7 @@ void ZelCameraController::RemoveListeners() {
 }
 
 float ZelCameraController::GetZoomLevel() const {
-    if (SplineFollower* follower = cameraTrackFollower.Get()) return static_cast<float>(follower->Percent());
+    if (SplineFollower* follower = cameraTrackFollower.Get()) return static_cast<float>(follower->GetPercent());
     return ownLevel_;
 }
 

@@ -16,7 +16,10 @@ Transform* RaycastHit::GetTransform() const { return collider ? &collider->GetTr
 namespace {
 
 template <class OnHit>
-void CastAll(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers, OnHit&& onHit) {
+void CastAll(const Ray& given, float maxDistance, int layerMask, QueryTriggerInteraction triggers, OnHit&& onHit) {
+    // The shapes measure along a unit direction; a ray whose direction was assigned directly may
+    // not have one.
+    const Ray ray(given.origin, given.direction);
     if (!Engine::HasCurrent() || ray.direction == Vec3(0) || !(maxDistance >= 0)) return;
     for (Collider* c : SceneWorld::Current().Colliders()) {
         if (!c || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;

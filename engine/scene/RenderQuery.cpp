@@ -58,22 +58,63 @@ void AddItems(CameraPass& pass, const Renderer& r, const Mat4& toWorld, const Bo
     const auto& materials = r.SharedMaterials();
     const int slots = std::max<int>(1, static_cast<int>(materials.size()));
     for (int slot = 0; slot < slots; ++slot) {
-        DrawItem item = base;
+        DrawItem& item = pass.items.emplace_back(base);
         item.materialSlot = slot;
         item.material = slot < static_cast<int>(materials.size()) ? materials[static_cast<std::size_t>(slot)].get() : nullptr;
         item.renderQueue = item.material ? item.material->renderQueue : defaultQueue;
         if (base.kind == RenderKind::Mesh) item.subMesh = std::min(slot, subMeshes - 1);
-        pass.items.push_back(item);
     }
 }
 
-bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
-    if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.viewDepth != b.viewDepth)
-        return a.renderQueue <= RenderQueue::kLastOpaque ? a.viewDepth < b.viewDepth : a.viewDepth > b.viewDepth;
-    if (a.renderer->Sequence() != b.renderer->Sequence()) return a.renderer->Sequence() < b.renderer->Sequence();
-    return a.materialSlot < b.materialSlot;
+// Items are appended renderer by renderer in creation order and slot by slot, so their index
+// stands for (creation order, slot) as the last tie-break.
+RenderSortKey KeyOf(const DrawItem& item, std::uint32_t index) {
+    const bool opaque = item.renderQueue <= RenderQueue::kLastOpaque;
+    return {item.renderQueue, item.sortingOrder, opaque ? item.viewDepth : -item.viewDepth, index};
+}
+
+bool DrawsBefore(const RenderSortKey& a, const RenderSortKey& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.index < b.index;
+}
+
+bool KeyBefore(const RenderSortKey& a, const RenderSortKey& b) { return DrawsBefore(a, b); }
+
+// Sorts small keys and moves each item once: the items are large, and comparing them would reach
+// into their renderers. The keys start in the pass's order of the last collection: in a steady
+// scene that is the answer already, and an insertion sort confirms it in one sweep. When too much
+// moved it falls back to a full sort; the keys are a total order, so the result is the same.
+void SortItems(std::vector<DrawItem>& items, std::vector<std::uint32_t>& order, RenderSortScratch& scratch) {
+    auto& keys = scratch.keys;
+    auto& arranged = scratch.arranged;
+    keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) keys.push_back(KeyOf(items[i], static_cast<std::uint32_t>(i)));
+    if (order.size() == keys.size()) {
+        arranged.clear();
+        for (std::uint32_t i : order) arranged.push_back(keys[i]);
+        std::size_t budget = 8 * arranged.size() + 64;
+        bool sorted = true;
+        for (std::size_t i = 1; i < arranged.size() && sorted; ++i) {
+            for (std::size_t j = i; j > 0 && KeyBefore(arranged[j], arranged[j - 1]); --j) {
+                std::swap(arranged[j], arranged[j - 1]);
+                if (--budget == 0) {
+                    sorted = false;
+                    break;
+                }
+            }
+        }
+        if (!sorted) std::sort(arranged.begin(), arranged.end(), KeyBefore);
+        keys.swap(arranged);
+    } else {
+        std::sort(keys.begin(), keys.end(), KeyBefore);
+    }
+    order.clear();
+    for (const RenderSortKey& k : keys) order.push_back(k.index);
+    scratch.items.clear();
+    for (const RenderSortKey& k : keys) scratch.items.push_back(items[k.index]);
+    items.swap(scratch.items);
 }
 
 }  // namespace
@@ -90,11 +131,15 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
     bases.clear();
     for (Camera* c : world.Cameras())
         if (Drawable(c) && !c->isOverlay) bases.push_back(c);
-    std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) {
+    auto before = [](const Camera* a, const Camera* b) {
         const bool aScreen = a->targetTexture == nullptr, bScreen = b->targetTexture == nullptr;
         if (aScreen != bScreen) return !aScreen;
         return a->depth < b->depth;
-    });
+    };
+    // An insertion sort: stable like std::stable_sort but without its buffer (a frame allocates
+    // nothing), and there are only a few cameras.
+    for (std::size_t i = 1; i < bases.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(bases[j], bases[j - 1]); --j) std::swap(bases[j], bases[j - 1]);
 
     frame.count_ = 0;
     auto nextPass = [&]() -> CameraPass& {
@@ -122,7 +167,8 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
     for (Renderer* r : world.Renderers()) {
         if (!r) continue;
         bool seen = false;
-        if (!r->IsBeingDestroyed() && r->IsActiveAndEnabled()) {
+        // Without a pass nothing is seen, and no bounds need computing.
+        if (frame.count_ > 0 && !r->IsBeingDestroyed() && r->IsActiveAndEnabled()) {
             if (std::optional<Bounds> local = r->LocalBounds()) {
                 const Mat4 toWorld = r->DrawMatrix();
                 const Bounds worldBounds = local->Transformed(toWorld);
@@ -138,10 +184,8 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
         if (markSeen) r->visible_ = seen;
     }
 
-    for (std::size_t i = 0; i < frame.count_; ++i) {
-        auto& items = frame.passes_[i].items;
-        std::sort(items.begin(), items.end(), DrawsBefore);
-    }
+    if (frame.orders_.size() < frame.count_) frame.orders_.resize(frame.count_);
+    for (std::size_t i = 0; i < frame.count_; ++i) SortItems(frame.passes_[i].items, frame.orders_[i], frame.sort_);
 }
 
 }  // namespace zel::engine

@@ -97,6 +97,21 @@ struct CameraPass {
     std::vector<DrawItem> items;
 };
 
+// How an item sorts within its pass (the depth is negated for far-first queues).
+struct RenderSortKey {
+    int queue = 0;
+    int order = 0;
+    float depth = 0;
+    std::uint32_t index = 0;
+};
+
+// Working lists of the item sort, kept between collections.
+struct RenderSortScratch {
+    std::vector<RenderSortKey> keys;
+    std::vector<RenderSortKey> arranged;
+    std::vector<DrawItem> items;
+};
+
 class RenderFrame {
 public:
     std::span<const CameraPass> Passes() const { return {passes_.data(), count_}; }
@@ -110,6 +125,9 @@ private:
     // Working lists kept between collections.
     std::vector<const Camera*> bases_;
     std::vector<Frustum> frustums_;
+    // Each pass's item order of the last collection (a starting guess for the next one).
+    std::vector<std::vector<std::uint32_t>> orders_;
+    RenderSortScratch sort_;
 };
 
 class RenderQuery {

@@ -116,6 +116,11 @@ TEST_F(PhysicsTest, RaycastGivesTheNearestHitOnTheMaskedLayers) {
     EXPECT_EQ(hit.normal, Vec3(0, 0, -1));
     EXPECT_EQ(hit.GetTransform(), &hit.collider->GetTransform());
 
+    Ray unnormalised;
+    unnormalised.direction = {0, 0, 10};  // assigned directly, not through the constructor
+    ASSERT_TRUE(Physics::Raycast(unnormalised, hit, Physics::kInfinity, LayerMask::GetMask({"Earth"})));
+    EXPECT_FLOAT_EQ(hit.distance, 4) << "distances are world units whatever the direction's length";
+
     std::vector<std::string> all_hits;
     for (const RaycastHit& h : Physics::RaycastAll(forward, Physics::kInfinity, all)) all_hits.push_back(h.collider->Name());
     EXPECT_EQ(all_hits, (std::vector<std::string>{"ignored", "trigger", "earth", "crate"}));

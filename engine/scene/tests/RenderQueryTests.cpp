@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,77 @@ TEST_F(RenderQueryTest, EverySlotIsAnItemAndExtraSlotsRedrawTheLastSubMesh) {
     }
     EXPECT_EQ(items[3].material, nullptr) << "the kind's default material";
     EXPECT_EQ(items[3].renderQueue, RenderQueue::kGeometry);
+}
+
+// Moves its object into view in OnLateFrame; the render step that follows sees it that frame.
+class LateMover : public Component {
+public:
+    void OnLateFrame() override { GetTransform().SetLocalPosition({0, 0, 0}); }
+};
+
+TEST_F(RenderQueryTest, TheRenderStepRunsAfterLateFrameEveryFrame) {
+    MakeCamera("camera");
+    MeshRenderer* r = Quad("mover", {0, 0, -50});
+    SceneWorld& world = SceneWorld::Current();
+    const auto steps = world.RenderStepCount();
+    world.RenderStep();
+    EXPECT_FALSE(r->IsVisible()) << "behind the camera";
+    r->GetGameObject().AddComponent<LateMover>();
+    engine.StepFrame();
+    EXPECT_TRUE(r->IsVisible()) << "seen in the frame it moved";
+    engine.StepFrames(3);
+    EXPECT_EQ(world.RenderStepCount(), steps + 5);
+
+    // The step's own frame is there for a renderer to draw.
+    const RenderFrame& last = world.LastRenderStep();
+    EXPECT_EQ(last.frame, engine.FrameCount());
+    RenderFrame fresh;
+    RenderQuery::Collect(fresh);
+    ASSERT_EQ(last.Passes().size(), fresh.Passes().size());
+    EXPECT_EQ(Names(last.Passes()[0]), Names(fresh.Passes()[0]));
+}
+
+TEST_F(RenderQueryTest, TheOrderFollowsChangesBetweenCollections) {
+    MakeCamera("camera");
+    auto glass = std::make_shared<Material>("Glass");
+    glass->renderQueue = RenderQueue::kTransparent;
+    std::vector<MeshRenderer*> quads;
+    for (int i = 0; i < 6; ++i) quads.push_back(Quad("q" + std::to_string(i), {0, 0, static_cast<float>(i)}));
+    Quad("pane", {0, 0, 2.5f}, glass);
+
+    RenderFrame frame;
+    RenderQuery::Collect(frame);
+    EXPECT_EQ(Names(frame.Passes()[0]), (std::vector<std::string>{"q0", "q1", "q2", "q3", "q4", "q5", "pane"}));
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const Step steps[] = {
+        {"nothing moved", [] {}, {"q0", "q1", "q2", "q3", "q4", "q5", "pane"}},
+        {"the nearest moves to the back",
+         [&] { quads[0]->GetTransform().SetLocalPosition({0, 0, 9}); },
+         {"q1", "q2", "q3", "q4", "q5", "q0", "pane"}},
+        {"the order reverses",
+         [&] {
+             for (int i = 0; i < 6; ++i) quads[i]->GetTransform().SetLocalPosition({0, 0, 10.0f - static_cast<float>(i)});
+         },
+         {"q5", "q4", "q3", "q2", "q1", "q0", "pane"}},
+        {"one leaves the view", [&] { quads[3]->SetEnabled(false); }, {"q5", "q4", "q2", "q1", "q0", "pane"}},
+        {"the pane turns opaque", [&] { glass->renderQueue = RenderQueue::kGeometry; }, {"pane", "q5", "q4", "q2", "q1", "q0"}},
+        {"one comes back and sorts first",
+         [&] {
+             quads[3]->SetEnabled(true);
+             quads[3]->sortingOrder = -1;
+         },
+         {"q3", "pane", "q5", "q4", "q2", "q1", "q0"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        RenderQuery::Collect(frame);
+        EXPECT_EQ(Names(frame.Passes()[0]), step.expected) << step.name;
+    }
 }
 
 }  // namespace
