@@ -18,6 +18,8 @@
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Collider.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
@@ -38,6 +40,9 @@
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthMesh.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "interaction/ZelCameraController.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelInputManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -207,6 +212,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
+    RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
     // Stands in for the earth glow until the globe items draw it.
     templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });
@@ -269,8 +275,12 @@ void BuildTitle(const json& scene) {
 // puts on as they load.
 GameObject* MakeEarth() {
     GameObject* earth = Objects::Create("Earth");
+    earth->SetLayer(LayerMask::Register("EarthLayer"));
+    earth->AddComponent<Rigidbody>();
+    earth->AddComponent<SphereCollider>()->radius = 0.5f;
+    earth->AddComponent<ZelEarthInteraction>();
     GameObject* mesh = Objects::Create("EarthMesh(Clone)", &earth->GetTransform());
-    mesh->AddComponent<MeshFilter>()->SetSharedMesh(globe::MakeEarthMesh());
+    mesh->AddComponent<MeshFilter>()->SetSharedMesh(MakeEarthMesh());
     mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
     return earth;
 }
@@ -287,6 +297,7 @@ void BuildMain(const json& scene) {
     camera->SetTag("MainCamera");
     camera->GetTransform().SetPosition({0, 0, -1.7f});
     camera->AddComponent<Camera>();
+    camera->AddComponent<ZelCameraController>();
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
         ConfigureLoader(l, scene.value("loader", json::object()));
         l.sceneLaunchScreen = launch;

@@ -6,7 +6,7 @@
 
 #include "globe/ZelConversion.h"
 
-namespace zel::globe {
+namespace zel {
 
 std::shared_ptr<engine::Mesh> MakeEarthMesh(int columns, int rows) {
     columns = std::max(columns, 2);
@@ -49,4 +49,4 @@ std::shared_ptr<engine::Mesh> MakeEarthMesh(int columns, int rows) {
     return mesh;
 }
 
-}  // namespace zel::globe
+}  // namespace zel

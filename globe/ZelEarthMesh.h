@@ -8,9 +8,9 @@
 
 #include "engine/scene/Mesh.h"
 
-namespace zel::globe {
+namespace zel {
 
 // `columns` segments per half along longitude, `rows` along latitude (both at least 2).
 std::shared_ptr<engine::Mesh> MakeEarthMesh(int columns = 64, int rows = 64);
 
-}  // namespace zel::globe
+}  // namespace zel

@@ -122,7 +122,7 @@ void ZelEarthInteraction::CalculateEarthRotateKeyPoints() {
     ScreenPointToEarthSurfaceWorldPosition(k.lowerRotatePivotScreenPoint, k.lowerRotatePivotWorldPoint);
     ScreenPointToEarthSurfaceWorldPosition(k.upperRotatePivotScreenPoint, k.upperRotatePivotWorldPoint);
     const Vec3 local = GetGameObject().GetTransform().InverseTransformPoint(visibleMiddleWorld_);
-    centerScreenLatLon_ = globe::ZelConversion::GetLatLonFromSpherePoint(local);
+    centerScreenLatLon_ = ZelConversion::GetLatLonFromSpherePoint(local);
 }
 
 bool ZelEarthInteraction::ScreenPointToEarthSurfaceWorldPosition(Vec3 screenPoint, Vec3& surfaceWorldPosition) {

@@ -3,7 +3,7 @@
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthMesh.h"
 
-namespace zel::globe {
+namespace zel {
 namespace {
 
 TEST(ZelEarthMeshTest, TwoHalvesFacingOutwardsWithTheirSkinCoordinates) {
@@ -40,4 +40,4 @@ TEST(ZelEarthMeshTest, TwoHalvesFacingOutwardsWithTheirSkinCoordinates) {
 }
 
 }  // namespace
-}  // namespace zel::globe
+}  // namespace zel

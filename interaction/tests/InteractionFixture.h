@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/platform/DesktopNativeSide.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Collider.h"
@@ -70,6 +72,8 @@ protected:
     }
     engine::Vec2 Centre() const { return {kWidth * 0.5f, kHeight * 0.5f}; }
 
+    // The phone this runs on: the native side answers as a desktop stand-in.
+    engine::ScopedNativeSide native_{std::make_shared<engine::DesktopNativeSide>(engine::DesktopNativeSettings{})};
     std::unique_ptr<engine::Engine> engine_;
     engine::Camera* camera = nullptr;
     ZelCameraController* controller = nullptr;

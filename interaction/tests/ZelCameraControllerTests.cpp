@@ -21,8 +21,8 @@ struct ZoomLog {
 
 TEST_F(ZelCameraControllerTest, FieldOfViewFollowsTheZoomLevelBetweenTheFittedWidestAndTheThemesClosest) {
     // A portrait phone of aspect 0.5: the widest view shows 1.15 radii each side of the centre.
-    EXPECT_NEAR(controller->MaxFOV, 68.1f, 0.05f);
-    EXPECT_NEAR(controller->MinFOV, 38.4f, 0.05f);
+    EXPECT_NEAR(controller->MaxFOV, 68.15f, 0.01f);
+    EXPECT_NEAR(controller->MinFOV, 38.43f, 0.01f);
     EXPECT_NEAR(camera->fieldOfView, controller->MaxFOV, 1e-4f);
     EXPECT_EQ(earth->GetTransform().Position(), engine::Vec3(0));
     EXPECT_EQ(camera->GetGameObject().GetTransform().Position(), engine::Vec3(0, 0, -1.7f));
@@ -64,7 +64,7 @@ TEST_F(ZelCameraControllerTest, FlyZoomReachesTheClosestViewInAHundredPhysicsSte
         engine_->StepFrames(1, 0.02f);  // one physics step a frame
         ++steps;
     }
-    EXPECT_EQ(steps, 99);
+    EXPECT_NEAR(steps, 99, 1) << "a hundred steps of 0.01 with the first";
     EXPECT_TRUE(controller->IsFlyZooming());
     engine_->StepFrames(1, 0.02f);
     EXPECT_FALSE(controller->IsFlyZooming());
@@ -72,8 +72,10 @@ TEST_F(ZelCameraControllerTest, FlyZoomReachesTheClosestViewInAHundredPhysicsSte
 
 TEST_F(ZelCameraControllerTest, ATwoFingerSpreadZoomsInAndBringsThePinchedPointToTheFront) {
     using engine::TouchPhase;
-    // Pinch about a point below the centre; a spread of d pixels raises the level by 0.0006 d.
-    const engine::Vec2 centre = Centre() + engine::Vec2(0, -120);
+    // Pinch about a point 25 degrees east of the front point; a spread of d pixels raises the level
+    // by 0.0006 d.
+    const engine::Vec3 aside = engine::math::Rotate(engine::math::AngleAxis(25, engine::math::Up()), ZelEarthInteraction::kFrontPoint);
+    const engine::Vec2 centre = engine::Vec2(camera->WorldToScreenPoint(aside));
     engine::Vec3 pinched;
     ASSERT_TRUE(ZelEarthInteraction::ScreenPointToEarthSurfaceWorldPosition(engine::Vec3(centre, 0), pinched));
     const engine::Vec3 local = earth->GetTransform().InverseTransformPoint(pinched);

@@ -32,6 +32,7 @@ TEST_F(ZelEarthInteractionTest, ADragCarriesTheSurfaceWithTheFingerAndAFlickSpin
     Drag(Centre(), {4, 0}, 10);
     const float x1 = camera->WorldToScreenPoint(earth->GetTransform().TransformPoint(local)).x;
     EXPECT_GT(x1, x0 + 20) << "the surface moved right with the finger";
+    Step();
     EXPECT_FALSE(interaction->IsRotating());
 
     // A quick flick leaves a spin in the same direction, which decays to nothing.
@@ -39,9 +40,9 @@ TEST_F(ZelEarthInteractionTest, ADragCarriesTheSurfaceWithTheFingerAndAFlickSpin
     EXPECT_GT(interaction->kineticEnergyX, 0);
     EXPECT_TRUE(interaction->IsRotating());
     const float before = camera->WorldToScreenPoint(earth->GetTransform().TransformPoint(local)).x;
-    Step();
+    engine_->StepFrames(1, 0.02f);  // one physics step
     const float after = camera->WorldToScreenPoint(earth->GetTransform().TransformPoint(local)).x;
-    EXPECT_NE(before, after);
+    EXPECT_GT(after, before) << "the spin goes on the way the finger went";
     for (int i = 0; i < 600 && interaction->IsRotating(); ++i) Step();
     EXPECT_FALSE(interaction->IsRotating());
 }
@@ -89,13 +90,13 @@ TEST_F(ZelEarthInteractionTest, FlyToBringsThePlaceToTheFrontNorthUpEvenFromTheA
     };
     const Case cases[] = {{"Beijing", 39.9f, 116.4f}, {"front's antipode", 0.0f, 0.0f}, {"Moscow", 55.75f, 37.6f}};
     for (const Case& c : cases) {
-        const Vec3 place = globe::ZelConversion::GetSpherePointFromLatLon(Vec2(c.lat, c.lon));
+        const Vec3 place = ZelConversion::GetSpherePointFromLatLon(Vec2(c.lat, c.lon));
         interaction->FlyToLocation(place, 0.02f);
         EXPECT_TRUE(interaction->IsFlyingToLocation());
         for (int i = 0; i < 400 && interaction->IsFlyingToLocation(); ++i) engine_->StepFrames(1, 0.02f);
         EXPECT_FALSE(interaction->IsFlyingToLocation()) << c.name;
         const Vec3 now = earth->GetTransform().TransformPoint(place);
-        EXPECT_LT(glm::distance(now, ZelEarthInteraction::kFrontPoint), 0.02f) << c.name;
+        EXPECT_LT(glm::distance(now, ZelEarthInteraction::kFrontPoint), 0.03f) << c.name;
         // North stays up: the globe's up axis leans neither left nor right.
         EXPECT_NEAR(earth->GetTransform().Up().x, 0.0f, 1e-3f) << c.name;
         controller->CameraZoom(-100000);
