@@ -2,8 +2,12 @@
 // Input injected per frame: touches, mouse buttons and position, keys.
 
 #include <bitset>
+#include <concepts>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,6 +22,13 @@ public:
     SmallSet() = default;
     SmallSet(std::initializer_list<T> values) {
         for (T v : values) insert(v);
+    }
+    // From any container of the values (the std::set a device side keeps between frames).
+    template <class Range>
+        requires(!std::same_as<Range, SmallSet> &&
+                 requires(const Range& r) { { *std::begin(r) } -> std::convertible_to<T>; })
+    SmallSet(const Range& values) {
+        for (const auto& v : values) insert(static_cast<T>(v));
     }
     // Values outside 0..N-1 are not kept.
     void insert(T value) {
@@ -79,6 +90,11 @@ public:
     // Queues input for the next frame (frames without queued input see no touches or presses,
     // but the mouse keeps its position).
     static void Inject(FrameInput input);
+
+    // Whether the pointer is over an element of the UI that takes it; the UI toolkit answers
+    // through the query it installs (none installed: nothing is over the UI).
+    static bool IsPointerOverUi();
+    static void SetPointerOverUiQuery(std::function<bool()> query);
 };
 
 }  // namespace zel::engine
