@@ -70,6 +70,7 @@ struct FrameInput {
     // Buttons 0 (left), 1 (right), 2 (middle).
     SmallSet<int, 8> mouseDown, mouseHeld, mouseUp;
     SmallSet<KeyCode, 32> keysDown, keysHeld, keysUp;
+    static_assert(static_cast<int>(KeyCode::Tab) < 32, "a new key code needs a larger key set");
     Vec2 mouseScroll{0};
 };
 

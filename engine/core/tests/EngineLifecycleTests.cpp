@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "TestSupport.h"
 
@@ -210,4 +213,25 @@ TEST(EngineLifecycle, AWeakReferenceToAnInterfaceReadsAsGoneWithItsComponent) {
     PlainGreeter plain;
     WeakRef<Greeter> unwatched(&plain);
     EXPECT_FALSE(unwatched.WasSet());
+}
+
+TEST(FrameInputSets, QueuedInputIsReadForOneFrameAndOutOfRangeValuesAreDropped) {
+    EngineConfig config;
+    config.persistPreferences = false;
+    Engine engine(config);
+    FrameInput input;
+    input.mouseDown = std::set<int>{0, 2, 9, -1};  // as a device side keeps them
+    input.keysDown = {KeyCode::Escape, KeyCode::Tab};
+    EXPECT_EQ(input.mouseDown.size(), 2u) << "buttons 9 and -1 have no place";
+    engine.QueueInput(input);
+    engine.StepFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetMouseButtonDown(2));
+    EXPECT_FALSE(Input::GetMouseButtonDown(9));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Back));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Tab));
+    engine.StepFrames(1);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "a press lasts one frame";
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
