@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/ZelSoundManager.h"
+#include "audio/ZelVocalTextDisplayManager.h"
 #include "content/MaroviDataAssets.h"
 #include "content/ZelAddressableManager.h"
 #include "content/ZelContentDataSets.h"
