@@ -58,10 +58,9 @@ void ZelAudioClipPlayback::PlayLocalClip() {
         CompletedLoadingAudioClip(nullptr);
         return;
     }
-    std::weak_ptr<ZelAudioClipPlayback> self = weak_from_this();
-    assets->LoadAudioClipAsync(clipKey, [self](const Clip& clip) {
-        if (auto alive = self.lock()) alive->CompletedLoadingAudioClip(clip);
-    });
+    // The load keeps the playback alive: music and effects are held by nobody else until they begin.
+    auto self = shared_from_this();
+    assets->LoadAudioClipAsync(clipKey, [self](const Clip& clip) { self->CompletedLoadingAudioClip(clip); });
 }
 
 void ZelAudioClipPlayback::CompletedLoadingAudioClip(const Clip& clip) {

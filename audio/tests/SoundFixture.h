@@ -14,6 +14,7 @@
 
 #include "audio/ZelSoundManager.h"
 #include "content/ZelAddressableManager.h"
+#include "content/ZelContentServices.h"
 #include "engine/assets/AssetDelivery.h"
 #include "engine/assets/WavCodec.h"
 #include "engine/audio/AudioSystem.h"
@@ -53,6 +54,12 @@ protected:
         engine::MainThreadQueue::Get().Clear();
         engine::Log::SetEchoEnabled(false);
         ZelSoundManagerHooks::Reset();
+        // Records make their narration playbacks through these, as the app connects them.
+        ZelContentServices::soundManagerExists = [] { return ZelSoundManager::Instance != nullptr; };
+        ZelContentServices::createPlaceItemPlayback = [](const std::string& key) { return std::make_shared<ZelPlaceItemAudioClipPlayback>(key); };
+        ZelContentServices::createCountryPhrasePlayback = [](const std::string& key) {
+            return std::make_shared<ZelCountryPhraseAudioClipPlayback>(key);
+        };
     }
 
     void TearDown() override {
@@ -63,6 +70,7 @@ protected:
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
         ZelSoundManagerHooks::Reset();
+        ZelContentServices::Reset();
         engine::Log::SetEchoEnabled(true);
     }
 
