@@ -50,6 +50,7 @@ void ZelSoundManager::OnCreated() {
 
 void ZelSoundManager::OnStarted() {
     if (Instance != this) return;
+    ApplySceneSettingsOnce();
     LoadPreferences();
 }
 
@@ -123,6 +124,13 @@ void ZelSoundManager::ApplySettings(const ZelSoundManagerSettings& settings) {
         }
         LoadSceneClips(keys, *at->second);
     }
+}
+
+void ZelSoundManager::ApplySceneSettingsOnce() {
+    // The clips load through the asset manager, which the first scene may not have yet.
+    if (!sceneSettings || sceneSettingsApplied_ || !ZelAddressableManager::Instance) return;
+    sceneSettingsApplied_ = true;
+    ApplySettings(*sceneSettings);
 }
 
 void ZelSoundManager::LoadSceneClip(const std::string& key, ZelAudioClip& into) {

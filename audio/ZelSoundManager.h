@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +145,8 @@ public:
     void UnregisterEvents() override;
     // Takes the scene-set values; the clips arrive through the asset manager as they load.
     void ApplySettings(const ZelSoundManagerSettings& settings);
+    // Scene-set values given before creation, applied at start (once the asset manager exists).
+    std::optional<ZelSoundManagerSettings> sceneSettings;
 
     // ---- Volumes (clamped to 0..1) ----
     void SetBGMVolumePreferenceFromSliderValue(float value);
@@ -278,12 +281,12 @@ private:
     void LoadSceneClip(const std::string& key, ZelAudioClip& into);
     void LoadSceneClips(const std::vector<std::string>& keys, std::vector<Clip>& into);
     void BindUiSoundEvents(bool bind);
+    void ApplySceneSettingsOnce();
 
     ePlayVocalStatus _vocalStatus = ePlayVocalStatus::Stopped;
     ePlaySelectedSfxStatus _selectedSfxStatus = ePlaySelectedSfxStatus::Stopped;
     std::mt19937 random_{std::random_device{}()};
-    // The theme music key of the fallback under way (a failing theme music does not retry itself).
-    std::string failingThemeKey_;
+    bool sceneSettingsApplied_ = false;
 };
 
 }  // namespace zel

@@ -135,6 +135,7 @@ void ZelSoundManager::OnNavigateToGuessPictureMatchOrResultWindow() { PlayGuessP
 void ZelSoundManager::OnExitGuessPictureMatchAndResultWindow() { PlayThemePrimaryBgm(false); }
 
 void ZelSoundManager::OnGameSceneHasStarted() {
+    ApplySceneSettingsOnce();
     if (ActiveSceneIs(ZelConstants::kJigsawPuzzleSceneName)) PlayJigsawPuzzlePrimaryBgm();
 }
 

@@ -42,6 +42,9 @@ public:
     // Mixer frame of the first kept frame.
     std::int64_t KeptFrom() const { return keptFrom_; }
     void ClearKept(std::int64_t nextFrame);
+    // The loudest sample consumed so far (kept or not), and how many frames were consumed.
+    float Peak() const { return peak_; }
+    std::int64_t Consumed() const { return consumed_; }
 
 private:
     AudioFormat format_;
@@ -49,6 +52,8 @@ private:
     std::vector<float> block_;
     std::vector<float> kept_;
     std::int64_t keptFrom_ = 0;
+    float peak_ = 0.0f;
+    std::int64_t consumed_ = 0;
 };
 
 // A sound device of SDL2, which asks for frames on its own thread; none where no device opens.
