@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -75,11 +76,12 @@ protected:
     }
 
     // A clip of constant level (0..1) and length, recorded in the catalogue under its key.
-    void AddClip(const std::string& key, float seconds, float level) {
+    void AddClip(const std::string& key, float seconds, float level, bool streamed = false) {
         const auto frames = static_cast<std::size_t>(std::lround(seconds * 24000.0f));
         std::vector<std::int16_t> samples(frames, static_cast<std::int16_t>(std::lround(level * 32767.0f)));
         engine::files::WriteAtomic(folder_.Path() / "Sounds" / (key + ".wav"), engine::wav::Encode(engine::AudioClip(key, 24000, 1, samples)));
         catalog_.push_back(key);
+        if (streamed) streamed_.push_back(key);
     }
     void AddBrokenClip(const std::string& key) {
         engine::files::WriteAtomic(folder_.Path() / "Sounds" / (key + ".wav"), "RIFF-not-a-sound");
@@ -89,7 +91,10 @@ protected:
     // Makes the engine, the null output, the asset manager and the sound manager.
     void Start() {
         std::string catalog = R"({"assets": [)";
-        for (const auto& key : catalog_) catalog += R"({"key": ")" + key + R"(", "type": "audio", "path": "Sounds/)" + key + R"(.wav"},)";
+        for (const auto& key : catalog_) {
+            const bool streamed = std::find(streamed_.begin(), streamed_.end(), key) != streamed_.end();
+            catalog += R"({"key": ")" + key + R"(", "type": "audio", "path": "Sounds/)" + key + R"(.wav")" + (streamed ? R"(, "stream": true)" : "") + "},";
+        }
         if (!catalog_.empty()) catalog.pop_back();
         catalog += "]}";
         engine::files::WriteAtomic(folder_.Path() / "AssetCatalog.json", catalog);
@@ -138,6 +143,7 @@ protected:
 private:
     SoundFolder folder_;
     std::vector<std::string> catalog_;
+    std::vector<std::string> streamed_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::AssetDelivery> delivery_;

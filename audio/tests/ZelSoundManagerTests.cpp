@@ -30,7 +30,7 @@ protected:
         AddClip("music_geo", 10.0f, kThemeGeo);
         AddClip("music_default", 10.0f, kDefault);
         AddClip("music_place", 10.0f, kPlaceMusic);
-        AddClip("music_quiz", 10.0f, kQuiz);
+        AddClip("music_quiz", 1.0f, kQuiz, true);
         AddClip("ocean", 10.0f, kOcean);
         AddClip("animals_Panda_NameCN", 0.4f, kNameCN);
         AddClip("animals_Panda_NameEN", 0.4f, kNameEN);
@@ -211,6 +211,20 @@ TEST_F(SoundManagerTest, SameMusicKeepsRunningAndRequestsInsideTheDelayBothStart
     Seconds(0.7f);
     EXPECT_EQ(Music(), "music_geo");
     EXPECT_NEAR(LevelNow(), kThemeGeo, 1e-3f);
+}
+
+TEST_F(SoundManagerTest, StreamedMusicLoopsOnTheMusicChannel) {
+    sound->PlayQuizPrimaryBgm();  // what opening the quiz entrance window does
+    Seconds(0.6f);
+    ASSERT_EQ(Music(), "music_quiz");
+    ASSERT_TRUE(sound->bgmAudioSource->Clip() && sound->bgmAudioSource->Clip()->IsStreamed());
+    for (float step : {0.5f, 0.7f, 0.9f}) {
+        Seconds(step);
+        EXPECT_NEAR(LevelNow(), kQuiz, 1e-3f) << "a one-second clip keeps sounding past its end";
+    }
+    Signals::Get<ExitQuizEntranceWindowSignal>().Dispatch();
+    Seconds(0.6f);
+    EXPECT_EQ(Music(), "music_knowledge");
 }
 
 TEST_F(SoundManagerTest, FailedMusicFallsBackToTheThemeOnceAndAFailingThemeDoesNotRetry) {
