@@ -89,7 +89,8 @@ protected:
     }
 
     // Makes the engine, the null output, the asset manager and the sound manager.
-    void Start() {
+    // `host`: the address of a content host whose catalogue lists the remote packs.
+    void Start(const std::string& host = {}) {
         std::string catalog = R"({"assets": [)";
         for (const auto& key : catalog_) {
             const bool streamed = std::find(streamed_.begin(), streamed_.end(), key) != streamed_.end();
@@ -110,6 +111,7 @@ protected:
         engine::AssetDeliveryConfig c;
         c.packagedPath = folder_.Path();
         c.cachePath = folder_.Path() / "cache";
+        c.contentHost = host;
         delivery_ = std::make_unique<engine::AssetDelivery>(c);
         // The stored volumes the sound manager applies at its start (a fresh run has the preference defaults).
         ZelPreferenceManager::SetBgmVolume(1.0f);
@@ -135,6 +137,7 @@ protected:
     static std::int64_t FrameOf(float seconds) { return std::llround(static_cast<double>(seconds) * kRate); }
 
     engine::Engine& Eng() { return *engine_; }
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
     engine::AudioSystem& Audio() { return *audio_; }
 
     ZelAddressableManager* assets = nullptr;
