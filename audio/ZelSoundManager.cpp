@@ -167,6 +167,7 @@ void ZelSoundManager::SetVocalStatus(ePlayVocalStatus status) {
     if (status == _vocalStatus) return;
     const ePlayVocalStatus old = _vocalStatus;
     _vocalStatus = status;
+    vocalStatus = status;
     if (status == ePlayVocalStatus::PlayingDescCN || status == ePlayVocalStatus::PlayingDescEN)
         PlayDescStartedTime = engine::Time::GameTime();
     Signals::Get<SoundManagerVocalStatusChangedSignal>().Dispatch(status, old);

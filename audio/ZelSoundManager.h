@@ -131,6 +131,9 @@ public:
     bool uiIsReady = false;
 
     ePlayVocalStatus VocalStatus() const { return _vocalStatus; }
+    // The same status as a field, for readers that take it as one (the development readout);
+    // written only through SetVocalStatus.
+    ePlayVocalStatus vocalStatus = ePlayVocalStatus::Stopped;
     void SetVocalStatus(ePlayVocalStatus status);
     ePlaySelectedSfxStatus SelectedSfxStatus() const { return _selectedSfxStatus; }
     void SetSelectedSfxStatus(ePlaySelectedSfxStatus status);
