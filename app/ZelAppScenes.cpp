@@ -82,6 +82,11 @@ void ConnectContentServices() {
         return std::make_shared<ZelCountryPhraseAudioClipPlayback>(clipKey);
     };
     ZelSceneHooks::copyStreamFile = &ZelStreamingAssetManager::CopyPackagedFile;
+    // The sound manager picks the primordial earth's music by the map shown.
+    ZelSoundManagerHooks::currentPrimordialMap = [] {
+        return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
+                                                   : ePrimordialEarthGeochronologicMapType::LateTriassicMap;
+    };
 }
 
 // A template of a singleton manager: the component, its editor flag and its instance check.
