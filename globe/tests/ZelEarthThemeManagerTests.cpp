@@ -153,8 +153,8 @@ TEST_F(ZelEarthThemeManagerTest, EnteringGeographyShowsThePoliticalModeAndTheSam
 }
 
 TEST_F(ZelEarthThemeManagerTest, ASecondManagerDestroysItselfAndTheFirstStaysTheInstance) {
-    auto* second = Make<ZelEarthThemeManager>("second");
+    WeakRef<ZelEarthThemeManager> second = Make<ZelEarthThemeManager>("second");
     Step();
     EXPECT_EQ(ZelEarthThemeManager::Instance, themes);
-    EXPECT_FALSE(IsAlive(second));
+    EXPECT_FALSE(second);
 }
