@@ -33,7 +33,14 @@
 #include "frame/ZelSceneSettings.h"
 #include "frame/ZelSpawnManager.h"
 #include "frame/ZelTimeUtil.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelEarthGeoManager.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "globe/ZelEarthVisualControl.h"
+#include "globe/ZelFrontierDataAsset.h"
+#include "globe/ZelGeographyEarthModeManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
@@ -96,6 +103,47 @@ template <class T>
 void RegisterPerSceneTemplate(TemplateRegistry& templates, const std::string& name) {
     templates.Register(name, ObjectTemplate{[](GameObject& o) { o.AddComponent<T>(); },
                                             [] { return Engine::Get().FindFirst<T>(true) != nullptr; }});
+}
+
+// The globe: the country layer's manager with its surfaces root and the globe mesh (two skin slots),
+// the frontier data and colours read from the packaged folder, and the materials the country layer draws with.
+void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
+    const json fields = data.templates.value("EarthGeoManager", json::object());
+    const std::filesystem::path packaged = Engine::Get().Config().packagedPath;
+    std::shared_ptr<ZelFrontierDataAsset> frontier;
+    const std::string frontierFile = fields.value("frontierDataAsset", std::string());
+    if (!frontierFile.empty()) {
+        if (auto asset = ZelFrontierDataAsset::LoadFromFile(packaged / frontierFile)) frontier = std::make_shared<ZelFrontierDataAsset>(std::move(*asset));
+    }
+    CountryGeoColorSetting colors;
+    const std::string colorFile = fields.value("countryColoringSetting", std::string());
+    if (!colorFile.empty()) {
+        std::vector<std::string> warnings;
+        auto text = files::ReadAll(packaged / colorFile);
+        auto setting = text ? CountryGeoColorSetting::FromJsonText(*text, &warnings) : std::nullopt;
+        for (const auto& w : warnings) Log::Warning("[Scenes] " + colorFile + ": " + w);
+        if (setting) colors = std::move(*setting);
+        else Log::Warning("[Scenes] " + colorFile + " gives no country colours");
+    }
+    GameObject* surfaces = Objects::Create("SurfacesRoot", &o.GetTransform());
+    GameObject* mesh = Objects::Create(ZelEarthGeoManager::kEarthMeshName, &o.GetTransform());
+    mesh->AddComponent<MeshFilter>();
+    mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    auto material = [](const char* name, const char* shader, Color color) {
+        auto m = std::make_shared<Material>(shader);
+        m->name = name;
+        m->SetColor(Material::kColor, color);
+        return m;
+    };
+    o.AddComponentWith<ZelEarthGeoManager>([&](ZelEarthGeoManager& m) {
+        m.frontierDataAsset = frontier;
+        m.countryColoringSetting = std::move(colors);
+        m.hudMatCountry = material("HUD_Country", "Zel/CountryHighlight", Color(1.0f, 0.85f, 0.2f, 0.8f));
+        m.countryColoredAlphaMat = material("CountryColoredAlpha", "Zel/CountryColoredAlpha", Color(1, 1, 1, 1));
+        m.countryColoredAlphaMat->MakeTransparent();
+        m.outlineMat = material("CountryOutline", "Zel/CountryOutline", Color(1, 1, 1, 1));
+        m.surfacesRoot = surfaces;
+    });
 }
 
 void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
@@ -204,6 +252,19 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
+
+    RegisterSingletonTemplate<ZelEarthThemeManager>(templates, "EarthThemeManager", data);
+    RegisterSingletonTemplate<ZelGeographyEarthModeManager>(templates, "GeographyEarthModeManager", data);
+    templates.Register("EarthGeoManager", ObjectTemplate{[&data](GameObject& o) { BuildEarthGeoManager(o, data); },
+                                                         [] { return ZelEarthGeoManager::Instance != nullptr; }});
+    templates.Register("EarthVisualControl", ObjectTemplate{[&data](GameObject& o) {
+                                                                const json fields = data.templates.value("EarthVisualControl", json::object());
+                                                                o.AddComponentWith<ZelEarthVisualControl>([&](ZelEarthVisualControl& c) {
+                                                                    c.mapsUseZoomLevel = static_cast<ZelEarthVisualControl::eEarthMapType>(
+                                                                        fields.value("mapsUseZoomLevel", 0));
+                                                                });
+                                                            },
+                                                            [] { return Engine::Get().FindFirst<ZelEarthVisualControl>(true) != nullptr; }});
 
     // Stands in for the earth glow until the globe items draw it.
     templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });

@@ -1,6 +1,9 @@
 // zelglobe: the globe app, headless. Steps frames of the engine from the title scene on.
 //
-//   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
+//   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--theme NAME]
+//
+// --theme (knowledge, geography, history, primordial) changes the globe's theme once the globe
+// scene has started, as the theme selection would.
 
 #include <chrono>
 #include <csignal>
@@ -18,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/assets/AssetDelivery.h"
+#include "frame/ZelSignals.h"
+#include "globe/ZelEarthThemeManager.h"
 #include "sdk/CvnSaveLoadManager.h"
 #include "sdk/CvnWSCore.h"
 
@@ -38,7 +43,19 @@ struct Options {
     fs::path dataDir;
     std::optional<fs::path> settings;
     fs::path contentDir;
+    std::optional<zel::eEarthTheme> theme;
 };
+
+bool gGlobeSceneStarted = false;
+void OnGameSceneHasStarted() { gGlobeSceneStarted = true; }
+
+std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
+    if (name == "knowledge") return zel::eEarthTheme::KnowledgeEarth;
+    if (name == "geography") return zel::eEarthTheme::GeographyEarth;
+    if (name == "history") return zel::eEarthTheme::HistoryEarth;
+    if (name == "primordial") return zel::eEarthTheme::PrimordialEarth;
+    return std::nullopt;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
@@ -91,8 +108,12 @@ int main(int argc, char** argv) {
             auto v = value("--content-dir");
             if (!v || v->empty()) return Fail("--content-dir needs a folder");
             options.contentDir = *v;
+        } else if (arg == "--theme") {
+            auto v = value("--theme");
+            options.theme = v ? ParseTheme(*v) : std::nullopt;
+            if (!options.theme) return Fail("--theme needs knowledge, geography, history or primordial");
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n");
+            std::printf("usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--theme NAME]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -137,6 +158,8 @@ int main(int argc, char** argv) {
     });
     engine.Scenes().LoadSceneImmediate(zel::app::TitleSceneName(), LoadSceneMode::Single);
 
+    zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
+
     const float step = 1.0f / 60.0f;
     long long frame = 0;
     while (!gStop && !Application::IsQuitRequested()) {
@@ -150,6 +173,12 @@ int main(int argc, char** argv) {
             engine.StepFrames(1, step);
         }
         ++frame;
+        // A frame after the start, so that the scene's own first theme change has begun.
+        if (options.theme && gGlobeSceneStarted && zel::ZelEarthThemeManager::Instance) {
+            Log::Info("[zelglobe] theme " + std::to_string(static_cast<int>(*options.theme)) + " asked for");
+            zel::ZelEarthThemeManager::Instance->SetTheme(*options.theme);
+            options.theme.reset();
+        }
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
     // Requests still in flight are abandoned before the scenes go.

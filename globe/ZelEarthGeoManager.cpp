@@ -1,6 +1,7 @@
 #include "globe/ZelEarthGeoManager.h"
 
 #include "content/ZelAddressableManager.h"
+#include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 
 namespace zel {
@@ -63,11 +65,26 @@ void ZelEarthGeoManager::OnCreated() {
     ZelManagerBase::OnCreated();
     PrepareColorMaterials();
     ReadCountries();
+    // The content records find their geometry through the manager.
+    WeakRef<ZelEarthGeoManager> self(this);
+    ZelContentServices::countryGeoByName = [self](const std::string& nameEN) -> ZelCountryGeo* {
+        return self ? self->GetCountryGeo(nameEN) : nullptr;
+    };
+    ZelContentServices::collectedCountryGeoNames = [self] {
+        std::vector<std::string> names;
+        if (self)
+            for (const auto& c : self->CollectedCountryGeoData()) names.push_back(c->name());
+        return names;
+    };
     DestroyCachedSurfaces();
     SetMap(eEarthMapType::KnowledgeMap, -1);
 }
 
 void ZelEarthGeoManager::OnDestroyed() {
+    if (Instance == this) {
+        ZelContentServices::countryGeoByName = {};
+        ZelContentServices::collectedCountryGeoNames = {};
+    }
     ZelManagerBase::OnDestroyed();
     ReleaseSingleton(this);
 }
@@ -169,7 +186,6 @@ std::shared_ptr<Material> ZelEarthGeoManager::ColoredMaterial(const Color& color
 }
 
 void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryIndices) {
-    const auto start = std::chrono::steady_clock::now();
     std::vector<ZelRegionTriangulator::Job> jobs;
     std::vector<int> keys;
     for (const int index : countryIndices) {
@@ -195,8 +211,6 @@ void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryInd
             prebuilt_.emplace(keys[i], ZelTriangleList{});
         }
     }
-    lastBuild_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    lastBuild_.surfaces = static_cast<int>(jobs.size());
 }
 
 GameObject* ZelEarthGeoManager::GenerateCountryRegionSurface(GameObject* parent, int countryIndex, int regionPosition,
@@ -293,6 +307,8 @@ void ZelEarthGeoManager::DrawOutline(GameObject& surface, const ZelRegionGeo& re
 }
 
 void ZelEarthGeoManager::ColorAllCountries() {
+    const auto start = std::chrono::steady_clock::now();
+    const int surfacesBefore = CachedSurfaceCount();
     Color india(0, 0, 0, 0), pakistan(0, 0, 0, 0);
     if (!picker_) picker_ = std::make_unique<ZelCountryColorPicker>(countryColoringSetting);
     const auto& collected = CollectedCountryGeoData();
@@ -321,6 +337,14 @@ void ZelEarthGeoManager::ColorAllCountries() {
         const Color color = of ? *of : picker_->Pick(name, frontierDataAsset ? frontierDataAsset->GetNeighbours(name) : nullptr);
         picker_->Record(name, color);
         ColorCountryAllRegions(GetCountryGeoIndex(name), color);
+    }
+    if (const int made = CachedSurfaceCount() - surfacesBefore; made > 0) {
+        lastBuild_.surfaces = made;
+        lastBuild_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.1f", lastBuild_.milliseconds);
+        Log::Info("[EarthGeo] political map: made " + std::to_string(made) + " country surfaces (" + std::to_string(withRecord.size()) +
+                  " countries) in " + ms + " ms");
     }
     Signals::Get<GeoPoliticalMapWantToDrawIndiaPakistanExtraLinesSignal>().Dispatch(india, pakistan);
 }
@@ -471,17 +495,31 @@ void ZelEarthGeoManager::RequestPair(eEarthMapType map, int index, int generatio
         self->StartRoutine(self->AssignHalfRoutine(isLeft, material, generation));
     };
     FailAction onFailed = [self, generation, map, index](const std::string& reason) {
+        // Once per switch (both halves may fail), and never for a switch replaced already.
+        if (!self || generation != self->generation_ || self->latestFailed_) return;
         Log::Warning("[EarthGeo] skin of map " + std::to_string(static_cast<int>(map)) + " index " + std::to_string(index) +
                      " did not load (" + reason + "); the globe keeps the skin it has");
-        if (self && generation == self->generation_) self->latestFailed_ = true;
+        self->latestFailed_ = true;
     };
     if (hooks.loadEarthMapMaterial) {
         hooks.loadEarthMapMaterial(map, index, std::move(onHalf), std::move(onFailed));
-    } else if (ZelAddressableManager::Instance) {
-        ZelAddressableManager::Instance->LoadEarthMapMaterial(map, index, std::move(onHalf), std::move(onFailed));
     } else {
-        onFailed("no asset manager");
+        StartRoutine(RequestFromAssetManagerRoutine(map, index, generation, std::move(onHalf), std::move(onFailed)));
     }
+}
+
+Routine ZelEarthGeoManager::RequestFromAssetManagerRoutine(eEarthMapType map, int index, int generation, HalfAction onHalf,
+                                                           FailAction onFailed) {
+    // The scene's loader makes the asset manager after the objects placed in the scene (this one).
+    for (float waited = 0.0f; !ZelAddressableManager::Instance && waited < kAssetManagerWaitSeconds; waited += Engine::Get().DeltaTime()) {
+        co_await NextFrame();
+        if (generation != generation_) co_return;
+    }
+    if (!ZelAddressableManager::Instance) {
+        onFailed("no asset manager");
+        co_return;
+    }
+    ZelAddressableManager::Instance->LoadEarthMapMaterial(map, index, std::move(onHalf), std::move(onFailed));
 }
 
 Routine ZelEarthGeoManager::SwitchRoutine(eEarthMapType map, int index, int generation) {

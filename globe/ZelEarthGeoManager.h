@@ -148,6 +148,8 @@ public:
 
     static constexpr const char* kEarthMeshName = "EarthMesh(Clone)";
     static constexpr const char* kOutlineName = "countryOutline";
+    // How long a skin request waits for the asset manager to exist before it counts as failed.
+    static constexpr float kAssetManagerWaitSeconds = 2.0f;
 
 private:
     struct Switch;
@@ -168,6 +170,7 @@ private:
     engine::Routine SwitchRoutine(eEarthMapType map, int index, int generation);
     engine::Routine AssignHalfRoutine(bool isLeft, std::shared_ptr<engine::Material> material, int generation);
     void RequestPair(eEarthMapType map, int index, int generation);
+    engine::Routine RequestFromAssetManagerRoutine(eEarthMapType map, int index, int generation, HalfAction onHalf, FailAction onFailed);
     void SetPendingCompletion(std::function<void()> completion);
     void RunPendingCompletion();
 

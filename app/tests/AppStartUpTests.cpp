@@ -17,6 +17,9 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialPlaceData.h"
 #include "content/ZelStreamingAssetManager.h"
+#include "globe/ZelEarthGeoManager.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "globe/ZelGeographyEarthModeManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -181,4 +184,24 @@ TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPend
               static_cast<std::int64_t>(std::filesystem::file_size(hostDir / "packs/knowledge.pack")));
     EXPECT_TRUE(log.Contains("PendingRemoteAssetsSize knowledgePlacesAssets is 3.5KB</color>")) << "one entry of 2 KB in a pack of 3.5 KB";
     std::filesystem::remove_all(hostDir);
+}
+
+TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSurfaces) {
+    LogCapture log;
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_NE(ZelEarthGeoManager::Instance, nullptr);
+    ASSERT_NE(ZelEarthThemeManager::Instance, nullptr);
+    EXPECT_FALSE(ZelEarthGeoManager::Instance->CanSwitchToGeographyEarthFast());
+    engine->StepFrames(30, 1.0f / 60.0f);
+    ZelEarthThemeManager::Instance->SetTheme(eEarthTheme::GeographyEarth);
+    engine->StepFrames(30, 1.0f / 60.0f);
+    ASSERT_NE(ZelGeographyEarthModeManager::Instance, nullptr);
+    EXPECT_EQ(ZelGeographyEarthModeManager::Instance->CurrentMode(), eGeographyEarthMode::PoliticalMapMode);
+    EXPECT_TRUE(ZelEarthGeoManager::Instance->CanSwitchToGeographyEarthFast());
+    EXPECT_EQ(log.Count(LogLevel::Log, "[EarthGeo] political map: made "), 1);
+    // Every country with a record is coloured, through the content records' own lookup.
+    EXPECT_GT(ZelEarthGeoManager::Instance->LastSurfaceBuild().surfaces, 150);
+    EXPECT_NE(ZelEarthGeoManager::Instance->RecordedColor("China"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

@@ -1,6 +1,7 @@
 // The country layer and the skin switch of the earth geo manager on the sample frontier data.
 #include "globe/ZelEarthGeoManager.h"
 
+#include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -192,6 +193,17 @@ TEST_F(ZelEarthGeoManagerTest, PoliticalColouringGivesEveryRecordedCountryASurfa
     EXPECT_GT(pairs, 100);
     EXPECT_EQ(journal->india, *m->RecordedColor("India"));
     EXPECT_EQ(journal->pakistan, *m->RecordedColor("Pakistan"));
+
+    // The build is logged once; colouring again reuses every surface.
+    EXPECT_EQ(log.Count(LogLevel::Log, "political map: made " + std::to_string(m->LastSurfaceBuild().surfaces) + " country surfaces ("), 1);
+    const int cached = m->CachedSurfaceCount();
+    m->ColorAllCountries();
+    EXPECT_EQ(m->CachedSurfaceCount(), cached);
+    EXPECT_EQ(log.Count(LogLevel::Log, "country surfaces ("), 1);
+    // The content records reach the geometry through the manager.
+    ASSERT_TRUE(ZelContentServices::countryGeoByName);
+    EXPECT_EQ(ZelContentServices::countryGeoByName("Japan"), m->GetCountryGeo("Japan"));
+    EXPECT_EQ(ZelContentServices::collectedCountryGeoNames().size(), countries.size());
 }
 
 TEST_F(ZelEarthGeoManagerTest, RegionsListedAsSharingAColourTakeTheirCountrysColour) {
