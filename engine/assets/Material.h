@@ -17,12 +17,13 @@
 
 namespace zel::engine {
 
-// Draw order of materials: lower queues draw first. Opaque queues (below kTransparent) are drawn
-// front to back, transparent ones back to front.
+// Draw order of materials: lower queues draw first. Queues up to kLastOpaque are drawn front to
+// back, later ones back to front.
 namespace RenderQueue {
 constexpr int kBackground = 1000;
 constexpr int kGeometry = 2000;
 constexpr int kAlphaTest = 2450;
+constexpr int kLastOpaque = 2500;
 constexpr int kTransparent = 3000;
 constexpr int kOverlay = 4000;
 }  // namespace RenderQueue

@@ -57,4 +57,22 @@ Bounds Renderer::WorldBounds() const {
     return local->Transformed(DrawMatrix());
 }
 
+std::vector<Bounds> RendererBoundsBelow(const GameObject& root, bool includeInactive) {
+    std::vector<Bounds> out;
+    for (const Renderer* r : root.GetComponentsInChildren<Renderer>(includeInactive))
+        if (std::optional<Bounds> local = r->LocalBounds()) out.push_back(local->Transformed(r->DrawMatrix()));
+    return out;
+}
+
+std::optional<Bounds> EnclosingRendererBounds(const GameObject& root, bool includeInactive) {
+    std::optional<Bounds> total;
+    for (const Bounds& b : RendererBoundsBelow(root, includeInactive)) {
+        if (total)
+            total->Encapsulate(b);
+        else
+            total = b;
+    }
+    return total;
+}
+
 }  // namespace zel::engine

@@ -72,6 +72,7 @@ protected:
     Renderer();
 
 private:
+    friend class RenderQuery;
     friend class SceneWorld;
     std::vector<std::shared_ptr<Material>> materials_;
     // Whether the slot holds this renderer's own instance.
@@ -81,5 +82,14 @@ private:
     std::size_t worldSlot_ = 0;
     std::uint64_t sequence_ = 0;
 };
+
+class GameObject;
+
+// The world boxes of the renderers on `root` and below it that have something to draw, depth
+// first (inactive ones too when asked; disabled renderers count, as their boxes do not depend on
+// the flag).
+std::vector<Bounds> RendererBoundsBelow(const GameObject& root, bool includeInactive = false);
+// The box around all of them; none when there is none.
+std::optional<Bounds> EnclosingRendererBounds(const GameObject& root, bool includeInactive = false);
 
 }  // namespace zel::engine

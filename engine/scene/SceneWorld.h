@@ -1,13 +1,15 @@
 #pragma once
 // The engine's registry of the 3D scene: every camera, renderer and collider in creation order,
 // kept per engine so that the render step, the render-side query and ray casts walk exactly these
-// instead of every component.
+// instead of every component. The render step (an engine render hook, after OnLateFrame) collects
+// the frame's passes (RenderQuery.h) and sets every renderer's "seen by a camera" flag from them.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/RenderQuery.h"
 
 namespace zel::engine {
 
@@ -64,6 +66,12 @@ public:
     const std::vector<Renderer*>& Renderers();
     const std::vector<Collider*>& Colliders();
 
+    // The render step: collects the frame and sets the seen flags. Run by the engine after
+    // OnLateFrame; tests may call it directly. A renderer collects its own frame (RenderQuery),
+    // since objects destroyed at the end of the frame leave this one behind.
+    void RenderStep();
+    std::uint64_t RenderStepCount() const { return renderSteps_; }
+
 private:
     friend class Camera;
     friend class Collider;
@@ -75,11 +83,12 @@ private:
     void Add(Collider* collider);
     void Remove(Collider* collider);
 
-    Engine& engine_;
     Roster<Camera> cameras_;
     Roster<Renderer> renderers_;
     Roster<Collider> colliders_;
     std::uint64_t nextSequence_ = 1;
+    RenderFrame stepFrame_;
+    std::uint64_t renderSteps_ = 0;
 };
 
 }  // namespace zel::engine

@@ -118,5 +118,30 @@ TEST_F(RendererTest, TheWorldListsRenderersInCreationOrderUntilTheyAreDestroyed)
     EXPECT_EQ(world.Renderers(), (std::vector<Renderer*>{rb, rc, rd}));
 }
 
+TEST_F(RendererTest, BoundsOfAHierarchyEncloseEveryRendererBelowTheRoot) {
+    GameObject* root = Make("item");
+    EXPECT_FALSE(EnclosingRendererBounds(*root)) << "nothing drawn below";
+    GameObject* left = Make("left", {-2, 0, 0}, &root->GetTransform());
+    left->AddComponent<MeshFilter>()->SetSharedMesh(UnitQuad());
+    left->AddComponent<MeshRenderer>();
+    GameObject* right = Make("right", {3, 1, 0}, &root->GetTransform());
+    right->AddComponent<MeshFilter>()->SetSharedMesh(UnitQuad());
+    right->AddComponent<MeshRenderer>()->SetEnabled(false);
+    GameObject* hidden = Make("hidden", {0, 10, 0}, &right->GetTransform());
+    hidden->AddComponent<MeshFilter>()->SetSharedMesh(UnitQuad());
+    hidden->AddComponent<MeshRenderer>();
+    hidden->SetActive(false);
+    Make("empty renderer", {50, 0, 0}, &root->GetTransform())->AddComponent<MeshRenderer>();
+
+    root->GetTransform().SetLocalPosition({0, 0, 5});
+    std::optional<Bounds> all = EnclosingRendererBounds(*root);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->Min(), Vec3(-2.5f, -0.5f, 5)) << "a disabled renderer still has its box; an empty one has none";
+    EXPECT_EQ(all->Max(), Vec3(3.5f, 1.5f, 5));
+    EXPECT_EQ(RendererBoundsBelow(*root).size(), 2u);
+    all = EnclosingRendererBounds(*root, true);
+    EXPECT_EQ(all->Max(), Vec3(3.5f, 11.5f, 5)) << "inactive ones when asked";
+}
+
 }  // namespace
 }  // namespace zel::engine
