@@ -41,6 +41,7 @@
 #include "globe/ZelEarthVisualControl.h"
 #include "globe/ZelFrontierDataAsset.h"
 #include "globe/ZelGeographyEarthModeManager.h"
+#include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
@@ -257,6 +258,18 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelGeographyEarthModeManager>(templates, "GeographyEarthModeManager", data);
     templates.Register("EarthGeoManager", ObjectTemplate{[&data](GameObject& o) { BuildEarthGeoManager(o, data); },
                                                          [] { return ZelEarthGeoManager::Instance != nullptr; }});
+    // The grid turns with the globe: its parent hangs under the earth geo manager when there is one.
+    templates.Register("GridManager", ObjectTemplate{[](GameObject& o) {
+                                                     Transform* globe = ZelEarthGeoManager::Instance
+                                                                            ? &ZelEarthGeoManager::Instance->GetGameObject().GetTransform()
+                                                                            : &o.GetTransform();
+                                                     GameObject* gridParent = Objects::Create("GridRoot", globe);
+                                                     o.AddComponentWith<ZelGridManager>([&](ZelGridManager& g) {
+                                                         g.gridParent = gridParent;
+                                                         g.latitudeParams.anglesToDraw = {-75, -60, -45, -30, -15, 15, 30, 45, 60, 75};
+                                                     });
+                                                 },
+                                                 [] { return ZelGridManager::Instance != nullptr; }});
     templates.Register("EarthVisualControl", ObjectTemplate{[&data](GameObject& o) {
                                                                 const json fields = data.templates.value("EarthVisualControl", json::object());
                                                                 o.AddComponentWith<ZelEarthVisualControl>([&](ZelEarthVisualControl& c) {

@@ -20,6 +20,7 @@
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "globe/ZelGeographyEarthModeManager.h"
+#include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -203,5 +204,9 @@ TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSur
     // Every country with a record is coloured, through the content records' own lookup.
     EXPECT_GT(ZelEarthGeoManager::Instance->LastSurfaceBuild().surfaces, 150);
     EXPECT_NE(ZelEarthGeoManager::Instance->RecordedColor("China"), nullptr);
+    // The colouring asked the grid for the India-Pakistan lines, which hang under the turning globe.
+    ASSERT_NE(ZelGridManager::Instance, nullptr);
+    ASSERT_TRUE(ZelGridManager::Instance->IndiaPakistanExtraLines);
+    EXPECT_TRUE(ZelGridManager::Instance->IndiaPakistanExtraLines->GetTransform().IsChildOf(&ZelEarthGeoManager::Instance->GetGameObject().GetTransform()));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

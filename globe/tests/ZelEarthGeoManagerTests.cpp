@@ -302,7 +302,9 @@ TEST_F(ZelEarthGeoManagerTest, AKnowledgeMarkerHighlightsItsCountryExceptIsrael)
     ZelEarthGeoManager::Hooks::placeOfMarker = [&selected](ZelPlaceMarker*) { return selected; };
     ZelEarthGeoManager* m = MakeManager();
     auto* marker = reinterpret_cast<ZelPlaceMarker*>(&japan);
-    ZelSelectionEventData* data = nullptr;
+    // The selection data is declared only (its owner lives above the globe) and never read here.
+    alignas(16) unsigned char dataStorage[64] = {};
+    auto* data = reinterpret_cast<ZelSelectionEventData*>(dataStorage);
     auto select = [&](ZelPlaceData* place, ZelPlaceMarker* which) {
         selected = place;
         Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().Dispatch(which, false, *data);
