@@ -1,6 +1,8 @@
 #include "globe/ZelEarthVisualControl.h"
 
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystemRenderer.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthEnumExtensions.h"
@@ -52,5 +54,37 @@ void ZelEarthVisualControl::OnZoomLevelChanged(float newLevel, float) {
 }
 
 void ZelEarthVisualControl::UpdateOnGameSceneIsLeaving() { Unsubscribe(); }
+
+void ZelParticleStarVisualControl::AddListeners() {
+    ZelManagerBase::AddListeners();
+    Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving);
+    Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
+}
+
+void ZelParticleStarVisualControl::RemoveListeners() {
+    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving);
+    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
+    Unsubscribe();
+    ZelManagerBase::RemoveListeners();
+}
+
+void ZelParticleStarVisualControl::Unsubscribe() {
+    if (zoomEvent_) zoomEvent_->RemoveListener(this, &ZelParticleStarVisualControl::OnZoomLevelChanged);
+}
+
+void ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart() {
+    if (!zoomEvent_ && ZelZoomSource::zoomLevelChanged) zoomEvent_ = ZelZoomSource::zoomLevelChanged();
+    ParticleSystem* stars = starParticleSystem.Get();
+    if (!stars) return;
+    Unsubscribe();
+    if (zoomEvent_) zoomEvent_->AddListener(this, &ZelParticleStarVisualControl::OnZoomLevelChanged);
+    if (auto* renderer = stars->Renderer()) material_ = renderer->GetMaterial();
+}
+
+void ZelParticleStarVisualControl::OnZoomLevelChanged(float newLevel, float) {
+    if (starParticleSystem && material_) material_->SetFloat(ZelEarthVisualControl::kZoomLevelProperty, newLevel);
+}
+
+void ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving() { Unsubscribe(); }
 
 }  // namespace zel

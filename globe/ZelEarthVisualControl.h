@@ -15,7 +15,8 @@ namespace zel {
 
 namespace engine {
 class MeshRenderer;
-}
+class ParticleSystem;
+}  // namespace engine
 
 // The main camera controller's zoom: its level and its change event (new level, old level). The
 // camera controller lives above the globe and fills this in when it is made.
@@ -53,6 +54,28 @@ private:
     std::shared_ptr<engine::Material> left_;
     std::shared_ptr<engine::Material> right_;
     bool ready_ = false;
+};
+
+// Writes the camera's zoom level into the star field's own material ("_ZoomLevel") while the scene runs.
+class ZelParticleStarVisualControl : public ZelManagerBase {
+public:
+    // Editor: the star field; without one the control stays idle.
+    engine::WeakRef<engine::ParticleSystem> starParticleSystem;
+
+    static float CurrentZoomLevel() { return ZelEarthVisualControl::CurrentZoomLevel(); }
+    const std::shared_ptr<engine::Material>& StarMaterial() const { return material_; }
+
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void OnZoomLevelChanged(float newLevel, float oldLevel);
+
+private:
+    void UpdateOnGameSceneIsPreparingForStart();
+    void UpdateOnGameSceneIsLeaving();
+    void Unsubscribe();
+
+    engine::Event<float, float>* zoomEvent_ = nullptr;
+    std::shared_ptr<engine::Material> material_;
 };
 
 }  // namespace zel

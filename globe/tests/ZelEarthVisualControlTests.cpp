@@ -1,8 +1,10 @@
-// The zoom level written into the skin materials of the maps that use it.
+// The zoom level written into the skin materials of the maps that use it and into the star field.
 #include "globe/ZelEarthVisualControl.h"
 
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystemRenderer.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthGeoManager.h"
@@ -95,4 +97,26 @@ TEST_F(ZelEarthVisualControlTest, WithoutCapableHardwareNothingIsWritten) {
     EXPECT_EQ(Written(left), -9.0f);
     ZelZoomSource::Reset();
     EXPECT_FLOAT_EQ(ZelEarthVisualControl::CurrentZoomLevel(), -1.0f);
+}
+
+TEST_F(ZelEarthVisualControlTest, TheStarFieldTakesTheZoomLevelOnItsOwnMaterialFromTheSceneStart) {
+    GameObject* starsObject = Objects::Create("Stars");
+    auto* stars = starsObject->AddComponent<ParticleSystem>();
+    auto shared = std::make_shared<Material>("Stars");
+    stars->Renderer()->SetSharedMaterial(shared);
+    auto* control = Objects::Create("StarControl")->AddComponentWith<ZelParticleStarVisualControl>(
+        [stars](ZelParticleStarVisualControl& c) { c.starParticleSystem = stars; });
+    auto* idle = Objects::Create("IdleStarControl")->AddComponent<ZelParticleStarVisualControl>();
+    Zoom(0.3f);
+    EXPECT_EQ(control->StarMaterial(), nullptr) << "nothing before the scene prepares to start";
+    Signals::Get<GameSceneIsPreparingForStart>().Dispatch();
+    ASSERT_NE(control->StarMaterial(), nullptr);
+    EXPECT_NE(control->StarMaterial(), shared) << "the renderer's own instance";
+    Zoom(0.6f);
+    EXPECT_FLOAT_EQ(Written(control->StarMaterial()), 0.6f);
+    EXPECT_FALSE(shared->HasFloat(ZelEarthVisualControl::kZoomLevelProperty));
+    EXPECT_EQ(idle->StarMaterial(), nullptr);
+    Signals::Get<GameSceneIsLeaving>().Dispatch();
+    Zoom(0.9f);
+    EXPECT_FLOAT_EQ(Written(control->StarMaterial()), 0.6f);
 }

@@ -1,5 +1,11 @@
-// The terrain particle file and the particles made from it.
+// The terrain particle file, the particles made from it and the cloud component.
 #include "globe/ZelTerrainParticleData.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystemRenderer.h"
+#include "globe/ZelTerrainParticleFadableComponent.h"
+#include "globe/tests/GlobeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +57,38 @@ TEST(ZelTerrainParticleDataTest, ParticlesAreScaledSizedAndCarryTheirSpriteType)
     }
     EXPECT_FLOAT_EQ(particles[0].customData.w, 4.0f);
     EXPECT_FLOAT_EQ(particles[1].customData.w, 2.0f);
+}
+
+// The component hands the particles and their custom data to the particle system on its object.
+namespace {
+class ZelTerrainParticleFadableComponentTest : public zel::testing::GlobeEngineTest {};
+}  // namespace
+
+TEST_F(ZelTerrainParticleFadableComponentTest, TheCloudCarriesEveryGroupAndFadesThroughItsMaterial) {
+    engine::GameObject* o = engine::Objects::Create("TerrainCloud");
+    auto* system = o->AddComponent<engine::ParticleSystem>();
+    auto* cloud = o->AddComponentWith<ZelTerrainParticleFadableComponent>([](ZelTerrainParticleFadableComponent& c) {
+        c.earthScale = 2.0f;
+        c.particleSize = 0.01f;
+        c.sizeVariance = {1.0f, 1.0f};
+    });
+    cloud->BuildFromText("[1,2,3,4],[5,6,7,1],[9]");
+    ASSERT_EQ(system->ParticleCount(), 2);
+    EXPECT_FLOAT_EQ(system->Particles()[1].position.x, 14.0f);
+    EXPECT_FLOAT_EQ(system->Particles()[1].position.z, 10.0f);
+    EXPECT_FLOAT_EQ(system->Particles()[0].startSize, 0.01f);
+    ASSERT_EQ(system->CustomData(0).size(), 2u);
+    EXPECT_FLOAT_EQ(system->CustomData(0)[0].w, 4.0f);
+    EXPECT_FLOAT_EQ(system->CustomData(0)[1].w, 1.0f);
+
+    // Without the alpha property the cloud reads as opaque and ignores fades.
+    ASSERT_NE(cloud->GetRenderer(), nullptr);
+    auto material = std::make_shared<engine::Material>("Terrain");
+    cloud->GetRenderer()->SetSharedMaterial(material);
+    cloud->SetRenderComponentAlpha(0.3f);
+    EXPECT_FLOAT_EQ(cloud->GetRenderComponentAlpha(), 1.0f);
+    EXPECT_FALSE(material->HasFloat("_Alpha"));
+    material->SetFloat("_Alpha", 1.0f);
+    cloud->SetRenderComponentAlpha(0.3f);
+    EXPECT_FLOAT_EQ(cloud->GetRenderComponentAlpha(), 0.3f);
 }
