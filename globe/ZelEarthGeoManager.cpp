@@ -158,7 +158,12 @@ bool ZelEarthGeoManager::GetCountryUnderSpherePosition(glm::vec3 local, int& cou
 
 bool ZelEarthGeoManager::HasCountryRecord(int index) const {
     if (hooks.hasCountryRecord) return hooks.hasCountryRecord(index);
-    return ZelPersistentDataManager::Instance && ZelPersistentDataManager::Instance->GetCountryByCountryGeoIndex(index) != nullptr;
+    return CountryRecord(index) != nullptr;
+}
+
+ZelCountryPlaceData* ZelEarthGeoManager::CountryRecord(int index) const {
+    if (hooks.countryRecord) return hooks.countryRecord(index);
+    return ZelPersistentDataManager::Instance ? ZelPersistentDataManager::Instance->GetCountryByCountryGeoIndex(index) : nullptr;
 }
 
 // ---- Surfaces ----

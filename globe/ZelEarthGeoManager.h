@@ -17,6 +17,7 @@
 #include "globe/ZelGeoCalculator.h"
 #include "globe/ZelRegionTriangulator.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <functional>
@@ -33,6 +34,7 @@ class GameObject;
 class MeshRenderer;
 }  // namespace engine
 
+class ZelCountryPlaceData;
 class ZelFrontierDataAsset;
 class ZelPlaceData;
 class ZelPlaceMarker;
@@ -53,9 +55,33 @@ public:
         std::function<bool()> defaultSkinsLoaded;
         // Whether a country geometry index has a country record. Default: the content records.
         std::function<bool(int countryGeoIndex)> hasCountryRecord;
+        // The country record of a country geometry index, or none. Default: the content records.
+        std::function<ZelCountryPlaceData*(int countryGeoIndex)> countryRecord;
+        // Every country record (the full list). Default: the content records.
+        std::function<std::vector<ZelCountryPlaceData*>()> allCountryRecords;
         // The place record of a knowledge marker, or none (the markers live above the globe).
         static inline std::function<ZelPlaceData*(ZelPlaceMarker*)> placeOfMarker;
+        // Gives a new country label's surface item its record (the item lives above the globe).
+        static inline std::function<void(engine::GameObject& label, ZelCountryPlaceData* record)> onCountryLabelMade;
     };
+
+    // A placement of one country's label that replaces the computed one.
+    struct RegionLabelRectTransformOverride {
+        std::string nameEN;
+        glm::vec3 localPosition{0.0f};
+        glm::vec2 sizeDelta{0.0f};
+        glm::quat localRotation{1, 0, 0, 0};
+
+        static const RegionLabelRectTransformOverride* GetOverride(std::string_view name, const std::vector<RegionLabelRectTransformOverride>& list);
+        static void AddOrCreateOverride(std::string_view name, std::vector<RegionLabelRectTransformOverride>& list, glm::vec3 position,
+                                        glm::vec2 size, glm::quat rotation);
+    };
+
+    // Labels placed and sized by their main region, and the largest font size from a country on.
+    static const std::vector<std::string> kCountryTextRectFromMainRegion;
+    static const std::vector<std::pair<std::string, float>> kCountryLabelTextMaxSize;
+    static constexpr float kFirstLabelTextMaxSize = 30.0f;
+    static constexpr float kLabelRectScale = 1.3f;
 
     // Region names of the dense grid, in the outline edition they were chosen on (our data maps each
     // to the largest region of its country, see ZelCountryGeoCollection).
@@ -71,6 +97,11 @@ public:
     std::shared_ptr<engine::Material> countryColoredAlphaMat;
     std::shared_ptr<engine::Material> outlineMat;
     engine::WeakRef<engine::GameObject> surfacesRoot;
+    // The template of one label (a 3D text; without the template a bare text stands in), their
+    // parent, and per-country placements.
+    std::string countryLabelTemplate;
+    engine::WeakRef<engine::GameObject> labelTextsRoot;
+    std::vector<RegionLabelRectTransformOverride> countryLabelsTransformOverrides;
     Hooks hooks;
 
     // Shared converter (the grid takes its sphere points from it).
@@ -125,6 +156,10 @@ public:
     };
     const SurfaceBuildReport& LastSurfaceBuild() const { return lastBuild_; }
 
+    // ---- Labels ----
+    // Shows the labels' parent; the first call builds a label per country.
+    void DrawCountryLabelTexts();
+
     // ---- Skins ----
     eEarthMapType CurrentMap() const { return currentMap_; }
     void SetCurrentMap(eEarthMapType map) { SetMap(map, -1); }
@@ -157,6 +192,8 @@ private:
     void ReadCountries();
     void PrepareColorMaterials();
     bool HasCountryRecord(int index) const;
+    ZelCountryPlaceData* CountryRecord(int index) const;
+    engine::GameObject* MakeCountryLabel(ZelCountryPlaceData& record, float maxFontSize);
     void BuildMissingSurfaces(const std::vector<int>& countryIndices);
     engine::GameObject* GenerateCountryRegionSurface(engine::GameObject* parent, int countryIndex, int regionPosition,
                                                      const std::shared_ptr<engine::Material>& material, bool drawOutline,

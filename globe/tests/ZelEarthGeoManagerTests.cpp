@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Text3D.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthThemeManager.h"
@@ -486,4 +487,105 @@ TEST_F(ZelEarthGeoManagerTest, AModeChangeEndsWithItsSkinSwitchAndAtOnceWhenTheM
     EXPECT_EQ(modes->BusyCount(), 0);
     EXPECT_EQ(ended.size(), 5u);
     EXPECT_EQ(m->CurrentMap(), eEarthMapType::WaterMap);
+}
+
+TEST_F(ZelEarthGeoManagerTest, CountryLabelsTakeTheirNameSizeAndPlaceOnceEach) {
+    // A record per country of the list in use, "Atlantis" standing in for one without coarse outline.
+    std::vector<std::unique_ptr<ZelCountryPlaceData>> records;
+    std::vector<ZelCountryPlaceData*> all;
+    GameObject* labels = Objects::Create("Labels");
+    ZelEarthGeoManager* m = MakeManager();
+    m->labelTextsRoot = labels;
+    const auto& countries = m->CollectedCountryGeoData();
+    for (size_t i = 0; i < countries.size(); ++i) {
+        auto r = std::make_unique<ZelCountryPlaceData>();
+        r->nameEN = countries[i]->name();
+        r->itemID = "c" + std::to_string(i);
+        r->NameCN = "国" + std::to_string(i);
+        records.push_back(std::move(r));
+    }
+    const int japan = m->GetCountryGeoIndex("Japan");
+    const int lesotho = m->GetCountryGeoIndex("Lesotho");
+    records[static_cast<size_t>(lesotho)]->nameEN = "Atlantis";
+    auto extra = std::make_unique<ZelCountryPlaceData>();
+    extra->nameEN = "Spratly";
+    extra->itemID = "spratly";
+    extra->NameCN = "南沙群岛";
+    extra->OnlyForGeoPoliticalMap = true;
+    extra->latitude = 10.0f;
+    extra->longitude = 114.0f;
+    for (auto& r : records) all.push_back(r.get());
+    all.push_back(extra.get());
+    m->hooks.countryRecord = [&records](int i) { return i >= 0 && i < static_cast<int>(records.size()) ? records[static_cast<size_t>(i)].get() : nullptr; };
+    m->hooks.allCountryRecords = [&all] { return all; };
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
+    m->countryLabelsTransformOverrides = {{"China", glm::vec3(0.1f, 0.2f, 0.3f), glm::vec2(7, 3), turned},
+                                          {"Nowhere", glm::vec3(1), glm::vec2(1), turned}};
+    std::vector<std::string> itemsGiven;
+    ZelEarthGeoManager::Hooks::onCountryLabelMade = [&itemsGiven](GameObject&, ZelCountryPlaceData* r) { itemsGiven.push_back(r->itemID); };
+
+    m->DrawCountryLabelTexts();
+    ZelEarthGeoManager::Hooks::onCountryLabelMade = {};
+    auto label = [&](const std::string& id) -> GameObject* {
+        Transform* t = labels->GetTransform().Find("CountryLabel_" + id);
+        return t ? &t->GetGameObject() : nullptr;
+    };
+    // A label per record with a coarse outline (small countries have none), plus the Spratly record.
+    int withOutline = 0;
+    for (const auto& r : records) withOutline += m->Countries().GetLowResCountryGeo(r->nameEN) ? 1 : 0;
+    const int count = labels->GetTransform().ChildCount();
+    EXPECT_GT(withOutline, 150);
+    EXPECT_EQ(count, withOutline + 1);
+    EXPECT_EQ(itemsGiven.size(), static_cast<size_t>(count));
+    EXPECT_EQ(label("c" + std::to_string(lesotho)), nullptr) << "no coarse outline, no label";
+
+    // Largest font sizes run on in size order from each listed country to the next.
+    const auto& order = m->Countries().CountriesBySize();
+    float expected = 30.0f;
+    bool sawJapan = false;
+    for (const int i : order) {
+        const std::string& name = countries[static_cast<size_t>(i)]->name();
+        if (i == lesotho || !m->Countries().GetLowResCountryGeo(name)) continue;
+        for (const auto& [listed, size] : ZelEarthGeoManager::kCountryLabelTextMaxSize)
+            if (listed == name) expected = size;
+        sawJapan = sawJapan || i == japan;
+        GameObject* l = label("c" + std::to_string(i));
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_FLOAT_EQ(l->GetComponent<Text3D>()->FontSizeMax(), expected) << name;
+        EXPECT_EQ(l->GetComponent<Text3D>()->Text(), "国" + std::to_string(i));
+    }
+    EXPECT_TRUE(sawJapan);
+    for (const int i : order) {
+        if (!label("c" + std::to_string(i))) continue;
+        EXPECT_FLOAT_EQ(label("c" + std::to_string(i))->GetComponent<Text3D>()->FontSizeMax(), 30.0f) << "the smallest labelled country";
+        break;
+    }
+
+    // A label faces the globe's centre from its place on the sphere.
+    const int brazil = m->GetCountryGeoIndex("Brazil");
+    const Transform& b = label("c" + std::to_string(brazil))->GetTransform();
+    EXPECT_NEAR(glm::length(b.LocalPosition()), 0.5f, 1e-4f);
+    EXPECT_NEAR(glm::dot(b.LocalRotation() * glm::vec3(0, 0, 1), -glm::normalize(b.LocalPosition())), 1.0f, 1e-4f);
+    // Russia is placed and sized by its main region.
+    const ZelRegionGeo& russia = *m->GetCountryGeo("Russia")->mainRegion();
+    GameObject* russiaLabel = label("c" + std::to_string(m->GetCountryGeoIndex("Russia")));
+    EXPECT_NEAR(glm::distance(russiaLabel->GetTransform().LocalPosition(), russia.sphereCenter()), 0.0f, 1e-5f);
+    EXPECT_NEAR(russiaLabel->GetComponent<Text3D>()->RectSize().x, std::abs(russia.rect2Dbillboard().width) * 1.3f, 1e-3f);
+    // The override replaces position, rotation and size.
+    const GameObject* china = label("c" + std::to_string(m->GetCountryGeoIndex("China")));
+    EXPECT_EQ(china->GetTransform().LocalPosition(), glm::vec3(0.1f, 0.2f, 0.3f));
+    EXPECT_NEAR(glm::dot(china->GetTransform().LocalRotation(), turned), 1.0f, 1e-5f);
+    EXPECT_EQ(china->GetComponent<Text3D>()->RectSize(), glm::vec2(7, 3));
+    // A political-map-only record stands at its own latitude and longitude.
+    const GameObject* spratly = label("spratly");
+    ASSERT_NE(spratly, nullptr);
+    EXPECT_NEAR(glm::distance(spratly->GetTransform().LocalPosition(), ZelConversion::GetSpherePointFromLatLon(glm::vec2(10.0f, 114.0f))),
+                0.0f, 1e-5f);
+    EXPECT_EQ(spratly->GetComponent<Text3D>()->Text(), "南沙群岛");
+
+    // A second call shows the labels again and makes none.
+    labels->SetActive(false);
+    m->DrawCountryLabelTexts();
+    EXPECT_TRUE(labels->IsActiveSelf());
+    EXPECT_EQ(labels->GetTransform().ChildCount(), count);
 }
