@@ -127,6 +127,8 @@ void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
         else Log::Warning("[Scenes] " + colorFile + " gives no country colours");
     }
     GameObject* surfaces = Objects::Create("SurfacesRoot", &o.GetTransform());
+    GameObject* labels = Objects::Create("LabelTextsRoot", &o.GetTransform());
+    labels->SetActive(false);
     GameObject* mesh = Objects::Create(ZelEarthGeoManager::kEarthMeshName, &o.GetTransform());
     mesh->AddComponent<MeshFilter>();
     mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
@@ -144,6 +146,7 @@ void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
         m.countryColoredAlphaMat->MakeTransparent();
         m.outlineMat = material("CountryOutline", "Zel/CountryOutline", Color(1, 1, 1, 1));
         m.surfacesRoot = surfaces;
+        m.labelTextsRoot = labels;
     });
 }
 

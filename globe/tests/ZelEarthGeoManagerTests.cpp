@@ -589,3 +589,53 @@ TEST_F(ZelEarthGeoManagerTest, CountryLabelsTakeTheirNameSizeAndPlaceOnceEach) {
     EXPECT_TRUE(labels->IsActiveSelf());
     EXPECT_EQ(labels->GetTransform().ChildCount(), count);
 }
+
+TEST_F(ZelEarthGeoManagerTest, EachThemeAsksForItsSkinAndHidesTheCountries) {
+    auto* themes = Make<ZelEarthThemeManager>("Themes");
+    Make<ZelGeographyEarthModeManager>("Modes");
+    skins.immediate = true;
+    ZelEarthGeoManager* m = MakeManager();
+    Step();
+    themes->SetTheme(eEarthTheme::GeographyEarth);
+    StepSeconds(0.3f);
+    ASSERT_EQ(m->CurrentMap(), eEarthMapType::PoliticalMap);
+    GameObject* japan = m->CachedSurface(m->GetCountryGeoIndex("Japan") * 1000);
+    ASSERT_NE(japan, nullptr);
+
+    struct Row {
+        const char* name;
+        eEarthTheme theme;
+        eEarthMapType asked;  // None: no load
+        eEarthMapType shown;
+    };
+    const Row rows[] = {
+        {"history", eEarthTheme::HistoryEarth, eEarthMapType::HistoryMap, eEarthMapType::HistoryMap},
+        // The epoch map waits for the primordial earth to name an epoch.
+        {"primordial", eEarthTheme::PrimordialEarth, eEarthMapType::None, eEarthMapType::HistoryMap},
+        {"knowledge", eEarthTheme::KnowledgeEarth, eEarthMapType::KnowledgeMap, eEarthMapType::KnowledgeMap},
+        {"geography", eEarthTheme::GeographyEarth, eEarthMapType::PoliticalMap, eEarthMapType::PoliticalMap},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = skins.requests.size();
+        themes->SetTheme(row.theme);
+        StepSeconds(0.3f);
+        EXPECT_EQ(themes->BusyCount(), 0);
+        if (row.asked == eEarthMapType::None) {
+            EXPECT_EQ(skins.requests.size(), before);
+        } else {
+            ASSERT_EQ(skins.requests.size(), before + 1);
+            EXPECT_EQ(skins.requests.back().map, row.asked);
+        }
+        EXPECT_EQ(m->CurrentMap(), row.shown);
+        EXPECT_EQ(japan->IsActiveSelf(), row.theme == eEarthTheme::GeographyEarth);
+    }
+    // An epoch asked for by the primordial earth loads its pair.
+    themes->SetTheme(eEarthTheme::PrimordialEarth);
+    StepSeconds(0.3f);
+    Signals::Get<PrimordialThemeWillChangeMapNowSignal>().Dispatch(static_cast<ePrimordialEarthGeochronologicMapType>(3));
+    Step();
+    EXPECT_EQ(skins.requests.back().map, eEarthMapType::PrimordialEarthMap);
+    EXPECT_EQ(skins.requests.back().index, 3);
+    EXPECT_EQ(m->CurrentMap(), eEarthMapType::PrimordialEarthMap);
+}
