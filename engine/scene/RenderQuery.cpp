@@ -167,7 +167,8 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
     for (Renderer* r : world.Renderers()) {
         if (!r) continue;
         bool seen = false;
-        if (!r->IsBeingDestroyed() && r->IsActiveAndEnabled()) {
+        // Without a pass nothing is seen, and no bounds need computing.
+        if (frame.count_ > 0 && !r->IsBeingDestroyed() && r->IsActiveAndEnabled()) {
             if (std::optional<Bounds> local = r->LocalBounds()) {
                 const Mat4 toWorld = r->DrawMatrix();
                 const Bounds worldBounds = local->Transformed(toWorld);

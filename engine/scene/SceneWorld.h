@@ -67,10 +67,13 @@ public:
     const std::vector<Collider*>& Colliders();
 
     // The render step: collects the frame and sets the seen flags. Run by the engine after
-    // OnLateFrame; tests may call it directly. A renderer collects its own frame (RenderQuery),
-    // since objects destroyed at the end of the frame leave this one behind.
+    // OnLateFrame; tests may call it directly.
     void RenderStep();
     std::uint64_t RenderStepCount() const { return renderSteps_; }
+    // What the last render step collected. A render hook that runs after the step in the same
+    // frame (its `frame` is the engine's FrameCount) may draw it instead of collecting again; its
+    // pointers are good until the frame's destroyed objects are removed.
+    const RenderFrame& LastRenderStep() const { return stepFrame_; }
 
 private:
     friend class Camera;

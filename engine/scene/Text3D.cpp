@@ -153,11 +153,15 @@ float Text3D::AppliedFontSize() const {
     return appliedSize_;
 }
 
-text::TextLayout Text3D::Layout() const {
-    const std::string plain = PlainText();
-    text::TextRun run{plain, {AppliedFontSize(), bold_}, color_};
-    // The size is fitted already; the service only places the glyphs.
-    return text::TextService::Get().Layout(std::span<const text::TextRun>(&run, 1), Settings());
+const text::TextLayout& Text3D::Layout() const {
+    if (layoutVersion_ != version_) {
+        const std::string plain = PlainText();
+        text::TextRun run{plain, {AppliedFontSize(), bold_}, color_};
+        // The size is fitted already; the service only places the glyphs.
+        layout_ = text::TextService::Get().Layout(std::span<const text::TextRun>(&run, 1), Settings());
+        layoutVersion_ = version_;
+    }
+    return layout_;
 }
 
 Vec2 Text3D::RenderedSize() const {

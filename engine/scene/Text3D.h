@@ -68,7 +68,8 @@ public:
     float AppliedFontSize() const;
     // The glyphs in the rectangle at the applied size, positions relative to the rectangle's
     // bottom-left corner (the renderer shifts them by half the rectangle to centre it on the pivot).
-    text::TextLayout Layout() const;
+    // Laid out once per change of the text object; the reference holds until the next change.
+    const text::TextLayout& Layout() const;
     // Width and height of the laid-out text (at most the rectangle's when it fits).
     Vec2 RenderedSize() const;
 
@@ -89,6 +90,8 @@ private:
     std::uint64_t version_ = 1;
     mutable float appliedSize_ = 0;
     mutable std::uint64_t appliedVersion_ = 0;
+    mutable text::TextLayout layout_;
+    mutable std::uint64_t layoutVersion_ = 0;
 };
 
 }  // namespace zel::engine

@@ -143,12 +143,36 @@ TEST_F(DrawablesTest, SpriteQuadsSitAroundThePivotAndFlipAboutIt) {
     }
 }
 
+// With the real text service: the fitted label fits its rectangle, and a longer name gets a smaller
+// size than a short one.
+TEST_F(DrawablesTest, AutoSizedLabelsFitTheirRectangleWithTheSystemFont) {
+    Text3D* label = Make("label")->AddComponent<Text3D>();
+    label->SetRectSize({20, 5});
+    label->SetAutoSize(true);
+    label->SetFontSizeMin(0.5f);
+    label->SetFontSizeMax(4);
+    label->SetWordWrapping(false);
+    label->SetText("中国");
+    const float shortSize = label->AppliedFontSize();
+    label->SetText("中非共和国（Central African Republic）");
+    const float longSize = label->AppliedFontSize();
+    EXPECT_LE(shortSize, 4);
+    EXPECT_LT(longSize, shortSize);
+    EXPECT_GE(longSize, 0.5f);
+    const Vec2 size = label->RenderedSize();
+    EXPECT_GT(size.x, 0);
+    EXPECT_LE(size.x, 20 + 1e-3f);
+    EXPECT_LE(size.y, 5 + 1e-3f);
+    EXPECT_FALSE(label->Layout().glyphs.empty());
+}
+
 // Fixed metrics: every character 1 em wide, lines 1 em; fits by whole sizes like the real service.
 class FixedMetrics final : public text::TextService {
 public:
     using TextService::Layout;
     text::TextLayout Layout(std::span<const text::TextRun> runs, const text::LayoutSettings& settings) override {
         text::TextLayout out;
+        ++layouts;
         lastLayoutBox = settings.box;
         if (!runs.empty()) {
             out.appliedSize = runs.front().style.size;
@@ -173,9 +197,19 @@ public:
     }
     float LineHeight(text::FontStyle style) override { return style.size; }
     bool HasGlyphs(std::string_view, bool) override { return true; }
-    text::GlyphAtlas& Atlas() override { return text::TextService::Get().Atlas(); }
+    text::GlyphAtlas& Atlas() override { return atlas; }
+
+    struct NoGlyphs final : text::GlyphAtlas {
+        int PageCount() const override { return 0; }
+        int PageSize() const override { return 0; }
+        const std::uint8_t* PagePixels(int) const override { return nullptr; }
+        std::uint64_t PageVersion(int) const override { return 0; }
+        float Spread() const override { return 0; }
+        float BaseSize() const override { return 0; }
+    } atlas;
 
     int fits = 0;
+    int layouts = 0;
     std::string lastFitText, lastLayoutText;
     text::FontStyle lastStyle;
     Vec2 lastLayoutBox{0};
@@ -263,6 +297,12 @@ TEST_F(Text3DTest, RichTextTagsAreNotMeasured) {
     EXPECT_EQ(metrics->lastFitText, "北京");
     const text::TextLayout layout = label->Layout();
     EXPECT_EQ(metrics->lastLayoutText, "北京");
+    EXPECT_EQ(metrics->layouts, 1);
+    label->Layout();
+    EXPECT_EQ(metrics->layouts, 1) << "laid out once per change";
+    label->SetColor({1, 0, 0, 1});
+    label->Layout();
+    EXPECT_EQ(metrics->layouts, 2);
     EXPECT_EQ(metrics->lastLayoutBox, Vec2(100, 100));
     EXPECT_EQ(layout.appliedSize, 40) << "laid out at the fitted size";
     EXPECT_EQ(label->RenderedSize(), Vec2(80, 40));

@@ -231,6 +231,14 @@ TEST_F(RenderQueryTest, TheRenderStepRunsAfterLateFrameEveryFrame) {
     EXPECT_TRUE(r->IsVisible()) << "seen in the frame it moved";
     engine.StepFrames(3);
     EXPECT_EQ(world.RenderStepCount(), steps + 5);
+
+    // The step's own frame is there for a renderer to draw.
+    const RenderFrame& last = world.LastRenderStep();
+    EXPECT_EQ(last.frame, engine.FrameCount());
+    RenderFrame fresh;
+    RenderQuery::Collect(fresh);
+    ASSERT_EQ(last.Passes().size(), fresh.Passes().size());
+    EXPECT_EQ(Names(last.Passes()[0]), Names(fresh.Passes()[0]));
 }
 
 TEST_F(RenderQueryTest, TheOrderFollowsChangesBetweenCollections) {
