@@ -323,6 +323,26 @@ void ZelEarthGeoManager::ColorAllCountries() {
     // The first colouring makes every surface at once: triangulated on worker threads first.
     BuildMissingSurfaces(withRecord);
 
+    // A region in another country's colour counts as part of that country: its neighbours are the
+    // country's neighbours too, and a neighbour of it sees the country's colour.
+    const auto& sharing = countryColoringSetting.sharedColors;
+    auto neighbourNames = [this, &sharing](const std::string& name) {
+        std::vector<std::string> names;
+        auto add = [&](const std::string& country) {
+            const auto* list = frontierDataAsset ? frontierDataAsset->GetNeighbours(country) : nullptr;
+            if (!list) return;
+            for (const std::string& n : *list) {
+                const std::string* of = countryColoringSetting.FindSharedColorOf(n);
+                const std::string& seen = of ? *of : n;
+                if (seen != name) names.push_back(seen);
+            }
+        };
+        add(name);
+        for (const auto& s : sharing)
+            if (s.colorOf == name) add(s.countryNameEN);
+        return names;
+    };
+
     std::vector<int> shared;
     for (const int i : withRecord) {
         const std::string& name = collected[static_cast<size_t>(i)]->name();
@@ -331,7 +351,8 @@ void ZelEarthGeoManager::ColorAllCountries() {
             shared.push_back(i);
             continue;
         }
-        const Color color = picker_->Pick(name, frontierDataAsset ? frontierDataAsset->GetNeighbours(name) : nullptr);
+        const std::vector<std::string> neighbours = neighbourNames(name);
+        const Color color = picker_->Pick(name, &neighbours);
         if (name == "India") india = color;
         if (name == "Pakistan") pakistan = color;
         ColorCountryAllRegions(GetCountryGeoIndex(name), color);
@@ -339,7 +360,8 @@ void ZelEarthGeoManager::ColorAllCountries() {
     for (const int i : shared) {
         const std::string& name = collected[static_cast<size_t>(i)]->name();
         const Color* of = picker_->Recorded(*countryColoringSetting.FindSharedColorOf(name));
-        const Color color = of ? *of : picker_->Pick(name, frontierDataAsset ? frontierDataAsset->GetNeighbours(name) : nullptr);
+        const std::vector<std::string> neighbours = neighbourNames(name);
+        const Color color = of ? *of : picker_->Pick(name, &neighbours);
         picker_->Record(name, color);
         ColorCountryAllRegions(GetCountryGeoIndex(name), color);
     }

@@ -178,15 +178,20 @@ TEST_F(ZelEarthGeoManagerTest, PoliticalColouringGivesEveryRecordedCountryASurfa
     EXPECT_GT(mesh->IndexCount(), 300);
     EXPECT_EQ(mesh->Uv().size(), mesh->Vertices().size());
 
-    // Neighbours never share a palette colour (the custom colour may match anything).
-    const CountryGeoColorSetting palette = SampleColors();
+    // Neighbours never share a palette colour (the custom colour may match anything), except a
+    // region drawn in its country's colour, whose neighbours differ from that country's colour too.
+    const CountryGeoColorSetting setting = SampleColors();
+    auto colourOwner = [&setting](const std::string& name) {
+        const std::string* of = setting.FindSharedColorOf(name);
+        return of ? *of : name;
+    };
     int pairs = 0;
     for (const auto& entry : SampleFrontier()->countryNeighboursData) {
         const Color* a = m->RecordedColor(entry.countryName);
-        if (!a || entry.countryName == "China") continue;
+        if (!a || colourOwner(entry.countryName) == "China") continue;
         for (const auto& n : entry.neighbours) {
             const Color* b = m->RecordedColor(n);
-            if (!b || n == "China") continue;
+            if (!b || colourOwner(n) == "China" || colourOwner(n) == colourOwner(entry.countryName)) continue;
             ++pairs;
             EXPECT_FALSE(*a == *b) << entry.countryName << " and " << n;
         }
