@@ -33,9 +33,10 @@ struct PointKeyHash {
     }
 };
 
-// The welding table, kept between calls so that it is not rebuilt for every surface.
+// The welding table, kept between calls so that it is not rebuilt for every surface; one per thread,
+// so that surfaces may be welded on several threads at once.
 std::unordered_map<PointKey, std::int32_t, PointKeyHash>& WeldingTable() {
-    static std::unordered_map<PointKey, std::int32_t, PointKeyHash> table = [] {
+    thread_local std::unordered_map<PointKey, std::int32_t, PointKeyHash> table = [] {
         std::unordered_map<PointKey, std::int32_t, PointKeyHash> t;
         t.reserve(20000);
         return t;

@@ -40,7 +40,7 @@ public:
     // three coordinates are equal. Vertex indices follow the order of first appearance. With
     // `withTextureCoordinates`, every vertex gets (u, v) from its billboard position, v measured from
     // the rectangle's top edge (0 at the top, -1 at the bottom).
-    // Not re-entrant: the welding table is shared by all calls, so call it from one thread.
+    // The welding table is kept per thread: calls on different threads do not meet.
     static ZelSurfaceMeshData WeldSurface(const std::vector<glm::vec3>& points, int maxIndex, bool withTextureCoordinates,
                                           const ZelTexturePlacement& placement = {});
 

@@ -11,15 +11,16 @@
 #include "engine/scene/MeshRenderer.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelConversion.h"
-#include "globe/ZelDrawing.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "globe/ZelFrontierDataAsset.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <thread>
 
 namespace zel {
 
@@ -33,16 +34,35 @@ constexpr int kSurfacesBuiltThreshold = 150;
 
 int CacheKey(int countryIndex, int regionPosition) { return countryIndex * kKeyFactor + regionPosition; }
 
-std::shared_ptr<Mesh> SurfaceMesh(const std::string& name, const ZelSurfaceMeshData& data) {
+std::shared_ptr<Mesh> SurfaceMesh(const std::string& name, ZelSurfaceMeshData data) {
     auto mesh = std::make_shared<Mesh>(name);
     mesh->hideFlags = HideFlags::DontSaveAndUnload;
-    std::vector<Vec3> vertices(data.vertices.begin(), data.vertices.end());
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetNormals(std::vector<Vec3>(data.normals.begin(), data.normals.end()));
-    if (!data.uv.empty()) mesh->SetUv(std::vector<Vec2>(data.uv.begin(), data.uv.end()));
+    mesh->SetVertices(std::move(data.vertices));
+    mesh->SetNormals(std::move(data.normals));
+    if (!data.uv.empty()) mesh->SetUv(std::move(data.uv));
     std::vector<std::uint32_t> indices(data.indices.begin(), data.indices.end());
     mesh->SetTriangles(std::move(indices));
     return mesh;
+}
+
+ZelSurfaceMeshData WeldRegion(const ZelTriangleList& triangles, const ZelRegionGeo& region) {
+    ZelTexturePlacement placement;
+    placement.rect = region.rect2Dbillboard();
+    return ZelDrawing::WeldSurface(triangles.points, triangles.maxIndex, true, placement);
+}
+
+// Runs work(i) for i in [0, count) on up to one thread per core.
+template <class F>
+void ParallelFor(size_t count, F work) {
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i = next++; i < count; i = next++) work(i);
+    };
+    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(run);
+    run();
+    for (std::thread& w : workers) w.join();
 }
 
 }  // namespace
@@ -207,14 +227,15 @@ void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryInd
     }
     if (jobs.empty()) return;
     auto results = ZelRegionTriangulator::BuildAll(jobs);
+    // Welding is independent per region too; only the scene objects wait for the main thread.
+    std::vector<ZelSurfaceMeshData> meshes(results.size());
+    ParallelFor(results.size(), [&](size_t i) {
+        if (results[i].ok) meshes[i] = WeldRegion(results[i].triangles, *jobs[i].region);
+    });
     for (size_t i = 0; i < results.size(); ++i) {
-        if (results[i].ok) {
-            prebuilt_.emplace(keys[i], std::move(results[i].triangles));
-        } else {
-            // A refused region keeps an empty list so that it is not tried again on the main thread.
-            Log::Warning("[EarthGeo] region " + std::to_string(keys[i]) + " gets no surface: " + results[i].error);
-            prebuilt_.emplace(keys[i], ZelTriangleList{});
-        }
+        // A refused region keeps an empty mesh so that it is not tried again on the main thread.
+        if (!results[i].ok) Log::Warning("[EarthGeo] region " + std::to_string(keys[i]) + " gets no surface: " + results[i].error);
+        prebuilt_.emplace(keys[i], std::move(meshes[i]));
     }
 }
 
@@ -256,27 +277,26 @@ GameObject* ZelEarthGeoManager::GenerateCountryRegionSurfaceOne(GameObject* pare
         }
         return cached;
     }
-    ZelTriangleList triangles;
+    ZelSurfaceMeshData data;
     if (auto found = prebuilt_.find(key); found != prebuilt_.end()) {
-        triangles = std::move(found->second);
+        data = std::move(found->second);
         prebuilt_.erase(found);
     } else {
         const bool dense = countries_.DenseGridSurfaceNames().count(name) != 0;
         std::string error;
+        ZelTriangleList triangles;
         if (!ZelRegionTriangulator::BuildTriangleList(region, dense ? ZelRegionTriangulator::kDenseGridStep : ZelRegionTriangulator::kGridStep,
                                                       extraScratch_, triangles, &error))
             Log::Warning("[EarthGeo] " + name + " gets no surface: " + error);
+        data = WeldRegion(triangles, region);
     }
-    ZelTexturePlacement placement;
-    placement.rect = region.rect2Dbillboard();
-    const ZelSurfaceMeshData data = ZelDrawing::WeldSurface(triangles.points, triangles.maxIndex, true, placement);
 
     GameObject* surface = Objects::Create(name, parent ? &parent->GetTransform() : nullptr);
     surface->hideFlags = HideFlags::DontSave;
     if (parent) surface->SetLayer(parent->Layer());
     surface->GetTransform().SetLocalPosition(Vec3(0.0f));
     surface->GetTransform().SetLocalRotation(Quat(1, 0, 0, 0));
-    surface->AddComponent<MeshFilter>()->SetSharedMesh(SurfaceMesh(name, data));
+    surface->AddComponent<MeshFilter>()->SetSharedMesh(SurfaceMesh(name, std::move(data)));
     surface->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     cachedSurfaces_[key] = WeakRef<GameObject>(surface);
     if (drawOutline) DrawOutline(*surface, region);

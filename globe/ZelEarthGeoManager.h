@@ -14,6 +14,7 @@
 #include "frame/ZelSingleton.h"
 #include "globe/CountryGeoColorSetting.h"
 #include "globe/ZelCountryGeoCollection.h"
+#include "globe/ZelDrawing.h"
 #include "globe/ZelGeoCalculator.h"
 #include "globe/ZelRegionTriangulator.h"
 
@@ -223,8 +224,8 @@ private:
     std::vector<std::pair<engine::Color, std::shared_ptr<engine::Material>>> coloredMaterials_;
     std::vector<std::shared_ptr<engine::Material>> fadingMaterials_;
     std::unique_ptr<ZelCountryColorPicker> picker_;
-    // Triangle lists made by the batch build, taken by the surfaces they were made for.
-    std::unordered_map<int, ZelTriangleList> prebuilt_;
+    // Welded meshes made by the batch build, taken by the surfaces they were made for.
+    std::unordered_map<int, ZelSurfaceMeshData> prebuilt_;
     std::vector<glm::dvec2> extraScratch_;
     engine::WeakRef<engine::GameObject> highlighted_;
     int highlightedCountryGeoIndex_ = -1;
