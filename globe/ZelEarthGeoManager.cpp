@@ -162,6 +162,7 @@ void ZelEarthGeoManager::DestroyCachedSurfaces() {
         if (GameObject* o = surface.Get()) Objects::Destroy(o);
     cachedSurfaces_.clear();
     prebuilt_.clear();
+    refused_.clear();
 }
 
 bool ZelEarthGeoManager::GetCountryUnderWorldPosition(glm::vec3 world, int& countryIndex, int& regionIndex) const {
@@ -219,7 +220,7 @@ void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryInd
         const auto& regions = country->regions();
         for (size_t r = 0; r < regions.size(); ++r) {
             const int key = CacheKey(index, static_cast<int>(r));
-            if (CachedSurface(key) || prebuilt_.count(key) || regions[r]->latlon().size() < 3) continue;
+            if (CachedSurface(key) || prebuilt_.count(key) || refused_.count(key) || regions[r]->latlon().size() < 3) continue;
             const bool dense = countries_.DenseGridSurfaceNames().count(ZelCountryGeoCollection::SurfaceName(country->name(), regions[r]->regionIndex));
             jobs.push_back({regions[r].get(), dense ? ZelRegionTriangulator::kDenseGridStep : ZelRegionTriangulator::kGridStep});
             keys.push_back(key);
@@ -233,9 +234,14 @@ void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryInd
         if (results[i].ok) meshes[i] = WeldRegion(results[i].triangles, *jobs[i].region);
     });
     for (size_t i = 0; i < results.size(); ++i) {
-        // A refused region keeps an empty mesh so that it is not tried again on the main thread.
-        if (!results[i].ok) Log::Warning("[EarthGeo] region " + std::to_string(keys[i]) + " gets no surface: " + results[i].error);
-        prebuilt_.emplace(keys[i], std::move(meshes[i]));
+        if (results[i].ok) {
+            prebuilt_.emplace(keys[i], std::move(meshes[i]));
+            continue;
+        }
+        const ZelCountryGeo* country = GetCountryGeo(keys[i] / kKeyFactor);
+        Log::Warning("[EarthGeo] " + ZelCountryGeoCollection::SurfaceName(country ? country->name() : "?", jobs[i].region->regionIndex) +
+                     " gets no surface: " + results[i].error);
+        refused_.insert(keys[i]);
     }
 }
 
@@ -277,6 +283,7 @@ GameObject* ZelEarthGeoManager::GenerateCountryRegionSurfaceOne(GameObject* pare
         }
         return cached;
     }
+    if (refused_.count(key)) return nullptr;
     ZelSurfaceMeshData data;
     if (auto found = prebuilt_.find(key); found != prebuilt_.end()) {
         data = std::move(found->second);
@@ -286,8 +293,11 @@ GameObject* ZelEarthGeoManager::GenerateCountryRegionSurfaceOne(GameObject* pare
         std::string error;
         ZelTriangleList triangles;
         if (!ZelRegionTriangulator::BuildTriangleList(region, dense ? ZelRegionTriangulator::kDenseGridStep : ZelRegionTriangulator::kGridStep,
-                                                      extraScratch_, triangles, &error))
+                                                      extraScratch_, triangles, &error)) {
             Log::Warning("[EarthGeo] " + name + " gets no surface: " + error);
+            refused_.insert(key);
+            return nullptr;
+        }
         data = WeldRegion(triangles, region);
     }
 

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -226,6 +227,8 @@ private:
     std::unique_ptr<ZelCountryColorPicker> picker_;
     // Welded meshes made by the batch build, taken by the surfaces they were made for.
     std::unordered_map<int, ZelSurfaceMeshData> prebuilt_;
+    // Regions the triangulation refused: no surface, and no second attempt or log line.
+    std::set<int> refused_;
     std::vector<glm::dvec2> extraScratch_;
     engine::WeakRef<engine::GameObject> highlighted_;
     int highlightedCountryGeoIndex_ = -1;

@@ -93,13 +93,14 @@ protected:
     }
 
     // The manager under a globe object, with its surfaces root and the globe mesh.
-    ZelEarthGeoManager* MakeManager(CountryGeoColorSetting colors = SampleColors(), bool withMesh = true) {
+    ZelEarthGeoManager* MakeManager(CountryGeoColorSetting colors = SampleColors(), bool withMesh = true,
+                                    std::shared_ptr<ZelFrontierDataAsset> frontier = SampleFrontier()) {
         GameObject* globe = Objects::Create("EarthGeoManager");
         GameObject* root = Objects::Create("Surfaces", &globe->GetTransform());
         root->SetLayer(9);
         if (withMesh) MakeMesh(globe);
         return globe->AddComponentWith<ZelEarthGeoManager>([&](ZelEarthGeoManager& m) {
-            m.frontierDataAsset = SampleFrontier();
+            m.frontierDataAsset = frontier;
             m.countryColoringSetting = std::move(colors);
             m.hudMatCountry = Named("HUD");
             m.countryColoredAlphaMat = Named("ColoredAlpha");
@@ -643,4 +644,41 @@ TEST_F(ZelEarthGeoManagerTest, EachThemeAsksForItsSkinAndHidesTheCountries) {
     EXPECT_EQ(skins.requests.back().map, eEarthMapType::PrimordialEarthMap);
     EXPECT_EQ(skins.requests.back().index, 3);
     EXPECT_EQ(m->CurrentMap(), eEarthMapType::PrimordialEarthMap);
+}
+
+TEST_F(ZelEarthGeoManagerTest, ARegionTheTriangulationRefusesGetsNoSurfaceAndOneLogLine) {
+    engine::LogCapture log;
+    auto region = [](int index, std::vector<glm::vec2> ring) {
+        SerializedRegionGeoData r(index);
+        r.latlon = std::move(ring);
+        r.min = r.max = r.latlon.front();
+        for (const glm::vec2 p : r.latlon) r.min = glm::min(r.min, p), r.max = glm::max(r.max, p);
+        r.latlonCenter = (r.min + r.max) * 0.5f;
+        return r;
+    };
+    auto country = [](const char* name, std::vector<SerializedRegionGeoData> regions) {
+        SerializedCountryGeoData c(name, "Nowhere");
+        c.regions = std::move(regions);
+        c.min = c.regions.front().min;
+        c.max = c.regions.front().max;
+        return c;
+    };
+    auto asset = std::make_shared<ZelFrontierDataAsset>();
+    asset->hiResCountryGeoData = {country("Bowtie", {region(0, {{0, 0}, {10, 10}, {10, 0}, {0, 10}})}),
+                                  country("Square", {region(0, {{20, 20}, {20, 30}, {30, 30}, {30, 20}}),
+                                                     region(1, {{40, 40}, {50, 50}, {50, 40}, {40, 50}})})};
+    asset->lowResCountryGeoData = asset->hiResCountryGeoData;
+    ZelEarthGeoManager* m = MakeManager(SampleColors(), true, asset);
+    m->ColorAllCountries();
+    const int bowtie = m->GetCountryGeoIndex("Bowtie"), square = m->GetCountryGeoIndex("Square");
+    EXPECT_EQ(m->CachedSurface(bowtie * 1000), nullptr);
+    ASSERT_NE(m->CachedSurface(square * 1000), nullptr) << "the rest carries on";
+    EXPECT_EQ(m->CachedSurface(square * 1000 + 1), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "gets no surface"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Surf_Bowtie_0 gets no surface"), 1);
+    // Neither colouring again nor a highlight tries the refused regions a second time.
+    m->ColorAllCountries();
+    EXPECT_EQ(m->HighlightCountryAllRegions(bowtie, true), nullptr);
+    EXPECT_NE(m->HighlightCountryAllRegions(square, true), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "gets no surface"), 2);
 }
