@@ -33,6 +33,7 @@
 #include "frame/ZelSceneSettings.h"
 #include "frame/ZelSpawnManager.h"
 #include "frame/ZelTimeUtil.h"
+#include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
 #include "globe/ZelConversion.h"
@@ -261,6 +262,23 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelGeographyEarthModeManager>(templates, "GeographyEarthModeManager", data);
     templates.Register("EarthGeoManager", ObjectTemplate{[&data](GameObject& o) { BuildEarthGeoManager(o, data); },
                                                          [] { return ZelEarthGeoManager::Instance != nullptr; }});
+    // The grid's line templates: mesh lines (circles, meridians, date line) and polylines in the grid
+    // parent's space (nine-dash line, India-Pakistan lines).
+    templates.Register("GridMeshLine", [](GameObject& o) {
+        auto line = std::make_shared<Material>("Zel/GridLine");
+        line->name = "GridLine";
+        line->SetColor(Material::kColor, Color(1, 1, 1, 0.35f));
+        line->MakeTransparent();
+        o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(line));
+    });
+    templates.Register("GridPolyline", [](GameObject& o) {
+        auto line = std::make_shared<Material>("Zel/Line");
+        line->name = "GridPolyline";
+        line->MakeTransparent();
+        auto* renderer = o.AddComponent<LineRenderer>();
+        renderer->SetUseWorldSpace(false);
+        renderer->SetSharedMaterial(std::move(line));
+    });
     // The grid turns with the globe: its parent hangs under the earth geo manager when there is one.
     templates.Register("GridManager", ObjectTemplate{[](GameObject& o) {
                                                      Transform* globe = ZelEarthGeoManager::Instance
@@ -270,6 +288,17 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                      o.AddComponentWith<ZelGridManager>([&](ZelGridManager& g) {
                                                          g.gridParent = gridParent;
                                                          g.latitudeParams.anglesToDraw = {-75, -60, -45, -30, -15, 15, 30, 45, 60, 75};
+                                                         for (ZelGridDrawParameters* p :
+                                                              std::initializer_list<ZelGridDrawParameters*>{
+                                                                  &g.equatorParams, &g.idlParams, &g.latitudeParams, &g.longitudeParams,
+                                                                  &g.arcticCircleParams, &g.antarcticCircleParams, &g.tropicOfCancerParams,
+                                                                  &g.tropicOfCapricornParams})
+                                                             p->lineTemplate = "GridMeshLine";
+                                                         g.nineDashLineParams.lineTemplate = "GridPolyline";
+                                                         g.indiaPakistanExtraLinesParams.lineTemplate = "GridPolyline";
+                                                         g.idlParams.elevationRatio = 0.002f;
+                                                         g.indiaPakistanExtraLinesParams.elevationRatio = 0.002f;
+                                                         g.nineDashLineParams.elevationRatio = 0.002f;
                                                      });
                                                  },
                                                  [] { return ZelGridManager::Instance != nullptr; }});

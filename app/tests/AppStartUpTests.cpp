@@ -28,6 +28,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/assets/ContentHostBuilder.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
@@ -208,5 +210,11 @@ TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSur
     ASSERT_NE(ZelGridManager::Instance, nullptr);
     ASSERT_TRUE(ZelGridManager::Instance->IndiaPakistanExtraLines);
     EXPECT_TRUE(ZelGridManager::Instance->IndiaPakistanExtraLines->GetTransform().IsChildOf(&ZelEarthGeoManager::Instance->GetGameObject().GetTransform()));
+    // Every line came from its template, with the material it draws with.
+    ASSERT_TRUE(ZelGridManager::Instance->longitudesRoot);
+    EXPECT_EQ(ZelGridManager::Instance->longitudesRoot->GetComponent<MeshRenderer>()->SharedMaterial()->name, "GridLine");
+    Transform* loc = ZelGridManager::Instance->IndiaPakistanExtraLines->GetTransform().Find("IndiaLineOfControl");
+    ASSERT_NE(loc, nullptr);
+    EXPECT_EQ(loc->GetGameObject().GetComponent<LineRenderer>()->SharedMaterial()->name, "GridPolyline");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
