@@ -18,6 +18,10 @@
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Collider.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -38,12 +42,16 @@
 #include "engine/scene/MeshRenderer.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthGeoManager.h"
+#include "globe/ZelEarthMesh.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "globe/ZelEarthVisualControl.h"
 #include "globe/ZelFrontierDataAsset.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "interaction/ZelCameraController.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelInputManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -88,6 +96,15 @@ void ConnectContentServices() {
         return std::make_shared<ZelCountryPhraseAudioClipPlayback>(clipKey);
     };
     ZelSceneHooks::copyStreamFile = &ZelStreamingAssetManager::CopyPackagedFile;
+    // The globe's zoom-driven looks follow the camera controller of the running scene.
+    ZelZoomSource::zoomLevel = [] {
+        auto* camera = Objects::FindFirst<ZelCameraController>(true);
+        return camera ? camera->GetZoomLevel() : -1.0f;
+    };
+    ZelZoomSource::zoomLevelChanged = []() -> Event<float, float>* {
+        auto* camera = Objects::FindFirst<ZelCameraController>(true);
+        return camera ? &camera->onZoomLevelChanged : nullptr;
+    };
 }
 
 // A template of a singleton manager: the component, its editor flag and its instance check.
@@ -107,7 +124,8 @@ void RegisterPerSceneTemplate(TemplateRegistry& templates, const std::string& na
                                             [] { return Engine::Get().FindFirst<T>(true) != nullptr; }});
 }
 
-// The globe: the country layer's manager with its surfaces root and the globe mesh (two skin slots),
+// The globe's country layer manager on the globe object, with its surfaces and labels roots (and the
+// globe mesh with its two skin slots, when the object has none yet),
 // the frontier data and colours read from the packaged folder, and the materials the country layer draws with.
 void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
     const json fields = data.templates.value("EarthGeoManager", json::object());
@@ -130,9 +148,11 @@ void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
     GameObject* surfaces = Objects::Create("SurfacesRoot", &o.GetTransform());
     GameObject* labels = Objects::Create("LabelTextsRoot", &o.GetTransform());
     labels->SetActive(false);
-    GameObject* mesh = Objects::Create(ZelEarthGeoManager::kEarthMeshName, &o.GetTransform());
-    mesh->AddComponent<MeshFilter>();
-    mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    if (!o.GetTransform().Find(ZelEarthGeoManager::kEarthMeshName)) {
+        GameObject* mesh = Objects::Create(ZelEarthGeoManager::kEarthMeshName, &o.GetTransform());
+        mesh->AddComponent<MeshFilter>()->SetSharedMesh(MakeEarthMesh());
+        mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    }
     auto material = [](const char* name, const char* shader, Color color) {
         auto m = std::make_shared<Material>(shader);
         m->name = name;
@@ -257,6 +277,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
+    RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
     RegisterSingletonTemplate<ZelEarthThemeManager>(templates, "EarthThemeManager", data);
     RegisterSingletonTemplate<ZelGeographyEarthModeManager>(templates, "GeographyEarthModeManager", data);
@@ -368,8 +389,25 @@ void BuildTitle(const json& scene) {
     });
 }
 
-void BuildMain(const json& scene) {
+// The globe at the world origin: its mesh in two halves, whose skin materials the map's manager
+// puts on as they load.
+GameObject* MakeEarth() {
+    GameObject* earth = Objects::Create("Earth");
+    earth->SetLayer(LayerMask::Register("EarthLayer"));
+    earth->AddComponent<Rigidbody>();
+    earth->AddComponent<SphereCollider>()->radius = 0.5f;
+    earth->AddComponent<ZelEarthInteraction>();
+    GameObject* mesh = Objects::Create("EarthMesh(Clone)", &earth->GetTransform());
+    mesh->AddComponent<MeshFilter>()->SetSharedMesh(MakeEarthMesh());
+    mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    return earth;
+}
+
+void BuildMain(const json& scene, const EditorData& data) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
+    // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
+    GameObject* earth = MakeEarth();
+    BuildEarthGeoManager(*earth, data);
     // Objects placed in the scene itself (not made by the loader).
     for (const json& name : scene.value("objects", json::array()))
         if (name.is_string()) Engine::Get().Templates().Instantiate(name.get<std::string>());
@@ -379,6 +417,7 @@ void BuildMain(const json& scene) {
     camera->SetTag("MainCamera");
     camera->GetTransform().SetPosition({0, 0, -1.7f});
     camera->AddComponent<Camera>();
+    camera->AddComponent<ZelCameraController>();
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
         ConfigureLoader(l, scene.value("loader", json::object()));
         l.sceneLaunchScreen = launch;
@@ -444,7 +483,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     auto sceneData = [](const std::string& name) { return data.scenes.value(name, json::object()); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });
-    scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName)); });
+    scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName), data); });
     scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [=](Scene&) { BuildTurnTable(sceneData(ZelConstants::kTurnTableSceneName)); });
     for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName,
                                     ZelConstants::kARModelsSceneName}) {
