@@ -146,6 +146,8 @@ void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
         else Log::Warning("[Scenes] " + colorFile + " gives no country colours");
     }
     GameObject* surfaces = Objects::Create("SurfacesRoot", &o.GetTransform());
+    // The surfaces' flat triangles cut below the globe mesh's own; lifted a little they stay above it.
+    surfaces->GetTransform().SetLocalScale(Vec3(1.004f));
     GameObject* labels = Objects::Create("LabelTextsRoot", &o.GetTransform());
     labels->SetActive(false);
     if (!o.GetTransform().Find(ZelEarthGeoManager::kEarthMeshName)) {
@@ -298,6 +300,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
         line->MakeTransparent();
         auto* renderer = o.AddComponent<LineRenderer>();
         renderer->SetUseWorldSpace(false);
+        renderer->SetWidths(0.0015f, 0.0015f);
         renderer->SetSharedMaterial(std::move(line));
     });
     // The grid turns with the globe: its parent hangs under the earth geo manager when there is one.
