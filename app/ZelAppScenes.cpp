@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/ZelSoundManager.h"
+#include "audio/ZelVocalTextDisplayManager.h"
 #include "content/MaroviDataAssets.h"
 #include "content/ZelAddressableManager.h"
 #include "content/ZelContentDataSets.h"
@@ -73,6 +74,8 @@ struct EditorData {
     json templates = json::object();
     // The asset manager's skin references (Editor/EarthSkinMaterials.json).
     ZelEarthMapMaterialReferences earthSkins;
+    // The sound manager's music, effects and voice lines (Editor/SoundManager.json).
+    ZelSoundManagerSettings sound;
 };
 
 // A data set a template names in its editor data, read from the packaged folder with the scene.
@@ -104,6 +107,11 @@ void ConnectContentServices() {
     ZelZoomSource::zoomLevelChanged = []() -> Event<float, float>* {
         auto* camera = Objects::FindFirst<ZelCameraController>(true);
         return camera ? &camera->onZoomLevelChanged : nullptr;
+    };
+    // The sound manager picks the primordial earth's music by the map shown.
+    ZelSoundManagerHooks::currentPrimordialMap = [] {
+        return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
+                                                   : ePrimordialEarthGeochronologicMapType::LateTriassicMap;
     };
 }
 
@@ -265,7 +273,14 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                             [] { return ZelAddressableManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelDeviceManager>(templates, "DeviceManager", data);
     RegisterSingletonTemplate<ZelPreferenceManager>(templates, "PreferenceManager", data);
-    RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
+    templates.Register("SoundManager", ObjectTemplate{[&data](GameObject& o) {
+                                                          bool persistent = data.persistent.count("SoundManager") != 0;
+                                                          o.AddComponentWith<ZelSoundManager>([&](ZelSoundManager& m) {
+                                                              m.persistentDuringSceneChange = persistent;
+                                                              m.sceneSettings = data.sound;
+                                                          });
+                                                      },
+                                                      [] { return ZelSoundManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelVocalTextDisplayManager>(templates, "VocalTextDisplayManager", data);
     RegisterSingletonTemplate<ZelSocialMediaManager>(templates, "SocialMediaManager", data);
     RegisterSingletonTemplate<ZelTelemetryManager>(templates, "TelemetryManager", data);
@@ -469,6 +484,12 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         std::vector<std::string> warnings;
         data.earthSkins = ZelEarthMapMaterialReferences::FromJsonText(*skins, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] EarthSkinMaterials.json: " + w);
+    }
+    data.sound = {};
+    if (auto sound = files::ReadAll(contentFolder / "Editor" / "SoundManager.json")) {
+        std::vector<std::string> warnings;
+        data.sound = ZelSoundManagerSettings::FromJsonText(*sound, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] SoundManager.json: " + w);
     }
     // The asset manager keeps the clips of the music and narration now playing.
     ZelAddressableManagerHooks::playingClipKeys = [] {

@@ -2,10 +2,14 @@
 // a display exists, headless otherwise; `--screenshot` draws the last frame off-screen into a PNG.
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
-//            [--window] [--screenshot FILE.png] [--size WxH] [--theme NAME]
+//            [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]
+//            [--narrate-country ITEM_ID] [--theme NAME]
 //
-// --theme (knowledge, geography, history, primordial) changes the globe's theme once the globe
-// scene has started, as the theme selection would.
+// Sound goes to the sound device of a paced run (no --frames) where one exists, else to the null
+// output stepped by the engine clock. --narrate-country says a country's names and description
+// once the main scene has started, with its subtitles in the log. --theme (knowledge, geography,
+// history, primordial) changes the globe's theme once the globe scene has started, as the theme
+// selection would.
 
 #include <chrono>
 #include <csignal>
@@ -17,6 +21,9 @@
 #include <thread>
 
 #include "app/ZelAppScenes.h"
+#include "app/ZelNarrationLog.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/core/Engine.h"
@@ -51,6 +58,8 @@ struct Options {
     std::optional<fs::path> screenshot;
     int width = 1280;
     int height = 720;
+    std::optional<std::string> audio;
+    std::string narrateCountry;
     std::optional<zel::eEarthTheme> theme;
 };
 
@@ -142,10 +151,19 @@ int main(int argc, char** argv) {
             auto v = value("--size");
             if (!v || !ParseSize(*v, options.width, options.height))
                 return Fail("--size needs WIDTHxHEIGHT, for example 1280x720");
+        } else if (arg == "--audio") {
+            auto v = value("--audio");
+            if (!v || (*v != "device" && *v != "null")) return Fail("--audio is device or null");
+            options.audio = *v;
+        } else if (arg == "--narrate-country") {
+            auto v = value("--narrate-country");
+            if (!v || v->empty()) return Fail("--narrate-country needs a country's item id");
+            options.narrateCountry = *v;
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n"
-                "                [--window] [--screenshot FILE.png] [--size WxH] [--theme NAME]\n");
+                "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
+                "                [--narrate-country ITEM_ID] [--theme NAME]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -179,6 +197,11 @@ int main(int argc, char** argv) {
     const bool paced = !options.frames.has_value();
     if (paced) config.clock = std::make_shared<SystemClock>();
     Engine engine(config);
+    AudioSystemConfig audioConfig;
+    const std::string audioChoice = options.audio.value_or(paced ? "device" : "null");
+    audioConfig.output = audioChoice == "device" ? AudioSystemConfig::Output::DeviceOrNull : AudioSystemConfig::Output::Null;
+    AudioSystem audio(audioConfig);
+    Log::Info(std::string("[Audio] output: ") + audio.Output().Name() + ", " + std::to_string(audio.Mixer().Format().sampleRate) + " Hz");
 
     // This machine plays the device: the native side answers as a desktop stand-in.
     DesktopNativeSettings native;
@@ -207,6 +230,9 @@ int main(int argc, char** argv) {
     engine.Scenes().AddSceneLoadedListener([](Scene& scene, LoadSceneMode mode) {
         Log::Info("[Scene] loaded '" + scene.Name() + "'" + (mode == LoadSceneMode::Additive ? " (additive)" : ""));
     });
+    GameObject* narration = Objects::Create("NarrationLog");
+    Objects::DontDestroyOnLoad(narration);
+    narration->AddComponentWith<zel::app::ZelNarrationLog>([&](zel::app::ZelNarrationLog& log) { log.countryToNarrate = options.narrateCountry; });
     engine.Scenes().LoadSceneImmediate(zel::app::TitleSceneName(), LoadSceneMode::Single);
 
     zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
@@ -237,6 +263,9 @@ int main(int argc, char** argv) {
         }
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
+    audio.CatchUp();
+    if (NullAudioOutput* null = audio.Null())
+        Log::Info("[Audio] null output: " + std::to_string(null->Consumed()) + " frames consumed, peak level " + std::to_string(null->Peak()));
     int exitCode = 0;
     if (options.screenshot) {
         renderer->Render();
