@@ -3,11 +3,13 @@
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
 //            [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]
-//            [--narrate-country ITEM_ID]
+//            [--narrate-country ITEM_ID] [--theme NAME]
 //
 // Sound goes to the sound device of a paced run (no --frames) where one exists, else to the null
 // output stepped by the engine clock. --narrate-country says a country's names and description
-// once the main scene has started, with its subtitles in the log.
+// once the main scene has started, with its subtitles in the log. --theme (knowledge, geography,
+// history, primordial) changes the globe's theme once the globe scene has started, as the theme
+// selection would.
 
 #include <chrono>
 #include <csignal>
@@ -30,6 +32,8 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
 #include "engine/assets/AssetDelivery.h"
+#include "frame/ZelSignals.h"
+#include "globe/ZelEarthThemeManager.h"
 #include "sdk/CvnSaveLoadManager.h"
 #include "sdk/CvnWSCore.h"
 
@@ -56,7 +60,19 @@ struct Options {
     int height = 720;
     std::optional<std::string> audio;
     std::string narrateCountry;
+    std::optional<zel::eEarthTheme> theme;
 };
+
+bool gGlobeSceneStarted = false;
+void OnGameSceneHasStarted() { gGlobeSceneStarted = true; }
+
+std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
+    if (name == "knowledge") return zel::eEarthTheme::KnowledgeEarth;
+    if (name == "geography") return zel::eEarthTheme::GeographyEarth;
+    if (name == "history") return zel::eEarthTheme::HistoryEarth;
+    if (name == "primordial") return zel::eEarthTheme::PrimordialEarth;
+    return std::nullopt;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
@@ -121,6 +137,10 @@ int main(int argc, char** argv) {
             auto v = value("--content-dir");
             if (!v || v->empty()) return Fail("--content-dir needs a folder");
             options.contentDir = *v;
+        } else if (arg == "--theme") {
+            auto v = value("--theme");
+            options.theme = v ? ParseTheme(*v) : std::nullopt;
+            if (!options.theme) return Fail("--theme needs knowledge, geography, history or primordial");
         } else if (arg == "--window") {
             options.window = true;
         } else if (arg == "--screenshot") {
@@ -143,7 +163,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n"
                 "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
-                "                [--narrate-country ITEM_ID]\n");
+                "                [--narrate-country ITEM_ID] [--theme NAME]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -217,6 +237,8 @@ int main(int argc, char** argv) {
     narration->AddComponentWith<zel::app::ZelNarrationLog>([&](zel::app::ZelNarrationLog& log) { log.countryToNarrate = options.narrateCountry; });
     engine.Scenes().LoadSceneImmediate(zel::app::TitleSceneName(), LoadSceneMode::Single);
 
+    zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
+
     const float step = 1.0f / 60.0f;
     long long frame = 0;
     while (!gStop && !Application::IsQuitRequested()) {
@@ -235,6 +257,12 @@ int main(int argc, char** argv) {
             engine.StepFrames(1, step);
         }
         ++frame;
+        // A frame after the start, so that the scene's own first theme change has begun.
+        if (options.theme && gGlobeSceneStarted && zel::ZelEarthThemeManager::Instance) {
+            Log::Info("[zelglobe] theme " + std::to_string(static_cast<int>(*options.theme)) + " asked for");
+            zel::ZelEarthThemeManager::Instance->SetTheme(*options.theme);
+            options.theme.reset();
+        }
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
     audio.CatchUp();
