@@ -2,7 +2,7 @@
 // a display exists, headless otherwise; `--screenshot` draws the last frame off-screen into a PNG.
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
-//            [--window] [--screenshot FILE.png] [--size WxH]
+//            [--window] [--screenshot FILE.png] [--size WxH] [--input SCRIPT.json]
 
 #include <chrono>
 #include <csignal>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/ZelAppScenes.h"
+#include "app/ZelInputScript.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/core/Engine.h"
@@ -46,6 +47,7 @@ struct Options {
     std::optional<fs::path> screenshot;
     int width = 1280;
     int height = 720;
+    std::optional<fs::path> input;
 };
 
 int Fail(const std::string& message) {
@@ -121,14 +123,25 @@ int main(int argc, char** argv) {
             auto v = value("--size");
             if (!v || !ParseSize(*v, options.width, options.height))
                 return Fail("--size needs WIDTHxHEIGHT, for example 1280x720");
+        } else if (arg == "--input") {
+            auto v = value("--input");
+            if (!v || v->empty()) return Fail("--input needs a script file");
+            options.input = fs::path(*v);
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n"
-                "                [--window] [--screenshot FILE.png] [--size WxH]\n");
+                "                [--window] [--screenshot FILE.png] [--size WxH] [--input SCRIPT.json]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
         }
+    }
+
+    std::optional<zel::app::ZelInputScript> script;
+    if (options.input) {
+        std::string scriptError;
+        script = zel::app::ZelInputScript::Load(*options.input, &scriptError);
+        if (!script) return Fail(scriptError);
     }
 
     fs::path settingsFile = options.settings.value_or(options.contentDir / "settings.sample.json");
@@ -192,6 +205,7 @@ int main(int argc, char** argv) {
     long long frame = 0;
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
+        if (script) script->Apply(frame);
         if (renderer && renderer->Context().IsWindow()) {
             // The window paces itself by its buffer swaps.
             if (!renderer->PumpEvents()) break;
