@@ -3,13 +3,15 @@
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
 //            [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]
-//            [--narrate-country ITEM_ID] [--theme NAME]
+//            [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]
 //
 // Sound goes to the sound device of a paced run (no --frames) where one exists, else to the null
 // output stepped by the engine clock. --narrate-country says a country's names and description
 // once the main scene has started, with its subtitles in the log. --theme (knowledge, geography,
 // history, primordial) changes the globe's theme once the globe scene has started, as the theme
 // selection would.
+//
+// --input feeds scripted drags, taps, keys and fly-tos to the given frames (app/ZelInputScript.h).
 
 #include <chrono>
 #include <csignal>
@@ -24,6 +26,7 @@
 #include "app/ZelNarrationLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "app/ZelInputScript.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/core/Engine.h"
@@ -61,6 +64,7 @@ struct Options {
     std::optional<std::string> audio;
     std::string narrateCountry;
     std::optional<zel::eEarthTheme> theme;
+    std::optional<fs::path> input;
 };
 
 bool gGlobeSceneStarted = false;
@@ -159,15 +163,26 @@ int main(int argc, char** argv) {
             auto v = value("--narrate-country");
             if (!v || v->empty()) return Fail("--narrate-country needs a country's item id");
             options.narrateCountry = *v;
+        } else if (arg == "--input") {
+            auto v = value("--input");
+            if (!v || v->empty()) return Fail("--input needs a script file");
+            options.input = fs::path(*v);
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n"
                 "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
-                "                [--narrate-country ITEM_ID] [--theme NAME]\n");
+                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
         }
+    }
+
+    std::optional<zel::app::ZelInputScript> script;
+    if (options.input) {
+        std::string scriptError;
+        script = zel::app::ZelInputScript::Load(*options.input, &scriptError);
+        if (!script) return Fail(scriptError);
     }
 
     fs::path settingsFile = options.settings.value_or(options.contentDir / "settings.sample.json");
@@ -243,6 +258,7 @@ int main(int argc, char** argv) {
     long long frame = 0;
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
+        if (script) script->Apply(frame);
         if (renderer && renderer->Context().IsWindow()) {
             // The window paces itself by its buffer swaps.
             if (!renderer->PumpEvents()) break;
