@@ -16,13 +16,17 @@ Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMat
 
 Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void Transform::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++revision_;
+}
 
 Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quat world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+    ++revision_;
 }
 
 Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
@@ -30,6 +34,7 @@ Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * lo
 void Transform::Rotate(Vec3 axis, float degrees, Space space) {
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, axis));
+        ++revision_;
     } else {
         SetRotation(math::AngleAxis(degrees, axis) * Rotation());
     }
@@ -57,6 +62,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    ++revision_;
+    ++hierarchyRevision_;
     if (parent_) {
         parent_->children_.push_back(this);
         owner_.scene_ = parent_->owner_.scene_;
@@ -65,6 +72,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
+        ++revision_;
         localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0, parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
     }
@@ -95,6 +103,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    ++hierarchyRevision_;
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,14 +22,26 @@ public:
     GameObject& GetGameObject() const { return owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++revision_;
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        ++revision_;
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++revision_;
+    }
     // Degrees, each in [0, 360).
     Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = math::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = math::Euler(degrees);
+        ++revision_;
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -69,6 +82,13 @@ public:
     Transform* Root();
     bool IsChildOf(const Transform* other) const;
 
+    // Change counters, so that caches of poses (UI layout, draw data) notice changes without a
+    // callback: Revision grows with every change of this transform's local pose or parent;
+    // HierarchyRevision with every re-parenting or sibling move anywhere.
+    std::uint32_t Revision() const { return revision_; }
+    static std::uint64_t HierarchyRevision() { return hierarchyRevision_; }
+    static void NoteHierarchyChanged() { ++hierarchyRevision_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -78,6 +98,8 @@ private:
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    std::uint32_t revision_ = 0;
+    static inline std::uint64_t hierarchyRevision_ = 0;
 };
 
 }  // namespace zel::engine

@@ -1,0 +1,432 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Tween.h"
+#include "engine/ui/UIDrawData.h"
+
+namespace zel::engine::ui {
+namespace {
+
+std::unique_ptr<UISystem>& Slot() {
+    static std::unique_ptr<UISystem> slot;
+    return slot;
+}
+
+unsigned long long CurrentSerial() { return Engine::HasCurrent() ? Engine::Get().Serial() : 0; }
+
+template <class T>
+T* FirstEnabled(const GameObject& o) {
+    for (const auto& c : o.Components())
+        if (c && !c->IsBeingDestroyed() && c->IsEnabled())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+bool HasEnabled(const GameObject& o) {
+    return FirstEnabled<T>(o) != nullptr;
+}
+
+Rect Bounds(const Affine2& m, const Rect& r) {
+    const Vec2 c[4] = {m.Apply(r.Min()), m.Apply({r.x, r.yMax()}), m.Apply(r.Max()), m.Apply({r.xMax(), r.y})};
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
+}
+
+}  // namespace
+
+UISystem& UISystem::Get() {
+    auto& slot = Slot();
+    const unsigned long long serial = CurrentSerial();
+    if (!slot || slot->engineSerial_ != serial) {
+        slot.reset();
+        slot = std::make_unique<UISystem>();
+        slot->engineSerial_ = serial;
+        if (Engine::HasCurrent()) {
+            UISystem* system = slot.get();
+            slot->renderHook_ = Engine::Get().AddRenderHook([system] { system->Tick(); });
+        }
+    }
+    return *slot;
+}
+
+UISystem* UISystem::Find() {
+    auto& slot = Slot();
+    return slot && slot->engineSerial_ == CurrentSerial() ? slot.get() : nullptr;
+}
+
+UISystem::UISystem()
+    : events_(std::make_unique<EventSystem>()), tweens_(std::make_unique<TweenManager>()), drawData_(std::make_unique<UIDrawData>()) {}
+
+UISystem::~UISystem() {
+    if (renderHook_ && Engine::HasCurrent() && Engine::Get().Serial() == engineSerial_) Engine::Get().RemoveRenderHook(renderHook_);
+}
+
+void UISystem::RegisterCanvas(Canvas* canvas) {
+    for (auto& s : states_)
+        if (s->canvas == canvas) return;
+    auto state = std::make_unique<UICanvasState>();
+    state->canvas = canvas;
+    state->serial = nextSerial_++;
+    states_.push_back(std::move(state));
+    structureDirty_ = true;
+}
+
+void UISystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase_if(states_, [canvas](const auto& s) { return s->canvas == canvas; });
+    order_.clear();
+    structureDirty_ = true;
+}
+
+void UISystem::MarkLayoutForRebuild(RectTransform* rect) {
+    if (!rect || inLayout_) return;
+    // The layout root: the topmost of the unbroken chain of parents that arrange their children.
+    RectTransform* root = rect;
+    for (RectTransform* p = rect->ParentRect(); p && p->GetGameObject().IsActiveSelf() && HasEnabled<ILayoutGroup>(p->GetGameObject());
+         p = p->ParentRect())
+        root = p;
+    if (std::find(layoutRoots_.begin(), layoutRoots_.end(), root) == layoutRoots_.end()) layoutRoots_.push_back(root);
+}
+
+void UISystem::Forget(RectTransform* rect) {
+    std::erase(layoutRoots_, rect);
+    std::erase(layoutWork_, rect);
+}
+
+void UISystem::UpdateRootCanvases() {
+    const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    for (UICanvasState* state : order_) {
+        Canvas* canvas = state->canvas;
+        const float scale = canvas->ScaleFactor();
+        if (scale == state->scaleFactor && screen == state->screenSize && state->nodes.size() > 0 && state->nodes[0].poseValid) continue;
+        state->scaleFactor = scale > 0 ? scale : 1.0f;
+        state->screenSize = screen;
+        state->canvasToScreen = canvas->CanvasToScreen();
+        if (RectTransform* r = canvas->GetRectTransform()) {
+            r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            r->SetPivot({0.5f, 0.5f});
+            r->SetAnchoredPosition({0, 0});
+            r->SetSizeDelta(screen / state->scaleFactor);
+        }
+        for (UINode& n : state->nodes) n.poseValid = false;
+    }
+}
+
+void UISystem::LayoutRoot(RectTransform* root) {
+    layoutWork_.clear();
+    // Pre-order: parents before children.
+    layoutWork_.push_back(root);
+    for (std::size_t i = 0; i < layoutWork_.size(); ++i)
+        for (Transform* child : layoutWork_[i]->GetTransform().Children()) {
+            GameObject& o = child->GetGameObject();
+            if (!o.IsActiveSelf() || o.IsBeingDestroyed()) continue;
+            if (auto* r = o.GetComponent<RectTransform>()) layoutWork_.push_back(r);
+        }
+    auto inputs = [this](bool horizontal) {
+        for (std::size_t i = layoutWork_.size(); i-- > 0;)
+            for (const auto& c : layoutWork_[i]->GetGameObject().Components())
+                if (c && c->IsActiveAndEnabled())
+                    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()))
+                        horizontal ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
+    };
+    auto controllers = [this](bool horizontal) {
+        for (std::size_t i = 0; i < layoutWork_.size(); ++i) {
+            const auto& components = layoutWork_[i]->GetGameObject().Components();
+            // Self controllers (fitters) first: a group then arranges within the fitted size.
+            for (int pass = 0; pass < 2; ++pass)
+                for (const auto& c : components)
+                    if (c && c->IsActiveAndEnabled())
+                        if (auto* l = dynamic_cast<ILayoutController*>(c.get())) {
+                            const bool self = dynamic_cast<ILayoutSelfController*>(l) != nullptr;
+                            if (self != (pass == 0)) continue;
+                            horizontal ? l->SetLayoutHorizontal() : l->SetLayoutVertical();
+                        }
+        }
+    };
+    inputs(true);
+    controllers(true);
+    inputs(false);
+    controllers(false);
+}
+
+void UISystem::RunLayout() {
+    if (layoutRoots_.empty()) return;
+    inLayout_ = true;
+    // Outer roots first, so an inner root laid out later sees its final size.
+    std::vector<RectTransform*> roots;
+    roots.swap(layoutRoots_);
+    auto depth = [](RectTransform* r) {
+        int d = 0;
+        for (Transform* t = r->GetTransform().Parent(); t; t = t->Parent()) ++d;
+        return d;
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](RectTransform* a, RectTransform* b) { return depth(a) < depth(b); });
+    for (RectTransform* root : roots)
+        if (root->IsAlive() && !root->IsBeingDestroyed() && root->GetGameObject().IsActiveInHierarchy()) LayoutRoot(root);
+    inLayout_ = false;
+    layoutWork_.clear();
+    roots.clear();
+    if (layoutRoots_.empty()) layoutRoots_.swap(roots);  // keeps the capacity
+}
+
+void UISystem::SortCanvases() {
+    order_.clear();
+    for (auto& s : states_) {
+        Canvas* c = s->canvas;
+        if (!c || !c->IsAlive() || c->IsBeingDestroyed() || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) {
+            s->nodes.clear();
+            continue;
+        }
+        order_.push_back(s.get());
+    }
+    std::stable_sort(order_.begin(), order_.end(), [](const UICanvasState* a, const UICanvasState* b) {
+        if (a->canvas->SortingOrder() != b->canvas->SortingOrder()) return a->canvas->SortingOrder() < b->canvas->SortingOrder();
+        return a->serial < b->serial;
+    });
+}
+
+void UISystem::AddNodes(UICanvasState& state, Transform& t, int parent, int depth) {
+    GameObject& o = t.GetGameObject();
+    auto* rect = o.GetComponent<RectTransform>();
+    if (!rect) return;
+    const int index = static_cast<int>(state.nodes.size());
+    UINode& n = state.nodes.emplace_back();
+    n.rect = rect;
+    n.graphic = FirstEnabled<Graphic>(o);
+    n.mask = FirstEnabled<Mask>(o);
+    n.rectMask = FirstEnabled<RectMask2D>(o);
+    n.group = o.GetComponent<CanvasGroup>();
+    n.parent = parent;
+    n.depth = depth;
+    n.poseValid = false;
+    rect->GetRect();
+    for (Transform* child : t.Children()) {
+        GameObject& c = child->GetGameObject();
+        if (c.IsActiveSelf() && !c.IsBeingDestroyed()) AddNodes(state, *child, index, depth + 1);
+    }
+    state.nodes[static_cast<std::size_t>(index)].subtreeEnd = static_cast<int>(state.nodes.size());
+}
+
+void UISystem::Flatten(UICanvasState& state) {
+    state.nodes.clear();
+    AddNodes(state, state.canvas->GetTransform(), -1, 0);
+    state.raycaster = FirstEnabled<GraphicRaycaster>(state.canvas->GetGameObject());
+}
+
+void UISystem::UpdatePoses(UICanvasState& state) {
+    for (std::size_t i = 0; i < state.nodes.size(); ++i) {
+        UINode& n = state.nodes[i];
+        const Transform& t = n.rect->GetTransform();
+        const UINode* p = n.parent >= 0 ? &state.nodes[static_cast<std::size_t>(n.parent)] : nullptr;
+        const bool moved = !n.poseValid || t.Revision() != n.revision || (p && p->poseChanged);
+        n.poseChanged = moved;
+        if (moved) {
+            if (!n.poseValid) n.rect->GetRect();
+            n.revision = t.Revision();
+            n.toCanvas = p ? p->toCanvas * Affine2::FromTransform(t) : Affine2{};
+            n.toScreen = state.canvasToScreen * n.toCanvas;
+            n.fromScreen = n.toScreen.Inverse();
+            n.poseValid = true;
+        }
+        n.localRect = n.rect->CachedRect();
+        // Groups and clips change without moving anything: recomputed every pass.
+        float alpha = p ? p->alpha : 1.0f;
+        bool interactable = p ? p->interactable : true;
+        bool blocks = p ? p->blocksRaycasts : true;
+        if (n.group && n.group->IsEnabled()) {
+            if (n.group->ignoreParentGroups) {
+                alpha = 1;
+                interactable = true;
+                blocks = true;
+            }
+            alpha *= n.group->alpha;
+            interactable = interactable && n.group->interactable;
+            blocks = blocks && n.group->blocksRaycasts;
+        }
+        n.alpha = alpha;
+        n.interactable = interactable;
+        n.blocksRaycasts = blocks;
+        n.clipped = p ? p->clipped : false;
+        n.clip = p ? p->clip : Rect{};
+        n.stencilMask = p ? p->stencilMask : -1;
+        if (n.rectMask) {
+            Rect local = n.localRect;
+            const Vec4& pad = n.rectMask->padding;
+            local = Rect::MinMax(local.x + pad.x, local.y + pad.y, local.xMax() - pad.z, local.yMax() - pad.w);
+            const Rect screen = Bounds(n.toScreen, local);
+            n.clip = n.clipped ? n.clip.Intersect(screen) : screen;
+            n.clipped = true;
+        }
+        if (n.mask) n.stencilMask = static_cast<int>(i);
+    }
+}
+
+void UISystem::Refresh() {
+    if (inRefresh_) return;
+    inRefresh_ = true;
+    if (structureDirty_ || Transform::HierarchyRevision() != seenHierarchyRevision_ || order_.empty() != states_.empty()) {
+        SortCanvases();
+        UpdateRootCanvases();
+        RunLayout();
+        for (UICanvasState* s : order_) Flatten(*s);
+        structureDirty_ = false;
+        seenHierarchyRevision_ = Transform::HierarchyRevision();
+    }
+    UpdateRootCanvases();
+    if (!layoutRoots_.empty()) RunLayout();
+    for (UICanvasState* s : order_) UpdatePoses(*s);
+    inRefresh_ = false;
+}
+
+void UISystem::Tick() {
+    lastTickFrame_ = Engine::HasCurrent() ? Engine::Get().FrameCount() : lastTickFrame_ + 1;
+    Refresh();
+    events_->Process();
+    if (Engine::HasCurrent()) {
+        Engine& e = Engine::Get();
+        tweens_->Update(e.DeltaTime(), e.UnscaledDeltaTime(), e.FrameCount());
+    }
+    Refresh();
+}
+
+const std::vector<UICanvasState*>& UISystem::Canvases() {
+    Refresh();
+    return order_;
+}
+
+UICanvasState* UISystem::StateOf(const Canvas* canvas) {
+    Refresh();
+    for (UICanvasState* s : order_)
+        if (s->canvas == canvas) return s;
+    return nullptr;
+}
+
+const UINode* UISystem::NodeOf(const RectTransform* rect) {
+    if (!rect) return nullptr;
+    Refresh();
+    const Canvas* canvas = rect->GetCanvas();
+    if (!canvas) return nullptr;
+    UICanvasState* s = StateOf(canvas->RootCanvas());
+    if (!s) return nullptr;
+    for (const UINode& n : s->nodes)
+        if (n.rect == rect) return &n;
+    return nullptr;
+}
+
+void UISystem::RaycastAll(Vec2 screen, std::vector<RaycastHit>& out) {
+    out.clear();
+    Refresh();
+    for (std::size_t ci = order_.size(); ci-- > 0;) {
+        UICanvasState& s = *order_[ci];
+        if (!s.raycaster || !s.raycaster->IsActiveAndEnabled()) continue;
+        for (std::size_t i = s.nodes.size(); i-- > 0;) {
+            const UINode& n = s.nodes[i];
+            Graphic* g = n.graphic;
+            if (!g || !g->raycastTarget || !n.blocksRaycasts) continue;
+            if (n.clipped && !n.clip.Contains(screen)) continue;
+            const Vec2 local = n.fromScreen.Apply(screen);
+            if (!n.localRect.Contains(local)) continue;
+            if (n.stencilMask >= 0 && n.stencilMask != static_cast<int>(i)) {
+                const UINode& m = s.nodes[static_cast<std::size_t>(n.stencilMask)];
+                if (!m.localRect.Contains(m.fromScreen.Apply(screen))) continue;
+            }
+            if (s.raycaster->alphaThreshold > 0 && g->GetColor().a * n.alpha < s.raycaster->alphaThreshold) continue;
+            if (!g->IsRaycastLocationValid(local)) continue;
+            RaycastHit hit;
+            hit.graphic = g;
+            hit.gameObject = &g->GetGameObject();
+            hit.canvas = s.canvas;
+            hit.sortingOrder = s.canvas->SortingOrder();
+            hit.depth = n.depth;
+            hit.localPosition = local;
+            out.push_back(hit);
+        }
+    }
+}
+
+bool UISystem::IsPointerOverUI(Vec2 screen) {
+    static thread_local std::vector<RaycastHit> hits;
+    RaycastAll(screen, hits);
+    return !hits.empty();
+}
+
+const UIDrawData& UISystem::BuildDrawData() {
+    Refresh();
+    UIDrawData& d = *drawData_;
+    d.Clear();
+    for (UICanvasState* s : order_) {
+        UIDrawCanvas dc;
+        dc.canvas = s->canvas;
+        dc.camera = s->canvas->renderMode == RenderMode::ScreenSpaceCamera ? s->canvas->worldCamera.Get() : nullptr;
+        dc.sortingOrder = s->canvas->SortingOrder();
+        dc.firstBatch = static_cast<std::uint32_t>(d.batches.size());
+        for (std::size_t i = 0; i < s->nodes.size(); ++i) {
+            const UINode& n = s->nodes[i];
+            Graphic* g = n.graphic;
+            if (!g) continue;
+            const bool maskWriter = n.mask != nullptr;
+            if (n.alpha <= 0 && !maskWriter) continue;
+            int stencilDepth = 0;
+            for (int m = n.stencilMask; m >= 0; m = s->nodes[static_cast<std::size_t>(m)].parent >= 0
+                                                        ? s->nodes[static_cast<std::size_t>(s->nodes[static_cast<std::size_t>(m)].parent)].stencilMask
+                                                        : -1)
+                ++stencilDepth;
+            if (maskWriter) --stencilDepth;
+            const UIMesh& mesh = g->GetMesh();
+            const Color fade = g->FadeColor();
+            const bool hidden = maskWriter && !n.mask->showMaskGraphic;
+            const auto base = static_cast<std::uint32_t>(d.vertices.size());
+            for (const UIVertex& v : mesh.vertices) {
+                UIVertex out = v;
+                out.position = n.toScreen.Apply(v.position);
+                out.color = {v.color.r * fade.r, v.color.g * fade.g, v.color.b * fade.b, hidden ? 0.0f : v.color.a * fade.a * n.alpha};
+                d.vertices.push_back(out);
+            }
+            for (const UIMesh::Part& part : mesh.parts) {
+                if (part.indexCount == 0) continue;
+                const auto first = static_cast<std::uint32_t>(d.indices.size());
+                for (std::uint32_t k = 0; k < part.indexCount; ++k) d.indices.push_back(base + mesh.indices[part.firstIndex + k]);
+                const bool inverted = g->GetStencilMode() == Graphic::StencilMode::OutsideMasks;
+                if (d.batches.size() > dc.firstBatch) {
+                    UIDrawBatch& last = d.batches.back();
+                    if (last.texture == part.texture && last.material == g->GetMaterial() && last.clipped == n.clipped &&
+                        (!n.clipped || last.clip == n.clip) && last.stencilDepth == stencilDepth && !last.writesStencil && !maskWriter &&
+                        last.stencilInverted == inverted && last.firstIndex + last.indexCount == first) {
+                        last.indexCount += part.indexCount;
+                        continue;
+                    }
+                }
+                UIDrawBatch b;
+                b.texture = part.texture;
+                b.material = g->GetMaterial();
+                b.clipped = n.clipped;
+                b.clip = n.clip;
+                b.stencilDepth = stencilDepth;
+                b.writesStencil = maskWriter;
+                b.stencilInverted = inverted;
+                b.firstIndex = first;
+                b.indexCount = part.indexCount;
+                d.batches.push_back(std::move(b));
+            }
+        }
+        dc.batchCount = static_cast<std::uint32_t>(d.batches.size()) - dc.firstBatch;
+        d.canvases.push_back(dc);
+    }
+    return d;
+}
+
+}  // namespace zel::engine::ui
