@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
 namespace zel::engine::ui {
@@ -43,7 +44,20 @@ void Canvas::ForceUpdateCanvases() {
     if (UISystem* system = UISystem::Find()) system->Refresh();
 }
 
-void Canvas::OnCreated() { UISystem::Get().RegisterCanvas(this); }
+void Canvas::FitToScreen() {
+    RectTransform* r = GetRectTransform();
+    if (!r || !IsRootCanvas()) return;
+    const float scale = ScaleFactor() > 0 ? ScaleFactor() : 1.0f;
+    r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r->SetPivot({0.5f, 0.5f});
+    r->SetAnchoredPosition({0, 0});
+    r->SetSizeDelta(Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / scale);
+}
+
+void Canvas::OnCreated() {
+    UISystem::Get().RegisterCanvas(this);
+    FitToScreen();
+}
 void Canvas::OnEnabled() { UISystem::Get().NoteStructureChanged(); }
 void Canvas::OnDisabled() {
     if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();

@@ -36,6 +36,10 @@ public:
     // The root canvas's space to screen pixels (origin bottom-left).
     Affine2 CanvasToScreen() const;
 
+    // Sizes a root canvas's rectangle to the screen in layout units (the system does it each
+    // frame; a new canvas does it at once, so what is built under it has the right size).
+    void FitToScreen();
+
     // Brings every canvas up to date now (layout, poses).
     static void ForceUpdateCanvases();
 

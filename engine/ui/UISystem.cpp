@@ -116,12 +116,7 @@ void UISystem::UpdateRootCanvases() {
         state->scaleFactor = scale > 0 ? scale : 1.0f;
         state->screenSize = screen;
         state->canvasToScreen = canvas->CanvasToScreen();
-        if (RectTransform* r = canvas->GetRectTransform()) {
-            r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            r->SetPivot({0.5f, 0.5f});
-            r->SetAnchoredPosition({0, 0});
-            r->SetSizeDelta(screen / state->scaleFactor);
-        }
+        canvas->FitToScreen();
         for (UINode& n : state->nodes) n.poseValid = false;
     }
 }
