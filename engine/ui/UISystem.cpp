@@ -255,16 +255,18 @@ void UISystem::UpdatePoses(UICanvasState& state) {
         n.alpha = alpha;
         n.interactable = interactable;
         n.blocksRaycasts = blocks;
-        n.clipped = p ? p->clipped : false;
-        n.clip = p ? p->clip : Rect{};
+        n.clipped = p ? p->childClipped : false;
+        n.clip = p ? p->childClip : Rect{};
+        n.childClipped = n.clipped;
+        n.childClip = n.clip;
         n.stencilMask = p ? p->stencilMask : -1;
         if (n.rectMask) {
             Rect local = n.localRect;
             const Vec4& pad = n.rectMask->padding;
             local = Rect::MinMax(local.x + pad.x, local.y + pad.y, local.xMax() - pad.z, local.yMax() - pad.w);
             const Rect screen = Bounds(n.toScreen, local);
-            n.clip = n.clipped ? n.clip.Intersect(screen) : screen;
-            n.clipped = true;
+            n.childClip = n.childClipped ? n.childClip.Intersect(screen) : screen;
+            n.childClipped = true;
         }
         if (n.mask) n.stencilMask = static_cast<int>(i);
     }

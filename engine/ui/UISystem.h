@@ -60,6 +60,9 @@ struct UINode {
     // Screen rectangle that clips this node (rect masks), when clipped.
     bool clipped = false;
     Rect clip;
+    // What this node's children are clipped by (its own rect mask added).
+    bool childClipped = false;
+    Rect childClip;
     // Index of the nearest stencil-mask node above (or on) this node, -1 for none.
     int stencilMask = -1;
 };

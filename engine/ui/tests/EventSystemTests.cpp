@@ -94,9 +94,11 @@ TEST_F(EventTest, WhatTheRayCasterLetsThrough) {
         {"object inactive", [](EventTest&, RectTransform* f) { f->GetGameObject().SetActive(false); }, "Back.click"},
         {"caster off", [](EventTest& t, RectTransform*) { t.raycaster->SetEnabled(false); }, nullptr},
         {"outside a rect mask above",
-         [](EventTest&, RectTransform* f) {
+         [](EventTest& t, RectTransform* f) {
+             // A large child of a small rect mask: only the part inside the mask takes hits.
              f->GetGameObject().AddComponent<RectMask2D>();
              f->SetSizeDelta({10, 10});
+             t.Make("Kid", f, {300, 300})->GetGameObject().AddComponent<Image>();
          },
          "Back.click"},
     };
