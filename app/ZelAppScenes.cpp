@@ -22,6 +22,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
@@ -334,6 +335,9 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
+    // The screens, windows and widgets made from data, by template name.
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
+    engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
     auto sceneData = [](const std::string& name) { return data.scenes.value(name, json::object()); };
     auto& scenes = engine.Scenes();
