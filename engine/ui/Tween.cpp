@@ -77,7 +77,10 @@ struct SequenceCore final : detail::TweenCore {
 
 SequenceCore* AsSequence(const std::shared_ptr<detail::TweenCore>& core) { return dynamic_cast<SequenceCore*>(core.get()); }
 
-bool Alive(const std::shared_ptr<detail::TweenCore>& core) { return core && !core->killed && !core->completed; }
+// A tween whose target was destroyed counts as killed at once.
+bool Alive(const std::shared_ptr<detail::TweenCore>& core) {
+    return core && !core->killed && !core->completed && !(core->hasTarget && (!core->target || !core->target->alive));
+}
 
 }  // namespace
 

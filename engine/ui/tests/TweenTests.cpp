@@ -246,3 +246,31 @@ TEST_F(TweenTest, ClipAnimationKeepsATimeAndSpeedPerClip) {
     EXPECT_FALSE(anim->IsPlaying());
     EXPECT_FALSE(anim->Play("missing"));
 }
+
+#include "engine/ui/UITweens.h"
+
+TEST_F(TweenTest, ShortcutsMoveTheirValuesAndDieWithTheirComponent) {
+    auto* panel = MakeWith<Image>("Panel", nullptr, {200, 100});
+    auto* rect = panel->GetRectTransform();
+    rect->Stretch({10, 0, 10, 0});
+    auto* group = panel->GetGameObject().AddComponent<CanvasGroup>();
+    auto* outline = panel->GetGameObject().AddComponent<Outline>();
+    Frame();
+    UITweens::Fade(*group, 0, 0.5f);
+    UITweens::Fade(*panel, 0.25f, 0.5f);
+    UITweens::EffectAlphaTo(*outline, 0, 0.5f);
+    UITweens::ScaleTo(*rect, 2, 0.5f);
+    UITweens::HorizontalOffsetsTo(*rect, 100, -50, 0.5f);
+    auto fill = UITweens::FillTo(*panel, 0, 1.0f);
+    Frames(5, 0.1f);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(panel->GetAlpha(), 0.25f);
+    EXPECT_EQ(outline->EffectColor().a, 0.0f);
+    EXPECT_EQ(rect->LocalScale(), Vec3(2, 2, 1));
+    EXPECT_EQ(rect->OffsetMin().x, 100.0f);
+    EXPECT_EQ(rect->OffsetMax().x, -50.0f);
+    EXPECT_TRUE(fill.IsActive());
+    engine->Destroy(panel);
+    Frame(0.1f);
+    EXPECT_FALSE(fill.IsActive()) << "killed with its image";
+}
