@@ -40,7 +40,11 @@ bool UISpriteLibrary::LoadSheet(const std::filesystem::path& indexFile, std::str
     std::vector<std::shared_ptr<Sprite>> made;
     for (const auto& page : doc["pages"]) {
         if (!page.is_object() || !page.contains("file") || !page["file"].is_string()) return fail("a page has no \"file\"");
-        const auto picture = indexFile.parent_path() / page["file"].get<std::string>();
+        // A page is a file beside its index: no folders, no way out of the sheet's folder.
+        const std::string file = page["file"].get<std::string>();
+        if (file.empty() || file == "." || file == ".." || file.find_first_of("/\\") != std::string::npos)
+            return fail("page file '" + file + "' is not a file name beside the index");
+        const auto picture = indexFile.parent_path() / file;
         auto bytes = files::ReadAll(picture);
         if (!bytes) return fail("page '" + picture.filename().string() + "' cannot be read");
         std::string why;
