@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!library.Instantiate("Preview", &root->GetTransform())) return 1;
-    engine.StepFrames(2);
+    // A second of frames: animations that play when shown have finished.
+    engine.StepFrames(60);
     const UIDrawData& d = UISystem::Get().BuildDrawData();
     Canvas32 picture(width, height);
     for (int y = 0; y < height; ++y)

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -515,6 +516,70 @@ void RegisterToolkitComponents(UITemplateLibrary& library) {
         t.properties["vertical"] = EnumWith<ContentSizeFitter, ContentSizeFitter::FitMode>(
             modes, [](ContentSizeFitter& f, ContentSizeFitter::FitMode m) { f.SetVerticalFit(m); });
         library.RegisterComponent("ContentSizeFitter", std::move(t));
+    }
+    {
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<Animator>();
+        t.properties["unscaledTime"] = Field<Animator>(&Animator::unscaledTime);
+        t.properties["speed"] = Field<Animator>(&Animator::speed);
+        // [{"name", "clip", "speed"}]; the first state (or "default") plays when enabled.
+        t.properties["states"] = [](Component& c, const TemplateJson& v, TemplateBuild& b) {
+            if (!v.is_array()) {
+                b.Warn(std::string(b.Property()) + " wants a list of states");
+                return false;
+            }
+            auto& animator = static_cast<Animator&>(c);
+            auto controller = std::make_shared<AnimatorController>(animator.controller ? *animator.controller : AnimatorController{});
+            for (const auto& s : v) {
+                if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") || !s["clip"].is_string()) {
+                    b.Warn(std::string(b.Property()) + ": a state wants \"name\" and \"clip\"");
+                    continue;
+                }
+                auto clip = b.Library().Clip(s["clip"].get<std::string>());
+                if (!clip) {
+                    b.Warn("no clip '" + s["clip"].get<std::string>() + "'");
+                    continue;
+                }
+                float speed = 1;
+                if (s.contains("speed")) b.ReadFloat(s["speed"], speed, b.Property());
+                controller->states.push_back({s["name"].get<std::string>(), std::move(clip), speed});
+            }
+            animator.controller = std::move(controller);
+            animator.Rebind();
+            return true;
+        };
+        t.properties["default"] = [](Component& c, const TemplateJson& v, TemplateBuild& b) {
+            std::string name;
+            if (!b.ReadString(v, name, b.Property())) return false;
+            auto& animator = static_cast<Animator&>(c);
+            auto controller = std::make_shared<AnimatorController>(animator.controller ? *animator.controller : AnimatorController{});
+            controller->defaultState = name;
+            animator.controller = std::move(controller);
+            animator.Rebind();
+            return true;
+        };
+        library.RegisterComponent("Animator", std::move(t));
+    }
+    {
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<ClipAnimation>();
+        t.properties["playOnEnable"] = Field<ClipAnimation>(&ClipAnimation::playOnEnable);
+        t.properties["unscaledTime"] = Field<ClipAnimation>(&ClipAnimation::unscaledTime);
+        t.properties["clips"] = [](Component& c, const TemplateJson& v, TemplateBuild& b) {
+            if (!v.is_array()) {
+                b.Warn(std::string(b.Property()) + " wants a list of clip names");
+                return false;
+            }
+            for (const auto& n : v) {
+                auto clip = n.is_string() ? b.Library().Clip(n.get<std::string>()) : nullptr;
+                if (!clip)
+                    b.Warn("no clip '" + (n.is_string() ? n.get<std::string>() : n.dump()) + "'");
+                else
+                    static_cast<ClipAnimation&>(c).AddClip(std::move(clip));
+            }
+            return true;
+        };
+        library.RegisterComponent("ClipAnimation", std::move(t));
     }
     auto shadowProps = [](Props& p) {
         p["color"] = Call<Shadow>(&Shadow::SetEffectColor);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextParser.h"
 
@@ -28,6 +29,68 @@ std::string PathOf(const GameObject* object, const GameObject* root) {
     for (const Transform* t = object->GetTransform().Parent(); t && &t->GetGameObject() != root; t = t->Parent())
         path = t->GetGameObject().Name() + "/" + path;
     return root->Name() + "/" + path;
+}
+
+// A clip from {"length", "loop", "curves": [{"path", "property", "keys"}]}; empty `why` on success.
+std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const TemplateJson& j, std::string& why) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    if (!j.is_object()) {
+        why = "is not an object";
+        return nullptr;
+    }
+    if (j.contains("length")) {
+        if (!j["length"].is_number() || j["length"].get<float>() < 0) {
+            why = "has a bad length";
+            return nullptr;
+        }
+        clip->length = j["length"].get<float>();
+    }
+    if (j.contains("loop")) clip->loop = j["loop"].is_boolean() && j["loop"].get<bool>();
+    if (!j.contains("curves") || !j["curves"].is_array()) {
+        why = "has no \"curves\" list";
+        return nullptr;
+    }
+    for (const auto& c : j["curves"]) {
+        if (!c.is_object() || !c.contains("property") || !c["property"].is_string() || !c.contains("keys") || !c["keys"].is_array()) {
+            why = "has a curve without \"property\" and \"keys\"";
+            return nullptr;
+        }
+        AnimationBinding b;
+        b.path = c.value("path", std::string());
+        b.property = c["property"].get<std::string>();
+        if (!IsAnimatedProperty(b.property)) {
+            why = "animates no property '" + b.property + "'";
+            return nullptr;
+        }
+        std::vector<Keyframe> keys;
+        bool slopesGiven = false;
+        for (const auto& k : c["keys"]) {
+            if (!k.is_array() || (k.size() != 2 && k.size() != 4) ||
+                !std::all_of(k.begin(), k.end(), [](const TemplateJson& e) { return e.is_number(); })) {
+                why = "has a key that is not [time, value] or [time, value, in, out]";
+                return nullptr;
+            }
+            Keyframe key{k[0].get<float>(), k[1].get<float>(), 0, 0};
+            if (k.size() == 4) {
+                key.inTangent = k[2].get<float>();
+                key.outTangent = k[3].get<float>();
+                slopesGiven = true;
+            }
+            keys.push_back(key);
+        }
+        std::sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        if (!slopesGiven)
+            for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+                const float dt = keys[i + 1].time - keys[i].time;
+                const float slope = dt > 0 ? (keys[i + 1].value - keys[i].value) / dt : 0;
+                keys[i].outTangent = slope;
+                keys[i + 1].inTangent = slope;
+            }
+        b.curve = AnimationCurve(std::move(keys));
+        clip->bindings.push_back(std::move(b));
+    }
+    return clip;
 }
 
 }  // namespace
@@ -199,7 +262,13 @@ std::optional<Color> UITemplateLibrary::NamedColor(const std::string& name) cons
     return it->second;
 }
 
+std::shared_ptr<const AnimationClip> UITemplateLibrary::Clip(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
 void UITemplateLibrary::Clear() {
+    clips_.clear();
     templates_.clear();
     styles_.clear();
     colors_.clear();
@@ -213,7 +282,7 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
     TemplateJson doc = TemplateJson::parse(text, nullptr, false);
     if (doc.is_discarded()) return fail("not valid JSON");
     if (!doc.is_object()) return fail("the top level is not an object");
-    for (const char* section : {"colors", "styles", "templates"})
+    for (const char* section : {"colors", "styles", "templates", "clips"})
         if (doc.contains(section) && !doc[section].is_object()) return fail(std::string("\"") + section + "\" is not an object");
     std::map<std::string, Color, std::less<>> colors;
     if (doc.contains("colors"))
@@ -225,6 +294,15 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
     if (doc.contains("templates"))
         for (const auto& [name, value] : doc["templates"].items())
             if (!value.is_object()) return fail("template '" + name + "' is not an object");
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+    if (doc.contains("clips"))
+        for (const auto& [name, value] : doc["clips"].items()) {
+            std::string why;
+            auto clip = ParseClip(name, value, why);
+            if (!clip) return fail("clip '" + name + "' " + why);
+            clips[name] = std::move(clip);
+        }
+    for (auto& [name, clip] : clips) clips_[name] = clip;
     if (doc.contains("styles"))
         for (const auto& [name, value] : doc["styles"].items())
             if (!value.is_object()) return fail("style '" + name + "' is not an object");

@@ -4,6 +4,7 @@
 // templates. A file holds templates, shared styles and named colours:
 //
 //   {"colors":    {"ink": "#3B4A6B"},
+//    "clips":     {"FadeIn": {"length": 0.25, "curves": [{"path": "", "property": "alpha", "keys": [[0, 0], [0.25, 1]]}]}},
 //    "styles":    {"title": {"Text": {"fontSize": 36, "color": "ink", "alignment": "MiddleCenter"}}},
 //    "templates": {"QuitDialog": {"rect": {"anchors": "stretch"}, "CanvasGroup": {},
 //                                 "children": [{"name": "Title", "style": "title", "Text": {"text": "退出"}},
@@ -15,7 +16,9 @@
 // "children", and any other key names a component with its properties. Values left out keep the
 // component's defaults. References to other objects (a button's target graphic, a scroll view's
 // content) are paths from the template's root ("Panel/Title"; "" is the root itself).
-// A colour is "#RGB", "#RRGGBB", "#RRGGBBAA" or a name from "colors".
+// A colour is "#RGB", "#RRGGBB", "#RRGGBBAA" or a name from "colors". A clip's keys are
+// [time, value] (straight lines between keys) or [time, value, in slope, out slope]; an Animator
+// names its states' clips: "Animator": {"states": [{"name": "Show", "clip": "FadeIn"}]}.
 //
 // Problems never stop a build: an unknown component, property, style, template or sprite is one
 // log line naming the template and the object, and the rest of the screen still builds.
@@ -45,6 +48,7 @@ namespace zel::engine::ui {
 using TemplateJson = nlohmann::ordered_json;
 
 class UITemplateLibrary;
+struct AnimationClip;
 
 // What a property setter may use while one template is built.
 class TemplateBuild {
@@ -116,6 +120,8 @@ public:
     bool HasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
     std::vector<std::string> TemplateNames() const;
     std::optional<Color> NamedColor(const std::string& name) const;
+    // A clip of the "clips" sections, or null.
+    std::shared_ptr<const AnimationClip> Clip(const std::string& name) const;
 
     // Builds a template into an existing object (its name is kept).
     bool BuildInto(const std::string& templateName, GameObject& object);
@@ -136,6 +142,7 @@ private:
     std::map<std::string, TemplateJson, std::less<>> templates_;
     std::map<std::string, TemplateJson, std::less<>> styles_;
     std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;
 };
 
 // Registers the toolkit's own components (done by the library's constructor).

@@ -4,6 +4,7 @@
 
 #include "UITestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
@@ -135,6 +136,7 @@ TEST_F(TemplateTest, EachProblemIsOneLogLineAndTheRestBuilds) {
         {"missing template", R"({"children": [{"name": "X", "template": "Nope"}], "Text": {"text": "好"}})", "no template 'Nope'"},
         {"bad reference", R"({"Button": {"targetGraphic": "Ghost"}, "Text": {"text": "好"}})", "no object at 'Ghost'"},
         {"bad enum", R"({"Image": {"type": "Tiled"}, "Text": {"text": "好"}})", "Image.type wants one of Simple, Sliced, Filled"},
+        {"missing clip", R"({"Animator": {"states": [{"name": "Show", "clip": "Nope"}]}, "Text": {"text": "好"}})", "no clip 'Nope'"},
         {"template inside itself", R"({"children": [{"name": "Again", "template": "Broken"}], "Text": {"text": "好"}})", "nest deeper"},
     };
     for (const Row& row : rows) {
@@ -165,6 +167,10 @@ TEST_F(TemplateTest, BrokenFilesAreRefusedWhole) {
         {"templates not an object", R"({"templates": []})", "\"templates\" is not an object"},
         {"a bad colour", R"({"colors": {"x": "blue-ish"}, "templates": {"Late": {}}})", "colour 'x'"},
         {"a template that is not an object", R"({"templates": {"Late": 3}})", "template 'Late'"},
+        {"a clip of an unknown property", R"({"clips": {"C": {"curves": [{"property": "wiggle", "keys": [[0, 1]]}]}}, "templates": {"Late": {}}})",
+         "clip 'C' animates no property 'wiggle'"},
+        {"a clip key that is no pair", R"({"clips": {"C": {"curves": [{"property": "alpha", "keys": [[0]]}]}}, "templates": {"Late": {}}})",
+         "clip 'C' has a key"},
     };
     for (const Row& row : rows) {
         std::string error;
@@ -173,6 +179,29 @@ TEST_F(TemplateTest, BrokenFilesAreRefusedWhole) {
         EXPECT_NE(error.find("bad.json"), std::string::npos) << row.name;
         EXPECT_FALSE(library.HasTemplate("Late")) << row.name << ": nothing of a refused file is added";
     }
+}
+
+TEST_F(TemplateTest, AnimatorStatesPlayTheFilesClips) {
+    std::string error;
+    ASSERT_TRUE(library.LoadText(R"({
+      "clips": {"In": {"curves": [{"property": "alpha", "keys": [[0, 0], [0.5, 1]]}, {"path": "Dot", "property": "position.x", "keys": [[0, 0], [0.5, 50]]}]},
+                "Out": {"length": 1, "curves": [{"property": "alpha", "keys": [[0, 1, 0, 0], [1, 0, 0, 0]]}]}},
+      "templates": {"Popup": {"CanvasGroup": {}, "Animator": {"states": [{"name": "Show", "clip": "In"}, {"name": "Hide", "clip": "Out", "speed": 2}]},
+                              "children": [{"name": "Dot"}]}}})",
+                                 "anim.json", &error))
+        << error;
+    LogCapture log;
+    GameObject* o = library.Instantiate("Popup", &canvasRect->GetTransform());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    auto* animator = o->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->CurrentState(), "Show");
+    Frames(5, 0.05f);
+    EXPECT_NEAR(o->GetComponent<CanvasGroup>()->alpha, 0.5f, 1e-4) << "straight lines between [time, value] keys";
+    EXPECT_NEAR(At<RectTransform>(o, "Dot")->AnchoredPosition().x, 25, 1e-3);
+    animator->Play("Hide");
+    Frames(5, 0.05f);
+    EXPECT_NEAR(o->GetComponent<CanvasGroup>()->alpha, 0.5f, 1e-4) << "flat slopes: half way at half time, at speed 2";
 }
 
 TEST_F(TemplateTest, SpritesComeFromTheSpriteLibrary) {
