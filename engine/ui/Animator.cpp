@@ -124,15 +124,17 @@ const AnimatorState* AnimatorController::Find(const std::string& name) const {
 
 void Animator::Play(const std::string& state, float normalizedTime) {
     played_.push_back(state);
-    const AnimatorState* s = controller ? controller->Find(state) : nullptr;
+    const std::string& name = state.empty() ? current_ : state;
+    const AnimatorState* s = controller ? controller->Find(name) : nullptr;
     if (!s) {
         Log::Warning("animator on '" + GetGameObject().Name() + "': no state '" + state + "'");
         return;
     }
-    current_ = state;
+    current_ = name;
     const float length = s->clip ? s->clip->Length() : 0;
     time_ = std::max(0.0f, normalizedTime) * length;
     started_ = true;
+    stopped_ = false;
     Apply();
 }
 
@@ -157,7 +159,7 @@ float Animator::NormalizedTime() const {
 
 bool Animator::IsPlaying() const {
     const AnimatorState* s = controller ? controller->Find(current_) : nullptr;
-    if (!s || !s->clip || !IsActiveAndEnabled()) return false;
+    if (!s || !s->clip || !IsActiveAndEnabled() || stopped_) return false;
     return s->clip->loop || time_ < s->clip->Length();
 }
 
@@ -167,7 +169,7 @@ void Animator::OnEnabled() {
 
 void Animator::OnFrame() {
     const AnimatorState* s = controller ? controller->Find(current_) : nullptr;
-    if (!s || !s->clip) return;
+    if (!s || !s->clip || stopped_) return;
     const float length = s->clip->Length();
     if (!s->clip->loop && time_ >= length) return;
     time_ += FrameTime(unscaledTime) * speed * s->speed;

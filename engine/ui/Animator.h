@@ -68,8 +68,11 @@ public:
     bool unscaledTime = false;
     float speed = 1;
 
-    // Starts a state from a normalised time (0..1); an unknown name is logged and ignored.
+    // Starts a state from a normalised time (0..1); an empty name restarts the current state; an
+    // unknown name is logged and ignored.
     void Play(const std::string& state, float normalizedTime = 0);
+    // Stops playback where it is (Play resumes).
+    void Stop() { stopped_ = true; }
     // Back to the default state at its start, as when first enabled.
     void Rebind();
     const std::string& CurrentState() const { return current_; }
@@ -87,6 +90,7 @@ private:
     std::string current_;
     float time_ = 0;
     bool started_ = false;
+    bool stopped_ = false;
     std::vector<std::string> played_;
 };
 

@@ -17,10 +17,13 @@
 namespace zel::engine::ui {
 namespace {
 
-std::unique_ptr<UISystem>& Slot() {
-    static std::unique_ptr<UISystem> slot;
-    return slot;
+// The systems of the engines made last (one is current at a time, but an engine made while
+// another lives hands the UI back to it when it ends). Systems of engines long gone are dropped.
+std::vector<std::unique_ptr<UISystem>>& Systems() {
+    static std::vector<std::unique_ptr<UISystem>> systems;
+    return systems;
 }
+constexpr std::size_t kKeptSystems = 8;
 
 unsigned long long CurrentSerial() { return Engine::HasCurrent() ? Engine::Get().Serial() : 0; }
 
@@ -50,23 +53,24 @@ Rect Bounds(const Affine2& m, const Rect& r) {
 }  // namespace
 
 UISystem& UISystem::Get() {
-    auto& slot = Slot();
+    if (UISystem* found = Find()) return *found;
+    auto& systems = Systems();
     const unsigned long long serial = CurrentSerial();
-    if (!slot || slot->engineSerial_ != serial) {
-        slot.reset();
-        slot = std::make_unique<UISystem>();
-        slot->engineSerial_ = serial;
-        if (Engine::HasCurrent()) {
-            UISystem* system = slot.get();
-            slot->renderHook_ = Engine::Get().AddRenderHook([system] { system->Tick(); });
-        }
-    }
-    return *slot;
+    if (systems.size() >= kKeptSystems) systems.erase(systems.begin());
+    auto& system = systems.emplace_back(std::make_unique<UISystem>());
+    system->engineSerial_ = serial;
+    // The hook finds the system anew, so it never reaches one that was dropped.
+    if (Engine::HasCurrent()) system->renderHook_ = Engine::Get().AddRenderHook([] {
+        if (UISystem* s = UISystem::Find()) s->Tick();
+    });
+    return *system;
 }
 
 UISystem* UISystem::Find() {
-    auto& slot = Slot();
-    return slot && slot->engineSerial_ == CurrentSerial() ? slot.get() : nullptr;
+    const unsigned long long serial = CurrentSerial();
+    for (auto& s : Systems())
+        if (s->engineSerial_ == serial) return s.get();
+    return nullptr;
 }
 
 UISystem::UISystem()

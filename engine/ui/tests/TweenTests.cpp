@@ -222,9 +222,15 @@ TEST_F(TweenTest, AnimatorPlaysNamedStatesOverTheirClips) {
     animator->Play("Dance");
     EXPECT_EQ(log.Count(LogLevel::Warning, "no state 'Dance'"), 1);
     EXPECT_EQ(animator->CurrentState(), "Pulse") << "an unknown state changes nothing";
+    animator->Stop();
+    const float stoppedAt = group->alpha;
+    Frames(3, 0.05f);
+    EXPECT_EQ(group->alpha, stoppedAt) << "stopped where it was";
+    animator->Play("");
+    EXPECT_NEAR(group->alpha, 0, 1e-4) << "an empty name restarts the current state";
     animator->Rebind();
     EXPECT_EQ(animator->CurrentState(), "Idle");
-    EXPECT_EQ(animator->PlayedStates(), (std::vector<std::string>{"Hide", "Pulse", "Dance"}));
+    EXPECT_EQ(animator->PlayedStates(), (std::vector<std::string>{"Hide", "Pulse", "Dance", ""}));
 }
 
 TEST_F(TweenTest, ClipAnimationKeepsATimeAndSpeedPerClip) {
