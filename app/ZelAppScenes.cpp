@@ -1,6 +1,7 @@
 #include "app/ZelAppScenes.h"
 
 #include <array>
+#include <cstdlib>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceManager.h"
@@ -335,7 +337,10 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
-    // The screens, windows and widgets made from data, by template name.
+    // The screens, windows and widgets made from data, by template name, and the sprites they
+    // name (drawn by the build into the generated content).
+    const char* generated = std::getenv("ZEL_GENERATED_DIR");
+    engine::ui::UISpriteLibrary::Get().LoadFolder(std::filesystem::path(generated && *generated ? generated : ZEL_DEFAULT_GENERATED_DIR) / "UI");
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();

@@ -4,12 +4,14 @@
 // and writes a PNG.
 //
 //   ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX]
-//              [--templates FOLDER] --out FILE.png
+//              [--templates FOLDER] [--sprites FOLDER] --out FILE.png
+// The sprites default to the build's generated UI sprite sheet.
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawData.h"
+#include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
 
@@ -58,7 +61,13 @@ Color Sample(const UITextureRef& ref, Vec2 uv) {
         const float a = std::clamp((d - (edge - soft)) / (2 * soft), 0.0f, 1.0f);
         return {1, 1, 1, a};
     }
-    if (ref.texture && ref.texture->Width() > 0) return ref.texture->GetPixelBilinear(uv.x, uv.y);
+    if (ref.texture && ref.texture->Width() > 0) {
+        // Content textures are not readable: sample a readable copy of each.
+        static std::map<const Texture*, std::shared_ptr<Texture>> copies;
+        auto& copy = copies[ref.texture.get()];
+        if (!copy) copy = ref.texture->IsReadable() ? ref.texture : ref.texture->CreateReadableCopy();
+        return copy->GetPixelBilinear(uv.x, uv.y);
+    }
     return {1, 1, 1, 1};
 }
 
@@ -103,6 +112,7 @@ void Draw(const UIDrawData& d, Canvas32& out) {
 
 int main(int argc, char** argv) {
     std::string name, outFile, folder = std::string(ZEL_SOURCE_DIR) + "/data/ui";
+    std::string sprites = std::string(ZEL_BINARY_DIR) + "/Generated/UI";
     std::vector<std::pair<std::string, std::string>> sets;
     int width = 750, height = 1334;
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +121,7 @@ int main(int argc, char** argv) {
         if (arg == "--template") name = next();
         else if (arg == "--out") outFile = next();
         else if (arg == "--templates") folder = next();
+        else if (arg == "--sprites") sprites = next();
         else if (arg == "--width") width = std::atoi(next().c_str());
         else if (arg == "--height") height = std::atoi(next().c_str());
         else if (arg == "--set") {
@@ -133,6 +144,7 @@ int main(int argc, char** argv) {
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {750, 1334};
+    UISpriteLibrary::Get().LoadFolder(sprites);
     UITemplateLibrary& library = UITemplateLibrary::Get();
     if (library.LoadFolder(folder) == 0) std::cerr << "no templates loaded from " << folder << "\n";
     // Values set on the instance, as a controller would.

@@ -7,6 +7,7 @@
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UISpriteSheetBuilder.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -70,4 +71,29 @@ TEST_F(SpriteSheetTest, ABrokenSheetAddsNothing) {
         EXPECT_NE(error.find(row.error), std::string::npos) << row.name << ": " << error;
         EXPECT_EQ(library.Count(), 0u) << row.name << ": nothing of a broken sheet is added";
     }
+}
+
+TEST_F(SpriteSheetTest, TheBuildsSheetHasShapesAndIconsThatLoadBack) {
+    std::string error;
+    ASSERT_TRUE(WriteUISpriteSheet(dir / "UI", DefaultIconFontPath(), &error)) << error;
+    ASSERT_EQ(library.LoadFolder(dir / "UI"), 1);
+    for (const char* name : {"panel_round", "button_pill", "circle", "tab_top", "shadow_soft", "icon_close", "icon_home", "icon_globe"})
+        EXPECT_NE(library.Find(name), nullptr) << name;
+    EXPECT_EQ(library.Find("panel_round")->border, Vec4(24)) << "sliced at its corner radius";
+    // A panel is opaque in its middle and clear in its very corner; an icon has ink and clear room.
+    auto page = library.Find("panel_round")->GetTexture()->CreateReadableCopy();
+    const PixelRect r = library.Find("panel_round")->Rect();
+    EXPECT_FLOAT_EQ(page->GetPixel(static_cast<int>(r.x + 32), static_cast<int>(r.y + 32)).a, 1);
+    EXPECT_FLOAT_EQ(page->GetPixel(static_cast<int>(r.x), static_cast<int>(r.y)).a, 0);
+    const PixelRect icon = library.Find("icon_close")->Rect();
+    EXPECT_GT(page->GetPixel(static_cast<int>(icon.x + icon.width / 2), static_cast<int>(icon.y + icon.height / 2)).a, 0.5f) << "the cross's middle";
+    EXPECT_EQ(page->GetPixel(static_cast<int>(icon.x + 2), static_cast<int>(icon.y + 2)).a, 0);
+}
+
+TEST_F(SpriteSheetTest, WithoutTheIconFontTheShapesAreStillDrawn) {
+    const BuiltSpriteSheet sheet = BuildUISpriteSheet(dir / "no-such-font.ttf");
+    ASSERT_EQ(sheet.problems.size(), 1u);
+    EXPECT_NE(sheet.problems[0].find("no icons"), std::string::npos);
+    EXPECT_FALSE(sheet.sprites.empty());
+    for (const BuiltSprite& s : sheet.sprites) EXPECT_EQ(s.name.rfind("icon_", 0), std::string::npos) << s.name;
 }
