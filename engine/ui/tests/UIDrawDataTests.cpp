@@ -167,3 +167,60 @@ TEST_F(DrawDataTest, EffectsAddCopiesUnderTheGraphic) {
     EXPECT_EQ(v[0].color, Color(0, 0, 1, 1)) << "lower-left";
     EXPECT_EQ(v[1].color, Color(1, 0, 0, 1)) << "upper-left";
 }
+
+namespace {
+
+// Area covered by a mesh's triangles.
+float MeshArea(const UIMesh& m) {
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec2 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position, c = m.vertices[m.indices[i + 2]].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+}  // namespace
+
+TEST_F(DrawDataTest, FilledImagesCoverTheirShareOfTheRectangle) {
+    struct Row {
+        const char* name;
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        float share;
+    };
+    // On a square every one of these cuts is exact.
+    const Row rows[] = {
+        {"horizontal", Image::FillMethod::Horizontal, 0, 0.3f, 0.3f},
+        {"horizontal from the right", Image::FillMethod::Horizontal, 1, 0.3f, 0.3f},
+        {"vertical", Image::FillMethod::Vertical, 0, 0.7f, 0.7f},
+        {"radial 90 to the diagonal", Image::FillMethod::Radial90, 0, 0.5f, 0.5f},
+        {"radial 180 half way", Image::FillMethod::Radial180, 0, 0.5f, 0.5f},
+        {"radial 360 an eighth", Image::FillMethod::Radial360, 2, 0.125f, 0.125f},
+        {"radial 360 a quarter", Image::FillMethod::Radial360, 0, 0.25f, 0.25f},
+        {"radial 360 full", Image::FillMethod::Radial360, 0, 1, 1},
+        {"radial 360 empty", Image::FillMethod::Radial360, 0, 0, 0},
+    };
+    auto* image = ImageWith("Dial", SpriteOf(atlas, {0, 0, 64, 64}), nullptr, {100, 100});
+    image->SetType(Image::Type::Filled);
+    for (const Row& row : rows) {
+        image->SetFillMethod(row.method);
+        image->SetFillOrigin(row.origin);
+        image->SetFillAmount(row.amount);
+        EXPECT_NEAR(MeshArea(image->GetMesh()) / 10000.0f, row.share, 1e-3) << row.name;
+    }
+}
+
+TEST_F(DrawDataTest, RawImagesDrawTheirUvRectangleAndTakeTheTexturesSize) {
+    auto* raw = MakeWith<RawImage>("Video", nullptr, {100, 100});
+    raw->SetTexture(photo);
+    raw->SetUvRect({0.25f, 0, 0.5f, 1});
+    const UIMesh& m = raw->GetMesh();
+    ASSERT_EQ(m.QuadCount(), 1u);
+    EXPECT_EQ(m.vertices[0].uv, Vec2(0.25f, 0));
+    EXPECT_EQ(m.vertices[2].uv, Vec2(0.75f, 1));
+    EXPECT_EQ(m.parts[0].texture.texture, photo);
+    raw->SetNativeSize();
+    EXPECT_EQ(raw->GetRectTransform()->GetRect().Size(), Vec2(16, 16)) << "the pixel size of the part shown";
+}
