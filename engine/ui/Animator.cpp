@@ -193,7 +193,20 @@ void Animator::Apply() {
 void ClipAnimation::AddClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) return;
     if (first_.empty()) first_ = clip->name;
-    clips_[clip->name].clip = std::move(clip);
+    const std::string name = clip->name;
+    clips_[name].clip = std::move(clip);
+}
+
+void ClipAnimation::SetClip(std::shared_ptr<const AnimationClip> clip) {
+    if (!clip) return;
+    main_ = clip->name;
+    if (!State(main_)) AddClip(clip);
+    clips_[main_].clip = std::move(clip);
+}
+
+std::shared_ptr<const AnimationClip> ClipAnimation::Clip() const {
+    auto it = clips_.find(main_.empty() ? first_ : main_);
+    return it == clips_.end() ? nullptr : it->second.clip;
 }
 
 ClipAnimation::ClipState* ClipAnimation::State(const std::string& name) {
@@ -230,7 +243,7 @@ bool ClipAnimation::IsPlaying(const std::string& name) const {
 }
 
 void ClipAnimation::OnEnabled() {
-    if (playOnEnable && !first_.empty()) Play(first_);
+    if (playOnEnable && !first_.empty()) Play(main_.empty() ? first_ : main_);
 }
 
 void ClipAnimation::OnFrame() {

@@ -107,7 +107,13 @@ public:
     bool unscaledTime = false;
 
     void AddClip(std::shared_ptr<const AnimationClip> clip);
+    // The component's own clip (added when new), the one Play() without a name plays.
+    void SetClip(std::shared_ptr<const AnimationClip> clip);
+    std::shared_ptr<const AnimationClip> Clip() const;
+    bool Play() { return Play(main_); }
     ClipState* State(const std::string& name);
+    // Every clip's state, by clip name.
+    std::map<std::string, ClipState>& States() { return clips_; }
     // Stops the others and plays this one from its state's time; false for an unknown name.
     bool Play(const std::string& name);
     void Stop();
@@ -120,6 +126,7 @@ public:
 private:
     std::map<std::string, ClipState> clips_;
     std::string first_;
+    std::string main_;
 };
 
 }  // namespace zel::engine::ui

@@ -579,6 +579,17 @@ void RegisterToolkitComponents(UITemplateLibrary& library) {
             }
             return true;
         };
+        t.properties["clip"] = [](Component& c, const TemplateJson& v, TemplateBuild& b) {
+            std::string name;
+            if (!b.ReadString(v, name, b.Property())) return false;
+            auto clip = b.Library().Clip(name);
+            if (!clip) {
+                b.Warn("no clip '" + name + "'");
+                return false;
+            }
+            static_cast<ClipAnimation&>(c).SetClip(std::move(clip));
+            return true;
+        };
         library.RegisterComponent("ClipAnimation", std::move(t));
     }
     auto shadowProps = [](Props& p) {

@@ -251,6 +251,20 @@ TEST_F(TweenTest, ClipAnimationKeepsATimeAndSpeedPerClip) {
     EXPECT_EQ(group->alpha, 1.0f);
     EXPECT_FALSE(anim->IsPlaying());
     EXPECT_FALSE(anim->Play("missing"));
+
+    // A transition sets the component's clip and plays it, every state from its start.
+    anim->SetClip(FadeClip("in", 0, 1, 0.5f, false));
+    EXPECT_EQ(anim->Clip()->name, "in");
+    for (auto& [name, state] : anim->States()) {
+        state.time = 0;
+        state.speed = 1;
+    }
+    ASSERT_TRUE(anim->Play());
+    EXPECT_TRUE(anim->IsPlaying("in"));
+    EXPECT_FALSE(anim->IsPlaying("out")) << "playing one stops the others";
+    Frames(10, 0.05f);
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_FALSE(anim->IsPlaying());
 }
 
 #include "engine/ui/UITweens.h"
