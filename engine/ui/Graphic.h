@@ -39,6 +39,9 @@ public:
     const std::shared_ptr<Material>& GetMaterial() const { return material_; }
     void SetMaterial(std::shared_ptr<Material> material);
     virtual StencilMode GetStencilMode() const { return StencilMode::InsideMasks; }
+    // The material the renderer draws with (a subclass may hand out a modified copy). A material
+    // whose integer "_StencilComp" is 6 (stencil comparison "not equal") draws outside the masks.
+    virtual std::shared_ptr<Material> GetMaterialForRendering() const { return material_; }
 
     // Fades the drawn colour multiplier (not `color`) to the target over the duration; 0 or an
     // inactive object sets it at once.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Material.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -397,14 +398,17 @@ const UIDrawData& UISystem::BuildDrawData() {
                 out.color = {v.color.r * fade.r, v.color.g * fade.g, v.color.b * fade.b, hidden ? 0.0f : v.color.a * fade.a * n.alpha};
                 d.vertices.push_back(out);
             }
+            const std::shared_ptr<Material> material = g->GetMaterialForRendering();
+            constexpr int kStencilNotEqual = 6;
+            const bool inverted = g->GetStencilMode() == Graphic::StencilMode::OutsideMasks ||
+                                  (material && material->GetInt("_StencilComp") == kStencilNotEqual);
             for (const UIMesh::Part& part : mesh.parts) {
                 if (part.indexCount == 0) continue;
                 const auto first = static_cast<std::uint32_t>(d.indices.size());
                 for (std::uint32_t k = 0; k < part.indexCount; ++k) d.indices.push_back(base + mesh.indices[part.firstIndex + k]);
-                const bool inverted = g->GetStencilMode() == Graphic::StencilMode::OutsideMasks;
                 if (d.batches.size() > dc.firstBatch) {
                     UIDrawBatch& last = d.batches.back();
-                    if (last.texture == part.texture && last.material == g->GetMaterial() && last.clipped == n.clipped &&
+                    if (last.texture == part.texture && last.material == material && last.clipped == n.clipped &&
                         (!n.clipped || last.clip == n.clip) && last.stencilDepth == stencilDepth && !last.writesStencil && !maskWriter &&
                         last.stencilInverted == inverted && last.firstIndex + last.indexCount == first) {
                         last.indexCount += part.indexCount;
@@ -413,7 +417,7 @@ const UIDrawData& UISystem::BuildDrawData() {
                 }
                 UIDrawBatch b;
                 b.texture = part.texture;
-                b.material = g->GetMaterial();
+                b.material = material;
                 b.clipped = n.clipped;
                 b.clip = n.clip;
                 b.stencilDepth = stencilDepth;

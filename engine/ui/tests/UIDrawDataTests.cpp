@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/Image.h"
@@ -223,4 +224,28 @@ TEST_F(DrawDataTest, RawImagesDrawTheirUvRectangleAndTakeTheTexturesSize) {
     EXPECT_EQ(m.parts[0].texture.texture, photo);
     raw->SetNativeSize();
     EXPECT_EQ(raw->GetRectTransform()->GetRect().Size(), Vec2(16, 16)) << "the pixel size of the part shown";
+}
+
+namespace {
+
+// An image that cuts a hole where a mask is: its material compares the stencil "not equal".
+struct CutoutImage : Image {
+    std::shared_ptr<Material> GetMaterialForRendering() const override {
+        auto m = std::make_shared<Material>();
+        m->SetInt("_StencilComp", 6);
+        return m;
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawDataTest, ACutOutMaterialDrawsOutsideTheMask) {
+    auto* mask = MakeWith<Image>("Mask", nullptr, {100, 100});
+    mask->GetGameObject().AddComponent<Mask>();
+    MakeWith<CutoutImage>("Hole", mask->GetRectTransform());
+    MakeWith<Image>("Plain", mask->GetRectTransform(), {10, 10});
+    const UIDrawData& d = UISystem::Get().BuildDrawData();
+    ASSERT_EQ(d.batches.size(), 3u);
+    EXPECT_TRUE(d.batches[1].stencilInverted);
+    EXPECT_FALSE(d.batches[2].stencilInverted);
 }
