@@ -130,13 +130,17 @@ void BM_FrameWithNothingChanged(benchmark::State& state) {
 BENCHMARK(BM_FrameWithNothingChanged)->Unit(benchmark::kMicrosecond);
 
 void BM_PointerRaycast(benchmark::State& state) {
-    Shared();
+    Screen500& s = Shared();
     UISystem& ui = UISystem::Get();
+    s.list->SetPadding({});
+    ui.Refresh();
+    // The middle of the eleventh row (rows of 60 and gaps of 4 from the top of a 1334-unit screen).
+    const Vec2 point{375, 1334 - (30 + 64 * 10)};
     std::vector<RaycastHit> hits;
     hits.reserve(64);
-    ui.RaycastAll({375, 667}, hits);
+    ui.RaycastAll(point, hits);
     for (auto _ : state) {
-        ui.RaycastAll({375, 667}, hits);
+        ui.RaycastAll(point, hits);
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["hits"] = static_cast<double>(hits.size());

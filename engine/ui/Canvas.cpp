@@ -66,6 +66,14 @@ void Canvas::OnDestroyed() {
     if (UISystem* system = UISystem::Find()) system->UnregisterCanvas(this);
 }
 
+// A group that comes or goes changes what the nodes below it inherit.
+void CanvasGroup::OnEnabled() {
+    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+}
+void CanvasGroup::OnDisabled() {
+    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+}
+
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;

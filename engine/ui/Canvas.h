@@ -78,6 +78,9 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 // The pointer-input caster of a canvas: while it is disabled, the canvas takes no pointer input.

@@ -45,6 +45,8 @@ public:
     // Interactable itself and under canvas groups that allow interaction.
     bool IsInteractable() const;
     SelectionState CurrentSelectionState() const { return state_; }
+    // Shows the state anew (the canvas groups above changed).
+    void RefreshState() { EvaluateAndTransition(false); }
 
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;

@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIDrawData.h"
 
@@ -258,6 +259,12 @@ void UISystem::UpdatePoses(UICanvasState& state) {
             blocks = blocks && n.group->blocksRaycasts;
         }
         n.alpha = alpha;
+        // A group above switched interaction (or the nodes were made anew): the controls here
+        // show their state anew; one whose state did not change does nothing.
+        if (!n.interactableKnown || interactable != n.interactable)
+            for (const auto& c : n.rect->GetGameObject().Components())
+                if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled()) s->RefreshState();
+        n.interactableKnown = true;
         n.interactable = interactable;
         n.blocksRaycasts = blocks;
         n.clipped = p ? p->childClipped : false;

@@ -56,6 +56,8 @@ struct UINode {
     // Product of the canvas groups above (and on) this node.
     float alpha = 1;
     bool interactable = true;
+    // Whether `interactable` was known before (a change re-tints the controls on the node).
+    bool interactableKnown = false;
     bool blocksRaycasts = true;
     // Screen rectangle that clips this node (rect masks), when clipped.
     bool clipped = false;

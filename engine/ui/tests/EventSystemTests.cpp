@@ -196,6 +196,8 @@ TEST_F(EventTest, ButtonClicksOnlyWhileInteractableAndTintsItsGraphic) {
     button->SetInteractable(true);
     auto* group = canvas->GetGameObject().AddComponent<CanvasGroup>();
     group->interactable = false;
+    Frame();
+    EXPECT_EQ(image->FadeColor(), button->colors.disabledColor) << "shows disabled under the group";
     Tap(kCentre);
     EXPECT_EQ(clicks, 1) << "a group above that is not interactable";
     group->interactable = true;
