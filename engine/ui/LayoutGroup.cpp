@@ -15,8 +15,10 @@ template <class Getter>
 float LayoutProperty(const RectTransform& rect, Getter get, float fallback) {
     float value = fallback;
     int priority = INT_MIN;
-    for (const auto& c : rect.GetGameObject().Components()) {
-        if (!c || !c->IsActiveAndEnabled()) continue;
+    const GameObject& o = rect.GetGameObject();
+    if (!o.IsActiveInHierarchy()) return fallback;
+    for (const auto& c : o.Components()) {
+        if (!c || !c->IsEnabled() || c->IsBeingDestroyed()) continue;
         auto* e = dynamic_cast<ILayoutElement*>(c.get());
         if (!e) continue;
         const float v = get(*e);

@@ -129,34 +129,42 @@ void UISystem::UpdateRootCanvases() {
 
 void UISystem::LayoutRoot(RectTransform* root) {
     layoutWork_.clear();
-    // Pre-order: parents before children.
+    // Pre-order, parents before children, down through the objects that arrange their children:
+    // below an object without a layout group nothing depends on this layout.
     layoutWork_.push_back(root);
-    for (std::size_t i = 0; i < layoutWork_.size(); ++i)
+    for (std::size_t i = 0; i < layoutWork_.size(); ++i) {
+        if (!HasEnabled<ILayoutGroup>(layoutWork_[i]->GetGameObject())) continue;
         for (Transform* child : layoutWork_[i]->GetTransform().Children()) {
             GameObject& o = child->GetGameObject();
             if (!o.IsActiveSelf() || o.IsBeingDestroyed()) continue;
             if (auto* r = o.GetComponent<RectTransform>()) layoutWork_.push_back(r);
         }
+    }
+    // Each component is asked what it is once: elements (children before parents, for the sizes
+    // they report) and controllers (parents before children, fitters of an object before its group).
+    layoutElements_.clear();
+    layoutControllers_.clear();
+    for (std::size_t i = layoutWork_.size(); i-- > 0;)
+        for (const auto& c : layoutWork_[i]->GetGameObject().Components())
+            if (c && c->IsEnabled() && !c->IsBeingDestroyed())
+                if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) layoutElements_.push_back(e);
+    for (RectTransform* r : layoutWork_) {
+        const auto& components = r->GetGameObject().Components();
+        std::size_t selfAt = layoutControllers_.size();
+        for (const auto& c : components)
+            if (c && c->IsEnabled() && !c->IsBeingDestroyed())
+                if (auto* l = dynamic_cast<ILayoutController*>(c.get())) {
+                    if (dynamic_cast<ILayoutSelfController*>(l))
+                        layoutControllers_.insert(layoutControllers_.begin() + static_cast<std::ptrdiff_t>(selfAt++), l);
+                    else
+                        layoutControllers_.push_back(l);
+                }
+    }
     auto inputs = [this](bool horizontal) {
-        for (std::size_t i = layoutWork_.size(); i-- > 0;)
-            for (const auto& c : layoutWork_[i]->GetGameObject().Components())
-                if (c && c->IsActiveAndEnabled())
-                    if (auto* e = dynamic_cast<ILayoutElement*>(c.get()))
-                        horizontal ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
+        for (ILayoutElement* e : layoutElements_) horizontal ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
     };
     auto controllers = [this](bool horizontal) {
-        for (std::size_t i = 0; i < layoutWork_.size(); ++i) {
-            const auto& components = layoutWork_[i]->GetGameObject().Components();
-            // Self controllers (fitters) first: a group then arranges within the fitted size.
-            for (int pass = 0; pass < 2; ++pass)
-                for (const auto& c : components)
-                    if (c && c->IsActiveAndEnabled())
-                        if (auto* l = dynamic_cast<ILayoutController*>(c.get())) {
-                            const bool self = dynamic_cast<ILayoutSelfController*>(l) != nullptr;
-                            if (self != (pass == 0)) continue;
-                            horizontal ? l->SetLayoutHorizontal() : l->SetLayoutVertical();
-                        }
-        }
+        for (ILayoutController* l : layoutControllers_) horizontal ? l->SetLayoutHorizontal() : l->SetLayoutVertical();
     };
     inputs(true);
     controllers(true);

@@ -27,6 +27,8 @@ class CanvasGroup;
 class EventSystem;
 class Graphic;
 class GraphicRaycaster;
+class ILayoutController;
+class ILayoutElement;
 class Mask;
 class RectMask2D;
 class RectTransform;
@@ -154,6 +156,9 @@ private:
     std::vector<UICanvasState*> order_;
     std::vector<RectTransform*> layoutRoots_;
     std::vector<RectTransform*> layoutWork_;
+    // The layout components of the rectangles of one layout pass, in pass order.
+    std::vector<ILayoutElement*> layoutElements_;
+    std::vector<ILayoutController*> layoutControllers_;
     std::uint64_t seenHierarchyRevision_ = ~0ull;
     std::uint64_t nextSerial_ = 1;
     bool structureDirty_ = true;
