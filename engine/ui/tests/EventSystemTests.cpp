@@ -294,3 +294,45 @@ TEST_F(EventTest, ScrollViewDragsSpringsBackAndCoasts) {
     scroll->SetVerticalNormalizedPosition(0);
     EXPECT_NEAR(content->AnchoredPosition().y, 800, 1e-3);
 }
+
+#include "engine/ui/LayoutGroup.h"
+
+TEST_F(EventTest, AScrollingListGrowsWithItsRowsAndResetsToTheTop) {
+    auto* view = Make("List", nullptr, {300, 400});
+    view->GetGameObject().AddComponent<Image>();
+    view->GetGameObject().AddComponent<RectMask2D>();
+    auto* content = Make("Content", view);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    content->SetAnchoredPosition({0, 0});
+    auto* column = content->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    column->childForceExpandHeight = false;
+    column->SetSpacing(10);
+    content->GetGameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto* scroll = view->GetGameObject().AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    for (int i = 0; i < 10; ++i) {
+        auto* row = Target("Row" + std::to_string(i), content, {10, 10});
+        row->GetGameObject().AddComponent<LayoutElement>()->SetPreferredHeight(90);
+    }
+    Frame();
+    EXPECT_FLOAT_EQ(content->GetRect().height, 10 * 90 + 9 * 10);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-4);
+
+    scroll->SetVerticalNormalizedPosition(0);
+    Frame();
+    EXPECT_NEAR(content->AnchoredPosition().y, 990 - 400, 1e-3) << "the bottom row's end at the view's bottom";
+    // A tap on the last row reaches it through the scrolled content; one scrolled out of the view does not.
+    journal.clear();
+    Tap(kCentre + Vec2(0, -200 + 45));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Row9.click"), journal.end());
+
+    // Two more rows: the content grows in the next frame; back at the top.
+    for (int i = 10; i < 12; ++i) Target("Row" + std::to_string(i), content, {10, 10})->GetGameObject().AddComponent<LayoutElement>()->SetPreferredHeight(90);
+    Frame();
+    EXPECT_FLOAT_EQ(content->GetRect().height, 12 * 90 + 11 * 10);
+    scroll->SetVerticalNormalizedPosition(1);
+    EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
+}
