@@ -336,3 +336,27 @@ TEST_F(EventTest, AScrollingListGrowsWithItsRowsAndResetsToTheTop) {
     scroll->SetVerticalNormalizedPosition(1);
     EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
 }
+
+TEST_F(EventTest, ObjectsDestroyedUnderTheFingerHearNothingMore) {
+    auto* a = Target("A", nullptr, {200, 200});
+    Touch(kCentre, TouchPhase::Began);
+    engine->Destroy(&a->GetGameObject());
+    Touch(kCentre, TouchPhase::Moved);
+    Touch(kCentre + Vec2(30, 0), TouchPhase::Moved);
+    Touch(kCentre, TouchPhase::Ended);
+    EXPECT_EQ(journal, (Journal{"A.enter", "A.down"}));
+
+    // A click that destroys its own button and the canvas under it.
+    auto* r = Make("Close", nullptr, {100, 100});
+    r->GetGameObject().AddComponent<Image>();
+    auto* button = r->GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] {
+        ++clicks;
+        engine->Destroy(&canvas->GetGameObject());
+    });
+    Tap(kCentre);
+    Tap(kCentre);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(UISystem::Get().IsPointerOverUI(kCentre));
+}
