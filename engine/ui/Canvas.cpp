@@ -36,6 +36,8 @@ Canvas* Canvas::RootCanvas() const {
 }
 
 Affine2 Canvas::CanvasToScreen() const {
+    // A world canvas has no fixed place on screen: its draw data stays in the canvas's space.
+    if (RootCanvas()->renderMode == RenderMode::WorldSpace) return {};
     const float s = RootCanvas()->ScaleFactor();
     return {s, 0, 0, s, static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
 }
@@ -46,7 +48,8 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::FitToScreen() {
     RectTransform* r = GetRectTransform();
-    if (!r || !IsRootCanvas()) return;
+    // A canvas in the world keeps the size it was given.
+    if (!r || !IsRootCanvas() || renderMode == RenderMode::WorldSpace) return;
     const float scale = ScaleFactor() > 0 ? ScaleFactor() : 1.0f;
     r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     r->SetPivot({0.5f, 0.5f});

@@ -33,7 +33,8 @@ public:
     bool IsRootCanvas() const;
     // The outermost canvas above (or this one).
     Canvas* RootCanvas() const;
-    // The root canvas's space to screen pixels (origin bottom-left).
+    // The root canvas's space to screen pixels (origin bottom-left); the identity for a canvas in
+    // the world, whose elements the renderer places through the canvas's transform.
     Affine2 CanvasToScreen() const;
 
     // Sizes a root canvas's rectangle to the screen in layout units (the system does it each

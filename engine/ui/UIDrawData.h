@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/ui/UIGeometry.h"
 #include "engine/ui/UIMesh.h"
 
@@ -40,6 +41,10 @@ struct UIDrawCanvas {
     // The camera of a camera canvas (drawn in its view after its 3D pass), null for overlays.
     const Camera* camera = nullptr;
     int sortingOrder = 0;
+    // A canvas in the world: its vertices are in the canvas's own space (not screen pixels), and
+    // this matrix takes them into the world (the renderer draws them with its 3D cameras).
+    bool worldSpace = false;
+    Mat4 canvasToWorld{1};
     std::uint32_t firstBatch = 0;
     std::uint32_t batchCount = 0;
 };

@@ -349,7 +349,8 @@ void UISystem::RaycastAll(Vec2 screen, std::vector<RaycastHit>& out) {
     Refresh();
     for (std::size_t ci = order_.size(); ci-- > 0;) {
         UICanvasState& s = *order_[ci];
-        if (!s.raycaster || !s.raycaster->IsActiveAndEnabled()) continue;
+        // Screen points reach the screen's canvases; a canvas in the world takes no pointer here.
+        if (!s.raycaster || !s.raycaster->IsActiveAndEnabled() || s.canvas->renderMode == RenderMode::WorldSpace) continue;
         for (std::size_t i = s.nodes.size(); i-- > 0;) {
             const UINode& n = s.nodes[i];
             Graphic* g = n.graphic;
@@ -390,6 +391,10 @@ const UIDrawData& UISystem::BuildDrawData() {
         dc.canvas = s->canvas;
         dc.camera = s->canvas->renderMode == RenderMode::ScreenSpaceCamera ? s->canvas->worldCamera.Get() : nullptr;
         dc.sortingOrder = s->canvas->SortingOrder();
+        if (s->canvas->renderMode == RenderMode::WorldSpace) {
+            dc.worldSpace = true;
+            dc.canvasToWorld = s->canvas->GetTransform().LocalToWorldMatrix();
+        }
         dc.firstBatch = static_cast<std::uint32_t>(d.batches.size());
         for (std::size_t i = 0; i < s->nodes.size(); ++i) {
             const UINode& n = s->nodes[i];

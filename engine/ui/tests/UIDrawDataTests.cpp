@@ -249,3 +249,27 @@ TEST_F(DrawDataTest, ACutOutMaterialDrawsOutsideTheMask) {
     EXPECT_TRUE(d.batches[1].stencilInverted);
     EXPECT_FALSE(d.batches[2].stencilInverted);
 }
+
+TEST_F(DrawDataTest, AWorldCanvasKeepsItsSizeAndHandsItsPlaceToTheRenderer) {
+    GameObject* sign = Objects::Create("Sign");
+    auto* signRect = sign->AddComponent<RectTransform>();
+    auto* worldCanvas = sign->AddComponentWith<Canvas>([](Canvas& c) { c.renderMode = RenderMode::WorldSpace; });
+    sign->AddComponent<GraphicRaycaster>();
+    signRect->SetSizeDelta({2, 1});
+    sign->GetTransform().SetLocalPosition({0, 0.6f, 0});
+    MakeWith<Image>("Board", signRect, {2, 1});
+    Frame();
+    EXPECT_EQ(signRect->GetRect().Size(), Vec2(2, 1)) << "not fitted to the screen";
+    const UIDrawData& d = UISystem::Get().BuildDrawData();
+    const UIDrawCanvas* world = nullptr;
+    for (const UIDrawCanvas& c : d.canvases)
+        if (c.canvas == worldCanvas) world = &c;
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(world->worldSpace);
+    EXPECT_EQ(world->canvasToWorld[3], Vec4(0, 0.6f, 0, 1));
+    ASSERT_EQ(world->batchCount, 1u);
+    EXPECT_EQ(d.vertices[d.indices[d.batches[world->firstBatch].firstIndex]].position, Vec2(-1, -0.5f)) << "in the canvas's own space";
+    std::vector<RaycastHit> hits;
+    UISystem::Get().RaycastAll({375, 667}, hits);
+    EXPECT_TRUE(hits.empty()) << "screen points do not reach a canvas in the world";
+}
