@@ -116,6 +116,11 @@ void Toggle::SetGroup(ToggleGroup* group) {
     }
 }
 
+void Toggle::SetGraphic(Graphic* g) {
+    graphic = g;
+    ShowGraphic(true);
+}
+
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
     ToggleGroup* group = group_.Get();

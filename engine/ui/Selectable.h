@@ -95,9 +95,12 @@ public:
     void SetIsOnWithoutNotify(bool on) { Set(on, false); }
     ToggleGroup* Group() const { return group_.Get(); }
     void SetGroup(ToggleGroup* group);
+    // Sets the graphic and shows the current state on it at once.
+    void SetGraphic(Graphic* g);
 
     void OnPointerClick(PointerEventData& e) override;
     void OnEnabled() override;
+    void OnStarted() override { ShowGraphic(true); }
     void OnDisabled() override;
     void OnDestroyed() override;
 

@@ -405,7 +405,15 @@ void RegisterToolkitComponents(UITemplateLibrary& library) {
         t.getOrAdd = GetOrAdd<Toggle>();
         AddSelectableProps(t.properties);
         t.properties["isOn"] = Call<Toggle>(&Toggle::SetIsOnWithoutNotify);
-        t.properties["graphic"] = Ref<Toggle>(&Toggle::graphic);
+        t.properties["graphic"] = [](Component& c, const TemplateJson& v, TemplateBuild& b) {
+            WeakRef<Component> self(&c);
+            b.ReadReference(v, b.Property(), [self](GameObject* target) {
+                auto* toggle = static_cast<Toggle*>(self.Get());
+                if (toggle && target)
+                    if (auto* g = target->GetComponent<Graphic>()) toggle->SetGraphic(g);
+            });
+            return true;
+        };
         t.properties["group"] = [](Component& c, const TemplateJson& v, TemplateBuild& b) {
             WeakRef<Component> self(&c);
             b.ReadReference(v, b.Property(), [self](GameObject* target) {

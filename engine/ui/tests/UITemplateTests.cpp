@@ -205,6 +205,23 @@ TEST_F(TemplateTest, AnimatorStatesPlayTheFilesClips) {
     EXPECT_NEAR(o->GetComponent<CanvasGroup>()->alpha, 0.5f, 1e-4) << "flat slopes: half way at half time, at speed 2";
 }
 
+TEST_F(TemplateTest, TheSampleTabBarHasOneTabOnAndSwitchesByTaps) {
+    library.Clear();
+    ASSERT_GT(library.LoadFolder(std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "ui"), 0);
+    GameObject* bar = library.Instantiate("TabBar", &canvasRect->GetTransform());
+    ASSERT_NE(bar, nullptr);
+    Frame();
+    auto selected = [&](const char* tab) { return At<Image>(bar, std::string(tab) + "/Selected")->FadeAlpha(); };
+    EXPECT_EQ(selected("Geography"), 1.0f);
+    EXPECT_EQ(selected("History"), 0.0f) << "a tab that is off hides its highlight";
+    EXPECT_EQ(At<Text>(bar, "History/Label")->GetText(), "历史");
+    Tap(CentreOf(At<RectTransform>(bar, "History")));
+    Frames(10);
+    EXPECT_EQ(selected("Geography"), 0.0f);
+    EXPECT_EQ(selected("History"), 1.0f);
+    EXPECT_TRUE(At<Toggle>(bar, "History")->IsOn());
+}
+
 TEST_F(TemplateTest, SpritesComeFromTheSpriteLibrary) {
     auto texture = std::make_shared<Texture>(64, 32);
     auto sprite = std::make_shared<Sprite>(texture, PixelRect{0, 0, 64, 32}, Vec2(0.5f, 0.5f));
