@@ -111,7 +111,11 @@ std::optional<Color> ParseColor(std::string_view text) {
 std::vector<RichTextSpan> ParseRichText(std::string_view markup, bool richText) {
     std::vector<RichTextSpan> spans;
     if (!richText) {
-        if (!markup.empty()) spans.push_back({std::string(markup)});
+        if (!markup.empty()) {
+            RichTextSpan plain;
+            plain.text = std::string(markup);
+            spans.push_back(std::move(plain));
+        }
         return spans;
     }
     std::vector<std::optional<Color>> colors;
