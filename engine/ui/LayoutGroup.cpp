@@ -64,6 +64,13 @@ void LayoutUtility::MarkLayoutForRebuild(RectTransform* rect) {
     if (UISystem* system = UISystem::Find()) system->MarkLayoutForRebuild(rect);
 }
 
+void LayoutUtility::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    if (!rect) return;
+    UISystem& system = UISystem::Get();
+    system.MarkLayoutForRebuild(rect);
+    system.Refresh();
+}
+
 // ---- LayoutElement ----
 
 void LayoutElement::SetDirty() {

@@ -29,6 +29,8 @@ inline float GetMinHeight(const RectTransform& r) { return GetMinSize(r, 1); }
 inline float GetPreferredHeight(const RectTransform& r) { return GetPreferredSize(r, 1); }
 // Marks the layout that holds the rectangle for the next layout pass.
 void MarkLayoutForRebuild(RectTransform* rect);
+// Solves that layout now (a controller that reads sizes right after changing content).
+void ForceRebuildLayoutImmediate(RectTransform* rect);
 }  // namespace LayoutUtility
 
 // Overrides the sizes of its object for the layout (-1: no opinion), or takes it out of its

@@ -63,6 +63,13 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenWithPaddingSpacingAndFlexibleShare
     EXPECT_NEAR(FromTopLeft(a).y, 50, 1e-3);
     EXPECT_NEAR(FromTopLeft(b).y, 94, 1e-3);
 
+    // Asked for at once, the layout is solved before the frame.
+    group->SetPadding({10, 10, 30, 5});
+    LayoutUtility::ForceRebuildLayoutImmediate(list);
+    EXPECT_NEAR(FromTopLeft(a).y, 30, 1e-3);
+    group->SetPadding({10, 10, 50, 5});
+    Frame();
+
     // An inactive child leaves the column; the next one moves up.
     a->GetGameObject().SetActive(false);
     Frame();
