@@ -19,6 +19,10 @@
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Collider.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -37,7 +41,11 @@
 #include "frame/ZelSpawnManager.h"
 #include "frame/ZelTimeUtil.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelEarthMesh.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "interaction/ZelCameraController.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelInputManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -207,6 +215,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
+    RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
     // Stands in for the earth glow until the globe items draw it.
     templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });
@@ -265,6 +274,20 @@ void BuildTitle(const json& scene) {
     });
 }
 
+// The globe at the world origin: its mesh in two halves, whose skin materials the map's manager
+// puts on as they load.
+GameObject* MakeEarth() {
+    GameObject* earth = Objects::Create("Earth");
+    earth->SetLayer(LayerMask::Register("EarthLayer"));
+    earth->AddComponent<Rigidbody>();
+    earth->AddComponent<SphereCollider>()->radius = 0.5f;
+    earth->AddComponent<ZelEarthInteraction>();
+    GameObject* mesh = Objects::Create("EarthMesh(Clone)", &earth->GetTransform());
+    mesh->AddComponent<MeshFilter>()->SetSharedMesh(MakeEarthMesh());
+    mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    return earth;
+}
+
 void BuildMain(const json& scene) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
     // Objects placed in the scene itself (not made by the loader).
@@ -272,10 +295,12 @@ void BuildMain(const json& scene) {
         if (name.is_string()) Engine::Get().Templates().Instantiate(name.get<std::string>());
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
+    MakeEarth();
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform().SetPosition({0, 0, -1.7f});
     camera->AddComponent<Camera>();
+    camera->AddComponent<ZelCameraController>();
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
         ConfigureLoader(l, scene.value("loader", json::object()));
         l.sceneLaunchScreen = launch;

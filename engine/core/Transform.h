@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// The world pose is cached: a change marks the transform and everything below it dirty, and the
+// next read recomputes only the dirty chain, so items that do not move cost nothing per frame.
 
 #include <cstdint>
 #include <string_view>
@@ -24,24 +26,26 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++revision_;
+        LocalChanged();
     }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
-        ++revision_;
+        LocalChanged();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++revision_;
+        LocalChanged();
     }
     // Degrees, each in [0, 360).
     Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees) {
         localRotation_ = math::Euler(degrees);
-        ++revision_;
+        LocalChanged();
     }
+    // Position, rotation and scale at once (one invalidation).
+    void SetLocalPose(Vec3 position, Quat rotation, Vec3 scale);
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -60,8 +64,12 @@ public:
     void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
     void LookAt(Vec3 worldTarget, Vec3 worldUp = math::Up());
 
-    Mat4 LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const;
+    // Cached; recomputed after this transform or an ancestor changed.
+    const Mat4& LocalToWorldMatrix() const;
+    const Mat4& WorldToLocalMatrix() const;
+    // Grows whenever the world pose may have changed (a change here or above); a reader that kept
+    // the value it last saw knows whether to look again.
+    std::uint64_t WorldVersion() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
@@ -83,8 +91,8 @@ public:
     bool IsChildOf(const Transform* other) const;
 
     // Change counters, so that caches of poses (UI layout, draw data) notice changes without a
-    // callback: Revision grows with every change of this transform's local pose or parent;
-    // HierarchyRevision with every re-parenting or sibling move anywhere.
+    // callback: Revision grows with every change of this transform's own local pose or parent (not
+    // with changes above it); HierarchyRevision with every re-parenting or sibling move anywhere.
     std::uint32_t Revision() const { return revision_; }
     static std::uint64_t HierarchyRevision() { return hierarchyRevision_; }
     static void NoteHierarchyChanged() { ++hierarchyRevision_; }
@@ -92,12 +100,30 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // Marks this transform and its subtree dirty; a dirty transform's subtree is dirty already.
+    void MarkDirty();
+    // This transform's own local pose changed.
+    void LocalChanged() {
+        ++revision_;
+        MarkDirty();
+    }
+    void Refresh() const;
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+
+    // World-pose cache. Invariant: when a transform is dirty, so is everything below it.
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable Mat4 localToWorld_{1};
+    mutable Mat4 worldToLocal_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 lossyScale_{1};
+    mutable std::uint64_t worldVersion_ = 0;
     std::uint32_t revision_ = 0;
     static inline std::uint64_t hierarchyRevision_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/assets/Material.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -64,6 +65,13 @@ UISystem& UISystem::Get() {
     // The hook finds the system anew, so it never reaches one that was dropped.
     if (Engine::HasCurrent()) system->renderHook_ = Engine::Get().AddRenderHook([] {
         if (UISystem* s = UISystem::Find()) s->Tick();
+    });
+    // The engine's pointer-over-UI question (the globe ignores touches that land on the UI): the
+    // first finger, else the mouse.
+    Input::SetPointerOverUiQuery([] {
+        UISystem* s = Engine::HasCurrent() ? UISystem::Find() : nullptr;
+        if (!s) return false;
+        return s->IsPointerOverUI(Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition());
     });
     return *system;
 }

@@ -138,6 +138,18 @@ TEST_F(EventTest, HigherSortingOrderCanvasIsHitFirst) {
     EXPECT_EQ(hits[1].gameObject->Name(), "Low");
     EXPECT_TRUE(UISystem::Get().IsPointerOverUI(kCentre));
     EXPECT_FALSE(UISystem::Get().IsPointerOverUI({5, 5}));
+
+    // The engine's question for the rest of the app looks at the first finger of the frame.
+    FrameInput in;
+    in.touches.push_back({0, kCentre, {0, 0}, TouchPhase::Began, 1});
+    Input::Inject(in);
+    Frame();
+    EXPECT_TRUE(Input::IsPointerOverUi());
+    in.touches[0].position = {5, 5};
+    in.touches[0].phase = TouchPhase::Moved;
+    Input::Inject(in);
+    Frame();
+    EXPECT_FALSE(Input::IsPointerOverUi());
 }
 
 TEST_F(EventTest, ReleasingOverAnotherObjectIsNoClick) {
