@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -263,7 +264,23 @@ void RegisterToolkitComponents(UITemplateLibrary& library) {
         t.properties["sortingOrder"] = Call<Canvas>(&Canvas::SetSortingOrder);
         t.properties["renderMode"] = EnumWith<Canvas, RenderMode>({"Overlay", "Camera", "World"}, [](Canvas& c, RenderMode m) { c.renderMode = m; });
         t.properties["planeDistance"] = Field<Canvas>(&Canvas::planeDistance);
+        // The camera that draws a camera canvas: an object of the template with a Camera.
+        t.properties["camera"] = Ref<Canvas>(&Canvas::worldCamera);
         library.RegisterComponent("Canvas", std::move(t));
+    }
+    {
+        // A camera of a screen template (the UI camera a camera canvas names).
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<Camera>();
+        t.properties["fieldOfView"] = Field<Camera>(&Camera::fieldOfView);
+        t.properties["nearClip"] = Field<Camera>(&Camera::nearClipPlane);
+        t.properties["farClip"] = Field<Camera>(&Camera::farClipPlane);
+        t.properties["orthographic"] = Field<Camera>(&Camera::orthographic);
+        t.properties["orthographicSize"] = Field<Camera>(&Camera::orthographicSize);
+        t.properties["depth"] = Field<Camera>(&Camera::depth);
+        t.properties["isOverlay"] = Field<Camera>(&Camera::isOverlay);
+        t.properties["backgroundColor"] = Field<Camera>(&Camera::backgroundColor);
+        library.RegisterComponent("Camera", std::move(t));
     }
     {
         UIComponentType t;

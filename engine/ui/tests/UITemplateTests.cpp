@@ -4,7 +4,9 @@
 
 #include "UITestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/UIDrawData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
@@ -220,6 +222,34 @@ TEST_F(TemplateTest, TheSampleTabBarHasOneTabOnAndSwitchesByTaps) {
     EXPECT_EQ(selected("Geography"), 0.0f);
     EXPECT_EQ(selected("History"), 1.0f);
     EXPECT_TRUE(At<Toggle>(bar, "History")->IsOn());
+}
+
+TEST_F(TemplateTest, AFrameTemplateBringsItsCanvasAndItsCamera) {
+    std::string error;
+    ASSERT_TRUE(library.LoadText(R"({"templates": {"Frame": {
+        "Canvas": {"renderMode": "Camera", "camera": "UICamera", "sortingOrder": 3},
+        "CanvasScaler": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [375, 667]},
+        "GraphicRaycaster": {},
+        "children": [{"name": "UICamera", "Camera": {"isOverlay": true, "fieldOfView": 30}}]}}})",
+                                 "frame.json", &error))
+        << error;
+    LogCapture log;
+    GameObject* frame = library.Instantiate("Frame");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    auto* c = frame->GetComponent<Canvas>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->renderMode, RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(c->SortingOrder(), 3);
+    ASSERT_NE(c->worldCamera.Get(), nullptr);
+    EXPECT_TRUE(c->worldCamera->isOverlay);
+    Frame();
+    EXPECT_FLOAT_EQ(c->ScaleFactor(), 2);
+    EXPECT_EQ(c->GetRectTransform()->GetRect().Size(), Vec2(375, 667));
+    const UIDrawData& d = UISystem::Get().BuildDrawData();
+    bool found = false;
+    for (const UIDrawCanvas& dc : d.canvases)
+        if (dc.canvas == c) found = dc.camera == c->worldCamera.Get();
+    EXPECT_TRUE(found) << "drawn in its camera's view";
 }
 
 TEST_F(TemplateTest, SpritesComeFromTheSpriteLibrary) {
