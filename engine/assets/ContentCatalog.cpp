@@ -60,6 +60,7 @@ bool ReadAsset(const json& entry, const std::string& where, AssetLocation& out, 
         out.pivot = {entry["pivot"][0].get<float>(), entry["pivot"][1].get<float>()};
     if (entry.contains("pixelsPerUnit") && entry["pixelsPerUnit"].is_number() && entry["pixelsPerUnit"].get<float>() > 0)
         out.pixelsPerUnit = entry["pixelsPerUnit"].get<float>();
+    out.stream = entry.contains("stream") && entry["stream"].is_boolean() && entry["stream"].get<bool>();
     return true;
 }
 
@@ -140,12 +141,14 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
                 names.push_back(file.path().filename().string());
         std::sort(names.begin(), names.end());
         const auto labels = Labels(f);
+        const bool stream = f.contains("stream") && f["stream"].is_boolean() && f["stream"].get<bool>();
         for (const std::string& n : names) {
             AssetLocation loc;
             loc.key = loc.id = std::filesystem::path(n).stem().string();
             loc.type = *type;
             loc.path = folder + "/" + n;
             loc.labels = labels;
+            loc.stream = stream;
             if (!loc.key.empty()) add(std::move(loc));
         }
     }

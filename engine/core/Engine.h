@@ -29,6 +29,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Version.h"
 
 namespace zel::engine {
 
@@ -47,7 +48,7 @@ struct EngineConfig {
     std::filesystem::path dataPath;
     std::filesystem::path packagedPath;
     std::filesystem::path resourcesPath;
-    std::string version = "1.2.9";
+    std::string version = AppVersion();
     RuntimePlatform platform = RuntimePlatform::Android;
     // Null: a ManualClock owned by the engine.
     std::shared_ptr<IClock> clock;
@@ -167,6 +168,9 @@ private:
     void ReleaseDestroyed();
 
     RoutineHandle StartRoutine(Component& owner, Routine routine);
+    RoutineHandle StartRoutineWhenActive(Component& owner, Routine routine);
+    RoutineHandle Launch(Component& owner, std::shared_ptr<detail::RoutineState> state);
+    void StartDeferredRoutines(GameObject& object);
     void StopRoutinesOf(const Component* owner);
     void StopRoutinesOfObject(const GameObject& object);
     void ResumeRoutines(bool physics);
@@ -210,7 +214,20 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
-    std::vector<std::pair<int, std::function<void()>>> renderHooks_;
+    // Routines of owners that were inactive when they were started; they start on activation.
+    struct DeferredRoutine {
+        Component* owner;
+        std::shared_ptr<LifeToken> ownerToken;
+        std::shared_ptr<detail::RoutineState> state;
+    };
+    std::vector<DeferredRoutine> deferredRoutines_;
+    struct RenderHook {
+        int id = 0;
+        bool removed = false;
+        std::function<void()> run;
+    };
+    std::vector<std::shared_ptr<RenderHook>> renderHooks_;
+    std::vector<std::shared_ptr<RenderHook>> renderPass_;
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
     unsigned long long serial_ = 0;
