@@ -1,6 +1,7 @@
 #include "app/ZelAppScenes.h"
 
 #include <array>
+#include <cstdlib>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
@@ -519,6 +522,12 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
+    // The screens, windows and widgets made from data, by template name, and the sprites they
+    // name (drawn by the build into the generated content).
+    const char* generated = std::getenv("ZEL_GENERATED_DIR");
+    engine::ui::UISpriteLibrary::Get().LoadFolder(std::filesystem::path(generated && *generated ? generated : ZEL_DEFAULT_GENERATED_DIR) / "UI");
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
+    engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
     auto sceneData = [](const std::string& name) { return data.scenes.value(name, json::object()); };
     auto& scenes = engine.Scenes();
