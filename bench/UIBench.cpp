@@ -2,6 +2,7 @@
 // in which nothing changed (<= 50 us, no heap allocation), one pointer ray cast (<= 20 us) and
 // building the draw batches (<= 1 ms). Every heap allocation of the process is counted here.
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -21,27 +22,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawData.h"
 #include "engine/ui/UISystem.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -121,10 +101,10 @@ void BM_FrameWithNothingChanged(benchmark::State& state) {
     UISystem& ui = UISystem::Get();
     ui.Tick();
     ui.Tick();
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (auto _ : state) ui.Tick();
     state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(zel::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.counters["elements"] = s.elements;
 }
 BENCHMARK(BM_FrameWithNothingChanged)->Unit(benchmark::kMicrosecond);
