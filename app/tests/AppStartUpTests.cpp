@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <stdlib.h>
-
 #include <filesystem>
-#include <random>
-#include <thread>
 
 #include "app/ZelAppScenes.h"
 #include "audio/ZelSoundManager.h"
@@ -29,6 +24,9 @@
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
+#include "engine/testing/FreePort.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 #include "sdk/CvnWSCore.h"
 
 using namespace zel;
@@ -44,14 +42,13 @@ protected:
         std::string error;
         auto settings = Settings::FromFile(content / "settings.sample.json", &error);
         ASSERT_TRUE(settings) << error;
+        // The sample names a web service on the internet; tests never leave this machine.
+        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
         Settings::SetCurrent(*settings);
-        // Each test gets a data folder of its own, removed afterwards.
-        std::string pattern = (std::filesystem::temp_directory_path() / "zel-app-XXXXXX").string();
-        dataFolder = ::mkdtemp(pattern.data());
         EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = content;
-        config.dataPath = dataFolder;
+        config.dataPath = dataFolder.Path();
         engine = std::make_unique<Engine>(config);
         ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
         Signals::Get<GameStateSet>().AddListener(this, &AppStartUp::OnState);
@@ -63,8 +60,6 @@ protected:
         engine.reset();
         Log::SetEchoEnabled(true);
         Signals::RemoveAllListeners();
-        std::error_code ec;
-        std::filesystem::remove_all(dataFolder, ec);
     }
     void OnState(eZelGameState s) {
         states.push_back(Engine::Get().FindFirst<ZelGameManagerBase>(true)->GetGameObject().GetScene()->Name() + " " + ToString(s));
@@ -79,7 +74,7 @@ protected:
     eZelGameState State() { return Engine::Get().FindFirst<ZelGameManagerBase>(true)->gameState(); }
 
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
-    std::filesystem::path dataFolder;
+    engine::testing::TempFolder dataFolder{"zel-app"};
     std::unique_ptr<Engine> engine;
     std::vector<std::string> states;
 };
@@ -155,14 +150,13 @@ TEST_F(AppStartUp, TheGlobeSceneLoadsTheWholeSampleContentWithoutAnError) {
 }
 
 TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPendingSize) {
-    std::random_device rd;
-    const auto hostDir = std::filesystem::temp_directory_path() / ("zel-app-host-" + std::to_string(rd()));
+    const engine::testing::TempFolder hostDir("zel-app-host");
     ContentHostBuilder host;
     host.AddPack("knowledge", {ZelAddressableManager::kRemoteAssetLabel_knowledgePlacesAssets})
         .Add({"knowplace_Sample_image", "text", "sample.txt", {}, {}}, std::string(2048, 's'));
-    ASSERT_TRUE(host.WriteTo(hostDir));
+    ASSERT_TRUE(host.WriteTo(hostDir.Path()));
     Settings settings = Settings::Current();
-    settings.Set("contentHost", hostDir.string());
+    settings.Set("contentHost", hostDir.Path().string());
     Settings::SetCurrent(settings);
 
     LogCapture log;
@@ -170,15 +164,10 @@ TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPend
     ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
     ASSERT_NE(ZelAddressableManager::Instance, nullptr) << "the globe scene's loader makes the asset manager";
     // The host is a folder read on a worker thread: frames go on until its answers are in.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (log.Count(LogLevel::Log, "PendingRemoteAssetsSize ") < 7 && std::chrono::steady_clock::now() < end) {
-        engine->StepFrames(1, 1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Log, "PendingRemoteAssetsSize ") >= 7; });
     EXPECT_TRUE(log.Contains("Addressable catalog has update, updating"));
     EXPECT_EQ(log.Count(LogLevel::Log, "PendingRemoteAssetsSize "), 7);
     EXPECT_EQ(ZelAddressableManager::Instance->PendingRemoteAssetsSize().at("knowledgePlacesAssets"),
               static_cast<std::int64_t>(std::filesystem::file_size(hostDir / "packs/knowledge.pack")));
     EXPECT_TRUE(log.Contains("PendingRemoteAssetsSize knowledgePlacesAssets is 3.5KB</color>")) << "one entry of 2 KB in a pack of 3.5 KB";
-    std::filesystem::remove_all(hostDir);
 }

@@ -15,7 +15,10 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/assets/ContentHostBuilder.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestMedia.h"
+#include "engine/testing/Waiting.h"
 #include "frame/ZelDeviceFacts.h"
 
 namespace zel::testing {
@@ -140,7 +143,7 @@ protected:
     void Frame(int n = 1) { engine_->StepFrames(n, 1.0f / 60.0f); }
     // Steps frames until `done` holds (real time may pass for network answers).
     bool FramesUntil(const std::function<bool()>& done) {
-        return engine::testing::PumpUntil(done, [this] { Frame(); });
+        return engine::testing::StepUntil(*engine_, done);
     }
     engine::Engine& Eng() { return *engine_; }
 

@@ -10,7 +10,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/assets/AssetDelivery.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel;
 using namespace zel::engine;

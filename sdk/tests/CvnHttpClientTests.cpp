@@ -1,11 +1,10 @@
 #include "sdk/CvnHttpClient.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 
 #include "engine/core/Engine.h"
 #include "sdk/CvnExceptions.h"
+#include "engine/testing/FreePort.h"
 #include "sdk/tests/SdkTestSupport.h"
 
 using namespace Corvana;
@@ -305,7 +304,7 @@ TEST_F(HttpClientTest, AnswerShapes) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithTheTransportError) {
-    CvnHttpClient offline(kAppId, kAppKey, "http://127.0.0.1:" + std::to_string(sdktest::ClosedPort()), "proj");
+    CvnHttpClient offline(kAppId, kAppKey, "http://127.0.0.1:" + std::to_string(zel::engine::testing::FreePort()), "proj");
     std::exception_ptr holder;
     auto* error = As<CvnHttpRequestException>(offline.Get("x"), holder);
     ASSERT_NE(error, nullptr);
@@ -368,41 +367,14 @@ TEST_F(HttpClientTest, SeveralRequestsMayBeInFlightAtOnce) {
 }
 
 TEST(HttpClientTls, AServerWithoutATrustedCertificateIsRefused) {
-    // A self-signed certificate for 127.0.0.1, made for this test.
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    ASSERT_NE(key, nullptr);
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
-
-    int requests = 0;
-    {
-        httplib::SSLServer tls(cert, key);
-        ASSERT_TRUE(tls.is_valid());
-        tls.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-            ++requests;
-            res.set_content("{}", "application/json");
-        });
-        int port = tls.bind_to_any_port("127.0.0.1");
-        std::thread serving([&] { tls.listen_after_bind(); });
-        while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-        zel::engine::MainThreadQueue::Get().Clear();
-        CvnHttpClient c(kAppId, kAppKey, "https://127.0.0.1:" + std::to_string(port), "proj");
-        std::exception_ptr holder;
-        auto* error = As<CvnHttpRequestException>(c.Get("x"), holder);
-        ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->GetReason(), CvnHttpRequestException::Reason::Tls) << error->what();
-        tls.stop();
-        serving.join();
-    }
-    EXPECT_EQ(requests, 0) << "nothing reaches an unverified server";
-    X509_free(cert);
-    EVP_PKEY_free(key);
+    // The test server's certificate is self-signed, made for this run: nobody trusts it.
+    zel::engine::testing::LocalHttpServer tls({.https = true});
+    tls.AnswerAll([](const SeenRequest&) { return zel::engine::testing::HttpAnswer::Text("{}", "application/json"); });
+    zel::engine::MainThreadQueue::Get().Clear();
+    CvnHttpClient c(kAppId, kAppKey, tls.Address(), "proj");
+    std::exception_ptr holder;
+    auto* error = As<CvnHttpRequestException>(c.Get("x"), holder);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetReason(), CvnHttpRequestException::Reason::Tls) << error->what();
+    EXPECT_TRUE(tls.Seen().empty()) << "nothing reaches an unverified server";
 }

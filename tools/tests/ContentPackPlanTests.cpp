@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "engine/core/Files.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/assets/ContentPack.h"
 
@@ -17,14 +17,11 @@ namespace {
 class ContentPackPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("zel-packs-" + std::to_string(rd()));
         for (const char* f : {"Pictures/knowplace_Panda_image.png", "Pictures/dinoplace_Rex_image.png", "Pictures/dinoplace_Rex_marker.png",
                               "Skins/LateTriassicMapMaterial_L.jpg", "Skins/earthNightMapMaterial_L.jpg",
                               "Narration/knowledge/animals_Panda_NameCN.wav", "Narration/knowledge/.manifest.json"})
             zel::engine::files::WriteAtomic(dir / f, std::string("bytes of ") + f);
     }
-    void TearDown() override { fs::remove_all(dir); }
     json Plan() {
         return json::parse(R"({"packs": [
             {"name": "knowledge", "labels": ["knowledgePlacesAssets"], "sources": [
@@ -35,7 +32,8 @@ protected:
                {"folder": "Pictures", "prefix": "dinoplace_", "suffix": "_image", "type": "sprite"},
                {"folder": "Skins", "type": "material", "names": ["LateTriassicMapMaterial_L"]}]}]})");
     }
-    fs::path dir;
+    zel::engine::testing::TempFolder folder{"zel-packs"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 }  // namespace

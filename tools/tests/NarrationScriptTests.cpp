@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "engine/core/Files.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace zel::tools;
 using nlohmann::json;
@@ -15,8 +15,6 @@ namespace {
 class NarrationScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("zel-narration-" + std::to_string(rd()));
         zel::engine::files::WriteAtomic(dir / "Animals.json", json{{"Animals", {
             {{"itemID", "GiantPanda"}, {"NameCN", "大熊猫"}, {"nameEN", "Giant Panda"}, {"DescriptionCN", "<b>大熊猫</b>吃竹子。"},
              {"DescriptionEN", "  The giant panda\n eats bamboo. "}},
@@ -26,7 +24,6 @@ protected:
             {{"itemID", "ZhengHe"}, {"nameCN", "郑和下西洋"}, {"mainDescCN", "郑和七下西洋。"},
              {"videoDescCNs", {"第一段。", "第二段。", "", "第四段。"}}}}}}.dump());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     json Plan() {
         return json::parse(R"({"narration": [
@@ -39,7 +36,8 @@ protected:
             {"dataSet": "Missing.json", "list": "X", "prefix": "x_", "clips": {}}]})");
     }
 
-    std::filesystem::path dir;
+    zel::engine::testing::TempFolder folder{"zel-narration"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 }  // namespace

@@ -5,16 +5,22 @@
 #include "engine/core/Log.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/ContentHostBuilder.h"
+#include "engine/assets/ImageCodec.h"
 #include "engine/assets/Sha256.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/core/Files.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestMedia.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel::engine;
-using zel::engine::testing::ContentHostServer;
+using zel::engine::testing::HttpFault;
+using zel::engine::testing::LocalHttpServer;
 using zel::engine::testing::MakePng;
 using zel::engine::testing::MakeWav;
 using zel::engine::testing::PumpUntil;
 using zel::engine::testing::TempFolder;
-using Fault = ContentHostServer::Fault;
+using Fault = HttpFault;
 
 namespace {
 
@@ -84,7 +90,7 @@ protected:
 
     template <class T>
     AssetHandle<T> Wait(AssetHandle<T> h) {
-        EXPECT_TRUE(PumpUntil([&] { return h.IsDone(); }, Pump));
+        EXPECT_TRUE(PumpUntil([&] { return h.IsDone(); }));
         return h;
     }
 
@@ -243,7 +249,7 @@ TEST_F(AssetDeliveryTest, TypedReferencesKeepOneLoad) {
 
 TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), -1) << "unknown until the remote catalogue is in";
     UpdateCatalogue(d);
@@ -261,7 +267,7 @@ TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
     ASSERT_TRUE(PumpUntil([&] {
         seen = std::max(seen, download.PercentComplete());
         return download.IsDone();
-    }, Pump));
+    }));
     ASSERT_TRUE(download.Succeeded()) << download.Error();
     EXPECT_FLOAT_EQ(download.PercentComplete(), 1.0f);
     EXPECT_EQ(d.CachedPacks(), (std::vector<std::string>{"geo", "knowledge"}));
@@ -274,7 +280,7 @@ TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
     auto night = Wait(d.LoadAsset<Material>("guid-night-L"));
     ASSERT_TRUE(night.Succeeded()) << night.Error();
     EXPECT_EQ(night.Result()->MainTexture()->Width(), 8);
-    EXPECT_EQ(server.Requests("packs/knowledge.pack"), 1) << "loads read the cached pack";
+    EXPECT_EQ(server.Requests("/packs/knowledge.pack"), 1) << "loads read the cached pack";
 
     // A second system over the same cache finds the packs there.
     AssetDelivery again(Config(server.Address()));
@@ -283,12 +289,12 @@ TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
 
 TEST_F(AssetDeliveryTest, ADownloadThatFailsHalfWayInstallsNothing) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
-    for (Fault fault : {Fault::CutHalfway, Fault::Corrupt, Fault::Oversized, Fault::Missing}) {
+    for (Fault fault : {Fault::CutHalfway, Fault::Corrupt, Fault::Oversized, Fault::NotFound}) {
         // The packs go in name order, so the knowledge pack fails after the geography one arrived whole.
-        server.SetFault("packs/knowledge.pack", fault);
+        server.SetFault("/packs/knowledge.pack", fault);
         auto download = Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"}));
         EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed) << static_cast<int>(fault);
         EXPECT_TRUE(d.CachedPacks().empty()) << "all packs of a download or none";
@@ -296,7 +302,7 @@ TEST_F(AssetDeliveryTest, ADownloadThatFailsHalfWayInstallsNothing) {
         EXPECT_EQ(SizeOf(d, {"geoMapMaterials"}), PackSize("geo"));
         download.Release();
     }
-    server.SetFault("packs/knowledge.pack", Fault::None);
+    server.SetFault("/packs/knowledge.pack", Fault::None);
     auto retry = Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"}));
     EXPECT_TRUE(retry.Succeeded()) << retry.Error();
     EXPECT_EQ(d.CachedPacks().size(), 2u);
@@ -304,12 +310,12 @@ TEST_F(AssetDeliveryTest, ADownloadThatFailsHalfWayInstallsNothing) {
 
 TEST_F(AssetDeliveryTest, AFailedDownloadKeepsWhatTheCacheHeld) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     ASSERT_TRUE(Wait(d.DownloadDependencies({"geoMapMaterials"})).Succeeded());
     const auto before = files::ReadAll(data / "ContentCache/packs/geo.pack");
-    server.SetFault("packs/knowledge.pack", Fault::CutHalfway);
+    server.SetFault("/packs/knowledge.pack", Fault::CutHalfway);
     EXPECT_FALSE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
     EXPECT_EQ(d.CachedPacks(), std::vector<std::string>{"geo"});
     EXPECT_EQ(files::ReadAll(data / "ContentCache/packs/geo.pack"), before);
@@ -317,21 +323,21 @@ TEST_F(AssetDeliveryTest, AFailedDownloadKeepsWhatTheCacheHeld) {
 
 TEST_F(AssetDeliveryTest, LoadingARemoteAssetFetchesItsPackOnce) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     auto a = d.LoadAsset<Sprite>("knowplace_Panda_image");
     auto b = d.LoadAsset<AudioClip>("animals_Panda_NameCN");
-    ASSERT_TRUE(PumpUntil([&] { return a.IsDone() && b.IsDone(); }, Pump));
+    ASSERT_TRUE(PumpUntil([&] { return a.IsDone() && b.IsDone(); }));
     EXPECT_TRUE(a.Succeeded()) << a.Error();
     EXPECT_TRUE(b.Succeeded()) << b.Error();
     EXPECT_EQ(d.PackTransfersStarted(), 1) << "loads that need a pack on its way join its transfer";
-    EXPECT_EQ(server.Requests("packs/knowledge.pack"), 1);
+    EXPECT_EQ(server.Requests("/packs/knowledge.pack"), 1);
 }
 
 TEST_F(AssetDeliveryTest, ClearingALabelRemovesOnlyItsPacks) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
@@ -345,7 +351,7 @@ TEST_F(AssetDeliveryTest, ClearingALabelRemovesOnlyItsPacks) {
 
 TEST_F(AssetDeliveryTest, ANewCatalogueReplacesChangedPacks) {
     BuildHost("red");
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
@@ -364,23 +370,23 @@ TEST_F(AssetDeliveryTest, ANewCatalogueReplacesChangedPacks) {
 
 TEST_F(AssetDeliveryTest, ACatalogueThatDoesNotMatchItsDigestIsRefused) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     auto check = Wait(d.CheckForCatalogUpdates());
     ASSERT_TRUE(check.Succeeded());
-    server.SetFault("catalog.json", Fault::Corrupt);
+    server.SetFault("/catalog.json", Fault::Corrupt);
     auto update = Wait(d.UpdateCatalogs(*check.Result()));
     EXPECT_EQ(update.Status(), AsyncOperationStatus::Failed);
     EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), -1);
     EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/catalog.json"));
 
-    server.SetFault("catalog.hash", Fault::Missing);
+    server.SetFault("/catalog.hash", Fault::NotFound);
     EXPECT_EQ(Wait(d.CheckForCatalogUpdates()).Status(), AsyncOperationStatus::Failed);
 }
 
 TEST_F(AssetDeliveryTest, ADamagedCachedPackIsFoundAndFetchedAgain) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     {
         AssetDelivery d(Config(server.Address()));
         UpdateCatalogue(d);
@@ -428,7 +434,7 @@ TEST_F(AssetDeliveryTest, WithoutAHostRemoteWorkFailsQuietly) {
 
 TEST_F(AssetDeliveryTest, DestroyingTheSystemStopsItsTransfers) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     auto d = std::make_unique<AssetDelivery>(Config(server.Address()));
     UpdateCatalogue(*d);
     auto download = d->DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"});

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Sha256.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/core/Files.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel::engine;
-using zel::engine::testing::ContentHostServer;
+using zel::engine::testing::HttpFault;
+using zel::engine::testing::LocalHttpServer;
 using zel::engine::testing::PumpUntil;
 using zel::engine::testing::TempFolder;
-using Fault = ContentHostServer::Fault;
+using Fault = HttpFault;
 
 namespace {
 
@@ -20,7 +24,7 @@ protected:
         body = std::string(300000, 'b');
         for (std::size_t i = 0; i < body.size(); i += 7) body[i] = static_cast<char>(i);
         host.Write("files/big.bin", body);
-        server = std::make_unique<ContentHostServer>(host.Path());
+        server = std::make_unique<LocalHttpServer>(host.Path());
     }
     void TearDown() override { MainThreadQueue::Get().Clear(); }
 
@@ -35,7 +39,7 @@ protected:
 
     TempFolder host, out;
     std::string body;
-    std::unique_ptr<ContentHostServer> server;
+    std::unique_ptr<LocalHttpServer> server;
 };
 
 }  // namespace
@@ -59,10 +63,10 @@ TEST_F(DownloaderTest, FailedDownloadsLeaveNoPartialFile) {
         {"cut half-way", Fault::CutHalfway, ""},
         {"corrupt", Fault::Corrupt, "SHA-256"},
         {"oversized", Fault::Oversized, "larger than expected"},
-        {"missing", Fault::Missing, "404"},
+        {"missing", Fault::NotFound, "404"},
     };
     for (const Row& row : rows) {
-        server->SetFault("files/big.bin", row.fault);
+        server->SetFault("/files/big.bin", row.fault);
         DownloadResult r = download::ToFile(Request("big.bin"));
         EXPECT_FALSE(r.ok) << row.name;
         EXPECT_NE(r.error.find(row.expect), std::string::npos) << row.name << ": " << r.error;
@@ -82,20 +86,25 @@ TEST_F(DownloaderTest, LocalFoldersAndFileAddressesWorkLikeAHost) {
     EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
 }
 
-TEST_F(DownloaderTest, AbortingAnAsynchronousDownloadRemovesTheFile) {
-    server->SetFault("files/big.bin", Fault::None);
+TEST_F(DownloaderTest, AnAsynchronousDownloadCompletesOnTheMainThread) {
     auto d = FileDownload::Start(Request("big.bin"));
     ASSERT_TRUE(PumpUntil([&] { return d->IsDone(); }));
     EXPECT_TRUE(d->Result().Get().ok);
     EXPECT_FLOAT_EQ(d->Progress(), 1.0f);
+    EXPECT_EQ(files::ReadAll(out / "got.bin"), body);
+}
 
-    std::filesystem::remove(out / "got.bin");
-    DownloadRequest slow = Request("big.bin");
-    slow.address = server->Address() + "/files/none.bin";
-    auto missing = FileDownload::Start(slow);
-    missing->Abort();
-    ASSERT_TRUE(PumpUntil([&] { return missing->IsDone(); }));
-    EXPECT_FALSE(missing->Result().Get().ok);
+TEST_F(DownloaderTest, AbortingADownloadUnderWayRemovesItsPartialFile) {
+    // The server sends half the file and then waits: the abort meets a transfer with bytes on disk.
+    server->SetFault("/files/big.bin", Fault::Stall);
+    auto d = FileDownload::Start(Request("big.bin"));
+    ASSERT_TRUE(PumpUntil([&] { return d->BytesReceived() > 0; }));
+    EXPECT_TRUE(std::filesystem::exists(out / "got.bin")) << "the partial file is there while the transfer runs";
+    d->Abort();
+    ASSERT_TRUE(PumpUntil([&] { return d->IsDone(); }));
+    const DownloadResult& r = d->Result().Get();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.aborted) << r.error;
     EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
 }
 
