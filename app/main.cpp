@@ -1,6 +1,10 @@
 // zelglobe: the globe app, headless. Steps frames of the engine from the title scene on.
 //
-//   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
+//   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]
+//
+// The content folder (default: the sample in data/, or ZEL_CONTENT_DIR) holds the packaged files;
+// what the build generates (spoken clips, the sample content host) is looked up after it in the
+// generated folder (default: this build's Generated/, or ZEL_GENERATED_DIR).
 
 #include <chrono>
 #include <csignal>
@@ -38,6 +42,7 @@ struct Options {
     fs::path dataDir;
     std::optional<fs::path> settings;
     fs::path contentDir;
+    fs::path generatedDir;
 };
 
 int Fail(const std::string& message) {
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
     const char* envContent = std::getenv("ZEL_CONTENT_DIR");
     options.contentDir = envContent && *envContent ? envContent : ZEL_DEFAULT_CONTENT_DIR;
     options.dataDir = fs::current_path() / "zelglobe-data";
+    options.generatedDir = DefaultGeneratedPath();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> std::optional<std::string> {
@@ -91,8 +97,12 @@ int main(int argc, char** argv) {
             auto v = value("--content-dir");
             if (!v || v->empty()) return Fail("--content-dir needs a folder");
             options.contentDir = *v;
+        } else if (arg == "--generated-dir") {
+            auto v = value("--generated-dir");
+            if (!v || v->empty()) return Fail("--generated-dir needs a folder");
+            options.generatedDir = *v;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n");
+            std::printf("usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -115,6 +125,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.dataPath = fs::absolute(options.dataDir);
     config.packagedPath = fs::absolute(options.contentDir);
+    config.generatedPath = fs::absolute(options.generatedDir);
     config.resourcesPath = config.packagedPath / "Resources";
     config.platform = RuntimePlatform::Android;
     const bool paced = !options.frames.has_value();

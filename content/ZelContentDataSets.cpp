@@ -21,6 +21,7 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialMapEventData.h"
 #include "content/ZelPrimordialPlaceData.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace zel {
@@ -489,15 +490,10 @@ bool ReadDataSet<ZelGeochronologicUnitsDataAsset>(const json& doc, ZelGeochronol
 
 template <class T>
 std::shared_ptr<T> ZelContentDataSets::FromJsonText(std::string_view text, const std::string& name, std::string* error) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        if (error) *error = "not a JSON object";
-        return nullptr;
-    }
+    // Nesting is capped before the records' readers recurse into it.
+    auto parsed = engine::ParseJsonObject(text, name, error);
+    if (!parsed) return nullptr;
+    const json& doc = *parsed;
     auto set = std::make_shared<T>();
     RecordReport report(name);
     if (!ReadDataSet<T>(doc, *set, report, error)) return nullptr;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ZelPackagedFiles.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace zel {
@@ -85,23 +86,29 @@ void ZelLocalizationManager::LoadLocalizedText(const std::string& fileName) {
     const auto fail = [&](const std::string& why) { Log::Error("[ZelLocalizationManager] could not read '" + path + "': " + why); };
     auto text = ZelPackagedFiles::ReadAll(path);
     if (!text) return fail("no such packaged file");
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
-    auto items = doc.find("items");
-    if (items == doc.end() || !items->is_array()) return fail("no \"items\" list");
+    std::string error;
+    auto doc = engine::ParseJsonObject(*text, path, &error);
+    if (!doc) return fail(error);
+    engine::JsonReader reader(*doc, path);
+    if (!reader.Has("items")) return fail("no \"items\" list");
+    auto items = reader.Objects("items");
+    if (!reader.Ok()) return fail(reader.Error());
     int skipped = 0;
     int duplicates = 0;
-    for (const auto& item : *items) {
-        auto key = item.is_object() ? item.find("key") : item.end();
-        auto value = item.is_object() ? item.find("value") : item.end();
-        if (!item.is_object() || key == item.end() || value == item.end() || !key->is_string() || !value->is_string()) {
+    std::string firstProblem;
+    for (auto& item : items) {
+        auto key = item.Require<std::string>("key");
+        auto value = item.Require<std::string>("value");
+        if (!item.Ok()) {
+            if (firstProblem.empty()) firstProblem = item.Error();
             ++skipped;
             continue;
         }
-        if (!localizedText.emplace(key->get<std::string>(), value->get<std::string>()).second) ++duplicates;
+        if (!localizedText.emplace(std::move(*key), std::move(*value)).second) ++duplicates;
     }
     if (skipped > 0)
-        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(skipped) + " items without a text key and value skipped");
+        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(skipped) +
+                     " items without a text key and value skipped (first: " + firstProblem + ")");
     if (duplicates > 0)
         Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(duplicates) + " keys written twice keep their first text");
     bIsReady = true;

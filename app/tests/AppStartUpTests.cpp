@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ZelAppScenes.h"
 #include "audio/ZelSoundManager.h"
@@ -14,6 +17,7 @@
 #include "content/ZelStreamingAssetManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -80,6 +84,36 @@ protected:
 };
 
 }  // namespace
+
+// A scene-data field of the wrong type stops the start with the file and field named, never an
+// exception while a scene is built.
+TEST_F(AppStartUp, SceneDataWithAWrongTypedFieldIsRefusedWithTheFieldNamed) {
+    const auto sample = nlohmann::json::parse(*files::ReadAll(content / "Editor/Scenes.json"));
+    const std::pair<const char*, std::function<void(nlohmann::json&)>> cases[] = {
+        {"titleScene should be a text, not a whole number", [](nlohmann::json& d) { d["titleScene"] = 5; }},
+        {"scenes should be an object, not a list", [](nlohmann::json& d) { d["scenes"] = nlohmann::json::array(); }},
+        {"scenes is missing", [](nlohmann::json& d) { d.erase("scenes"); }},
+        {"persistentManagers entry 0 should be a text", [](nlohmann::json& d) { d["persistentManagers"][0] = 1; }},
+        {"scenes.MAIN.spawns[0].spawnFlags should be a whole number, not a text",
+         [](nlohmann::json& d) { d["scenes"]["MAIN"]["spawns"][0]["spawnFlags"] = "15"; }},
+        {"scenes.Title.loader.gameInstance should be a text, not true or false",
+         [](nlohmann::json& d) { d["scenes"]["Title"]["loader"]["gameInstance"] = true; }},
+        {"templates.LocalizationManager.languageOverride should be a whole number",
+         [](nlohmann::json& d) { d["templates"]["LocalizationManager"]["languageOverride"] = "0"; }},
+        {"templates.PersistentDataManager.countryDataAsset should be a text",
+         [](nlohmann::json& d) { d["templates"]["PersistentDataManager"]["countryDataAsset"] = {1}; }},
+    };
+    for (const auto& [expected, change] : cases) {
+        engine::testing::TempFolder folder("zel-scenes");
+        nlohmann::json doc = sample;
+        change(doc);
+        folder.Write("Editor/Scenes.json", doc.dump());
+        std::string error;
+        EXPECT_FALSE(app::RegisterAppScenes(*engine, folder.Path(), &error)) << expected;
+        EXPECT_NE(error.find("Scenes.json: " + std::string(expected)), std::string::npos) << error;
+    }
+    EXPECT_EQ(app::TitleSceneName(), "Title") << "a refused file changes nothing";
+}
 
 TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
     engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);

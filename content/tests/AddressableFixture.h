@@ -112,6 +112,7 @@ protected:
         config.persistPreferences = false;
         config.packagedPath = packaged.Path();
         config.dataPath = data.Path();
+        config.generatedPath = generated.Path();
         engine_ = std::make_unique<engine::Engine>(config);
     }
 
@@ -147,7 +148,7 @@ protected:
     }
     engine::Engine& Eng() { return *engine_; }
 
-    TempFolder packaged, data, host;
+    TempFolder packaged, data, host, generated;
     ZelAddressableManager* manager = nullptr;
     std::vector<std::string> handedOver;
     std::array<std::string, 3> playing{};

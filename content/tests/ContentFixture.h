@@ -43,10 +43,12 @@ protected:
         engine::MainThreadQueue::Get().Clear();
         std::filesystem::create_directories(PackagedDir());
         std::filesystem::create_directories(DataDir());
+        std::filesystem::create_directories(GeneratedDir());
         engine::EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = PackagedDir();
         config.dataPath = DataDir();
+        config.generatedPath = GeneratedDir();
         engine_ = std::make_unique<engine::Engine>(config);
 
         ZelContentServices::Reset();
@@ -71,6 +73,7 @@ protected:
 
     std::filesystem::path PackagedDir() const { return root_ / "packaged"; }
     std::filesystem::path DataDir() const { return root_ / "data"; }
+    std::filesystem::path GeneratedDir() const { return root_ / "generated"; }
     std::filesystem::path Root() const { return root_.Path(); }
     // Writes a file of the packaged folder (folders made as needed).
     void WritePackaged(const std::string& relative, const std::string& bytes) { Write(PackagedDir() / relative, bytes); }

@@ -34,9 +34,16 @@ class Component;
 class GameObject;
 class Transform;
 
+// Where the content this build generates lies (narration clips, content packs, the sample content
+// host, ...): the environment's ZEL_GENERATED_DIR, else the build folder's Generated/.
+std::filesystem::path DefaultGeneratedPath();
+
 struct EngineConfig {
     std::filesystem::path dataPath;
     std::filesystem::path packagedPath;
+    // Generated content, looked up after the packaged folder: a packaged file's relative path is
+    // found in packagedPath first, then here.
+    std::filesystem::path generatedPath = DefaultGeneratedPath();
     std::filesystem::path resourcesPath;
     std::string version = "1.2.9";
     RuntimePlatform platform = RuntimePlatform::Android;

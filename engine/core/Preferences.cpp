@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace zel::engine {
@@ -17,8 +18,9 @@ void PreferenceStore::Load() {
     nlohmann::json doc;
     bool ok = false;
     if (text) {
-        doc = nlohmann::json::parse(*text, nullptr, false);
-        ok = !doc.is_discarded() && doc.is_object();
+        auto parsed = ParseJsonObject(*text, file_.string(), nullptr);
+        ok = parsed.has_value();
+        if (ok) doc = std::move(*parsed);
     }
     if (!ok) {
         // Keep the broken file for inspection; start with empty preferences.

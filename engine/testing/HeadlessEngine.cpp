@@ -21,9 +21,11 @@ HeadlessEngine::HeadlessEngine(Options options) : folder_("zel-engine") {
     ForgetEarlierWork();
     std::filesystem::create_directories(DataPath());
     std::filesystem::create_directories(PackagedPath());
+    std::filesystem::create_directories(GeneratedPath());
     EngineConfig config;
     config.dataPath = DataPath();
     config.packagedPath = PackagedPath();
+    config.generatedPath = GeneratedPath();
     config.resourcesPath = PackagedPath() / "Resources";
     config.platform = options.platform;
     config.persistPreferences = options.persistPreferences;

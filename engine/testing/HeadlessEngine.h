@@ -1,6 +1,7 @@
 #pragma once
-// A headless engine for tests: a ManualClock that moves only when frames are stepped, data and
-// packaged folders of its own (fresh temporary folders), no stored preferences unless asked for,
+// A headless engine for tests: a ManualClock that moves only when frames are stepped, data,
+// packaged and generated folders of its own (in a fresh temporary folder), no stored preferences
+// unless asked for,
 // and a signal hub and main-thread queue emptied before it starts and after it ends, so that no
 // test sees another's listeners or continuations.
 
@@ -45,10 +46,12 @@ public:
     Engine& Get() { return *engine_; }
     Engine* operator->() { return engine_.get(); }
     ManualClock& Clock() { return *engine_->GetManualClock(); }
-    // Holds data/ and packaged/.
+    // Holds data/, packaged/ and generated/.
     const TempFolder& Folder() const { return folder_; }
     std::filesystem::path DataPath() const { return folder_ / "data"; }
     std::filesystem::path PackagedPath() const { return folder_ / "packaged"; }
+    // Stands for the build's generated content, so that tests never see what the build made.
+    std::filesystem::path GeneratedPath() const { return folder_ / "generated"; }
     void WriteData(const std::filesystem::path& relative, std::string_view bytes) const;
     void WritePackaged(const std::filesystem::path& relative, std::string_view bytes) const;
 

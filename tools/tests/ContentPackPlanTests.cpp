@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/core/Files.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/assets/ContentCatalog.h"
@@ -18,9 +17,11 @@ class ContentPackPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {"Pictures/knowplace_Panda_image.png", "Pictures/dinoplace_Rex_image.png", "Pictures/dinoplace_Rex_marker.png",
-                              "Skins/LateTriassicMapMaterial_L.jpg", "Skins/earthNightMapMaterial_L.jpg",
-                              "Narration/knowledge/animals_Panda_NameCN.wav", "Narration/knowledge/.manifest.json"})
+                              "Skins/LateTriassicMapMaterial_L.jpg", "Skins/earthNightMapMaterial_L.jpg"})
             zel::engine::files::WriteAtomic(dir / f, std::string("bytes of ") + f);
+        // Spoken clips are generated: they come from the second source root.
+        for (const char* f : {"Narration/knowledge/animals_Panda_NameCN.wav", "Narration/knowledge/.manifest.json"})
+            zel::engine::files::WriteAtomic(dir / "Generated" / f, std::string("bytes of ") + f);
     }
     json Plan() {
         return json::parse(R"({"packs": [
@@ -32,6 +33,7 @@ protected:
                {"folder": "Pictures", "prefix": "dinoplace_", "suffix": "_image", "type": "sprite"},
                {"folder": "Skins", "type": "material", "names": ["LateTriassicMapMaterial_L"]}]}]})");
     }
+    std::vector<fs::path> Roots() const { return {dir, dir / "Generated"}; }
     zel::engine::testing::TempFolder folder{"zel-packs"};
     const std::filesystem::path& dir = folder.Path();
 };
@@ -40,7 +42,7 @@ protected:
 
 TEST_F(ContentPackPlanTest, TheHostGetsOnePackPerEntryWithTheChosenFiles) {
     PackPlanReport report;
-    ASSERT_TRUE(BuildContentHost(Plan(), dir, dir / "Host", &report));
+    ASSERT_TRUE(BuildContentHost(Plan(), Roots(), dir / "Host", &report));
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.packs, 2);
     EXPECT_EQ(report.assets, 4);
@@ -60,13 +62,13 @@ TEST_F(ContentPackPlanTest, TheHostGetsOnePackPerEntryWithTheChosenFiles) {
 }
 
 TEST_F(ContentPackPlanTest, RebuildingTheSameContentKeepsTheDigestAndDropsPacksNoLongerPlanned) {
-    ASSERT_TRUE(BuildContentHost(Plan(), dir, dir / "Host", nullptr));
+    ASSERT_TRUE(BuildContentHost(Plan(), Roots(), dir / "Host", nullptr));
     const auto hash = zel::engine::files::ReadAll(dir / "Host/catalog.hash");
-    ASSERT_TRUE(BuildContentHost(Plan(), dir, dir / "Host", nullptr));
+    ASSERT_TRUE(BuildContentHost(Plan(), Roots(), dir / "Host", nullptr));
     EXPECT_EQ(zel::engine::files::ReadAll(dir / "Host/catalog.hash"), hash) << "clients keep their cached packs";
     json smaller = Plan();
     smaller["packs"].erase(1);
-    ASSERT_TRUE(BuildContentHost(smaller, dir, dir / "Host", nullptr));
+    ASSERT_TRUE(BuildContentHost(smaller, Roots(), dir / "Host", nullptr));
     EXPECT_FALSE(fs::exists(dir / "Host/packs/dinosaurs.pack"));
     EXPECT_NE(zel::engine::files::ReadAll(dir / "Host/catalog.hash"), hash);
 }
@@ -75,7 +77,7 @@ TEST_F(ContentPackPlanTest, UnsafeNamesAndSourcesAreReported) {
     PackPlanReport report;
     PlanPacks(json::parse(R"({"packs": [{"name": "../up", "sources": []},
         {"name": "ok", "sources": [{"folder": "../etc", "type": "text"}, {"folder": "Pictures", "type": "video"}]}]})"),
-              dir, &report);
+              Roots(), &report);
     EXPECT_EQ(report.packs, 1);
     EXPECT_EQ(report.problems.size(), 3u);
 }

@@ -29,10 +29,10 @@ protected:
         return json::parse(R"({"narration": [
             {"dataSet": "Animals.json", "list": "Animals", "prefix": "animals_", "id": "itemID",
              "clips": {"NameCN": "NameCN", "NameEN": "nameEN", "DescriptionCN": "DescriptionCN", "DescriptionEN": "DescriptionEN"},
-             "folder": "Generated/Narration/knowledge"},
+             "folder": "Narration/knowledge"},
             {"dataSet": "History.json", "list": "HistoricalPlaces", "prefix": "historicalplaces_", "id": "itemID",
              "clips": {"NameCN": "nameCN", "DescriptionCN": "mainDescCN"},
-             "parts": {"field": "videoDescCNs", "suffix": "_videodescriptionCN"}, "folder": "Generated/Narration/history"},
+             "parts": {"field": "videoDescCNs", "suffix": "_videodescriptionCN"}, "folder": "Narration/history"},
             {"dataSet": "Missing.json", "list": "X", "prefix": "x_", "clips": {}}]})");
     }
 
@@ -53,7 +53,7 @@ TEST_F(NarrationScriptTest, EveryRecordGivesTheClipKeysOfItsKind) {
     EXPECT_EQ(byKey["animals_GiantPanda_NameEN"].text, "Giant Panda");
     EXPECT_EQ(byKey["animals_GiantPanda_DescriptionCN"].text, "大熊猫吃竹子。") << "markup is not spoken";
     EXPECT_EQ(byKey["animals_GiantPanda_DescriptionEN"].text, "The giant panda eats bamboo.");
-    EXPECT_EQ(byKey["animals_GiantPanda_DescriptionEN"].folder, "Generated/Narration/knowledge");
+    EXPECT_EQ(byKey["animals_GiantPanda_DescriptionEN"].folder, "Narration/knowledge");
     EXPECT_TRUE(byKey.count("animals_Quiet_NameCN"));
     EXPECT_FALSE(byKey.count("animals_Quiet_NameEN")) << "an empty text has no clip";
 

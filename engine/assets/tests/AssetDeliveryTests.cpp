@@ -68,7 +68,7 @@ protected:
     }
 
     // Two remote packs: knowledge pictures and narration, and the geography skins.
-    void BuildHost(const std::string& pictureColour = "red") {
+    void BuildHost(const std::string& pictureColour = "red", const std::filesystem::path& folder = {}) {
         ContentHostBuilder b;
         Color c = pictureColour == "red" ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
         b.AddPack("knowledge", {"knowledgePlacesAssets"})
@@ -81,11 +81,11 @@ protected:
             .AddEntry("textures/night.png", MakePng(8, 4, Color(0, 0, 0, 1)))
             .AddEntry("filler.bin", std::string(100000, 'g'));
         std::string error;
-        ASSERT_TRUE(b.WriteTo(host.Path(), &error)) << error;
+        ASSERT_TRUE(b.WriteTo(folder.empty() ? host.Path() : folder, &error)) << error;
     }
 
-    std::int64_t PackSize(const std::string& name) {
-        return static_cast<std::int64_t>(std::filesystem::file_size(host / ("packs/" + name + ".pack")));
+    std::int64_t PackSize(const std::string& name, const std::filesystem::path& folder = {}) {
+        return static_cast<std::int64_t>(std::filesystem::file_size((folder.empty() ? host.Path() : folder) / ("packs/" + name + ".pack")));
     }
 
     template <class T>
@@ -247,6 +247,34 @@ TEST_F(AssetDeliveryTest, TypedReferencesKeepOneLoad) {
     EXPECT_EQ(Wait(empty.LoadAssetAsync()).Status(), AsyncOperationStatus::Failed);
 }
 
+// Generated content (spoken clips, the sample content host) lies in the build's folder: a packaged
+// path is found in the packaged folder first and in the generated one after it.
+TEST_F(AssetDeliveryTest, GeneratedContentIsFoundAfterThePackagedFolder) {
+    TempFolder generated;
+    packaged.Write("Texts/both.txt", "packaged");
+    generated.Write("Texts/both.txt", "generated");
+    generated.Write("Texts/only.txt", "generated only");
+    generated.Write("Spoken/animals_Panda_NameCN.wav", MakeWav(0.25f));
+    packaged.Write("AssetCatalog.json", R"({
+      "assets": [{"key": "both", "type": "text", "path": "Texts/both.txt"}, {"key": "only", "type": "text", "path": "Texts/only.txt"}],
+      "folders": [{"folder": "Spoken", "type": "audio", "extension": ".wav"}]})");
+    BuildHost("red", generated.Path() / "Host");
+
+    AssetDeliveryConfig c = Config("Host");
+    c.generatedPath = generated.Path();
+    AssetDelivery d(c);
+    auto both = Wait(d.LoadAsset<TextAsset>("both"));
+    ASSERT_TRUE(both.Succeeded()) << both.Error();
+    EXPECT_EQ(both.Result()->Text(), "packaged");
+    auto only = Wait(d.LoadAsset<TextAsset>("only"));
+    ASSERT_TRUE(only.Succeeded()) << only.Error();
+    EXPECT_EQ(only.Result()->Text(), "generated only");
+    auto clip = Wait(d.LoadAsset<AudioClip>("animals_Panda_NameCN"));
+    EXPECT_TRUE(clip.Succeeded()) << clip.Error();
+    UpdateCatalogue(d);
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), PackSize("knowledge", generated.Path() / "Host")) << "a relative host folder is generated too";
+}
+
 TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
     BuildHost();
     LocalHttpServer server(host.Path());
@@ -382,6 +410,73 @@ TEST_F(AssetDeliveryTest, ACatalogueThatDoesNotMatchItsDigestIsRefused) {
 
     server.SetFault("/catalog.hash", Fault::NotFound);
     EXPECT_EQ(Wait(d.CheckForCatalogUpdates()).Status(), AsyncOperationStatus::Failed);
+}
+
+// A catalogue with a field of the wrong type is refused, naming the file and the field: from the
+// host even when its digest matches, and from the cache, where it is dropped and fetched again.
+TEST_F(AssetDeliveryTest, ACatalogueWithAWrongTypedFieldIsRefusedFromTheHostAndFromTheCache) {
+    const std::string bad = R"({"packs":[{"name":[]}]})";
+    TempFolder badHost;
+    badHost.Write("catalog.json", bad);
+    badHost.Write("catalog.hash", Sha256::HexOf(bad));
+    {
+        LocalHttpServer server(badHost.Path());
+        AssetDelivery d(Config(server.Address()));
+        LogCapture log;
+        auto check = Wait(d.CheckForCatalogUpdates());
+        ASSERT_TRUE(check.Succeeded()) << check.Error();
+        auto update = Wait(d.UpdateCatalogs(*check.Result()));
+        EXPECT_EQ(update.Status(), AsyncOperationStatus::Failed);
+        EXPECT_EQ(log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text, not a list"), 1);
+        EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/catalog.json")) << "a refused catalogue is not kept";
+    }
+
+    BuildHost();
+    files::WriteAtomic(data / "ContentCache/catalog.json", bad);
+    LocalHttpServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    LogCapture log;
+    EXPECT_TRUE(Wait(d.Initialize()).Succeeded());
+    EXPECT_EQ(log.Count(LogLevel::Error, "ContentCache/catalog.json: packs[0].name should be a text"), 1);
+    EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/catalog.json")) << "the cached copy is discarded";
+    UpdateCatalogue(d);
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), PackSize("knowledge"));
+}
+
+// Materials and atlases with a field of the wrong type fail their load with the file and field
+// named; one bad sprite of an atlas is skipped and the others load.
+TEST_F(AssetDeliveryTest, MaterialsAndAtlasesWithWrongTypedFieldsFailWithTheFieldNamed) {
+    packaged.Write("Materials/bad.json", R"({"shader": 5})");
+    packaged.Write("Materials/badfloat.json", R"({"floats": {"_Zoom": "half"}})");
+    packaged.Write("Materials/badtexture.json", R"({"textures": {"_MainTex": []}})");
+    packaged.Write("Atlases/bad.json", R"({"texture": "Pictures/atlas.png", "sprites": {"a": 1}})");
+    packaged.Write("Atlases/mixed.json", R"({"texture": "Pictures/atlas.png",
+        "sprites": [{"name": "a", "rect": [0, 0, "4", 4]}, {"name": "b", "rect": [4, 4, 4, 4], "pixelsPerUnit": "x"}, {"name": "c", "rect": [0, 0, 2, 2]}]})");
+    packaged.Write("AssetCatalog.json", R"({"assets": [
+        {"key": "bad", "type": "material", "path": "Materials/bad.json"},
+        {"key": "badfloat", "type": "material", "path": "Materials/badfloat.json"},
+        {"key": "badtexture", "type": "material", "path": "Materials/badtexture.json"},
+        {"key": "badatlas", "type": "atlas", "path": "Atlases/bad.json"},
+        {"key": "mixed", "type": "atlas", "path": "Atlases/mixed.json"}]})");
+    AssetDelivery d(Config());
+    const std::pair<const char*, const char*> failing[] = {
+        {"bad", "'Materials/bad.json': shader should be a text, not a whole number"},
+        {"badfloat", "'Materials/badfloat.json': floats._Zoom should be a number, not a text"},
+        {"badtexture", "'Materials/badtexture.json': textures._MainTex should be a text, not a list"},
+    };
+    for (auto [key, error] : failing) {
+        auto m = Wait(d.LoadAsset<Material>(key));
+        EXPECT_EQ(m.Status(), AsyncOperationStatus::Failed) << key;
+        EXPECT_NE(m.Error().find(error), std::string::npos) << m.Error();
+    }
+    auto badAtlas = Wait(d.LoadAsset<SpriteAtlas>("badatlas"));
+    EXPECT_NE(badAtlas.Error().find("'Atlases/bad.json': sprites should be a list, not an object"), std::string::npos) << badAtlas.Error();
+    LogCapture log;
+    auto mixed = Wait(d.LoadAsset<SpriteAtlas>("mixed"));
+    ASSERT_TRUE(mixed.Succeeded()) << mixed.Error();
+    EXPECT_EQ(mixed.Result()->SpriteCount(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprites[0].rect entry 2 should be a number, not a text"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprites[1].pixelsPerUnit should be a number"), 1);
 }
 
 TEST_F(AssetDeliveryTest, ADamagedCachedPackIsFoundAndFetchedAgain) {

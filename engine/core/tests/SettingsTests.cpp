@@ -42,3 +42,14 @@ TEST(Settings, ErrorsNameTheFileButNeverItsContent) {
     EXPECT_TRUE(Settings::IsSecret("saveSalt"));
     EXPECT_FALSE(Settings::IsSecret("server"));
 }
+
+// A deeply nested settings file is refused with its reason before anything recurses over it.
+TEST(Settings, DeepNestingIsRefusedWithItsReason) {
+    zel::engine::testing::TempFolder dir("zel-settings");
+    auto file = dir / "settings.json";
+    std::ofstream(file) << "{\"appId\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
+    std::string error;
+    EXPECT_FALSE(Settings::FromFile(file, &error));
+    EXPECT_NE(error.find("settings.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
+}
