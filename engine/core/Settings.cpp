@@ -14,7 +14,7 @@ Settings& CurrentStorage() {
     static Settings settings;
     return settings;
 }
-const char* const kKnownKeys[] = {"appId", "appKey", "server", "project", "savePassword", "saveSalt", "contentHost", "isPad", "maxAnswerBytes"};
+const char* const kKnownKeys[] = {"appId", "appKey", "server", "project", "savePassword", "saveSalt", "contentHost", "isPad", "maxAnswerBytes", "caFile"};
 }  // namespace
 
 std::optional<Settings> Settings::FromFile(const std::filesystem::path& file, std::string* error) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/testing/LocalHttpServer.h"
 #include "sdk/CvnExceptions.h"
 #include "engine/testing/FreePort.h"
 #include "sdk/tests/SdkTestSupport.h"
@@ -377,4 +379,46 @@ TEST(HttpClientTls, AServerWithoutATrustedCertificateIsRefused) {
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->GetReason(), CvnHttpRequestException::Reason::Tls) << error->what();
     EXPECT_TRUE(tls.Seen().empty()) << "nothing reaches an unverified server";
+}
+
+// Answers are capped like content downloads: one at the cap is taken, a longer one fails its
+// request, whether the server gives its length or streams it in chunks.
+TEST(HttpClientLimits, AnswersLongerThanTheCapFailTheirRequest) {
+    zel::engine::MainThreadQueue::Get().Clear();
+    zel::engine::testing::LocalHttpServer server;
+    const std::string atCap = R"({"a":")" + std::string(992, 'a') + R"("})";
+    const std::string overCap = R"({"a":")" + std::string(993, 'a') + R"("})";
+    server.Get("/proj/2.0/(sized|chunked)/(at|over)", [&](const SeenRequest& req) {
+        auto answer = zel::engine::testing::HttpAnswer::Text(req.matches[2] == "at" ? atCap : overCap, "application/json");
+        answer.chunked = req.matches[1] == "chunked";
+        return answer;
+    });
+    CvnHttpClient client(kAppId, kAppKey, server.Address(), "proj");
+    client.SetMaxAnswerBytes(1000);
+    for (const char* kind : {"sized", "chunked"}) {
+        auto at = client.Get(std::string(kind) + "/at");
+        ASSERT_TRUE(sdktest::PumpUntilDone(at));
+        ASSERT_TRUE(at.Get()) << kind;
+        EXPECT_EQ(at.Get()->Get("a").AsText()->size(), 992u) << kind;
+        std::exception_ptr holder;
+        auto* error = As<CvnHttpRequestException>(client.Get(std::string(kind) + "/over"), holder);
+        ASSERT_NE(error, nullptr) << kind;
+        EXPECT_NE(std::string(error->what()).find("larger than 1000 bytes"), std::string::npos) << error->what();
+    }
+}
+
+TEST(HttpClientLimits, TheCapIsTheSettingMaxAnswerBytesSixteenMiBByDefault) {
+    const zel::engine::Settings saved = zel::engine::Settings::Current();
+    struct Row {
+        const char* setting;  // none: not set
+        int64_t bytes;
+    } rows[] = {{nullptr, 16 * 1024 * 1024}, {"4096", 4096}, {"lots", 16 * 1024 * 1024}, {"-5", 16 * 1024 * 1024}};
+    for (const Row& row : rows) {
+        zel::engine::Settings s;
+        if (row.setting) s.Set("maxAnswerBytes", row.setting);
+        zel::engine::Settings::SetCurrent(s);
+        CvnHttpClient client(kAppId, kAppKey, "http://127.0.0.1:1", "proj");
+        EXPECT_EQ(client.MaxAnswerBytes(), row.bytes) << (row.setting ? row.setting : "unset");
+    }
+    zel::engine::Settings::SetCurrent(saved);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/ContentHostBuilder.h"
@@ -499,6 +501,35 @@ TEST_F(AssetDeliveryTest, ADamagedCachedPackIsFoundAndFetchedAgain) {
     EXPECT_TRUE(d.CachedPacks().empty());
     auto retry = Wait(d.LoadAsset<AudioClip>("animals_Panda_NameCN"));
     EXPECT_TRUE(retry.Succeeded()) << retry.Error();
+}
+
+// The cache manifest is read by type: an entry with a wrong-typed field drops only its pack, which
+// is fetched again when needed; a manifest that is not the right shape empties the cache.
+TEST_F(AssetDeliveryTest, ACacheManifestWithAWrongTypedEntryDropsThatPackOnly) {
+    BuildHost();
+    LocalHttpServer server(host.Path());
+    {
+        AssetDelivery d(Config(server.Address()));
+        UpdateCatalogue(d);
+        ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
+    }
+    const auto manifestFile = data / "ContentCache/manifest.json";
+    auto manifest = nlohmann::json::parse(*files::ReadAll(manifestFile));
+    manifest["packs"]["knowledge"]["size"] = "big";
+    files::WriteAtomic(manifestFile, manifest.dump());
+    {
+        LogCapture log;
+        AssetDelivery d(Config(server.Address()));
+        EXPECT_TRUE(Wait(d.Initialize()).Succeeded());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "ContentCache/manifest.json: packs.knowledge.size should be a whole number, not a text"), 1);
+        EXPECT_EQ(d.CachedPacks(), std::vector<std::string>{"geo"});
+    }
+    files::WriteAtomic(manifestFile, R"({"packs": []})");
+    LogCapture log;
+    AssetDelivery d(Config(server.Address()));
+    EXPECT_TRUE(Wait(d.Initialize()).Succeeded());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ContentCache/manifest.json: packs should be an object, not a list"), 1);
+    EXPECT_TRUE(d.CachedPacks().empty());
 }
 
 TEST_F(AssetDeliveryTest, AFolderServesAsContentHost) {

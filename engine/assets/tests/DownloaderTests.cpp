@@ -4,6 +4,7 @@
 
 #include "engine/assets/Sha256.h"
 #include "engine/core/Files.h"
+#include "engine/core/Settings.h"
 #include "engine/testing/LocalHttpServer.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/Waiting.h"
@@ -116,4 +117,32 @@ TEST(DownloadAddressTest, CredentialsNeverReachLogLinesAndPathsJoin) {
     EXPECT_EQ(download::Join("/srv/content", "packs/a.pack"), "/srv/content/packs/a.pack");
     EXPECT_TRUE(download::IsRemoteAddress("http://x"));
     EXPECT_FALSE(download::IsRemoteAddress("file:///x"));
+}
+
+// A download asked for over https never continues in the clear: a redirect to http fails it
+// before anything is asked of the plain server, while https to https and http to http still
+// follow.
+TEST(DownloadRedirectTest, HttpsNeverFollowsARedirectToHttp) {
+    const Settings saved = Settings::Current();
+    LocalHttpServer plain;
+    plain.Get("/catalog.json", [](const auto&) { return zel::engine::testing::HttpAnswer::Text("plain"); });
+    plain.Get("/hop", [&](const auto&) { return zel::engine::testing::HttpAnswer::RedirectTo(plain.Url("/catalog.json")); });
+    LocalHttpServer tls({.https = true});
+    tls.Get("/secure.json", [](const auto&) { return zel::engine::testing::HttpAnswer::Text("secure"); });
+    tls.Get("/to-https", [&](const auto&) { return zel::engine::testing::HttpAnswer::RedirectTo(tls.Url("/secure.json")); });
+    tls.Get("/to-http", [&](const auto&) { return zel::engine::testing::HttpAnswer::RedirectTo(plain.Url("/catalog.json")); });
+    Settings trusting;
+    trusting.Set("caFile", tls.CertificateFile().string());
+    Settings::SetCurrent(trusting);
+
+    FetchResult secure = download::ToMemory(tls.Url("/to-https"), 1000, nullptr);
+    EXPECT_TRUE(secure.ok) << secure.error;
+    EXPECT_EQ(secure.body, "secure");
+    FetchResult downgraded = download::ToMemory(tls.Url("/to-http"), 1000, nullptr);
+    EXPECT_FALSE(downgraded.ok);
+    EXPECT_EQ(plain.Requests("/catalog.json"), 0) << "nothing is asked in the clear";
+    FetchResult hop = download::ToMemory(plain.Url("/hop"), 1000, nullptr);
+    EXPECT_TRUE(hop.ok) << hop.error;
+    EXPECT_EQ(hop.body, "plain");
+    Settings::SetCurrent(saved);
 }
