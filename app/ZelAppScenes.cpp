@@ -357,6 +357,14 @@ void BuildGameScene(const SceneData& scene) {
 
 std::string TitleSceneName() { return gTitleScene; }
 
+bool CheckSceneData(std::string_view text, const std::string& file, std::string* error) {
+    std::string why;
+    auto doc = ParseJsonObject(text, file, &why);
+    const bool ok = doc && ReadEditorData(*doc, file, &why);
+    if (!ok && error) *error = why;
+    return ok;
+}
+
 bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolder, std::string* error) {
     const std::filesystem::path file = contentFolder / "Editor" / "Scenes.json";
     auto text = files::ReadAll(file);

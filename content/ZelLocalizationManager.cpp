@@ -79,6 +79,34 @@ eZelSystemLanguage ZelLocalizationManager::GetAppLanguage() const {
     }
 }
 
+bool ZelLocalizationManager::ReadLocalizedTable(std::string_view text, const std::string& path,
+                                                std::unordered_map<std::string, std::string>& out, TableReport& report,
+                                                std::string* error) {
+    auto doc = engine::ParseJsonObject(text, path, error);
+    if (!doc) return false;
+    engine::JsonReader reader(*doc, path);
+    if (!reader.Has("items")) {
+        if (error) *error = "no \"items\" list";
+        return false;
+    }
+    auto items = reader.Objects("items");
+    if (!reader.Ok()) {
+        if (error) *error = reader.Error();
+        return false;
+    }
+    for (auto& item : items) {
+        auto key = item.Require<std::string>("key");
+        auto value = item.Require<std::string>("value");
+        if (!item.Ok()) {
+            if (report.firstProblem.empty()) report.firstProblem = item.Error();
+            ++report.skipped;
+            continue;
+        }
+        if (!out.emplace(std::move(*key), std::move(*value)).second) ++report.duplicates;
+    }
+    return true;
+}
+
 void ZelLocalizationManager::LoadLocalizedText(const std::string& fileName) {
     localizedText.clear();
     bIsReady = false;
@@ -87,30 +115,17 @@ void ZelLocalizationManager::LoadLocalizedText(const std::string& fileName) {
     auto text = ZelPackagedFiles::ReadAll(path);
     if (!text) return fail("no such packaged file");
     std::string error;
-    auto doc = engine::ParseJsonObject(*text, path, &error);
-    if (!doc) return fail(error);
-    engine::JsonReader reader(*doc, path);
-    if (!reader.Has("items")) return fail("no \"items\" list");
-    auto items = reader.Objects("items");
-    if (!reader.Ok()) return fail(reader.Error());
-    int skipped = 0;
-    int duplicates = 0;
-    std::string firstProblem;
-    for (auto& item : items) {
-        auto key = item.Require<std::string>("key");
-        auto value = item.Require<std::string>("value");
-        if (!item.Ok()) {
-            if (firstProblem.empty()) firstProblem = item.Error();
-            ++skipped;
-            continue;
-        }
-        if (!localizedText.emplace(std::move(*key), std::move(*value)).second) ++duplicates;
+    TableReport report;
+    if (!ReadLocalizedTable(*text, path, localizedText, report, &error)) {
+        localizedText.clear();
+        return fail(error);
     }
-    if (skipped > 0)
-        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(skipped) +
-                     " items without a text key and value skipped (first: " + firstProblem + ")");
-    if (duplicates > 0)
-        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(duplicates) + " keys written twice keep their first text");
+    if (report.skipped > 0)
+        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(report.skipped) +
+                     " items without a text key and value skipped (first: " + report.firstProblem + ")");
+    if (report.duplicates > 0)
+        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(report.duplicates) +
+                     " keys written twice keep their first text");
     bIsReady = true;
     Log::Info("[ZelLocalizationManager] loaded '" + path + "': " + std::to_string(localizedText.size()) + " texts");
 }
