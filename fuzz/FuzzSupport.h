@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,6 @@
 
 #include <unistd.h>
 
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
 
@@ -33,8 +33,13 @@ public:
     }
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+    // A plain write: the atomic, synced one would spend each run waiting for the disk.
     void Write(const std::filesystem::path& relative, std::string_view bytes) const {
-        if (!engine::files::WriteAtomic(path_ / relative, bytes)) std::abort();
+        const auto file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) std::abort();
     }
 
 private:
