@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -37,6 +39,13 @@ class Transform;
 // Where the content this build generates lies (narration clips, content packs, the sample content
 // host, ...): the environment's ZEL_GENERATED_DIR, else the build folder's Generated/.
 std::filesystem::path DefaultGeneratedPath();
+
+// State that a folder after core keeps per engine (the scene's registries of cameras, renderers and
+// colliders): made on first use with the engine, destroyed with it after its objects.
+class EngineExtension {
+public:
+    virtual ~EngineExtension() = default;
+};
 
 struct EngineConfig {
     std::filesystem::path dataPath;
@@ -85,6 +94,19 @@ public:
     // The ManualClock when the engine owns one, else nullptr.
     ManualClock* GetManualClock() { return manualClock_; }
     const EngineConfig& Config() const { return config_; }
+
+    // The engine's instance of an extension type (constructed from the engine on first use).
+    template <class T>
+    T& Extension() {
+        static_assert(std::is_base_of_v<EngineExtension, T>);
+        static const char key = 0;
+        for (auto& [k, e] : extensions_)
+            if (k == &key) return static_cast<T&>(*e);
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        extensions_.emplace_back(&key, std::move(made));
+        return ref;
+    }
 
     // Callbacks of the render step (cameras, renderers); run after OnLateFrame.
     int AddRenderHook(std::function<void()> hook);
@@ -183,6 +205,8 @@ private:
     FrameInput input_;
     std::vector<FrameInput> queuedInput_;
 
+    // Declared before the objects, so that it outlives the components that use it.
+    std::vector<std::pair<const void*, std::unique_ptr<EngineExtension>>> extensions_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     struct ComponentEntry {
         Component* component;

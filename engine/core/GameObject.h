@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/HideFlags.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -27,6 +28,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // Whether scene saves and the release of unused assets skip this object.
+    HideFlags hideFlags = HideFlags::None;
 
     bool IsActiveSelf() const { return activeSelf_; }
     bool IsActiveInHierarchy() const;

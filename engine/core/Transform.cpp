@@ -7,29 +7,84 @@
 
 namespace zel::engine {
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+void Transform::MarkDirty() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    inverseDirty_ = true;
+    ++worldVersion_;
+    for (Transform* child : children_) child->MarkDirty();
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+void Transform::Refresh() const {
+    if (!worldDirty_) return;
+    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    if (parent_) {
+        parent_->Refresh();
+        localToWorld_ = parent_->localToWorld_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        lossyScale_ = parent_->lossyScale_ * localScale_;
+    } else {
+        localToWorld_ = local;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::SetLocalPose(Vec3 position, Quat rotation, Vec3 scale) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    localScale_ = scale;
+    MarkDirty();
+}
 
-void Transform::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+const Mat4& Transform::LocalToWorldMatrix() const {
+    Refresh();
+    return localToWorld_;
+}
 
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+const Mat4& Transform::WorldToLocalMatrix() const {
+    Refresh();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
+
+std::uint64_t Transform::WorldVersion() const {
+    // Reading cleans the transform, so the next change counts again.
+    Refresh();
+    return worldVersion_;
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    MarkDirty();
+}
+
+Quat Transform::Rotation() const {
+    Refresh();
+    return worldRotation_;
+}
 
 void Transform::SetRotation(Quat world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+    MarkDirty();
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Transform::LossyScale() const {
+    Refresh();
+    return lossyScale_;
+}
 
 void Transform::Rotate(Vec3 axis, float degrees, Space space) {
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, axis));
+        MarkDirty();
     } else {
         SetRotation(math::AngleAxis(degrees, axis) * Rotation());
     }
@@ -61,12 +116,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         owner_.scene_ = parent_->owner_.scene_;
     }
+    MarkDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
         localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0, parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+        MarkDirty();
     }
     if (Engine::HasCurrent()) Engine::Get().ActivationChanged(owner_, wasActive);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// The world pose is cached: a change marks the transform and everything below it dirty, and the
+// next read recomputes only the dirty chain, so items that do not move cost nothing per frame.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,14 +24,28 @@ public:
     GameObject& GetGameObject() const { return owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        MarkDirty();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkDirty();
+    }
     // Degrees, each in [0, 360).
     Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = math::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = math::Euler(degrees);
+        MarkDirty();
+    }
+    // Position, rotation and scale at once (one invalidation).
+    void SetLocalPose(Vec3 position, Quat rotation, Vec3 scale);
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -47,8 +64,12 @@ public:
     void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
     void LookAt(Vec3 worldTarget, Vec3 worldUp = math::Up());
 
-    Mat4 LocalToWorldMatrix() const;
-    Mat4 WorldToLocalMatrix() const;
+    // Cached; recomputed after this transform or an ancestor changed.
+    const Mat4& LocalToWorldMatrix() const;
+    const Mat4& WorldToLocalMatrix() const;
+    // Grows whenever the world pose may have changed (a change here or above); a reader that kept
+    // the value it last saw knows whether to look again.
+    std::uint64_t WorldVersion() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
@@ -72,12 +93,25 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // Marks this transform and its subtree dirty; a dirty transform's subtree is dirty already.
+    void MarkDirty();
+    void Refresh() const;
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+
+    // World-pose cache. Invariant: when a transform is dirty, so is everything below it.
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable Mat4 localToWorld_{1};
+    mutable Mat4 worldToLocal_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 lossyScale_{1};
+    mutable std::uint64_t worldVersion_ = 0;
 };
 
 }  // namespace zel::engine

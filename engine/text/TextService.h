@@ -64,7 +64,8 @@ struct LayoutSettings {
     float maxSize = 72.0f;
 };
 
-// One glyph quad ready to draw.
+// One glyph quad ready to draw. Every shaped glyph is listed, spaces too: a glyph without ink has a
+// zero size (nothing to draw) but still its origin and advance, so callers can find where a byte is.
 struct PlacedGlyph {
     // Bottom-left corner and size of the quad in layout units, relative to the box's bottom-left.
     Vec2 position{0, 0};
@@ -80,6 +81,9 @@ struct PlacedGlyph {
     int line = 0;
     // The font size it was laid out at (after auto-size), for the field's threshold.
     float fontSize = 0;
+    // The pen position on the baseline where the glyph was placed, and how far it moves the pen.
+    Vec2 origin{0, 0};
+    float advance = 0;
 };
 
 struct LineInfo {
@@ -89,6 +93,8 @@ struct LineInfo {
     float descent = 0;
     int firstGlyph = 0;
     int glyphCount = 0;
+    // x of the line's start after alignment, relative to the box's left edge.
+    float x = 0;
 };
 
 struct TextLayout {
@@ -112,9 +118,18 @@ public:
     // One byte a pixel, rows bottom up; 128 is the glyph's edge.
     virtual const std::uint8_t* PagePixels(int page) const = 0;
     virtual std::uint64_t PageVersion(int page) const = 0;
-    // The field's spread in atlas pixels and the em size the fields were rendered at.
+    // The field's spread in atlas pixels and the em size the fields were rendered at. A byte v is a
+    // signed distance of (v - 128) / 128 * Spread() atlas pixels from the edge, positive inside.
     virtual float Spread() const = 0;
     virtual float BaseSize() const = 0;
+    // Copies a page's pixels and gives the version they are of; unlike PagePixels it may be called
+    // from another thread while the main thread adds glyphs.
+    virtual std::uint64_t CopyPage(int page, std::vector<std::uint8_t>& out) const {
+        const std::uint8_t* pixels = PagePixels(page);
+        const std::size_t count = pixels ? static_cast<std::size_t>(PageSize()) * static_cast<std::size_t>(PageSize()) : 0;
+        out.assign(pixels, pixels + count);
+        return PageVersion(page);
+    }
 };
 
 class TextService {

@@ -76,7 +76,27 @@ TEST(ZelConstantsTest, EachExplanationOpensWithItsSeasonColourAndItsName) {
         EXPECT_NE(text.find("迎<color=" + colour + ">“" + term + "”</color>。"), std::string::npos) << term;
     }
     EXPECT_EQ(ZelConstants::solarTermsExplanationList[3],
-              "<color=#00ffcc>雨水：“春雨贵如油”。</color>\n\n中国在每年2月18日或19日迎<color=#00ffcc>“雨水”</color>。");
+              "<color=#00ffcc>雨水：“春雨贵如油”。</color>\n\n中国在每年2月18日或19日迎<color=#00ffcc>“雨水”</color>。"
+              "雨水节气意味着降水开始增多，雪渐少，雨渐多。这时气温回升，冰雪融化，万物开始萌动。");
+}
+
+TEST(ZelConstantsTest, EveryExplanationGoesOnWithOneToThreeSentencesAfterTheTerm) {
+    for (std::size_t i = 0; i < 24; ++i) {
+        const std::string& term = ZelConstants::solarTermsList[i];
+        const std::string& text = ZelConstants::solarTermsExplanationList[i];
+        const std::string opening = "“" + term + "”</color>。";
+        const std::size_t at = text.find(opening);
+        ASSERT_NE(at, std::string::npos) << term;
+        const std::string about = text.substr(at + opening.size());
+        std::size_t sentences = 0;
+        for (std::size_t p = about.find("。"); p != std::string::npos; p = about.find("。", p + 1)) {
+            ++sentences;
+        }
+        EXPECT_GE(sentences, 1u) << term << " stops right after its name";
+        EXPECT_LE(sentences, 3u) << term;
+        EXPECT_TRUE(about.size() >= 3 && about.compare(about.size() - 3, 3, "。") == 0) << term << " ends mid-sentence";
+        EXPECT_EQ(about.find("<color"), std::string::npos) << term;
+    }
 }
 
 TEST(ZelConstantsTest, ExplanationOfTheFirstTermInFull) {

@@ -69,6 +69,24 @@ bool WritePng(const std::filesystem::path& path, const Canvas& canvas, std::stri
     return true;
 }
 
+bool ReadPng(const std::filesystem::path& path, Canvas& canvas, std::string* error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        *error = "cannot read " + path.string() + ": " + image.message;
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Canvas out(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        *error = "cannot decode " + path.string() + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    canvas = std::move(out);
+    return true;
+}
+
 bool WriteJpeg(const std::filesystem::path& path, const Canvas& canvas, int quality, std::string* error) {
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) {

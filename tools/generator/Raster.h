@@ -40,6 +40,8 @@ struct Canvas {
 };
 
 bool WritePng(const std::filesystem::path& path, const Canvas& canvas, std::string* error);
+// Any PNG, as RGBA.
+bool ReadPng(const std::filesystem::path& path, Canvas& canvas, std::string* error);
 bool WriteJpeg(const std::filesystem::path& path, const Canvas& canvas, int quality, std::string* error);
 bool ReadJpeg(const std::filesystem::path& path, Canvas& canvas, std::string* error);
 

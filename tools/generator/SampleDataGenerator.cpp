@@ -1,6 +1,7 @@
 #include "tools/generator/SampleDataGenerator.h"
 
 #include "globe/ZelRegionGeo.h"
+#include "tools/generator/PrimordialDrift.h"
 #include "tools/geodata/CountryNeighbours.h"
 
 #include <algorithm>
@@ -94,23 +95,9 @@ const std::map<std::string, SpecialEntity> kSpecialEntities = {
     {"Ashmore and Cartier Is.", {"XA", "阿什莫尔和卡捷群岛", "Oceania", "Australia/Perth", true}},
 };
 
-// Chinese names where the iso-codes translation uses a rare or formal variant.
-const std::map<std::string, std::string> kChineseNameOverrides = {
-    {"VA", "梵蒂冈"}, {"BO", "玻利维亚"}, {"VE", "委内瑞拉"}, {"MD", "摩尔多瓦"}, {"TW", "台湾"},
-    {"KR", "韩国"},   {"KP", "朝鲜"},     {"IR", "伊朗"},     {"SY", "叙利亚"},   {"LA", "老挝"},
-    {"US", "美国"},   {"GB", "英国"},     {"RU", "俄罗斯"},   {"TZ", "坦桑尼亚"}, {"CD", "刚果（金）"},
-    {"CG", "刚果（布）"}, {"PS", "巴勒斯坦"}, {"FM", "密克罗尼西亚联邦"}, {"MK", "北马其顿"}, {"CZ", "捷克"},
-    {"VN", "越南"},   {"BN", "文莱"},     {"CV", "佛得角"},   {"SZ", "斯威士兰"}, {"CI", "科特迪瓦"},
-    {"HK", "中国香港"}, {"MO", "中国澳门"},
-};
-
 const std::map<std::string, std::string> kContinentNames = {
     {"AF", "Africa"}, {"AN", "Antarctica"}, {"AS", "Asia"}, {"EU", "Europe"},
     {"NA", "North America"}, {"OC", "Oceania"}, {"SA", "South America"}};
-
-const std::map<std::string, std::string> kContinentChinese = {
-    {"Africa", "非洲"}, {"Antarctica", "南极洲"}, {"Asia", "亚洲"}, {"Europe", "欧洲"},
-    {"North America", "北美洲"}, {"Oceania", "大洋洲"}, {"South America", "南美洲"}};
 
 std::optional<json> ReadJsonFile(const fs::path& path, std::string* error) {
     std::ifstream in(path);
@@ -186,51 +173,40 @@ glm::dvec2 Centroid(const GeoRing& ring) {
     return {cy / (3.0 * a), cx / (3.0 * a)};  // (lat, lon)
 }
 
-// "约1.4亿" / "约560万" style approximations used in the generated descriptions.
-std::string ChineseApprox(double value, const char* unit) {
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    if (value >= 1e8) {
-        out.precision(value >= 1e9 ? 1 : 2);
-        out << "约" << value / 1e8 << "亿" << unit;
-    } else if (value >= 1e4) {
-        out.precision(0);
-        out << "约" << std::round(value / 1e4) << "万" << unit;
-    } else {
-        out.precision(0);
-        out << "约" << value << unit;
-    }
-    return out.str();
-}
-
-std::string EnglishApprox(double value) {
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    if (value >= 1e9) {
-        out.precision(2);
-        out << value / 1e9 << " billion";
-    } else if (value >= 1e6) {
-        out.precision(1);
-        out << value / 1e6 << " million";
-    } else {
-        out.precision(0);
-        std::string digits = std::to_string(static_cast<long long>(std::round(value)));
-        for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-            digits.insert(static_cast<size_t>(i), ",");
-        }
-        out << digits;
-    }
-    return out.str();
-}
-
 // Coordinates and tunables are written with a few decimals instead of their float expansions.
+// Rows of a hand-written tab-separated table (comment lines start with '#'); rows with fewer than
+// the needed fields are reported through error and skipped.
+std::vector<std::vector<std::string>> ReadTable(const fs::path& path, size_t fields, std::string* error) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read " + path.string();
+        return rows;
+    }
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::vector<std::string> row;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) {
+            row.push_back(cell);
+        }
+        if (row.size() < fields) {
+            *error = path.filename().string() + " line " + std::to_string(lineNumber) + " has fewer than " + std::to_string(fields) + " fields";
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 double Rounded(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;
 }
-
-// Currency names where the iso-codes translation is not the everyday name.
-const std::map<std::string, std::string> kCurrencyOverrides = {{"CNY", "人民币"}};
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -317,21 +293,30 @@ bool SampleDataGenerator::LoadSources() {
         zonesByCountry_[code].push_back({zone, {lat, lon}});
     }
     // Hand-written Chinese city names, one "GeoNames id<TAB>English<TAB>Chinese" per line.
-    std::ifstream cityNames(options_.tablesDir / "city-names-zh.tsv");
-    for (std::string line; std::getline(cityNames, line);) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string id, en, zh;
-        std::getline(fields, id, '\t');
-        std::getline(fields, en, '\t');
-        std::getline(fields, zh, '\t');
-        if (!id.empty() && !zh.empty()) {
-            cityNamesZh_[id] = zh;
+    for (const auto& row : ReadTable(options_.tablesDir / "city-names-zh.tsv", 3, &error)) {
+        if (!row[0].empty() && !row[2].empty()) {
+            cityNamesZh_[row[0]] = row[2];
         }
     }
-    return true;
+    review_ = CountryReview::Load(options_.tablesDir / "country-review.json", &error);
+    if (!review_) {
+        return Fail(error);
+    }
+    for (const auto& row : ReadTable(options_.tablesDir / "picture-glyphs.tsv", 2, &error)) {
+        glyphs_[row[0]] = row[1];
+    }
+    for (const auto& row : ReadTable(options_.tablesDir / "primordial-sites.tsv", 3, &error)) {
+        try {
+            primordialSites_[row[0]] = {std::stod(row[1]), std::stod(row[2])};
+        } catch (const std::exception&) {
+            Fail("primordial-sites.tsv: the place of " + row[0] + " is not a pair of numbers");
+        }
+    }
+    if (!error.empty()) {
+        return Fail(error);
+    }
+    // Versions of the Debian data packages, recorded by regenerate.sh beside the extracted npm data.
+    return load(ex / "debian-versions.json", debianVersions_) && errors_ == 0;
 }
 
 bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<AtlasCountry>& out) {
@@ -435,6 +420,33 @@ bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<
     return errors_ == 0;
 }
 
+bool SampleDataGenerator::AddPointOnlyCountries() {
+    for (const std::string& code : review_->PointOnly()) {
+        const json* iso = nullptr;
+        for (const json& entry : iso3166_.at("3166-1")) {
+            if (entry.at("alpha_2") == code) {
+                iso = &entry;
+            }
+        }
+        if (!iso) {
+            return Fail("the point-only state " + code + " has no ISO 3166-1 entry");
+        }
+        AtlasCountry country;
+        country.atlasName = iso->value("common_name", iso->at("name").get<std::string>());
+        country.englishName = country.atlasName;
+        country.numericId = iso->at("numeric").get<std::string>();
+        country.record = SerializedCountryGeoData(country.englishName, "");
+        country.pointOnly = true;
+        for (const AtlasCountry& c : hiRes_) {
+            if (c.numericId == country.numericId) {
+                return Fail(country.englishName + " is listed as point-only but the atlas has its outline");
+            }
+        }
+        hiRes_.push_back(std::move(country));
+    }
+    return true;
+}
+
 bool SampleDataGenerator::CheckRequiredNames() {
     auto has = [](const std::vector<AtlasCountry>& list, const std::string& name) {
         return std::any_of(list.begin(), list.end(), [&](const AtlasCountry& c) { return c.englishName == name; });
@@ -528,16 +540,13 @@ bool SampleDataGenerator::BuildCountryFacts() {
         if (iso) {
             const std::string isoName = iso->at("name").get<std::string>();
             const std::string common = iso->value("common_name", isoName);
-            const auto over = kChineseNameOverrides.find(f.alpha2);
             const std::string* zh = countryNamesZh_->Find(common);
             if (!zh) {
                 zh = countryNamesZh_->Find(isoName);
             }
-            if (over != kChineseNameOverrides.end()) {
-                f.nameCN = over->second;
-            } else if (zh) {
+            if (zh) {
                 f.nameCN = *zh;
-            } else {
+            } else if (!review_->Names().count(f.alpha2)) {
                 Fail("no Chinese name for " + country.englishName);
             }
             for (const std::string& alias : {country.atlasName, isoName, common}) {
@@ -563,25 +572,49 @@ bool SampleDataGenerator::BuildCountryFacts() {
         } else if (f.continent.empty()) {
             Fail("no continent for " + country.englishName);
         }
-        if (!f.currencyCode.empty()) {
-            const auto name = currencyNames.find(f.currencyCode);
-            if (kCurrencyOverrides.count(f.currencyCode)) {
-                f.currencyCN = kCurrencyOverrides.at(f.currencyCode);
-            } else if (name != currencyNames.end()) {
-                const std::string* zh = currencyNamesZh_->Find(name->second);
-                f.currencyCN = zh ? *zh : name->second;
+        // Population and area from country-json, by its English name for the code; the reviewed
+        // table's names and figures win.
+        std::vector<std::string> names;
+        if (const auto reviewed = review_->CountryJsonName(f.alpha2)) {
+            names.push_back(*reviewed);
+        }
+        if (const auto cjName = nameByAlpha2.find(f.alpha2); cjName != nameByAlpha2.end()) {
+            names.push_back(cjName->second);
+        }
+        for (const std::string& name : names) {
+            if (f.area <= 0) {
+                f.area = valueByName(areaByName_, name, "area");
+            }
+            if (!f.population) {
+                if (const double value = valueByName(populationByName_, name, "population"); value > 0) {
+                    f.population = PopulationFigure{value, review_->PopulationSourceYear()};
+                }
             }
         }
-        // Population and area from country-json, by its English name for the code.
-        const auto cjName = nameByAlpha2.find(f.alpha2);
-        if (cjName != nameByAlpha2.end()) {
-            f.population = valueByName(populationByName_, cjName->second, "population");
-            f.area = valueByName(areaByName_, cjName->second, "area");
+        f.sourceContinent = f.continent;
+        std::string error;
+        if (!review_->Apply(f, &error)) {
+            Fail(error);
+            continue;
+        }
+        if (f.currencyCN.empty() && !f.currencyCode.empty()) {
+            const auto name = currencyNames.find(f.currencyCode);
+            const std::string* zh = name == currencyNames.end() ? nullptr : currencyNamesZh_->Find(name->second);
+            if (zh) {
+                f.currencyCN = *zh;
+            } else {
+                Fail("no Chinese name for the currency " + f.currencyCode + " of " + country.englishName +
+                     ": add it to the currencies of country-review.json");
+            }
+        }
+        if (f.currencyCN.empty() && !f.noCurrency) {
+            Fail(country.englishName + " has no currency: give it one in country-review.json or list it under noCurrency");
         }
     }
 
     // Capitals: the GeoNames capital of the code, preferring the one countries-list names; a town that
-    // countries-list names as capital stands in where GeoNames marks none.
+    // countries-list names as capital stands in where GeoNames marks none; the reviewed table's choice
+    // wins over both.
     for (const json& city : cities_) {
         const std::string code = city.at("country").get<std::string>();
         const std::string fc = city.at("featureCode").get<std::string>();
@@ -592,9 +625,19 @@ bool SampleDataGenerator::BuildCountryFacts() {
         }
         const auto it = countryByAlpha2_.find(code);
         if (it == countryByAlpha2_.end()) {
+            // A capital of a place the atlas draws as part of another record must be listed as such.
+            if (fc == "PPLC" && !review_->ParentOfPart(code)) {
+                Fail("the capital " + city.at("name").get<std::string>() + " (" + code +
+                     ") has no country record: list the code under capitalsOfParts or pointOnly in country-review.json");
+            }
             continue;
         }
         CountryFacts& f = facts_[it->second];
+        // Where the reviewed table names the capital, only that city is one.
+        if (const auto reviewed = review_->CapitalCityId(code);
+            reviewed && *reviewed != std::to_string(city.at("id").get<long long>())) {
+            continue;
+        }
         const std::string name = city.at("name").get<std::string>();
         const bool named = !f.capitalEN.empty() && Lower(name) == Lower(f.capitalEN);
         const bool marked = fc == "PPLC";
@@ -620,29 +663,42 @@ bool SampleDataGenerator::BuildCountryFacts() {
     for (size_t i = 0; i < facts_.size(); ++i) {
         CountryFacts& f = facts_[i];
         if (!f.hasCapital) {
+            if (f.kind == EntityKind::Sovereign) {
+                Fail("the state " + hiRes_[i].englishName + " has no capital in the city data");
+            }
             f.capitalLat = hiRes_[i].visualCentre.x;
             f.capitalLon = hiRes_[i].visualCentre.y;
         } else if (f.capitalCN.empty()) {
             ++missingCapitalCN;
             Note("no Chinese name for the capital " + f.capitalEN + " of " + hiRes_[i].englishName);
         }
-        // The capital's zone: the zone of the country nearest to the capital.
-        if (f.timeZone.empty() && f.hasCapital) {
-            const auto zones = zonesByCountry_.find(f.alpha2);
-            double best = 1e300;
-            if (zones != zonesByCountry_.end()) {
-                for (const auto& [zone, at] : zones->second) {
-                    const double d = std::pow(at.x - f.capitalLat, 2) + std::pow((at.y - f.capitalLon) * std::cos(f.capitalLat * M_PI / 180), 2);
-                    if (d < best) {
-                        best = d;
-                        f.timeZone = zone;
-                    }
-                }
+        if (hiRes_[i].pointOnly) {
+            hiRes_[i].visualCentre = {f.capitalLat, f.capitalLon};
+        }
+        if (!f.timeZone.empty() || !f.hasCapital) {
+            continue;
+        }
+        const auto zones = zonesByCountry_.find(f.alpha2);
+        std::vector<std::string> names;
+        if (zones != zonesByCountry_.end()) {
+            for (const auto& zone : zones->second) {
+                names.push_back(zone.first);
             }
+        }
+        std::string error;
+        if (const auto zone = review_->ChooseCapitalZone(f.alpha2, names, &error)) {
+            f.timeZone = *zone;
+        } else {
+            Fail(hiRes_[i].englishName + ": " + error);
         }
     }
     if (missingCapitalCN) {
         Note(std::to_string(missingCapitalCN) + " capitals lack a Chinese name");
+    }
+    for (const std::string& code : review_->UnMembers()) {
+        if (!countryByAlpha2_.count(code)) {
+            Fail("the UN member " + code + " has no record: list it under pointOnly in country-review.json if the atlas lacks it");
+        }
     }
     return errors_ == 0;
 }
@@ -650,6 +706,9 @@ bool SampleDataGenerator::BuildCountryFacts() {
 bool SampleDataGenerator::WriteFrontier() {
     ZelFrontierDataAsset asset;
     for (size_t i = 0; i < hiRes_.size(); ++i) {
+        if (hiRes_[i].pointOnly) {
+            continue;
+        }
         SerializedCountryGeoData record = hiRes_[i].record;
         record.continent = facts_[i].continent;
         asset.hiResCountryGeoData.push_back(std::move(record));
@@ -680,12 +739,39 @@ bool SampleDataGenerator::WriteFrontier() {
     return true;
 }
 
+std::vector<NeighbourMention> SampleDataGenerator::NeighboursInOrder(size_t country) const {
+    // Clockwise from north as seen from the country's centre, as an atlas reader goes round it.
+    const glm::dvec2 from = hiRes_[country].visualCentre;
+    auto bearing = [&](size_t other) {
+        const glm::dvec2 to = hiRes_[other].visualCentre;
+        const double dLon = std::remainder(to.y - from.y, 360.0) * std::cos(from.x * M_PI / 180.0);
+        const double angle = std::atan2(dLon, to.x - from.x) * 180.0 / M_PI;
+        return angle < 0 ? angle + 360.0 : angle;
+    };
+    std::vector<size_t> order(neighbours_[country].begin(), neighbours_[country].end());
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bearing(a) < bearing(b); });
+    std::vector<NeighbourMention> mentions;
+    const std::string& subject = facts_[country].alpha2;
+    for (size_t n : order) {
+        const CountryFacts& f = facts_[n];
+        if (review_->BorderPart(subject, f.alpha2)) {
+            continue;  // a border of the subject's overseas part, not of the state
+        }
+        if (const auto part = review_->BorderPart(f.alpha2, subject)) {
+            mentions.push_back({"", *part, EntityKind::Territory, f.alpha2, false});
+            continue;
+        }
+        mentions.push_back({f.alpha2, f.nameCN, f.kind, f.parentCode, f.onlyForGeoPoliticalMap});
+    }
+    return mentions;
+}
+
 bool SampleDataGenerator::WriteCountries() {
     // Order: most populous first, as a curated list would put the best-known countries first.
     std::vector<size_t> byPopulation(hiRes_.size());
     std::iota(byPopulation.begin(), byPopulation.end(), 0);
     std::stable_sort(byPopulation.begin(), byPopulation.end(),
-                     [this](size_t a, size_t b) { return facts_[a].population > facts_[b].population; });
+                     [this](size_t a, size_t b) { return facts_[a].PopulationValue() > facts_[b].PopulationValue(); });
     std::vector<int> order(hiRes_.size());
     for (size_t rank = 0; rank < byPopulation.size(); ++rank) {
         order[byPopulation[rank]] = static_cast<int>(rank) + 1;
@@ -695,53 +781,36 @@ bool SampleDataGenerator::WriteCountries() {
     for (size_t i = 0; i < hiRes_.size(); ++i) {
         const AtlasCountry& c = hiRes_[i];
         const CountryFacts& f = facts_[i];
-        const std::string continentCN = kContinentChinese.count(f.continent) ? kContinentChinese.at(f.continent) : f.continent;
-        std::vector<std::string> neighbourNamesCN;
-        for (int n : neighbours_[i]) {
-            neighbourNamesCN.push_back(facts_[static_cast<size_t>(n)].nameCN);
-        }
-        const bool isContinent = f.nameCN == continentCN;
-        std::string descCN = isContinent ? f.nameCN + "是地球最南端的大陆" : f.nameCN + "位于" + continentCN;
-        std::string descEN = isContinent ? c.englishName + " is the southernmost continent" : c.englishName + " lies in " + f.continent;
-        if (f.hasCapital) {
-            descCN += "，首都是" + (f.capitalCN.empty() ? f.capitalEN : f.capitalCN);
-            descEN += "; its capital is " + f.capitalEN;
-        }
-        if (f.area > 0) {
-            descCN += "，面积" + ChineseApprox(f.area, "平方千米");
-            descEN += ", it covers about " + EnglishApprox(f.area) + " square kilometres";
-        }
-        if (f.population >= 10000) {
-            descCN += "，人口" + ChineseApprox(f.population, "");
-            descEN += " and has about " + EnglishApprox(f.population) + " inhabitants";
-        }
-        descCN += "。";
-        descEN += ".";
         ordered_json facts = ordered_json::array();
-        if (!neighbourNamesCN.empty()) {
-            std::string joined;
-            for (size_t k = 0; k < neighbourNamesCN.size(); ++k) {
-                joined += (k ? "、" : "") + neighbourNamesCN[k];
+        if (const auto neighbours = NeighbourFactCN(f, NeighboursInOrder(i))) {
+            facts.push_back(*neighbours);
+        }
+        for (const std::string& extra : f.extraFactsCN) {
+            facts.push_back(extra);
+        }
+        if (const std::string currency = CurrencyFactCN(f); !currency.empty()) {
+            facts.push_back(currency);
+        }
+        if (!f.timeZone.empty()) {
+            const auto offsets = OffsetsOfZone(f.timeZone, options_.zoneYear);
+            if (!offsets) {
+                Fail(c.englishName + ": the zone " + f.timeZone + " is not in the system's tzdata");
+            } else if (f.hasCapital || f.kind == EntityKind::Region) {
+                facts.push_back(ZoneFactCN(f, *offsets));
             }
-            facts.push_back(f.nameCN + "与" + std::to_string(neighbourNamesCN.size()) + "个国家或地区接壤：" + joined + "。");
-        } else {
-            facts.push_back(f.nameCN + "没有陆地邻国。");
         }
-        if (!f.currencyCN.empty()) {
-            facts.push_back(f.nameCN + "使用的货币是" + f.currencyCN + "。");
-        }
-        if (!f.timeZone.empty() && f.hasCapital) {
-            facts.push_back((f.capitalCN.empty() ? f.capitalEN : f.capitalCN) + "使用时区" + f.timeZone + "。");
-        }
-        const std::string flag = "Flags/" + f.itemID + ".png";
+        // A region shown with its state's flag has no flag picture of its own.
+        const auto flagOf = review_->FlagOf(f.alpha2);
+        const auto flagOwner = flagOf ? countryByAlpha2_.find(*flagOf) : countryByAlpha2_.end();
+        const std::string flag = "Flags/" + (flagOwner != countryByAlpha2_.end() ? facts_[flagOwner->second].itemID : f.itemID) + ".png";
         ordered_json r;
         r["itemID"] = f.itemID;
         r["nameEN"] = c.englishName;
         r["latitude"] = Rounded(c.visualCentre.x, 5);
         r["longitude"] = Rounded(c.visualCentre.y, 5);
         r["NameCN"] = f.nameCN;
-        r["DescriptionCN"] = descCN;
-        r["DescriptionEN"] = descEN;
+        r["DescriptionCN"] = DescriptionCN(f);
+        r["DescriptionEN"] = DescriptionEN(c.englishName, f);
         r["Order"] = order[i];
         r["TurnTableModelName"] = "";
         r["TurnTableThumbnail"] = "";
@@ -766,11 +835,11 @@ bool SampleDataGenerator::WriteCountries() {
         r["SttKeywordsEn"] = ordered_json::array({c.englishName});
         r["NameEnAliases"] = f.aliases;
         r["Abbreviation"] = f.alpha2;
-        r["Population"] = f.population;
+        r["Population"] = f.PopulationValue();
         r["Area"] = f.area;
         r["Continent"] = f.continent;
-        r["CapitalNameCN"] = f.capitalCN;
-        r["CapitalNameEN"] = f.hasCapital ? f.capitalEN : "";
+        r["CapitalNameCN"] = f.ShowsCapital() ? f.capitalCN : "";
+        r["CapitalNameEN"] = f.ShowsCapital() ? f.capitalEN : "";
         r["CapitalLatitude"] = Rounded(f.capitalLat, 5);
         r["CapitalLongitude"] = Rounded(f.capitalLon, 5);
         r["CapitalTimeZone"] = f.timeZone;
@@ -781,7 +850,6 @@ bool SampleDataGenerator::WriteCountries() {
         r["PhraseClip"] = "";
         r["OnlyForGeoPoliticalMap"] = f.onlyForGeoPoliticalMap;
         countries.push_back(std::move(r));
-        spritePaths_.push_back(flag);
     }
     ordered_json asset;
     asset["importExportSetting"] = {{"CSVFile", ""}};
@@ -792,16 +860,24 @@ bool SampleDataGenerator::WriteCountries() {
 bool SampleDataGenerator::WriteCities() {
     ordered_json list = ordered_json::array();
     int missingCN = 0;
-    std::set<std::string> capitals;
     for (const json& city : cities_) {
         const std::string fc = city.at("featureCode").get<std::string>();
         const double population = city.at("population").get<double>();
         const std::string code = city.at("country").get<std::string>();
-        const auto country = countryByAlpha2_.find(code);
+        // A place the atlas draws as part of another record belongs to that record's country.
+        auto country = countryByAlpha2_.find(code);
+        const auto parent = review_->ParentOfPart(code);
+        const bool part = country == countryByAlpha2_.end() && parent;
+        if (part) {
+            country = countryByAlpha2_.find(*parent);
+        }
         const std::string id = std::to_string(city.at("id").get<long long>());
-        // The capital is the one chosen for the country record, so both data sets agree.
-        const bool capital = country != countryByAlpha2_.end() ? facts_[country->second].capitalCityId == id : fc == "PPLC";
-        if (!capital && population < 1000000) {
+        // The capital is the one chosen for the country record, so both data sets agree; only a
+        // state's capital is a country capital, the seat of a region, territory or part is regional.
+        const bool seatOfPart = part && fc == "PPLC";
+        const bool capital = country != countryByAlpha2_.end() && !part && facts_[country->second].capitalCityId == id;
+        const bool stateCapital = capital && facts_[country->second].kind == EntityKind::Sovereign;
+        if (!capital && !seatOfPart && population < 1000000) {
             continue;
         }
         const auto zh = cityNamesZh_.find(id);
@@ -816,7 +892,7 @@ bool SampleDataGenerator::WriteCities() {
         r["nameCN"] = zh == cityNamesZh_.end() ? "" : zh->second;
         r["countryEN"] = country == countryByAlpha2_.end() ? "" : hiRes_[country->second].englishName;
         r["population"] = static_cast<int32_t>(population);
-        r["cityType"] = capital ? 4 : (fc.rfind("PPLA", 0) == 0 && fc.size() == 4 ? 2 : 1);
+        r["cityType"] = stateCapital ? 4 : (capital || seatOfPart || (fc.rfind("PPLA", 0) == 0 && fc.size() == 4)) ? 2 : 1;
         list.push_back(std::move(r));
     }
     if (missingCN) {
@@ -837,20 +913,36 @@ bool SampleDataGenerator::WriteCountrySettings() {
     ordered_json colours;
     colours["colors"] = palette;
     colours["customColors"] = ordered_json::array({{{"countryNameEN", "China"}, {"customColor", {0.97, 0.56, 0.47, 1.0}}}});
+    // A region of a state takes that state's colour on the political map.
+    ordered_json shared = ordered_json::array();
+    for (size_t i = 0; i < hiRes_.size(); ++i) {
+        const CountryFacts& f = facts_[i];
+        const auto state = countryByAlpha2_.find(f.parentCode);
+        if (f.kind == EntityKind::Region && state != countryByAlpha2_.end() && !hiRes_[i].pointOnly) {
+            shared.push_back({{"countryNameEN", hiRes_[i].englishName}, {"colorOf", hiRes_[state->second].englishName}});
+        }
+    }
+    colours["sharedColors"] = std::move(shared);
     bool ok = WriteJson("CountryGeoColorSetting.json", colours);
 
     // Quiz weights: more populous countries are better known and asked more often. The bands are
     // Simple >= 40, Normal 10..40, Hard < 10, so the weight spreads over all three.
     ordered_json weights = ordered_json::array();
     ordered_json capitalWeights = ordered_json::array();
+    ordered_json miniMapWeights = ordered_json::array();
     for (size_t i = 0; i < hiRes_.size(); ++i) {
         const CountryFacts& f = facts_[i];
-        if (f.onlyForGeoPoliticalMap || !kContinentChinese.count(f.continent) || f.continent == "Antarctica") {
+        // Country questions ask about states; a state without an outline has no mini map to show.
+        if (f.onlyForGeoPoliticalMap || f.kind != EntityKind::Sovereign) {
             continue;
         }
-        const double w = f.population > 0 ? std::clamp(20.0 * std::log10(f.population / 1e5), 1.0, 100.0) : 1.0;
+        const double people = f.PopulationValue();
+        const double w = people > 0 ? std::clamp(20.0 * std::log10(people / 1e5), 1.0, 100.0) : 1.0;
         const ordered_json pair = {{"Name", hiRes_[i].englishName}, {"Probability", Rounded(w, 1)}};
         weights.push_back(pair);
+        if (!hiRes_[i].pointOnly) {
+            miniMapWeights.push_back(pair);
+        }
         if (!f.capitalCN.empty()) {
             capitalWeights.push_back(pair);
         }
@@ -864,7 +956,7 @@ bool SampleDataGenerator::WriteCountrySettings() {
         {"GivenEnglishAskCapitalPercentage", 4.0}, {"sumPercentageCache", 0.0}};
     for (const char* suffix : {"_Question", "_Choices"}) {
         quiz[std::string("FlagsQuizCountryProbablities") + suffix] = weights;
-        quiz[std::string("MinimapsQuizCountryProbablities") + suffix] = weights;
+        quiz[std::string("MinimapsQuizCountryProbablities") + suffix] = miniMapWeights;
         quiz[std::string("CapitalsQuizCountryProbablities") + suffix] = capitalWeights;
         quiz[std::string("CountryEnglishQuizCountryProbablities") + suffix] = weights;
         quiz[std::string("CapitalEnglishQuizCountryProbablities") + suffix] = capitalWeights;
@@ -879,11 +971,107 @@ bool SampleDataGenerator::WriteCountrySettings() {
     return WriteJson("ZelQuizMatchModeQuizGenerator.json", quiz) && ok;
 }
 
+std::optional<size_t> SampleDataGenerator::CountryAt(double lat, double lon) const {
+    for (size_t i = 0; i < hiRes_.size(); ++i) {
+        bool inside = false;
+        for (const auto& r : hiRes_[i].record.regions) {
+            if (lat < r.min.x || lat > r.max.x || lon < r.min.y || lon > r.max.y) {
+                continue;
+            }
+            const size_t n = r.latlon.size();
+            for (size_t k = 0, j = n - 1; k < n; j = k++) {
+                const glm::dvec2 a(r.latlon[k]);
+                const glm::dvec2 b(r.latlon[j]);
+                if ((a.x > lat) != (b.x > lat) && lon < a.y + (lat - a.x) * (b.y - a.y) / (b.x - a.x)) {
+                    inside = !inside;
+                }
+            }
+            if (inside) {
+                return i;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool SampleDataGenerator::PlacePrimordialRecords() {
+    // Each record stands where its find site's continent stood on its epoch's map: the site today is
+    // in primordial-sites.tsv, the continent is that of the country around it.
+    auto placeOn = [&](const std::string& id, int map) -> std::optional<glm::dvec2> {
+        const auto site = primordialSites_.find(id);
+        if (site == primordialSites_.end()) {
+            Fail(id + " has no place in primordial-sites.tsv");
+            return std::nullopt;
+        }
+        const auto country = CountryAt(site->second.x, site->second.y);
+        if (!country) {
+            Fail(id + ": its place in primordial-sites.tsv is on no country's land");
+            return std::nullopt;
+        }
+        if (map < 0 || map >= static_cast<int>(epochLand_.size())) {
+            Fail(id + ": map " + std::to_string(map) + " is no primordial map");
+            return std::nullopt;
+        }
+        const glm::dvec2 moved = PrimordialDrift::Move(facts_[*country].sourceContinent, map, site->second);
+        const Canvas& land = epochLand_[static_cast<size_t>(map)];
+        const int x = std::clamp(static_cast<int>((moved.y + 180.0) / 360.0 * land.width), 0, land.width - 1);
+        const int y = std::clamp(static_cast<int>((90.0 - moved.x) / 180.0 * land.height), 0, land.height - 1);
+        if (land.At(x, y).r == 0) {
+            Fail(id + ": its moved place is in the sea of map " + std::to_string(map));
+            return std::nullopt;
+        }
+        return glm::dvec2(Rounded(moved.x, 2), Rounded(moved.y, 2));
+    };
+    bool ok = true;
+    // Read in their own key order, so the rewritten sets differ only in the places.
+    auto readOrdered = [&](const char* file) -> std::optional<ordered_json> {
+        std::ifstream in(options_.dataDir / file);
+        try {
+            return ordered_json::parse(in);
+        } catch (const std::exception& e) {
+            Fail(std::string(file) + ": " + e.what());
+            return std::nullopt;
+        }
+    };
+    auto dinosaurs = readOrdered("ZelDinosaurPlaceDataAsset.json");
+    auto events = readOrdered("ZelPrimordialMapEventDataAsset.json");
+    if (!dinosaurs || !events) {
+        return false;
+    }
+    ordered_json& dinoSet = *dinosaurs;
+    for (ordered_json& r : dinoSet.at("dinosaurPlaces")) {
+        const std::string id = r.at("itemID").get<std::string>();
+        if (const auto at = placeOn(id, PrimordialDrift::MapOfEpoch(r.at("appearInEpochEnum").get<int>()))) {
+            r["latitude"] = at->x;
+            r["longitude"] = at->y;
+        } else {
+            ok = false;
+        }
+    }
+    ordered_json& eventSet = *events;
+    for (ordered_json& r : eventSet.at("events")) {
+        const std::string id = r.at("id").get<std::string>();
+        ordered_json latitudes = ordered_json::array();
+        ordered_json longitudes = ordered_json::array();
+        for (const auto& map : r.at("appearInMaps")) {
+            if (const auto at = placeOn(id, map.get<int>())) {
+                latitudes.push_back(at->x);
+                longitudes.push_back(at->y);
+            } else {
+                ok = false;
+            }
+        }
+        r["latitudes"] = std::move(latitudes);
+        r["longitudes"] = std::move(longitudes);
+    }
+    return ok && WriteJson("ZelDinosaurPlaceDataAsset.json", dinoSet) && WriteJson("ZelPrimordialMapEventDataAsset.json", eventSet);
+}
+
 bool SampleDataGenerator::Run() {
     if (!LoadSources()) {
         return false;
     }
-    if (!BuildAtlas("50m", hiRes_) || !BuildAtlas("110m", lowRes_) || !CheckRequiredNames()) {
+    if (!BuildAtlas("50m", hiRes_) || !AddPointOnlyCountries() || !BuildAtlas("110m", lowRes_) || !CheckRequiredNames()) {
         return false;
     }
     BuildNeighbours();
@@ -892,9 +1080,10 @@ bool SampleDataGenerator::Run() {
     }
     fs::create_directories(options_.dataDir);
     bool ok = WriteFrontier() && WriteCountries() && WriteCities() && WriteCountrySettings() && WriteFlags() && WriteMiniMaps() && WriteSkins() &&
-              CheckHandWrittenSets() && WritePlaceholderPictures();
+              CheckHandWrittenSets() && PlacePrimordialRecords() && WritePictureCards();
     ordered_json sources;
     sources["npm"] = versions_;
+    sources["debian"] = debianVersions_;
     WriteJson("sources.json", sources);
     return ok && errors_ == 0;
 }

@@ -4,9 +4,13 @@
 // pictures, and checks the hand-written data sets against them.
 
 #include "globe/ZelFrontierDataAsset.h"
+#include "tools/generator/CountryFacts.h"
+#include "tools/generator/CountryReview.h"
+#include "tools/generator/PictureCards.h"
 #include "tools/generator/Raster.h"
 #include "tools/geodata/GeoRingRepair.h"
 #include "tools/geodata/MoCatalog.h"
+#include "tools/generator/CountryTexts.h"
 
 #include <glm/common.hpp>
 #include <nlohmann/json.hpp>
@@ -25,6 +29,8 @@ struct GeneratorOptions {
     std::filesystem::path dataDir;       // the data/ folder to write
     std::filesystem::path tablesDir;     // hand-written input tables (tools/sample-data)
     std::filesystem::path shareDir = "/usr/share";
+    // The year whose standard and summer times the clock facts state.
+    int zoneYear = 2026;
 };
 
 // One country of one atlas resolution after the repairs.
@@ -36,28 +42,15 @@ struct AtlasCountry {
     SerializedCountryGeoData record;
     double mainRegionArea = 0.0;  // square degrees scaled by cos(latitude)
     glm::dvec2 visualCentre{0.0, 0.0};
+    bool pointOnly = false;  // a state without an outline in the atlas, placed at its capital
 };
 
-struct CountryFacts {
-    std::string alpha2;  // ISO 3166-1 code, or a stand-in for entities without one
-    std::string nameCN;
-    std::string continent;
-    std::string capitalEN;
-    std::string capitalCN;
-    double capitalLat = 0.0;
-    double capitalLon = 0.0;
-    bool hasCapital = false;
-    std::string capitalCityId;  // GeoNames id of the capital
-    bool capitalIsMarked = false;  // GeoNames marks it as the capital (PPLC)
-    bool capitalIsNamed = false;   // countries-list names it as the capital
-    std::string timeZone;
-    std::string currencyCode;
-    std::string currencyCN;
-    double population = 0.0;
-    double area = 0.0;
-    bool onlyForGeoPoliticalMap = false;
-    std::vector<std::string> aliases;
-    std::string itemID;
+// A picture the generator draws for the hand-written sets: a content picture card or a marker.
+struct PictureItem {
+    std::string file;      // path relative to the data folder
+    std::string glyphKey;  // row of tools/sample-data/picture-glyphs.tsv
+    std::string title;     // the Chinese name on a card
+    bool marker = false;
 };
 
 class SampleDataGenerator {
@@ -70,6 +63,7 @@ public:
 private:
     bool LoadSources();
     bool BuildAtlas(const std::string& resolution, std::vector<AtlasCountry>& out);
+    bool AddPointOnlyCountries();
     bool CheckRequiredNames();
     void BuildNeighbours();
     bool BuildCountryFacts();
@@ -81,7 +75,10 @@ private:
     bool WriteMiniMaps();
     bool WriteSkins();
     bool CheckHandWrittenSets();
-    bool WritePlaceholderPictures();
+    bool PlacePrimordialRecords();
+    bool WritePictureCards();
+    std::vector<NeighbourMention> NeighboursInOrder(size_t country) const;
+    std::optional<size_t> CountryAt(double lat, double lon) const;
 
     bool WriteJson(const std::string& relativePath, const nlohmann::ordered_json& value);
     bool Fail(const std::string& message);
@@ -106,8 +103,12 @@ private:
     std::vector<std::set<int>> neighbours_;  // indices into hiRes_
     std::vector<CountryFacts> facts_;        // parallel to hiRes_
     std::map<std::string, size_t> countryByAlpha2_;
-    std::vector<std::string> pictureKeys_;  // content picture keys of the hand-written sets
-    std::vector<std::string> spritePaths_;  // sprite files the data sets refer to
+    std::vector<PictureItem> pictures_;     // pictures and markers the hand-written sets name
+    std::optional<CountryReview> review_;
+    std::map<std::string, std::string> glyphs_;                // picture-glyphs.tsv
+    std::map<std::string, glm::dvec2> primordialSites_;        // primordial-sites.tsv, today's (lat, lon)
+    std::vector<Canvas> epochLand_;                            // land of each primordial map, as drawn
+    nlohmann::json debianVersions_;
     int errors_ = 0;
 };
 

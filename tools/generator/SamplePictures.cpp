@@ -2,6 +2,8 @@
 // and the checks of the hand-written data sets that name them.
 #include "tools/generator/SampleDataGenerator.h"
 
+#include "tools/generator/PrimordialDrift.h"
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -46,6 +48,8 @@ Rgba HashColour(const std::string& key) {
     return {channel(0), channel(240), channel(120), 255};
 }
 
+const Rgba kPrimordialSea{28, 78, 118, 255};
+
 // Equirectangular canvas coordinates of (lat, lon) with an optional shift of the point.
 glm::dvec2 MapPixel(double lat, double lon, int width, int height) {
     return {(lon + 180.0) / 360.0 * width, (90.0 - lat) / 180.0 * height};
@@ -87,13 +91,63 @@ Canvas Downscale(const Canvas& source, int factor) {
 
 }  // namespace
 
+// Kosovo's flag from its design: a blue field, the country's outline in gold and six white stars in an
+// arc above it. The outline is the atlas's own.
+Canvas KosovoFlag(const SerializedCountryGeoData& record) {
+    constexpr int kW = 320;
+    constexpr int kH = 240;
+    Canvas flag(kW, kH, {36, 74, 165, 255});
+    glm::dvec2 lo(1e9), hi(-1e9);
+    for (const auto& r : record.regions) {
+        lo = glm::min(lo, glm::dvec2(r.min));
+        hi = glm::max(hi, glm::dvec2(r.max));
+    }
+    const double stretch = std::cos((lo.x + hi.x) * 0.5 * M_PI / 180.0);
+    const double w = std::max((hi.y - lo.y) * stretch, 1e-6);
+    const double h = std::max(hi.x - lo.x, 1e-6);
+    const double scale = std::min(140.0 / w, 108.0 / h);
+    const double ox = (kW - w * scale) * 0.5;
+    const double oy = 114.0 + (108.0 - h * scale) * 0.5;
+    std::vector<std::vector<glm::dvec2>> polygons;
+    for (const auto& r : record.regions) {
+        std::vector<glm::dvec2> poly;
+        for (const glm::vec2 p : r.latlon) {
+            poly.emplace_back(ox + (p.y - lo.y) * stretch * scale, oy + (hi.x - p.x) * scale);
+        }
+        polygons.push_back(std::move(poly));
+    }
+    flag.FillEvenOdd(polygons, Rgba{208, 166, 80, 255});
+    // Six five-pointed stars on an arc over the map.
+    for (int star = 0; star < 6; ++star) {
+        const double angle = (-37.5 + star * 15.0) * M_PI / 180.0;
+        const double cx = kW * 0.5 + 150.0 * std::sin(angle);
+        const double cy = 232.0 - 150.0 * std::cos(angle);
+        std::vector<glm::dvec2> points;
+        for (int k = 0; k < 10; ++k) {
+            const double a = -M_PI / 2 + k * M_PI / 5;
+            const double radius = k % 2 == 0 ? 11.0 : 4.4;
+            points.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        }
+        flag.FillEvenOdd({points}, Rgba{255, 255, 255, 255});
+    }
+    return flag;
+}
+
 bool SampleDataGenerator::WriteFlags() {
     const fs::path source = options_.shareDir / "iso-flags-png-320x240";
     const fs::path dir = options_.dataDir / "Flags";
     fs::create_directories(dir);
     std::string error;
+    auto cards = PictureCards::Open(PictureFonts{}, &error);
+    if (!cards) {
+        return Fail(error);
+    }
     bool ok = true;
-    for (const CountryFacts& f : facts_) {
+    for (size_t i = 0; i < facts_.size(); ++i) {
+        const CountryFacts& f = facts_[i];
+        if (review_->FlagOf(f.alpha2)) {
+            continue;  // shown with its state's flag
+        }
         std::string code = f.alpha2;
         std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         const fs::path flag = source / (code + ".png");
@@ -102,11 +156,13 @@ bool SampleDataGenerator::WriteFlags() {
             fs::copy_file(flag, target, fs::copy_options::overwrite_existing);
             continue;
         }
-        // No flag in the set (entities without an ISO code): a neutral banner in the map colour.
-        Note("no flag for " + f.itemID + "; a plain banner stands in");
-        Canvas banner(320, 240, {240, 240, 240, 255});
-        banner.FillRect(0, 80, 320, 160, HashColour(f.itemID));
-        ok = WritePng(target, banner, &error) && ok;
+        if (f.alpha2 == "XK") {
+            ok = WritePng(target, KosovoFlag(hiRes_[i].record), &error) && ok;
+            continue;
+        }
+        // No flag in the set: a picture that says so, rather than a made-up flag.
+        Note("no flag for " + f.itemID + "; it is marked as missing");
+        ok = WritePng(target, cards->MissingFlag(), &error) && ok;
     }
     if (!ok) {
         return Fail(error);
@@ -123,6 +179,15 @@ bool SampleDataGenerator::WriteMiniMaps() {
     std::string error;
     for (size_t i = 0; i < hiRes_.size(); ++i) {
         const SerializedCountryGeoData& record = hiRes_[i].record;
+        if (record.regions.empty()) {
+            // A state too small for the atlas: a dot stands for its islands.
+            Canvas dot(kSize, kSize);
+            dot.FillCircle(kSize * 0.5, kSize * 0.5, 6, land);
+            if (!WritePng(dir / (facts_[i].itemID + ".png"), dot, &error)) {
+                return Fail(error);
+            }
+            continue;
+        }
         const SerializedRegionGeoData& main = record.regions[static_cast<size_t>(record.mainRegionIndex)];
         // The main region and the regions near it: far-off islands and territories would shrink the
         // outline people recognise to a dot.
@@ -261,25 +326,22 @@ bool SampleDataGenerator::WriteSkins() {
     SaveHalves(history, dir, "historicalEarthMapMaterial_L.jpg", "historicalEarthMapMaterial_R.jpg", &error, ok);
 
     // Epoch maps: today's continents moved back toward one land mass, fully for the Late Triassic and
-    // hardly for the Late Cretaceous. An illustration, not a reconstruction.
-    const std::map<std::string, glm::dvec2> towardPangaea = {
-        {"North America", {-10.0, 40.0}}, {"South America", {-5.0, 35.0}}, {"Europe", {-15.0, 0.0}},
-        {"Africa", {-10.0, 0.0}},         {"Asia", {-10.0, -10.0}},        {"Oceania", {-20.0, -70.0}},
-        {"Antarctica", {15.0, 0.0}}};
-    const char* mapNames[6] = {"LateTriassicMap", "EarlyJurassicMap", "MiddleJurassicMap", "LateJurassicMap",
-                               "EarlyCretaceousMap", "LateCretaceousMap"};
-    for (int map = 0; map < 6; ++map) {
-        const double amount = (6.0 - map) / 6.0;
+    // hardly for the Late Cretaceous. The land of each map is kept to place the epoch's records on it.
+    const char* mapNames[PrimordialDrift::kMapCount] = {"LateTriassicMap", "EarlyJurassicMap", "MiddleJurassicMap",
+                                                        "LateJurassicMap", "EarlyCretaceousMap", "LateCretaceousMap"};
+    epochLand_.clear();
+    for (int map = 0; map < PrimordialDrift::kMapCount; ++map) {
         const auto moved = landPolygons([&](size_t country, glm::dvec2 p) {
-            const auto it = towardPangaea.find(facts_[country].continent);
-            const glm::dvec2 shift = it == towardPangaea.end() ? glm::dvec2(0.0) : it->second * amount;
-            return glm::dvec2(std::clamp(p.x + shift.x, -90.0, 90.0), std::clamp(p.y + shift.y, -180.0, 180.0));
+            return PrimordialDrift::Move(facts_[country].sourceContinent, map, p);
         });
-        Canvas skin(W, H, {28, 78, 118, 255});
-        const Rgba landColour = Mix({120, 132, 72, 255}, {164, 140, 92, 255}, amount);
+        Canvas skin(W, H, kPrimordialSea);
+        const Rgba landColour = Mix({120, 132, 72, 255}, {164, 140, 92, 255}, PrimordialDrift::Amount(map));
+        Canvas land(W, H, {0, 0, 0, 255});
         for (const auto& poly : moved) {
             skin.FillEvenOdd({poly}, landColour);
+            land.FillEvenOdd({poly}, Rgba{255, 255, 255, 255});
         }
+        epochLand_.push_back(std::move(land));
         SaveHalves(skin, dir, std::string(mapNames[map]) + "Material_L.jpg", std::string(mapNames[map]) + "Material_R.jpg", &error, ok);
     }
     if (!ok) {
@@ -313,10 +375,27 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
             }
         }
     };
-    auto sprite = [&](const json& value) {
-        if (value.is_string() && !value.get<std::string>().empty()) {
-            spritePaths_.push_back(value.get<std::string>());
+    // Pictures the sets name: a card per record (glyph chosen by its identifier, its Chinese name
+    // as the title) and the marker sprites; a file named twice is drawn once.
+    std::set<std::string> files;
+    auto card = [&](const std::string& key, const std::string& glyphKey, const std::string& title) {
+        const std::string file = "Pictures/" + key + ".png";
+        if (files.insert(file).second) {
+            pictures_.push_back({file, glyphKey, title, false});
         }
+    };
+    auto sprite = [&](const json& value, const std::string& glyphKey, const std::string& title, bool marker) {
+        if (value.is_string() && !value.get<std::string>().empty() && files.insert(value.get<std::string>()).second) {
+            pictures_.push_back({value.get<std::string>(), glyphKey, title, marker});
+        }
+    };
+    auto nameOf = [](const json& r) {
+        for (const char* field : {"NameCN", "nameCN", "nameCn"}) {
+            if (r.contains(field) && r.at(field).is_string()) {
+                return r.at(field).get<std::string>();
+            }
+        }
+        return std::string();
     };
     const std::pair<const char*, const char*> knowledgeSets[] = {
         {"MaroviAnimalDataAsset.json", "Animals"},       {"MaroviWonderDataAsset.json", "Wonders"},
@@ -331,10 +410,11 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
         const json& list = set->at(field);
         uniqueIds(file, list, "itemID");
         for (const json& r : list) {
-            pictureKeys_.push_back("knowplace_" + r.at("itemID").get<std::string>() + "_image");
-            sprite(r.value("StillMarkerSprite", json()));
-            sprite(r.value("ItemMenuThumbnail", json()));
-            sprite(r.value("TurnTableThumbnail", json()));
+            const std::string id = r.at("itemID").get<std::string>();
+            card("knowplace_" + id + "_image", id, nameOf(r));
+            sprite(r.value("StillMarkerSprite", json()), id, "", true);
+            sprite(r.value("ItemMenuThumbnail", json()), id, "", true);
+            sprite(r.value("TurnTableThumbnail", json()), id, nameOf(r), false);
             if (!chineseNames.insert(r.at("NameCN").get<std::string>()).second) {
                 Fail(std::string(file) + ": the Chinese name " + r.at("NameCN").get<std::string>() + " is used twice");
             }
@@ -343,18 +423,21 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
     if (const auto set = load("MaroviGeoPlaceDataAsset.json")) {
         uniqueIds("geo places", set->at("GeoPlaces"), "itemID");
         for (const json& r : set->at("GeoPlaces")) {
-            pictureKeys_.push_back("geoplace_" + r.at("itemID").get<std::string>() + "_image");
+            const std::string id = r.at("itemID").get<std::string>();
+            card("geoplace_" + id + "_image", id, nameOf(r));
         }
     }
     if (const auto set = load("MaroviHistoricalPlaceDataAsset.json")) {
         uniqueIds("historical places", set->at("HistoricalPlaces"), "itemID");
         for (const json& r : set->at("HistoricalPlaces")) {
-            pictureKeys_.push_back("historicalplace_" + r.at("itemID").get<std::string>() + "_image");
+            const std::string id = r.at("itemID").get<std::string>();
+            card("historicalplace_" + id + "_image", id, nameOf(r));
+            int part = 0;
             for (const json& s : r.at("videoContentImages")) {
-                sprite(s);
+                sprite(s, id + "_part" + std::to_string(++part), nameOf(r), false);
             }
             if (r.at("videoContentImages").size() != r.at("videoDescCNs").size()) {
-                Fail("historical place " + r.at("itemID").get<std::string>() + ": one picture per slideshow part");
+                Fail("historical place " + id + ": one picture per slideshow part");
             }
         }
     }
@@ -362,8 +445,10 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
         uniqueIds("dinosaurs", set->at("dinosaurPlaces"), "itemID");
         for (const json& r : set->at("dinosaurPlaces")) {
             const std::string id = r.at("itemID").get<std::string>();
-            pictureKeys_.push_back("dinoplace_" + id + "_image");
-            pictureKeys_.push_back("dinoplace_" + id + "_marker");
+            card("dinoplace_" + id + "_image", id, nameOf(r));
+            if (files.insert("Pictures/dinoplace_" + id + "_marker.png").second) {
+                pictures_.push_back({"Pictures/dinoplace_" + id + "_marker.png", id, "", true});
+            }
             std::string found = r.at("foundInCountryText").get<std::string>();
             size_t start = 0;
             while (start <= found.size()) {
@@ -384,11 +469,12 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
     if (const auto set = load("ZelPrimordialMapEventDataAsset.json")) {
         uniqueIds("map events", set->at("events"), "id");
         for (const json& r : set->at("events")) {
-            pictureKeys_.push_back("mapEvent_" + r.at("id").get<std::string>() + "_image");
-            sprite(r.value("sprite", json()));
+            const std::string id = r.at("id").get<std::string>();
+            card("mapEvent_" + id + "_image", id, nameOf(r));
+            sprite(r.value("sprite", json()), id, "", true);
             const size_t n = r.at("appearInMaps").size();
             if (r.at("latitudes").size() != n || r.at("longitudes").size() != n) {
-                Fail("map event " + r.at("id").get<std::string>() + ": maps, latitudes and longitudes differ in length");
+                Fail("map event " + id + ": maps, latitudes and longitudes differ in length");
             }
         }
     }
@@ -418,41 +504,31 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
     return errors_ == 0;
 }
 
-bool SampleDataGenerator::WritePlaceholderPictures() {
+bool SampleDataGenerator::WritePictureCards() {
     std::string error;
-    const fs::path pictures = options_.dataDir / "Pictures";
-    fs::create_directories(pictures);
-    for (const std::string& key : pictureKeys_) {
-        const bool marker = key.size() > 7 && key.compare(key.size() - 7, 7, "_marker") == 0;
-        const Rgba colour = HashColour(key);
-        Canvas canvas = marker ? Canvas(128, 128) : Canvas(512, 384, Mix(colour, {255, 255, 255, 255}, 0.55));
-        if (marker) {
-            canvas.FillCircle(64, 64, 56, {255, 255, 255, 255});
-            canvas.FillCircle(64, 64, 48, colour);
-        } else {
-            canvas.FillRect(0, 300, 512, 384, Mix(colour, {0, 0, 0, 255}, 0.25));
-            canvas.FillCircle(256, 170, 90, colour);
-        }
-        if (!WritePng(pictures / (key + ".png"), canvas, &error)) {
-            return Fail(error);
-        }
+    auto cards = PictureCards::Open(PictureFonts{}, &error);
+    if (!cards) {
+        return Fail(error);
     }
-    // Sprites that the hand-written sets name but that no source provides.
-    for (const std::string& path : spritePaths_) {
-        const fs::path file = options_.dataDir / path;
-        if (fs::exists(file)) {
+    for (const PictureItem& item : pictures_) {
+        const auto glyph = glyphs_.find(item.glyphKey);
+        if (glyph == glyphs_.end()) {
+            Fail(item.file + ": no glyph for " + item.glyphKey + " in picture-glyphs.tsv");
             continue;
         }
+        const Rgba tint = HashColour(item.glyphKey);
+        const auto canvas = item.marker ? cards->Marker(glyph->second, tint) : cards->Card(glyph->second, item.title, tint);
+        if (!canvas) {
+            Fail(item.file + ": the emoji font has no glyph " + glyph->second);
+            continue;
+        }
+        const fs::path file = options_.dataDir / item.file;
         fs::create_directories(file.parent_path());
-        Canvas canvas(128, 128);
-        const Rgba colour = HashColour(path);
-        canvas.FillCircle(64, 64, 60, {255, 255, 255, 255});
-        canvas.FillCircle(64, 64, 52, colour);
-        if (!WritePng(file, canvas, &error)) {
-            return Fail(error);
+        if (!WritePng(file, *canvas, &error)) {
+            Fail(error);
         }
     }
-    return true;
+    return errors_ == 0;
 }
 
 }  // namespace zel::tools

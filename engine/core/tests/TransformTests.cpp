@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace zel::engine {
+namespace {
+
+EngineConfig Headless() {
+    EngineConfig config;
+    config.persistPreferences = false;
+    return config;
+}
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+// Every way a pose can change must reach the cached world pose of the subtree below it.
+TEST(TransformCache, EveryChangeAboveReachesTheChildsWorldPose) {
+    Engine engine(Headless());
+    GameObject* root = engine.CreateObject("root");
+    GameObject* mid = engine.CreateObject("mid", &root->GetTransform());
+    GameObject* leaf = engine.CreateObject("leaf", &mid->GetTransform());
+    leaf->GetTransform().SetLocalPosition({0, 0, 1});
+    Transform& t = leaf->GetTransform();
+    ExpectNear(t.Position(), {0, 0, 1});
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vec3 leafPosition;
+    };
+    const Step steps[] = {
+        {"root moves", [&] { root->GetTransform().SetLocalPosition({5, 0, 0}); }, {5, 0, 1}},
+        {"mid scales", [&] { mid->GetTransform().SetLocalScale({1, 1, 3}); }, {5, 0, 3}},
+        {"root turns about y", [&] { root->GetTransform().SetLocalEulerAngles({0, 90, 0}); }, {8, 0, 0}},
+        {"mid rotates about a world axis", [&] { mid->GetTransform().Rotate({0, 1, 0}, -90, Space::World); }, {5, 0, 3}},
+        {"root set in world space", [&] { root->GetTransform().SetPosition({0, 1, 0}); }, {0, 1, 3}},
+        {"pose at once", [&] { mid->GetTransform().SetLocalPose({0, 0, 0}, math::Identity(), {1, 1, 1}); }, {1, 1, 0}},
+        {"leaf re-parented keeping local values", [&] { t.SetParent(nullptr, false); }, {0, 0, 1}},
+        {"leaf re-parented keeping world pose", [&] { t.SetParent(&root->GetTransform(), true); }, {0, 0, 1}},
+        {"root moves again", [&] { root->GetTransform().SetLocalPosition({0, 2, 0}); }, {0, 1, 1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        std::uint64_t version = t.WorldVersion();
+        s.change();
+        EXPECT_GT(t.WorldVersion(), version);
+        ExpectNear(t.Position(), s.leafPosition);
+        ExpectNear(Vec3(t.LocalToWorldMatrix()[3]), s.leafPosition);
+        ExpectNear(t.InverseTransformPoint(s.leafPosition), {0, 0, 0});
+    }
+}
+
+TEST(TransformCache, ReadsWithoutChangesKeepTheVersionAndSiblingsStayClean) {
+    Engine engine(Headless());
+    GameObject* parent = engine.CreateObject("parent");
+    GameObject* a = engine.CreateObject("a", &parent->GetTransform());
+    GameObject* b = engine.CreateObject("b", &parent->GetTransform());
+    std::uint64_t va = a->GetTransform().WorldVersion();
+    std::uint64_t vb = b->GetTransform().WorldVersion();
+    for (int i = 0; i < 3; ++i) (void)a->GetTransform().LocalToWorldMatrix();
+    EXPECT_EQ(a->GetTransform().WorldVersion(), va);
+
+    a->GetTransform().SetLocalPosition({1, 0, 0});
+    EXPECT_GT(a->GetTransform().WorldVersion(), va);
+    EXPECT_EQ(b->GetTransform().WorldVersion(), vb) << "a sibling's move leaves b alone";
+    EXPECT_EQ(parent->GetTransform().Position(), Vec3(0));
+
+    // A change while the child is dirty and unread still counts once it is read.
+    std::uint64_t before = b->GetTransform().WorldVersion();
+    parent->GetTransform().SetLocalPosition({0, 1, 0});
+    parent->GetTransform().SetLocalPosition({0, 2, 0});
+    EXPECT_GT(b->GetTransform().WorldVersion(), before);
+    EXPECT_EQ(b->GetTransform().Position(), Vec3(0, 2, 0));
+    EXPECT_EQ(b->GetTransform().LossyScale(), Vec3(1));
+}
+
+}  // namespace
+}  // namespace zel::engine

@@ -1,0 +1,38 @@
+#pragma once
+// A texture that cameras draw into (the turntable's mini view, screenshots). The pixels live with
+// the renderer; this holds the size and whether it is created, and `Version` grows whenever the
+// renderer must make its copy anew (a new size, a release).
+
+#include <cstdint>
+#include <string>
+
+namespace zel::engine {
+
+class RenderTexture {
+public:
+    // Sizes below 1 count as 1.
+    RenderTexture(int width, int height, int depthBits = 24);
+
+    std::string name;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int DepthBits() const { return depthBits_; }
+    // A new size releases the texture first.
+    void SetSize(int width, int height);
+
+    // Created by Create or when a camera first draws into it; a released texture is made again on
+    // its next use.
+    bool IsCreated() const { return created_; }
+    void Create();
+    void Release();
+    std::uint64_t Version() const { return version_; }
+
+private:
+    int width_;
+    int height_;
+    int depthBits_;
+    bool created_ = false;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace zel::engine

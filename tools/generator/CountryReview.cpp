@@ -1,0 +1,251 @@
+#include "tools/generator/CountryReview.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace zel::tools {
+
+using nlohmann::json;
+
+namespace {
+
+// Texts of a section that maps codes to texts, skipping its "about".
+std::map<std::string, std::string> TextMap(const json& section) {
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : section.items()) {
+        if (key != "about" && value.is_string()) {
+            out[key] = value.get<std::string>();
+        }
+    }
+    return out;
+}
+
+std::set<std::string> CodeSet(const json& list) {
+    std::set<std::string> out;
+    for (const json& code : list) {
+        out.insert(code.get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<CountryReview> CountryReview::Load(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    try {
+        auto review = FromJson(json::parse(in), error);
+        if (!review) {
+            *error = path.string() + ": " + *error;
+        }
+        return review;
+    } catch (const std::exception& e) {
+        *error = path.string() + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<CountryReview> CountryReview::FromJson(const json& table, std::string* error) {
+    CountryReview r;
+    try {
+        const json& states = table.at("sovereignStates");
+        r.unMembers_ = CodeSet(states.at("unMembers"));
+        r.sovereign_ = r.unMembers_;
+        for (const auto& code : CodeSet(states.value("otherStates", json::array()))) {
+            r.sovereign_.insert(code);
+        }
+        r.names_ = TextMap(table.value("names", json::object()));
+        r.currencies_ = TextMap(table.value("currencies", json::object()));
+        r.countryCurrencies_ = TextMap(table.value("countryCurrencies", json::object()));
+        r.noCurrency_ = CodeSet(table.value("noCurrency", json::object()).value("codes", json::array()));
+        // Sections are held in locals: iterating the items of a temporary would read freed memory.
+        const json continents = table.value("continents", json::object());
+        for (const auto& [code, list] : continents.items()) {
+            if (code == "about") {
+                continue;
+            }
+            r.continents_[code] = list.get<std::vector<std::string>>();
+            if (r.continents_[code].empty()) {
+                *error = "continents of " + code + " are empty";
+                return std::nullopt;
+            }
+        }
+        r.capitalZones_ = TextMap(table.value("capitalZones", json::object()));
+        r.capitalCities_ = TextMap(table.value("capitals", json::object()));
+        const json populations = table.value("populations", json::object());
+        r.populationYear_ = populations.value("sourceYear", 0);
+        r.countryJsonNames_ = TextMap(populations.value("countryJsonNames", json::object()));
+        const json figures = populations.value("figures", json::object());
+        for (const auto& [code, figure] : figures.items()) {
+            if (figure.is_null()) {
+                r.populations_[code] = std::nullopt;
+            } else {
+                r.populations_[code] = PopulationFigure{figure.at("value").get<double>(), figure.at("year").get<int>()};
+            }
+        }
+        auto readSpecial = [&](const json& section, EntityKind kind) {
+            for (const auto& [code, entry] : section.items()) {
+                if (code == "about") {
+                    continue;
+                }
+                Special s;
+                s.kind = kind;
+                s.parent = entry.value("of", "");
+                s.leadCN = entry.value("leadCN", "");
+                s.leadEN = entry.value("leadEN", "");
+                s.factsCN = entry.value("factsCN", std::vector<std::string>{});
+                r.specials_[code] = std::move(s);
+            }
+        };
+        readSpecial(table.value("regions", json::object()), EntityKind::Region);
+        readSpecial(table.value("disputed", json::object()), EntityKind::Disputed);
+        for (const json& group : table.value("territories", json::object()).value("groups", json::array())) {
+            for (const auto& code : CodeSet(group.at("codes"))) {
+                Special s;
+                s.kind = EntityKind::Territory;
+                s.parent = group.at("of").get<std::string>();
+                s.relationCN = group.at("relationCN").get<std::string>();
+                s.relationEN = group.at("relationEN").get<std::string>();
+                if (!r.specials_.emplace(code, std::move(s)).second) {
+                    *error = code + " is listed twice among regions, disputed areas and territories";
+                    return std::nullopt;
+                }
+            }
+        }
+        r.partOf_ = TextMap(table.value("capitalsOfParts", json::object()));
+        r.flagOf_ = TextMap(table.value("flagOf", json::object()));
+        const json areas = table.value("areas", json::object());
+        for (const auto& [code, value] : areas.items()) {
+            if (code != "about") {
+                r.areas_[code] = value.get<double>();
+            }
+        }
+        const json borders = table.value("bordersThroughParts", json::object());
+        for (const auto& [state, entry] : borders.items()) {
+            if (state == "about") {
+                continue;
+            }
+            for (const auto& neighbour : CodeSet(entry.at("neighbours"))) {
+                r.borderParts_[{state, neighbour}] = entry.at("partCN").get<std::string>();
+            }
+        }
+        r.pointOnly_ = CodeSet(table.value("pointOnly", json::object()).value("codes", json::array()));
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return std::nullopt;
+    }
+    for (const auto& [code, special] : r.specials_) {
+        if (r.sovereign_.count(code)) {
+            *error = code + " is a state and cannot also be a region, territory or disputed area";
+            return std::nullopt;
+        }
+        if (special.kind == EntityKind::Region && special.parent.empty()) {
+            *error = "the region " + code + " names no state it belongs to";
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+std::optional<std::string> CountryReview::ParentOfPart(const std::string& code) const {
+    const auto it = partOf_.find(code);
+    return it == partOf_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::CapitalZone(const std::string& code) const {
+    const auto it = capitalZones_.find(code);
+    return it == capitalZones_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::ChooseCapitalZone(const std::string& code, const std::vector<std::string>& zones,
+                                                           std::string* error) const {
+    if (zones.empty()) {
+        *error = "no zone in zone.tab";
+        return std::nullopt;
+    }
+    if (zones.size() == 1) {
+        return zones.front();
+    }
+    const auto reviewed = CapitalZone(code);
+    if (!reviewed || std::find(zones.begin(), zones.end(), *reviewed) == zones.end()) {
+        *error = "several zones: country-review.json must name one of them as its capital's zone";
+        return std::nullopt;
+    }
+    return reviewed;
+}
+
+std::optional<std::string> CountryReview::CapitalCityId(const std::string& code) const {
+    const auto it = capitalCities_.find(code);
+    return it == capitalCities_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::CurrencyName(const std::string& currencyCode) const {
+    const auto it = currencies_.find(currencyCode);
+    return it == currencies_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::BorderPart(const std::string& state, const std::string& neighbour) const {
+    const auto it = borderParts_.find({state, neighbour});
+    return it == borderParts_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::FlagOf(const std::string& code) const {
+    const auto it = flagOf_.find(code);
+    return it == flagOf_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::CountryJsonName(const std::string& code) const {
+    const auto it = countryJsonNames_.find(code);
+    return it == countryJsonNames_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+bool CountryReview::Apply(CountryFacts& f, std::string* error) const {
+    if (const auto name = names_.find(f.alpha2); name != names_.end()) {
+        f.nameCN = name->second;
+    }
+    if (const auto list = continents_.find(f.alpha2); list != continents_.end()) {
+        f.continents = list->second;
+        f.continent = list->second.front();
+    } else if (f.continents.empty() && !f.continent.empty()) {
+        f.continents = {f.continent};
+    }
+    if (const auto special = specials_.find(f.alpha2); special != specials_.end()) {
+        const Special& s = special->second;
+        f.kind = s.kind;
+        f.parentCode = s.parent;
+        f.relationCN = s.relationCN;
+        f.relationEN = s.relationEN;
+        f.leadCN = s.leadCN;
+        f.leadEN = s.leadEN;
+        f.extraFactsCN = s.factsCN;
+    } else if (sovereign_.count(f.alpha2)) {
+        f.kind = EntityKind::Sovereign;
+    } else {
+        *error = f.itemID + " (" + f.alpha2 + ") is neither a state nor a reviewed region, territory or disputed area";
+        return false;
+    }
+    if (f.currencyCode.empty()) {
+        if (const auto code = countryCurrencies_.find(f.alpha2); code != countryCurrencies_.end()) {
+            f.currencyCode = code->second;
+        }
+    }
+    if (const auto name = currencies_.find(f.currencyCode); name != currencies_.end()) {
+        f.currencyCN = name->second;
+    }
+    f.noCurrency = noCurrency_.count(f.alpha2) > 0;
+    if (const auto figure = populations_.find(f.alpha2); figure != populations_.end()) {
+        f.population = figure->second;
+    } else if (f.population) {
+        f.population->year = populationYear_;
+    }
+    if (const auto area = areas_.find(f.alpha2); area != areas_.end()) {
+        f.area = area->second;
+    }
+    f.pointOnly = pointOnly_.count(f.alpha2) > 0;
+    return true;
+}
+
+}  // namespace zel::tools
