@@ -24,6 +24,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
 #include "engine/assets/ContentHostBuilder.h"
+#include "engine/assets/Sha256.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
@@ -204,4 +205,28 @@ TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPend
     EXPECT_EQ(ZelAddressableManager::Instance->PendingRemoteAssetsSize().at("knowledgePlacesAssets"),
               static_cast<std::int64_t>(std::filesystem::file_size(hostDir / "packs/knowledge.pack")));
     EXPECT_TRUE(log.Contains("PendingRemoteAssetsSize knowledgePlacesAssets is 3.5KB</color>")) << "one entry of 2 KB in a pack of 3.5 KB";
+}
+
+// A content host whose catalogue has a wrong-typed field (under a matching digest), and the same
+// text as the cached copy: the globe scene still starts, the catalogue is refused with its field
+// named, and the cached copy is dropped.
+TEST_F(AppStartUp, AWrongTypedRemoteCatalogueIsRefusedAndTheGlobeSceneStillStarts) {
+    const std::string bad = R"({"packs":[{"name":[]}]})";
+    const engine::testing::TempFolder hostDir("zel-app-host");
+    hostDir.Write("catalog.json", bad);
+    hostDir.Write("catalog.hash", Sha256::HexOf(bad));
+    files::WriteAtomic(dataFolder / "ContentCache/catalog.json", bad);
+    Settings settings = Settings::Current();
+    settings.Set("contentHost", hostDir.Path().string());
+    Settings::SetCurrent(settings);
+
+    LogCapture log;
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text") >= 2; });
+    EXPECT_EQ(log.Count(LogLevel::Error, "ContentCache/catalog.json: packs[0].name should be a text, not a list"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text, not a list"), 2) << "the cached copy, then the host's";
+    EXPECT_FALSE(std::filesystem::exists(dataFolder / "ContentCache/catalog.json"));
+    engine->StepFrames(30, 1.0f / 60.0f);
+    EXPECT_EQ(ZelMainSceneGameManager::Instance->gameState(), eZelGameState::InProgress);
 }
