@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "sdk/CvnJsonArchive.h"
 #include "sdk/tests/TestRecordsExpect.h"
 
@@ -159,4 +161,7 @@ TEST_F(BinaryArchiveTest, JsonReadingKeepsDefaultsForMissingFieldsAndRefusesWron
     for (const char* bad : {R"({"i":"five"})", R"({"i":3000000000})", "[1]", "{", R"({"child":{"$type":"Nope"}})",
                             R"({"t":"yesterday"})"})
         EXPECT_THROW(CvnJsonArchive::Read(bad, TestEverything::kTypeName), CvnArchiveException) << bad;
+    // Nesting is refused before any reader recurses into it.
+    const std::string deep = R"({"child":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_THROW(CvnJsonArchive::Read(deep, TestEverything::kTypeName), CvnArchiveException);
 }
