@@ -9,12 +9,6 @@ namespace zel::engine {
 const std::filesystem::path& Application::DataPath() { return Engine::Get().Config().dataPath; }
 const std::filesystem::path& Application::PackagedPath() { return Engine::Get().Config().packagedPath; }
 const std::filesystem::path& Application::GeneratedPath() { return Engine::Get().Config().generatedPath; }
-std::optional<std::filesystem::path> Application::FindPackagedFile(const std::filesystem::path& relative) {
-    std::error_code ec;
-    for (const auto* root : {&PackagedPath(), &GeneratedPath()})
-        if (!root->empty() && std::filesystem::exists(*root / relative, ec)) return *root / relative;
-    return std::nullopt;
-}
 const std::filesystem::path& Application::ResourcesPath() { return Engine::Get().Config().resourcesPath; }
 const std::string& Application::Version() { return Engine::Get().Config().version; }
 RuntimePlatform Application::GetPlatform() { return Engine::Get().Config().platform; }
