@@ -21,6 +21,10 @@
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Collider.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonReader.h"
@@ -38,7 +42,11 @@
 #include "frame/ZelSpawnManager.h"
 #include "frame/ZelTimeUtil.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelEarthMesh.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "interaction/ZelCameraController.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelInputManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -262,6 +270,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
+    RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
     // Stands in for the earth glow until the globe items draw it.
     templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });
@@ -320,16 +329,32 @@ void BuildTitle(const SceneData& scene) {
     });
 }
 
+// The globe at the world origin: its mesh in two halves, whose skin materials the map's manager
+// puts on as they load.
+GameObject* MakeEarth() {
+    GameObject* earth = Objects::Create("Earth");
+    earth->SetLayer(LayerMask::Register("EarthLayer"));
+    earth->AddComponent<Rigidbody>();
+    earth->AddComponent<SphereCollider>()->radius = 0.5f;
+    earth->AddComponent<ZelEarthInteraction>();
+    GameObject* mesh = Objects::Create("EarthMesh(Clone)", &earth->GetTransform());
+    mesh->AddComponent<MeshFilter>()->SetSharedMesh(MakeEarthMesh());
+    mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    return earth;
+}
+
 void BuildMain(const SceneData& scene) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
+    MakeEarth();
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform().SetPosition({0, 0, -1.7f});
     camera->AddComponent<Camera>();
+    camera->AddComponent<ZelCameraController>();
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
         ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;

@@ -1,6 +1,8 @@
-// zelglobe: the globe app, headless. Steps frames of the engine from the title scene on.
+// zelglobe: the globe app. Steps frames of the engine from the title scene on: in a window where
+// a display exists, headless otherwise; `--screenshot` draws the last frame off-screen into a PNG.
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]
+//            [--window] [--screenshot FILE.png] [--size WxH]
 //
 // The content folder (default: the sample in data/, or ZEL_CONTENT_DIR) holds the packaged files;
 // what the build generates (spoken clips, the sample content host) is looked up after it in the
@@ -21,6 +23,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderHost.h"
 #include "engine/assets/AssetDelivery.h"
 #include "sdk/CvnSaveLoadManager.h"
 #include "sdk/CvnWSCore.h"
@@ -43,6 +47,10 @@ struct Options {
     std::optional<fs::path> settings;
     fs::path contentDir;
     fs::path generatedDir;
+    bool window = false;
+    std::optional<fs::path> screenshot;
+    int width = 1280;
+    int height = 720;
 };
 
 int Fail(const std::string& message) {
@@ -63,6 +71,18 @@ std::optional<long long> ParseCount(const std::string& text) {
     for (char c : text)
         if (c < '0' || c > '9') return std::nullopt;
     return std::stoll(text);
+}
+
+// "1280x720" to a size of at least 16x16 and at most 8192x8192.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto w = ParseCount(text.substr(0, x));
+    auto h = ParseCount(text.substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
 }
 
 }  // namespace
@@ -101,8 +121,20 @@ int main(int argc, char** argv) {
             auto v = value("--generated-dir");
             if (!v || v->empty()) return Fail("--generated-dir needs a folder");
             options.generatedDir = *v;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--screenshot") {
+            auto v = value("--screenshot");
+            if (!v || v->empty()) return Fail("--screenshot needs a file");
+            options.screenshot = fs::path(*v);
+        } else if (arg == "--size") {
+            auto v = value("--size");
+            if (!v || !ParseSize(*v, options.width, options.height))
+                return Fail("--size needs WIDTHxHEIGHT, for example 1280x720");
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n");
+            std::printf(
+                "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n"
+                "                [--window] [--screenshot FILE.png] [--size WxH]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -122,6 +154,12 @@ int main(int argc, char** argv) {
     fs::create_directories(options.dataDir, ec);
     if (ec) return Fail("cannot create the data folder '" + options.dataDir.string() + "'");
 
+    // A window by default where a display exists and frames are not counted; a screenshot is
+    // drawn off-screen.
+    if (options.screenshot && options.window) return Fail("--screenshot draws off-screen; leave out --window");
+    const bool wantWindow =
+        options.window || (!options.frames && !options.screenshot && GraphicsContext::DisplayAvailable());
+
     EngineConfig config;
     config.dataPath = fs::absolute(options.dataDir);
     config.packagedPath = fs::absolute(options.contentDir);
@@ -139,6 +177,19 @@ int main(int argc, char** argv) {
     native.utcNow = [&engine] { return engine.GetClock().UtcNow(); };
     NativeBridge::Install(std::make_shared<DesktopNativeSide>(native));
 
+    std::shared_ptr<RenderHost> renderer;
+    if (wantWindow || options.screenshot) {
+        RenderHostOptions renderOptions;
+        renderOptions.window = wantWindow;
+        renderOptions.width = options.width;
+        renderOptions.height = options.height;
+        renderer = RenderHost::Create(renderOptions, &error);
+        if (!renderer) {
+            std::fprintf(stderr, "zelglobe: %s\n", error.c_str());
+            return 3;
+        }
+    }
+
     if (!zel::app::RegisterAppScenes(engine, config.packagedPath, &error)) return Fail(error);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -152,7 +203,12 @@ int main(int argc, char** argv) {
     long long frame = 0;
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
-        if (paced) {
+        if (renderer && renderer->Context().IsWindow()) {
+            // The window paces itself by its buffer swaps.
+            if (!renderer->PumpEvents()) break;
+            engine.StepFrame();
+            renderer->Render();
+        } else if (paced) {
             int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
             std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
             engine.StepFrame();
@@ -163,8 +219,19 @@ int main(int argc, char** argv) {
         ++frame;
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
+    int exitCode = 0;
+    if (options.screenshot) {
+        renderer->Render();
+        if (renderer->WriteScreenshot(*options.screenshot, &error)) {
+            Log::Info("[zelglobe] screenshot written to " + options.screenshot->string());
+        } else {
+            std::fprintf(stderr, "zelglobe: %s\n", error.c_str());
+            exitCode = 3;
+        }
+    }
     // Requests still in flight are abandoned before the scenes go.
     Corvana::WebService::CvnWSCore::Shutdown();
     engine.Shutdown();
-    return 0;
+    renderer.reset();
+    return exitCode;
 }

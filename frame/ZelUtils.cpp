@@ -1,5 +1,7 @@
 #include "frame/ZelUtils.h"
 
+#include "engine/core/Input.h"
+
 #include <openssl/evp.h>
 
 #include <array>
@@ -104,6 +106,8 @@ std::optional<std::string> ZelUtils::GetAssetBundleManifestFilePath() {
     if (!directory) return std::nullopt;
     return (std::filesystem::path(*directory) / *ZelConstants::GetPlatformName()).string() + ".manifest";
 }
+
+bool ZelUtils::IsPointerOverUI() { return engine::Input::IsPointerOverUi(); }
 
 float ZelUtils::AngleSigned(glm::vec3 v1, glm::vec3 v2, glm::vec3 normal) {
     return std::atan2(glm::dot(normal, glm::cross(v1, v2)), glm::dot(v1, v2)) * 57.29578f;

@@ -33,6 +33,8 @@ public:
     static bool IsPad();
     // True only inside the engine's editor.
     static bool IsWin10OrEditor();
+    // Whether the pointer is over the UI (a screen, window or button takes it first).
+    static bool IsPointerOverUI();
 
     // The app-wide now: the server clock's UTC+8 time (device UTC + 8 hours while no clock runs).
     static ZelDateTime GetTimeNowUtc8();

@@ -45,4 +45,17 @@ bool Input::GetKeyUp(KeyCode k) { return Engine::Get().CurrentInput().keysUp.cou
 Vec2 Input::MouseScrollDelta() { return Engine::Get().CurrentInput().mouseScroll; }
 void Input::Inject(FrameInput input) { Engine::Get().QueueInput(std::move(input)); }
 
+namespace {
+std::function<bool()>& PointerOverUiQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+}  // namespace
+
+bool Input::IsPointerOverUi() {
+    const auto& query = PointerOverUiQuery();
+    return query && query();
+}
+void Input::SetPointerOverUiQuery(std::function<bool()> query) { PointerOverUiQuery() = std::move(query); }
+
 }  // namespace zel::engine

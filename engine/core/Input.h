@@ -1,6 +1,7 @@
 #pragma once
 // Input injected per frame: touches, mouse buttons and position, keys.
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     // Queues input for the next frame (frames without queued input see no touches or presses,
     // but the mouse keeps its position).
     static void Inject(FrameInput input);
+
+    // Whether the pointer is over an element of the UI that takes it; the UI toolkit answers
+    // through the query it installs (none installed: nothing is over the UI).
+    static bool IsPointerOverUi();
+    static void SetPointerOverUiQuery(std::function<bool()> query);
 };
 
 }  // namespace zel::engine

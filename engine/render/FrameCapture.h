@@ -1,0 +1,26 @@
+#pragma once
+// Reading back what was drawn: the screenshot feature and tests ask the installed capture for the
+// last frame instead of talking to the renderer. Without a renderer there is no capture and
+// callers get null.
+
+#include <memory>
+
+namespace zel::engine {
+
+class Texture;
+
+class IFrameCapture {
+public:
+    virtual ~IFrameCapture() = default;
+    // The last frame drawn, as a readable texture (rows bottom up); null when nothing was drawn.
+    virtual std::shared_ptr<Texture> CaptureFrame() = 0;
+};
+
+class FrameCapture {
+public:
+    static void Install(std::weak_ptr<IFrameCapture> capture);
+    // Null when no renderer is running.
+    static std::shared_ptr<IFrameCapture> Get();
+};
+
+}  // namespace zel::engine

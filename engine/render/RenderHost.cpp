@@ -1,0 +1,141 @@
+#include "engine/render/RenderHost.h"
+
+#include <SDL2/SDL.h>
+
+#include <mutex>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace zel::engine {
+
+namespace {
+
+std::mutex gCaptureMutex;
+std::weak_ptr<IFrameCapture> gCapture;
+
+KeyCode ToKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_F1: return KeyCode::F1;
+        case SDLK_F2: return KeyCode::F2;
+        case SDLK_F3: return KeyCode::F3;
+        case SDLK_TAB: return KeyCode::Tab;
+        default: return KeyCode::None;
+    }
+}
+
+int ToButton(std::uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void FrameCapture::Install(std::weak_ptr<IFrameCapture> capture) {
+    std::lock_guard lock(gCaptureMutex);
+    gCapture = std::move(capture);
+}
+
+std::shared_ptr<IFrameCapture> FrameCapture::Get() {
+    std::lock_guard lock(gCaptureMutex);
+    return gCapture.lock();
+}
+
+std::shared_ptr<RenderHost> RenderHost::Create(const RenderHostOptions& options, std::string* error) {
+    std::shared_ptr<RenderHost> host(new RenderHost());
+    host->context_ = options.window ? GraphicsContext::CreateWindow(options.title, options.width, options.height, error)
+                                    : GraphicsContext::CreateOffscreen(options.width, options.height, error);
+    if (!host->context_) return nullptr;
+    host->renderer_ = std::make_unique<SceneRenderer>(*host->context_);
+    if (!host->renderer_->Initialise(error)) return nullptr;
+    host->pointer_.SetScreenHeight(host->context_->Height());
+    Screen::SetSize(host->context_->Width(), host->context_->Height(), Screen::Dpi());
+    FrameCapture::Install(host);
+    return host;
+}
+
+RenderHost::~RenderHost() { renderer_.reset(); }
+
+bool RenderHost::PumpEvents() {
+    if (!context_->IsWindow()) return true;
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (int b = ToButton(event.button.button); b >= 0)
+                    pointer_.MouseDown(b, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (int b = ToButton(event.button.button); b >= 0)
+                    pointer_.MouseUp(b, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                pointer_.MouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                pointer_.Wheel(event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y),
+                               {static_cast<float>(x), static_cast<float>(y)});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) pointer_.Key(ToKey(event.key.keysym.sym), true);
+                break;
+            case SDL_KEYUP: pointer_.Key(ToKey(event.key.keysym.sym), false); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && context_->Resize(0, 0)) {
+                    pointer_.SetScreenHeight(context_->Height());
+                    Screen::SetSize(context_->Width(), context_->Height(), Screen::Dpi());
+                }
+                break;
+            default: break;
+        }
+    }
+    Input::Inject(pointer_.NextFrame());
+    return open;
+}
+
+void RenderHost::Render() {
+    renderer_->RenderCurrent();
+    context_->Present();
+    drawn_ = true;
+}
+
+std::shared_ptr<Texture> RenderHost::CaptureFrame() {
+    if (!drawn_) return nullptr;
+    context_->MakeCurrent();
+    auto pixels = context_->ReadScreenPixels();
+    return std::make_shared<Texture>(context_->Width(), context_->Height(), std::move(pixels), true);
+}
+
+bool RenderHost::WriteScreenshot(const std::filesystem::path& file, std::string* error) {
+    if (!drawn_) {
+        if (error) *error = "no frame was drawn";
+        return false;
+    }
+    context_->MakeCurrent();
+    const auto pixels = context_->ReadScreenPixels();
+    return WritePng(file, context_->Width(), context_->Height(), pixels, error);
+}
+
+}  // namespace zel::engine

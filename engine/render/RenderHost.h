@@ -1,0 +1,50 @@
+#pragma once
+// The running renderer of the app: a graphics context (a window, or off-screen without a display),
+// the scene renderer over it, the window's events fed to the engine's input, and the frame capture.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/FrameCapture.h"
+#include "engine/render/PointerTranslator.h"
+
+namespace zel::engine {
+
+class GraphicsContext;
+class SceneRenderer;
+
+struct RenderHostOptions {
+    bool window = false;
+    int width = 1280;
+    int height = 720;
+    std::string title = "zelglobe";
+};
+
+class RenderHost final : public IFrameCapture, public std::enable_shared_from_this<RenderHost> {
+public:
+    // Null with `error` set when no context could be made (no display for a window, no EGL).
+    static std::shared_ptr<RenderHost> Create(const RenderHostOptions& options, std::string* error);
+    ~RenderHost() override;
+
+    // Window: delivers pending events to the engine's input for the next frame and follows
+    // resizes (the engine's screen size too). False once the window was asked to close.
+    bool PumpEvents();
+    // Draws the current engine's scene and shows it.
+    void Render();
+    // Writes the last frame drawn as PNG.
+    bool WriteScreenshot(const std::filesystem::path& file, std::string* error);
+    std::shared_ptr<Texture> CaptureFrame() override;
+
+    GraphicsContext& Context() { return *context_; }
+    SceneRenderer& Renderer() { return *renderer_; }
+
+private:
+    RenderHost() = default;
+    std::unique_ptr<GraphicsContext> context_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    PointerTranslator pointer_;
+    bool drawn_ = false;
+};
+
+}  // namespace zel::engine

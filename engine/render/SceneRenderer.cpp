@@ -1,0 +1,719 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <set>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/Text3D.h"
+#include "engine/text/TextService.h"
+
+namespace zel::engine {
+
+namespace {
+
+// A GPU copy unused for this many frames is dropped.
+constexpr long long kEvictAfterFrames = 300;
+
+const char* kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+uniform vec4 uTexST;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUnlitFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor * uColor;
+}
+)";
+
+// The glyph atlas holds signed distance fields: 0.5 is the glyph's edge.
+const char* kTextFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uSoftness;
+out vec4 fragColor;
+void main() {
+    float field = texture(uTexture, vUv).r;
+    float alpha = smoothstep(0.5 - uSoftness, 0.5 + uSoftness, field);
+    fragColor = vec4(vColor.rgb * uColor.rgb, vColor.a * uColor.a * alpha);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        *error = log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+GLuint MakeSolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const std::uint8_t pixels[16] = {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255};
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
+}
+
+}  // namespace
+
+struct SceneRenderer::Program {
+    GLuint id = 0;
+    GLint mvp = -1, texST = -1, color = -1, texture = -1, softness = -1;
+
+    ~Program() {
+        if (id) glDeleteProgram(id);
+    }
+    bool Build(const char* vertex, const char* fragment, std::string* error) {
+        GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+        if (!vs) return false;
+        GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
+        if (!fs) {
+            glDeleteShader(vs);
+            return false;
+        }
+        id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            *error = log;
+            glDeleteProgram(id);
+            id = 0;
+            return false;
+        }
+        mvp = glGetUniformLocation(id, "uMvp");
+        texST = glGetUniformLocation(id, "uTexST");
+        color = glGetUniformLocation(id, "uColor");
+        texture = glGetUniformLocation(id, "uTexture");
+        softness = glGetUniformLocation(id, "uSoftness");
+        return true;
+    }
+};
+
+struct SceneRenderer::GpuMesh {
+    GLuint vao = 0;
+    GLuint buffers[4] = {};
+    GLuint indices = 0;
+    struct Range {
+        GLsizei offset = 0;
+        GLsizei count = 0;
+        MeshTopology topology = MeshTopology::Triangles;
+    };
+    std::vector<Range> ranges;
+    std::uint64_t version = 0;
+    long long lastUsed = 0;
+
+    ~GpuMesh() {
+        glDeleteBuffers(4, buffers);
+        if (indices) glDeleteBuffers(1, &indices);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+
+    void Upload(const Mesh& mesh) {
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(4, buffers);
+            glGenBuffers(1, &indices);
+        }
+        glBindVertexArray(vao);
+        auto stream = [&](int slot, GLuint location, int components, const void* data, std::size_t bytes) {
+            if (bytes == 0) {
+                glDisableVertexAttribArray(location);
+                return;
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[slot]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+        };
+        stream(0, 0, 3, mesh.Vertices().data(), mesh.Vertices().size() * sizeof(Vec3));
+        stream(1, 1, 2, mesh.Uv().data(), mesh.Uv().size() * sizeof(Vec2));
+        stream(2, 2, 4, mesh.Colors().data(), mesh.Colors().size() * sizeof(Color));
+        std::vector<std::uint32_t> all;
+        all.reserve(static_cast<std::size_t>(mesh.IndexCount()));
+        ranges.clear();
+        for (int i = 0; i < mesh.SubMeshCount(); ++i) {
+            auto part = mesh.GetIndices(i);
+            ranges.push_back({static_cast<GLsizei>(all.size()), static_cast<GLsizei>(part.size()), mesh.GetTopology(i)});
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        version = mesh.Version();
+    }
+};
+
+struct SceneRenderer::GpuTexture {
+    GLuint id = 0;
+    std::weak_ptr<Texture> owner;
+    int applyCount = -1;
+    long long lastUsed = 0;
+    ~GpuTexture() {
+        if (id) glDeleteTextures(1, &id);
+    }
+};
+
+struct SceneRenderer::GpuTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    std::uint64_t version = 0;
+    ~GpuTarget() { Release(); }
+    void Release() {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (color) glDeleteTextures(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        framebuffer = color = depth = 0;
+    }
+    bool Make(int w, int h) {
+        Release();
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        width = w;
+        height = h;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+};
+
+SceneRenderer::SceneRenderer(GraphicsContext& context) : context_(context) {}
+
+SceneRenderer::~SceneRenderer() {
+    context_.MakeCurrent();
+    meshes_.clear();
+    textures_.clear();
+    targets_.clear();
+    unlit_.reset();
+    text_.reset();
+    if (!glyphPages_.empty()) glDeleteTextures(static_cast<GLsizei>(glyphPages_.size()), glyphPages_.data());
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (magentaTexture_) glDeleteTextures(1, &magentaTexture_);
+    if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
+    if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
+}
+
+bool SceneRenderer::Initialise(std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    if (!context_.MakeCurrent()) {
+        *error = "the graphics context cannot be made current";
+        return false;
+    }
+    unlit_ = std::make_unique<Program>();
+    if (!unlit_->Build(kVertexSource, kUnlitFragmentSource, error)) {
+        *error = "the unlit shader does not compile: " + *error;
+        return false;
+    }
+    text_ = std::make_unique<Program>();
+    std::string textError;
+    if (!text_->Build(kVertexSource, kTextFragmentSource, &textError)) {
+        Log::Error("[Render] the text shader does not compile, texts are drawn as boxes: " + textError);
+        text_.reset();
+    }
+    whiteTexture_ = MakeSolidTexture(255, 255, 255);
+    magentaTexture_ = MakeSolidTexture(255, 0, 255);
+
+    glGenVertexArrays(1, &dynamicVao_);
+    glGenBuffers(1, &dynamicVbo_);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::RenderCurrent() {
+    RenderQuery::Collect(collected_);
+    Render(collected_);
+}
+
+void SceneRenderer::Render(const RenderFrame& frame) {
+    ++frameNumber_;
+    stats_ = {};
+    context_.MakeCurrent();
+    glFrontFace(GL_CW);  // left-handed: clockwise on screen faces the camera
+    glEnable(GL_SCISSOR_TEST);
+    for (const CameraPass& pass : frame.Passes()) DrawPass(pass);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
+    if (frameNumber_ % 60 == 0) Evict();
+}
+
+unsigned SceneRenderer::TargetFramebuffer(const CameraPass& pass) {
+    if (!pass.target) return context_.ScreenFramebuffer();
+    auto& target = targets_[pass.target];
+    if (!target) target = std::make_unique<GpuTarget>();
+    if (target->width != pass.target->Width() || target->height != pass.target->Height() || !target->framebuffer) {
+        if (!target->Make(std::max(1, pass.target->Width()), std::max(1, pass.target->Height())))
+            Log::Error("[Render] render texture '" + pass.target->name + "' cannot be made");
+    }
+    return target->framebuffer;
+}
+
+void SceneRenderer::DrawPass(const CameraPass& pass) {
+    ++stats_.passes;
+    glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer(pass));
+    const auto x = static_cast<GLint>(std::lround(pass.viewport.x));
+    const auto y = static_cast<GLint>(std::lround(pass.viewport.y));
+    const auto w = static_cast<GLsizei>(std::lround(pass.viewport.width));
+    const auto h = static_cast<GLsizei>(std::lround(pass.viewport.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (pass.clear) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+    const Mat4 viewProjection = pass.projection * pass.view;
+    for (const DrawItem& item : pass.items) {
+        if (occluder_ && item.renderer && HiddenBehind(*occluder_, pass.position, item.renderer->WorldBounds())) {
+            ++stats_.occluded;
+            continue;
+        }
+        switch (item.kind) {
+            case RenderKind::Mesh:
+                if (item.text)
+                    DrawDynamic(item, viewProjection * item.localToWorld, item.material, true);
+                else
+                    DrawMesh(pass, item, viewProjection);
+                break;
+            case RenderKind::Text: DrawDynamic(item, viewProjection * item.localToWorld, item.material, true); break;
+            case RenderKind::Sprite:
+                BuildSprite(item);
+                DrawDynamic(item, viewProjection * item.localToWorld, item.material, false);
+                break;
+            case RenderKind::Line:
+                BuildLine(pass, item);
+                // Ribbons are built in world space.
+                DrawDynamic(item, viewProjection, item.material, false);
+                break;
+            case RenderKind::Particles:
+                BuildParticles(pass, item);
+                DrawDynamic(item, viewProjection, item.material, false);
+                break;
+        }
+    }
+}
+
+void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
+    RenderState state;
+    if (material) {
+        state = material->state;
+    } else if (dynamic) {
+        state.blend = BlendMode::Alpha;
+        state.depthWrite = false;
+        state.cull = CullMode::Off;
+    }
+    switch (state.blend) {
+        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Premultiplied:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case BlendMode::Multiply:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_ZERO);
+            break;
+    }
+    switch (state.cull) {
+        case CullMode::Back:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            break;
+        case CullMode::Front:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            break;
+        case CullMode::Off: glDisable(GL_CULL_FACE); break;
+    }
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    switch (state.depthTest) {
+        case DepthTest::LessEqual:
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            break;
+        case DepthTest::Less:
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            break;
+        case DepthTest::Always: glDisable(GL_DEPTH_TEST); break;
+    }
+}
+
+void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness) {
+    const Program& program = text && text_ ? *text_ : *unlit_;
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp[0][0]);
+    Vec4 st{1, 1, 0, 0};
+    Vec4 color = tint;
+    GLuint texture = whiteTexture_;
+    if (material) {
+        const Color c = material->color;
+        color *= Vec4(c.r, c.g, c.b, c.a);
+        if (!text) {
+            if (material->HasVector("_MainTex_ST")) st = material->GetVector("_MainTex_ST");
+            if (auto main = material->MainTexture()) texture = TextureFor(main);
+        }
+    }
+    glUniform4f(program.texST, st.x, st.y, st.z, st.w);
+    glUniform4f(program.color, color.x, color.y, color.z, color.w);
+    if (program.softness >= 0) glUniform1f(program.softness, textSoftness);
+    if (!text) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    glUniform1i(program.texture, 0);
+}
+
+unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return whiteTexture_;
+    if (texture->Width() <= 0 || texture->Height() <= 0 ||
+        texture->Rgba().size() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
+        return magentaTexture_;
+    auto& slot = textures_[texture.get()];
+    // An address reused by a new texture is a new texture.
+    if (slot && slot->owner.lock() != texture) slot.reset();
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        slot->owner = texture;
+        glGenTextures(1, &slot->id);
+    }
+    slot->lastUsed = frameNumber_;
+    if (slot->applyCount != texture->ApplyCount()) {
+        glBindTexture(GL_TEXTURE_2D, slot->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->Rgba().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        slot->applyCount = texture->ApplyCount();
+        ++stats_.textureUploads;
+    }
+    return slot->id;
+}
+
+void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4& viewProjection) {
+    if (!item.mesh || item.mesh->VertexCount() == 0) return;
+    auto& gpu = meshes_[item.mesh->Id()];
+    if (!gpu) gpu = std::make_unique<GpuMesh>();
+    if (gpu->version != item.mesh->Version()) {
+        gpu->Upload(*item.mesh);
+        ++stats_.meshUploads;
+    }
+    gpu->lastUsed = frameNumber_;
+    if (item.subMesh < 0 || item.subMesh >= static_cast<int>(gpu->ranges.size())) return;
+    const auto& range = gpu->ranges[static_cast<std::size_t>(item.subMesh)];
+    if (range.count == 0) return;
+    ApplyState(item.material, false);
+    ApplyMaterial(item.material, viewProjection * item.localToWorld, Vec4(1), false, 0);
+    glBindVertexArray(gpu->vao);
+    // Streams a mesh lacks read as constants: white vertex colours, texture coordinate zero.
+    if (item.mesh->Colors().empty()) glVertexAttrib4f(2, 1, 1, 1, 1);
+    if (item.mesh->Uv().empty()) glVertexAttrib2f(1, 0, 0);
+    GLenum mode = GL_TRIANGLES;
+    switch (range.topology) {
+        case MeshTopology::Triangles: mode = GL_TRIANGLES; break;
+        case MeshTopology::Lines: mode = GL_LINES; break;
+        case MeshTopology::LineStrip: mode = GL_LINE_STRIP; break;
+        case MeshTopology::Points: mode = GL_POINTS; break;
+    }
+    glDrawElements(mode, range.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    if (mode == GL_TRIANGLES) stats_.triangles += range.count / 3;
+}
+
+void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text) {
+    // Half-width of the field's edge ramp: soft enough to smooth the glyph edges at label sizes.
+    constexpr float kTextSoftness = 0.06f;
+    if (text) BuildText(item);
+    if (scratch_.empty()) return;
+    ApplyState(material, true);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(),
+                 GL_STREAM_DRAW);
+    if (text && text_) {
+        ApplyMaterial(material, mvp, Vec4(1), true, kTextSoftness);
+        glActiveTexture(GL_TEXTURE0);
+        for (const TextPage& page : textPages_) {
+            glBindTexture(GL_TEXTURE_2D, GlyphPage(page.page));
+            glDrawArrays(GL_TRIANGLES, page.first, page.count);
+            ++stats_.drawCalls;
+        }
+        stats_.triangles += static_cast<int>(scratch_.size() / 3);
+        return;
+    }
+    ApplyMaterial(material, mvp, Vec4(1), false, 0);
+    if (item.kind == RenderKind::Sprite && item.sprite && item.sprite->sprite)
+        glBindTexture(GL_TEXTURE_2D, TextureFor(item.sprite->sprite->GetTexture()));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(scratch_.size() / 3);
+}
+
+unsigned SceneRenderer::GlyphPage(int page) {
+    auto& atlas = text::TextService::Get().Atlas();
+    if (page < 0 || page >= atlas.PageCount()) return whiteTexture_;
+    while (static_cast<int>(glyphPages_.size()) <= page) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glyphPages_.push_back(id);
+        glyphPageVersions_.push_back(0);
+    }
+    const auto index = static_cast<std::size_t>(page);
+    if (glyphPageVersions_[index] != atlas.PageVersion(page)) {
+        glBindTexture(GL_TEXTURE_2D, glyphPages_[index]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.PageSize(), atlas.PageSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.PagePixels(page));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glyphPageVersions_[index] = atlas.PageVersion(page);
+        ++stats_.textureUploads;
+    }
+    return glyphPages_[index];
+}
+
+void SceneRenderer::BuildSprite(const DrawItem& item) {
+    scratch_.clear();
+    const SpriteRenderer* renderer = item.sprite;
+    if (!renderer || !renderer->sprite) return;
+    const Sprite& sprite = *renderer->sprite;
+    const Vec2 size = sprite.Bounds();
+    const Vec2 pivot = sprite.Pivot();
+    const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    const float x1 = x0 + size.x, y1 = y0 + size.y;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (const auto& texture = sprite.GetTexture(); texture && texture->Width() > 0 && texture->Height() > 0) {
+        const auto& r = sprite.Rect();
+        u0 = r.x / texture->Width();
+        v0 = r.y / texture->Height();
+        u1 = (r.x + r.width) / texture->Width();
+        v1 = (r.y + r.height) / texture->Height();
+    }
+    if (renderer->flipX) std::swap(u0, u1);
+    if (renderer->flipY) std::swap(v0, v1);
+    const Vec4 c = ToVec4(renderer->color);
+    // Clockwise as seen from -z (the camera in front of the sprite looks along +z).
+    const Vertex a{{x0, y0, 0}, {u0, v0}, c}, b{{x0, y1, 0}, {u0, v1}, c}, d{{x1, y1, 0}, {u1, v1}, c},
+        e{{x1, y0, 0}, {u1, v0}, c};
+    scratch_.insert(scratch_.end(), {a, b, d, a, d, e});
+}
+
+void SceneRenderer::BuildLine(const CameraPass& pass, const DrawItem& item) {
+    scratch_.clear();
+    const LineRenderer* line = item.line;
+    if (!line || line->PositionCount() < 2) return;
+    std::vector<Vec3> points;
+    points.reserve(static_cast<std::size_t>(line->PositionCount()) + 1);
+    for (const Vec3& p : line->Positions()) points.push_back(Vec3(item.localToWorld * Vec4(p, 1)));
+    if (line->Loop()) points.push_back(points.front());
+    const std::size_t n = points.size();
+    const Vec3 objectZ = math::Normalize(Vec3(item.localToWorld * Vec4(0, 0, 1, 0)));
+    auto side = [&](std::size_t i) {
+        Vec3 along = i + 1 < n ? points[i + 1] - points[i] : points[i] - points[i - 1];
+        Vec3 facing = line->Alignment() == LineAlignment::View ? points[i] - pass.position : objectZ;
+        Vec3 s = math::Normalize(glm::cross(along, facing));
+        return s;
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
+        const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+        const float w0 = (line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t0) * line->WidthMultiplier() * 0.5f;
+        const float w1 = (line->StartWidth() + (line->EndWidth() - line->StartWidth()) * t1) * line->WidthMultiplier() * 0.5f;
+        const Vec4 c0 = ToVec4(Mix(line->StartColor(), line->EndColor(), t0));
+        const Vec4 c1 = ToVec4(Mix(line->StartColor(), line->EndColor(), t1));
+        const Vec3 s0 = side(i) * w0, s1 = side(i + 1) * w1;
+        const Vertex a{points[i] - s0, {t0, 0}, c0}, b{points[i] + s0, {t0, 1}, c0}, c{points[i + 1] + s1, {t1, 1}, c1},
+            d{points[i + 1] - s1, {t1, 0}, c1};
+        scratch_.insert(scratch_.end(), {a, b, c, a, c, d});
+    }
+}
+
+void SceneRenderer::BuildParticles(const CameraPass& pass, const DrawItem& item) {
+    scratch_.clear();
+    const ParticleSystem* system = item.particles;
+    if (!system || system->ParticleCount() == 0) return;
+    // Billboards face the camera: its right and up in world space.
+    const Mat4 cameraToWorld = glm::inverse(pass.view);
+    const Vec3 right = Vec3(cameraToWorld[0]);
+    const Vec3 up = Vec3(cameraToWorld[1]);
+    const bool world = system->simulationSpace == ParticleSystemSimulationSpace::World;
+    scratch_.reserve(static_cast<std::size_t>(system->ParticleCount()) * 6);
+    for (const Particle& p : system->Particles()) {
+        const Vec3 centre = world ? p.position : Vec3(item.localToWorld * Vec4(p.position, 1));
+        const Vec3 r = right * (p.startSize * 0.5f), u = up * (p.startSize * 0.5f);
+        const Vec4 c = ToVec4(p.startColor);
+        const Vertex a{centre - r - u, {0, 0}, c}, b{centre - r + u, {0, 1}, c}, d{centre + r + u, {1, 1}, c},
+            e{centre + r - u, {1, 0}, c};
+        scratch_.insert(scratch_.end(), {a, b, d, a, d, e});
+    }
+}
+
+void SceneRenderer::BuildText(const DrawItem& item) {
+    scratch_.clear();
+    const Text3D* label = item.text;
+    if (!label || label->Text().empty() || !item.renderer) return;
+    // Glyph quads are kept per text and made again only when the text changes.
+    auto& cached = texts_[item.renderer->Sequence()];
+    cached.lastUsed = frameNumber_;
+    if (cached.version != label->Version() || cached.atlasPages != text::TextService::Get().Atlas().PageCount()) {
+        cached.vertices.clear();
+        cached.version = label->Version();
+        const text::TextLayout layout = label->Layout();
+        cached.atlasPages = text::TextService::Get().Atlas().PageCount();
+        const Vec2 origin = -label->RectSize() * 0.5f;  // the rectangle is centred on the pivot
+        const Vec4 tint = ToVec4(label->TextColor());
+        // Quads grouped by atlas page, one draw per page.
+        std::vector<const text::PlacedGlyph*> glyphs;
+        for (const auto& g : layout.glyphs) glyphs.push_back(&g);
+        std::stable_sort(glyphs.begin(), glyphs.end(), [](auto* a, auto* b) { return a->atlasPage < b->atlasPage; });
+        cached.pages.clear();
+        for (const text::PlacedGlyph* g : glyphs) {
+            if (cached.pages.empty() || cached.pages.back().page != g->atlasPage)
+                cached.pages.push_back({g->atlasPage, static_cast<int>(cached.vertices.size()), 0});
+            const Vec2 p0 = origin + g->position;
+            const Vec2 p1 = p0 + g->size;
+            const Vec4 c = tint * ToVec4(g->color);
+            const Vertex a{{p0.x, p0.y, 0}, {g->uv.x, g->uv.y}, c}, b{{p0.x, p1.y, 0}, {g->uv.x, g->uv.w}, c},
+                d{{p1.x, p1.y, 0}, {g->uv.z, g->uv.w}, c}, e{{p1.x, p0.y, 0}, {g->uv.z, g->uv.y}, c};
+            cached.vertices.insert(cached.vertices.end(), {a, b, d, a, d, e});
+            cached.pages.back().count += 6;
+        }
+    }
+    textPages_ = cached.pages;
+    scratch_ = cached.vertices;
+}
+
+bool SceneRenderer::HiddenBehind(const Occluder& occluder, Vec3 eye, const Bounds& box) {
+    // The box's bounding sphere is hidden when it lies beyond the plane of the occluder's horizon
+    // and inside the cone the occluder's silhouette spans from the eye.
+    const Vec3 toCentre = occluder.centre - eye;
+    const float d = glm::length(toCentre);
+    if (occluder.radius <= 0 || d <= occluder.radius) return false;
+    const Vec3 axis = toCentre / d;
+    const Vec3 c = box.center;
+    const float r = glm::length(box.extents);
+    // Horizon plane: at distance R^2 / d from the centre towards the eye.
+    const float horizonDepth = d - occluder.radius * occluder.radius / d;
+    if (glm::dot(c - eye, axis) - r < horizonDepth) return false;
+    // Cone: half-angle asin(R / d); the sphere's angular radius must fit inside.
+    const Vec3 toItem = c - eye;
+    const float itemDistance = glm::length(toItem);
+    if (itemDistance <= r) return false;
+    const float coneHalf = std::asin(occluder.radius / d);
+    const float itemAngle = std::acos(std::clamp(glm::dot(toItem / itemDistance, axis), -1.0f, 1.0f));
+    const float itemHalf = std::asin(std::clamp(r / itemDistance, 0.0f, 1.0f));
+    return itemAngle + itemHalf < coneHalf;
+}
+
+void SceneRenderer::Evict() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frameNumber_ - it->second->lastUsed > kEvictAfterFrames)
+            it = meshes_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames)
+            it = texts_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->owner.expired() || frameNumber_ - it->second->lastUsed > kEvictAfterFrames)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace zel::engine

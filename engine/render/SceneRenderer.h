@@ -1,0 +1,125 @@
+#pragma once
+// Draws what the scene holds, exactly as RenderQuery collects it, with OpenGL 3.3 core.
+//
+// Per pass: bind the pass's target (the screen or a render texture), clear as the camera says,
+// then draw the items in the order the query gave: meshes from copies uploaded once and again only
+// when their version changes, sprites, line ribbons, particle billboards and 3D texts from
+// geometry built on the CPU per frame, with each material's colour, main texture (tiling and
+// offset from "_MainTex_ST"), vertex colours and render state (blend, cull, depth).
+//
+// Failures stay local: a shader that does not compile is logged once and its items are drawn with
+// the fallback shader; a texture without pixels is drawn magenta.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/RenderQuery.h"
+
+namespace zel::engine {
+
+class GraphicsContext;
+class Texture;
+
+struct RenderStats {
+    int passes = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int meshUploads = 0;
+    int textureUploads = 0;
+    // Items skipped because they were wholly behind the occluder.
+    int occluded = 0;
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(GraphicsContext& context);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Compiles the shaders; false with `error` set when not even the fallback compiles.
+    bool Initialise(std::string* error);
+    // Draws a collected frame into the context's screen and the passes' render textures.
+    void Render(const RenderFrame& frame);
+    // Collects the current engine's frame and draws it.
+    void RenderCurrent();
+
+    // An opaque sphere in world space (the globe): items whose bounds lie wholly behind it, as seen
+    // from a pass's camera, are not drawn. None by default.
+    struct Occluder {
+        Vec3 centre{0};
+        float radius = 0;
+    };
+    void SetOccluder(std::optional<Occluder> occluder) { occluder_ = occluder; }
+    // Whether a world box is wholly hidden behind the occluder from `eye`.
+    static bool HiddenBehind(const Occluder& occluder, Vec3 eye, const Bounds& box);
+
+    const RenderStats& LastStats() const { return stats_; }
+    // GPU copies kept (meshes, textures); copies unused for a while are dropped.
+    std::size_t CachedMeshes() const { return meshes_.size(); }
+    std::size_t CachedTextures() const { return textures_.size(); }
+
+private:
+    struct Program;
+    struct GpuMesh;
+    struct GpuTexture;
+    struct GpuTarget;
+    struct Vertex {
+        Vec3 position;
+        Vec2 uv;
+        Vec4 color;
+    };
+
+    void DrawPass(const CameraPass& pass);
+    void DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection);
+    void DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text);
+    void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness);
+    void ApplyState(const Material* material, bool dynamic);
+    unsigned TextureFor(const std::shared_ptr<Texture>& texture);
+    unsigned GlyphPage(int page);
+    unsigned TargetFramebuffer(const CameraPass& pass);
+    void BuildSprite(const DrawItem& item);
+    void BuildLine(const CameraPass& pass, const DrawItem& item);
+    void BuildParticles(const CameraPass& pass, const DrawItem& item);
+    void BuildText(const DrawItem& item);
+    void Evict();
+
+    GraphicsContext& context_;
+    std::unique_ptr<Program> unlit_;
+    std::unique_ptr<Program> text_;
+    unsigned dynamicVao_ = 0;
+    unsigned dynamicVbo_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned magentaTexture_ = 0;
+    std::vector<Vertex> scratch_;
+    struct TextPage {
+        int page = 0;
+        int first = 0;
+        int count = 0;
+    };
+    std::vector<TextPage> textPages_;
+    struct TextQuads {
+        std::vector<TextPage> pages;
+        std::uint64_t version = 0;
+        int atlasPages = 0;
+        long long lastUsed = 0;
+        std::vector<Vertex> vertices;
+    };
+    std::unordered_map<std::uint64_t, TextQuads> texts_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<const RenderTexture*, std::unique_ptr<GpuTarget>> targets_;
+    std::vector<unsigned> glyphPages_;
+    std::vector<std::uint64_t> glyphPageVersions_;
+    RenderStats stats_;
+    std::optional<Occluder> occluder_;
+    long long frameNumber_ = 0;
+    RenderFrame collected_;
+};
+
+}  // namespace zel::engine

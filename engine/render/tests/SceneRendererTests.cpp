@@ -1,0 +1,228 @@
+// Renders small scenes off-screen and checks pixels where the scene puts them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/ImageCodec.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderHost.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Bounds.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Text3D.h"
+
+namespace zel::engine {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineConfig config;
+        config.persistPreferences = false;
+        engine_ = std::make_unique<Engine>(config);
+        std::string error;
+        host_ = RenderHost::Create({false, kWidth, kHeight, "test"}, &error);
+        ASSERT_TRUE(host_) << error;
+        GameObject* cameraObject = engine_->CreateObject("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->GetTransform().SetLocalPosition({0, 0, -10});
+        camera_ = cameraObject->AddComponent<Camera>();
+        camera_->backgroundColor = {0, 0, 0.5f, 1};
+        camera_->fieldOfView = 60;
+    }
+    void TearDown() override {
+        host_.reset();
+        engine_.reset();
+        Screen::Reset();
+    }
+
+    void Draw() {
+        engine_->StepFrames(1, 1.0f / 60.0f);
+        host_->Render();
+        frame_ = host_->CaptureFrame();
+        ASSERT_TRUE(frame_);
+    }
+    Rgba At(int x, int y) const {
+        const auto& p = frame_->Rgba();
+        const std::size_t i = (static_cast<std::size_t>(y) * frame_->Width() + x) * 4;
+        return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+    }
+    // The screen pixel of a world point.
+    Rgba AtWorld(Vec3 world) const {
+        const Vec3 s = camera_->WorldToScreenPoint(world);
+        return At(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+
+    static std::shared_ptr<Mesh> Quad(bool facingCamera = true) {
+        auto mesh = std::make_shared<Mesh>("quad");
+        mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+        mesh->SetUv({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        if (facingCamera)
+            mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+        else
+            mesh->SetTriangles({0, 2, 1, 0, 3, 2});
+        return mesh;
+    }
+    MeshRenderer* AddMesh(const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 position, Color color) {
+        GameObject* o = engine_->CreateObject(name);
+        o->GetTransform().SetLocalPosition(position);
+        o->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+        auto* renderer = o->AddComponent<MeshRenderer>();
+        auto material = std::make_shared<Material>("Unlit/Color");
+        material->color = color;
+        renderer->SetSharedMaterial(material);
+        return renderer;
+    }
+
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+    std::unique_ptr<Engine> engine_;
+    std::shared_ptr<RenderHost> host_;
+    Camera* camera_ = nullptr;
+    std::shared_ptr<Texture> frame_;
+};
+
+TEST_F(SceneRendererTest, ClearsToTheCameraBackgroundAndDrawsAMeshWhereTheCameraProjectsIt) {
+    AddMesh("red", Quad(), {2, 0, 0}, {1, 0, 0, 1});
+    Draw();
+    const Rgba background = At(2, 2);
+    EXPECT_EQ(background.r, 0);
+    EXPECT_NEAR(background.b, 128, 1);
+    const Rgba quad = AtWorld({2, 0, 0});
+    EXPECT_EQ(quad.r, 255);
+    EXPECT_EQ(quad.b, 0);
+    EXPECT_NEAR(AtWorld({-2, 0, 0}).b, 128, 1) << "nothing left of the centre";
+    // The screen's origin is its bottom-left corner: a quad above the centre lands in the upper rows.
+    EXPECT_GT(camera_->WorldToScreenPoint({0, 3, 0}).y, kHeight / 2);
+}
+
+TEST_F(SceneRendererTest, BackFacesAreCulledAndDepthKeepsTheNearerSurface) {
+    AddMesh("away", Quad(false), {-2, 0, 0}, {0, 1, 0, 1});
+    AddMesh("far", Quad(), {2, 0, 2}, {1, 0, 0, 1});
+    AddMesh("near", Quad(), {2, 0, 0}, {1, 1, 0, 1});
+    Draw();
+    EXPECT_EQ(AtWorld({-2, 0, 0}).g, 0) << "a face turned away is not drawn";
+    const Rgba front = AtWorld({2, 0, 0});
+    EXPECT_EQ(front.r, 255);
+    EXPECT_EQ(front.g, 255) << "the nearer quad covers the farther one";
+}
+
+TEST_F(SceneRendererTest, UploadsAMeshOnceAndAgainOnlyWhenItChanges) {
+    auto mesh = Quad();
+    AddMesh("quad", mesh, {0, 0, 0}, {1, 1, 1, 1});
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().meshUploads, 1);
+    EXPECT_EQ(host_->Renderer().LastStats().drawCalls, 1);
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().meshUploads, 0);
+    mesh->SetColors({{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}});
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().meshUploads, 1);
+    EXPECT_EQ(AtWorld({0, 0, 0}).g, 0) << "vertex colours multiply the material colour";
+}
+
+TEST_F(SceneRendererTest, TexturesAreSampledAndATextureWithoutPixelsIsMagenta) {
+    auto checker = std::make_shared<Texture>(2, 1);
+    checker->SetPixel(0, 0, {1, 0, 0, 1});
+    checker->SetPixel(1, 0, {0, 1, 0, 1});
+    checker->Apply();
+    auto* textured = AddMesh("textured", Quad(), {-2, 0, 0}, {1, 1, 1, 1});
+    textured->SharedMaterial()->SetTexture(Material::kMainTexture, checker);
+    auto* broken = AddMesh("broken", Quad(), {2, 0, 0}, {1, 1, 1, 1});
+    broken->SharedMaterial()->SetTexture(Material::kMainTexture, std::make_shared<Texture>());
+    Draw();
+    EXPECT_GT(AtWorld({-2.6f, 0, 0}).r, 200);
+    EXPECT_GT(AtWorld({-1.4f, 0, 0}).g, 200);
+    const Rgba magenta = AtWorld({2, 0, 0});
+    EXPECT_EQ(magenta.r, 255);
+    EXPECT_EQ(magenta.g, 0);
+    EXPECT_EQ(magenta.b, 255);
+}
+
+TEST_F(SceneRendererTest, LinesAndTextsPutInkWhereTheyAre) {
+    GameObject* lineObject = engine_->CreateObject("line");
+    auto* line = lineObject->AddComponent<LineRenderer>();
+    line->SetPositions(std::vector<Vec3>{{-3, -2, 0}, {3, -2, 0}});
+    line->SetWidths(0.4f, 0.4f);
+    line->SetColors({1, 1, 0, 1}, {1, 1, 0, 1});
+    GameObject* label = engine_->CreateObject("label");
+    label->GetTransform().SetLocalPosition({0, 2, 0});
+    auto* text = label->AddComponent<Text3D>();
+    text->SetText("北京");
+    text->SetFontSize(2);
+    text->SetRectSize({6, 3});
+    text->SetColor({1, 1, 1, 1});
+    Draw();
+    const Rgba onLine = AtWorld({0, -2, 0});
+    EXPECT_GT(onLine.r, 200);
+    EXPECT_GT(onLine.g, 200);
+    // Somewhere across the label's box the glyphs are lighter than the background.
+    int ink = 0;
+    for (float x = -2.5f; x <= 2.5f; x += 0.05f)
+        for (float y = 1.0f; y <= 3.0f; y += 0.1f)
+            if (AtWorld({x, y, 0}).g > 128) ++ink;
+    EXPECT_GT(ink, 5);
+}
+
+TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
+    // A globe of radius 3 at the origin, the camera at z = -10.
+    const SceneRenderer::Occluder globe{{0, 0, 0}, 3};
+    struct Case {
+        Vec3 centre;
+        float size;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {{0, 0, 3.2f}, 0.2f, true},     // right behind the far pole
+        {{0, 0, -3.2f}, 0.2f, false},   // in front
+        {{3.6f, 0, 0.5f}, 0.2f, false}, // just past the rim: seen beside the globe
+        {{0, 0, 3.2f}, 8.0f, false},    // larger than the globe
+        {{6, 0, 5}, 0.5f, false},       // behind but outside the silhouette
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SceneRenderer::HiddenBehind(globe, {0, 0, -10}, Bounds(c.centre, Vec3(c.size))), c.hidden)
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z;
+
+    AddMesh("front", Quad(), {0, 0, -3.5f}, {1, 0, 0, 1});
+    AddMesh("behind", Quad(), {0, 0, 3.5f}, {0, 1, 0, 1});
+    host_->Renderer().SetOccluder(globe);
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().occluded, 1);
+    EXPECT_EQ(host_->Renderer().LastStats().drawCalls, 1);
+}
+
+TEST(PngWriterTest, WritesRowsTopDownAndRefusesBadInput) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zel-png-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // Two rows, bottom first: red at the bottom, blue at the top.
+    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    std::string error;
+    ASSERT_TRUE(WritePng(folder / "a.png", 2, 2, pixels, &error)) << error;
+    auto bytes = files::ReadAll(folder / "a.png");
+    ASSERT_TRUE(bytes);
+    auto texture = image::Decode(*bytes, true, &error);
+    ASSERT_TRUE(texture) << error;
+    EXPECT_EQ(texture->GetPixel(0, 0), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(texture->GetPixel(1, 1), (Color{0, 0, 1, 1}));
+    EXPECT_FALSE(WritePng(folder / "b.png", 3, 2, pixels, &error));
+    EXPECT_FALSE(std::filesystem::exists(folder / "b.png"));
+    EXPECT_FALSE(WritePng(folder / "missing" / "c.png", 2, 2, pixels, &error));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace zel::engine

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "frame/ZelSignals.h"
+#include "globe/ZelConversion.h"
+#include "InteractionFixture.h"
+
+namespace zel {
+namespace {
+
+using engine::TouchPhase;
+using engine::Vec2;
+using engine::Vec3;
+using ZelEarthInteractionTest = testing::InteractionFixture;
+
+TEST_F(ZelEarthInteractionTest, KeyPointsOfTheVisibleGlobe) {
+    const auto& k = interaction->KeyPoints();
+    EXPECT_NEAR(glm::length(k.highestWorldPoint), 0.5f, 1e-4f);
+    EXPECT_GT(k.highestScreenPoint.y, k.middleScreenPoint.y);
+    EXPECT_GT(k.middleScreenPoint.y, k.lowestScreenPoint.y);
+    EXPECT_NEAR(interaction->EarthVisibleMiddlePointScreenPosition().x, kWidth * 0.5f, 0.5f);
+    EXPECT_NEAR(glm::length(interaction->EarthVisibleMiddlePointWorldPostion()), 0.5f, 1e-3f);
+    // Unturned, the side facing the camera is longitude 180 on the equator.
+    EXPECT_NEAR(interaction->CenterScreenLatLon().x, 0.0f, 1.0f);
+    EXPECT_NEAR(std::abs(interaction->CenterScreenLatLon().y), 180.0f, 1.0f);
+}
+
+TEST_F(ZelEarthInteractionTest, ADragCarriesTheSurfaceWithTheFingerAndAFlickSpinsThenDecays) {
+    const Vec3 middle = interaction->EarthVisibleMiddlePointWorldPostion();
+    const Vec3 local = earth->GetTransform().InverseTransformPoint(middle);
+    const float x0 = camera->WorldToScreenPoint(middle).x;
+    // Slow drag (under sqrt(30) px a frame) to the right: no spin left behind.
+    Drag(Centre(), {4, 0}, 10);
+    const float x1 = camera->WorldToScreenPoint(earth->GetTransform().TransformPoint(local)).x;
+    EXPECT_GT(x1, x0 + 20) << "the surface moved right with the finger";
+    Step();
+    EXPECT_FALSE(interaction->IsRotating());
+
+    // A quick flick leaves a spin in the same direction, which decays to nothing.
+    Drag(Centre(), {30, 0}, 3);
+    EXPECT_GT(interaction->kineticEnergyX, 0);
+    EXPECT_TRUE(interaction->IsRotating());
+    const float before = camera->WorldToScreenPoint(earth->GetTransform().TransformPoint(local)).x;
+    engine_->StepFrames(1, 0.02f);  // one physics step
+    const float after = camera->WorldToScreenPoint(earth->GetTransform().TransformPoint(local)).x;
+    EXPECT_GT(after, before) << "the spin goes on the way the finger went";
+    for (int i = 0; i < 600 && interaction->IsRotating(); ++i) Step();
+    EXPECT_FALSE(interaction->IsRotating());
+}
+
+TEST_F(ZelEarthInteractionTest, SpinNeedsTenPixelsAndARestingFingerRestartsTheMeasurement) {
+    struct Case {
+        Vec2 step;
+        int frames;
+        bool spins;
+    };
+    const Case cases[] = {
+        {{9, 0}, 1, false},   // 9 pixels
+        {{10, 0}, 1, true},   // 10 pixels, at least 0.06 s
+        {{0, 12}, 1, true},   // vertical
+    };
+    for (const Case& c : cases) {
+        interaction->ResetSelfSpinParameters();
+        Drag(Centre(), c.step, c.frames);
+        EXPECT_EQ(interaction->kineticEnergyX != 0 || interaction->kineticEnergyY != 0, c.spins) << c.step.x << "," << c.step.y;
+    }
+    // Move fast, rest, then release after little more movement: no spin.
+    interaction->ResetSelfSpinParameters();
+    Drag(Centre(), {40, 0}, 3, false);
+    const Vec2 at = Centre() + Vec2(120, 0);
+    for (int i = 0; i < 5; ++i) Step(Finger(at, {0, 0}, TouchPhase::Stationary));
+    Step(Finger(at + Vec2(4, 0), {4, 0}, TouchPhase::Moved));
+    Step(Finger(at + Vec2(4, 0), {0, 0}, TouchPhase::Ended));
+    EXPECT_EQ(interaction->kineticEnergyX, 0);
+}
+
+TEST_F(ZelEarthInteractionTest, TiltStopsBeforeThePoleCrossesTheUpperPivot) {
+    // Drag down a long way: the globe tilts until its north pole reaches the upper pivot point.
+    for (int i = 0; i < 10; ++i) Drag(Centre(), {0, -40}, 10);
+    const Vec3 up = earth->GetTransform().Up();
+    const Vec3 pivot = interaction->KeyPoints().upperRotatePivotWorldPoint;
+    const float poleAngle = engine::math::SignedAngle(up, engine::math::Up(), engine::math::Right());
+    const float pivotAngle = engine::math::SignedAngle(pivot, engine::math::Up(), engine::math::Right());
+    EXPECT_LE(poleAngle, pivotAngle + 0.01f);
+}
+
+TEST_F(ZelEarthInteractionTest, FlyToBringsThePlaceToTheFrontNorthUpEvenFromTheAntipode) {
+    struct Case {
+        const char* name;
+        float lat, lon;
+    };
+    const Case cases[] = {{"Beijing", 39.9f, 116.4f}, {"front's antipode", 0.0f, 0.0f}, {"Moscow", 55.75f, 37.6f}};
+    for (const Case& c : cases) {
+        const Vec3 place = ZelConversion::GetSpherePointFromLatLon(Vec2(c.lat, c.lon));
+        interaction->FlyToLocation(place, 0.02f);
+        EXPECT_TRUE(interaction->IsFlyingToLocation());
+        for (int i = 0; i < 400 && interaction->IsFlyingToLocation(); ++i) engine_->StepFrames(1, 0.02f);
+        EXPECT_FALSE(interaction->IsFlyingToLocation()) << c.name;
+        const Vec3 now = earth->GetTransform().TransformPoint(place);
+        EXPECT_LT(glm::distance(now, ZelEarthInteraction::kFrontPoint), 0.03f) << c.name;
+        // North stays up: the globe's up axis leans neither left nor right.
+        EXPECT_NEAR(earth->GetTransform().Up().x, 0.0f, 1e-3f) << c.name;
+        controller->CameraZoom(-100000);
+    }
+}
+
+TEST_F(ZelEarthInteractionTest, InputBlocksAndTheUiTakeThePointer) {
+    interaction->RemoveInputBlock();
+    EXPECT_EQ(interaction->inputBlockedCount, 0);
+    interaction->AddInputBlock();
+    const engine::Quat before = earth->GetTransform().Rotation();
+    Drag(Centre(), {20, 0}, 5);
+    EXPECT_EQ(earth->GetTransform().Rotation(), before);
+    interaction->RemoveInputBlock();
+    engine::Input::SetPointerOverUiQuery([] { return true; });
+    Drag(Centre(), {20, 0}, 5);
+    EXPECT_EQ(earth->GetTransform().Rotation(), before);
+    engine::Input::SetPointerOverUiQuery(nullptr);
+    Drag(Centre(), {20, 0}, 5);
+    EXPECT_NE(earth->GetTransform().Rotation(), before);
+}
+
+struct SwipeLog {
+    int left = 0, right = 0, up = 0, down = 0;
+    void Left(Vec2, Vec2) { ++left; }
+    void Right(Vec2, Vec2) { ++right; }
+    void Up(Vec2, Vec2) { ++up; }
+    void Down(Vec2, Vec2) { ++down; }
+};
+
+TEST_F(ZelEarthInteractionTest, SwipesNeedSpeedAndLengthAndTiesGoVertical) {
+    auto* input = ZelInputManager::Instance;
+    ASSERT_NE(input, nullptr);
+    SwipeLog log;
+    input->swipeLeftEvent.AddListener(&log, &SwipeLog::Left);
+    input->swipeRightEvent.AddListener(&log, &SwipeLog::Right);
+    input->swipeUpEvent.AddListener(&log, &SwipeLog::Up);
+    input->swipeDownEvent.AddListener(&log, &SwipeLog::Down);
+    struct Case {
+        Vec2 step;
+        int frames;
+        int SwipeLog::*counter;
+    };
+    // 0.17 screen widths of 540 pixels is 91.8 pixels; 0.4 s is 24 frames.
+    const Case cases[] = {
+        {{20, 0}, 5, &SwipeLog::right}, {{-20, 0}, 5, &SwipeLog::left}, {{0, 20}, 5, &SwipeLog::up},
+        {{0, -20}, 5, &SwipeLog::down}, {{15, 15}, 5, &SwipeLog::up}, {{15, 0}, 5, nullptr},
+        {{4, 0}, 30, nullptr},
+    };
+    for (const Case& c : cases) {
+        const SwipeLog before = log;
+        Drag(Centre(), c.step, c.frames);
+        const int total = log.left + log.right + log.up + log.down - (before.left + before.right + before.up + before.down);
+        EXPECT_EQ(total, c.counter ? 1 : 0) << c.step.x << "," << c.step.y;
+        if (c.counter) EXPECT_EQ(log.*(c.counter), before.*(c.counter) + 1);
+    }
+}
+
+}  // namespace
+}  // namespace zel
