@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/JsonReader.h"
 
@@ -96,4 +101,30 @@ TEST(JsonReader, FieldsAreReadByTypeAndWrongTypesNameFileAndField) {
     EXPECT_EQ(r.Error(), "f.json: title should be a list, not a text");
     r.Get<int>("title", 0);
     EXPECT_EQ(r.Error(), "f.json: title should be a list, not a text") << "the first problem is kept";
+}
+
+// Every JSON text the app reads goes through this layer, so that nesting is capped and fields are
+// read by type: outside it only the settings (depth-checked first) and the save archive (likewise)
+// call the parser themselves. Tests, tools and fuzz targets are not the app.
+TEST(JsonReader, TheAppsReadersParseOnlyThroughThisLayer) {
+    namespace fs = std::filesystem;
+    const fs::path root = ZEL_SOURCE_DIR;
+    const std::set<std::string> allowed = {"engine/core/JsonReader.cpp", "engine/core/Settings.cpp", "sdk/CvnJsonArchive.cpp"};
+    std::vector<std::string> offenders;
+    for (const char* folder : {"engine", "sdk", "frame", "content", "globe", "interaction", "ui", "audio", "knowledge", "history",
+                               "engagement", "quiz", "minigames", "app"}) {
+        if (!fs::is_directory(root / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string relative = fs::relative(entry.path(), root).generic_string();
+            if (!entry.is_regular_file() || relative.find("/tests/") != std::string::npos || relative.find("/fuzz/") != std::string::npos)
+                continue;
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if ((text.find("json::parse(") != std::string::npos || text.find("Json::parse(") != std::string::npos) && !allowed.count(relative))
+                offenders.push_back(relative);
+        }
+    }
+    EXPECT_TRUE(offenders.empty()) << "parse through engine/core/JsonReader.h: " << ::testing::PrintToString(offenders);
 }
