@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/ZelSoundManager.h"
+#include "audio/ZelVocalTextDisplayManager.h"
 #include "content/MaroviDataAssets.h"
 #include "content/ZelAddressableManager.h"
 #include "content/ZelContentDataSets.h"
@@ -41,8 +42,17 @@
 #include "frame/ZelSceneSettings.h"
 #include "frame/ZelSpawnManager.h"
 #include "frame/ZelTimeUtil.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthMesh.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "globe/ZelEarthVisualControl.h"
+#include "globe/ZelFrontierDataAsset.h"
+#include "globe/ZelGeographyEarthModeManager.h"
+#include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
@@ -73,11 +83,14 @@ struct EditorData {
     std::string titleScene = "Title";
     std::map<std::string, SceneData> scenes;
     std::set<std::string> persistent;
-    // Editor-set fields of templates by template name: the data-set files a component references.
+    // Editor-set fields of templates by template name: the files a component references, and the
+    // few whole-number fields (kTemplateNumbers).
     std::map<std::string, std::map<std::string, std::string>> templateFiles;
-    int languageOverride = 0;
+    std::map<std::string, std::map<std::string, int>> templateNumbers;
     // The asset manager's skin references (Editor/EarthSkinMaterials.json).
     ZelEarthMapMaterialReferences earthSkins;
+    // The sound manager's music, effects and voice lines (Editor/SoundManager.json).
+    ZelSoundManagerSettings sound;
 
     const SceneData& Scene(const std::string& name) const {
         static const SceneData none;
@@ -90,7 +103,16 @@ struct EditorData {
         auto f = t->second.find(field);
         return f == t->second.end() ? std::string() : f->second;
     }
+    int TemplateNumber(const std::string& templateName, const std::string& field, int fallback) const {
+        auto t = templateNumbers.find(templateName);
+        if (t == templateNumbers.end()) return fallback;
+        auto f = t->second.find(field);
+        return f == t->second.end() ? fallback : f->second;
+    }
 };
+
+// Template fields that hold whole numbers; every other template field names a file.
+const std::set<std::string> kTemplateNumbers = {"languageOverride", "mapsUseZoomLevel"};
 
 // Reads the scene data through typed reads, so a wrong field stops the start with its name
 // instead of surfacing later, while a scene is being built.
@@ -104,8 +126,8 @@ std::optional<EditorData> ReadEditorData(const json& doc, const std::string& fil
         JsonReader fields(value, file, templates.FieldPath(name));
         auto& files = data.templateFiles[name];
         for (const auto& [field, v] : fields.Value().items()) {
-            if (field == "languageOverride") {
-                data.languageOverride = fields.Get<int>(field, 0);
+            if (kTemplateNumbers.count(field)) {
+                if (fields.Has(field)) data.templateNumbers[name][field] = fields.Get<int>(field, 0);
                 continue;
             }
             files[field] = fields.Get<std::string>(field, "");
@@ -159,6 +181,20 @@ void ConnectContentServices() {
         return std::make_shared<ZelCountryPhraseAudioClipPlayback>(clipKey);
     };
     ZelSceneHooks::copyStreamFile = &ZelStreamingAssetManager::CopyPackagedFile;
+    // The globe's zoom-driven looks follow the camera controller of the running scene.
+    ZelZoomSource::zoomLevel = [] {
+        auto* camera = Objects::FindFirst<ZelCameraController>(true);
+        return camera ? camera->GetZoomLevel() : -1.0f;
+    };
+    ZelZoomSource::zoomLevelChanged = []() -> Event<float, float>* {
+        auto* camera = Objects::FindFirst<ZelCameraController>(true);
+        return camera ? &camera->onZoomLevelChanged : nullptr;
+    };
+    // The sound manager picks the primordial earth's music by the map shown.
+    ZelSoundManagerHooks::currentPrimordialMap = [] {
+        return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
+                                                   : ePrimordialEarthGeochronologicMapType::LateTriassicMap;
+    };
 }
 
 // A template of a singleton manager: the component, its editor flag and its instance check.
@@ -176,6 +212,54 @@ template <class T>
 void RegisterPerSceneTemplate(TemplateRegistry& templates, const std::string& name) {
     templates.Register(name, ObjectTemplate{[](GameObject& o) { o.AddComponent<T>(); },
                                             [] { return Engine::Get().FindFirst<T>(true) != nullptr; }});
+}
+
+// The globe's country layer manager on the globe object, with its surfaces and labels roots (and the
+// globe mesh with its two skin slots, when the object has none yet),
+// the frontier data and colours read from the packaged folder, and the materials the country layer draws with.
+void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
+    const std::filesystem::path packaged = Engine::Get().Config().packagedPath;
+    std::shared_ptr<ZelFrontierDataAsset> frontier;
+    const std::string frontierFile = data.TemplateFile("EarthGeoManager", "frontierDataAsset");
+    if (!frontierFile.empty()) {
+        if (auto asset = ZelFrontierDataAsset::LoadFromFile(packaged / frontierFile)) frontier = std::make_shared<ZelFrontierDataAsset>(std::move(*asset));
+    }
+    CountryGeoColorSetting colors;
+    const std::string colorFile = data.TemplateFile("EarthGeoManager", "countryColoringSetting");
+    if (!colorFile.empty()) {
+        std::vector<std::string> warnings;
+        auto text = files::ReadAll(packaged / colorFile);
+        auto setting = text ? CountryGeoColorSetting::FromJsonText(*text, &warnings) : std::nullopt;
+        for (const auto& w : warnings) Log::Warning("[Scenes] " + colorFile + ": " + w);
+        if (setting) colors = std::move(*setting);
+        else Log::Warning("[Scenes] " + colorFile + " gives no country colours");
+    }
+    GameObject* surfaces = Objects::Create("SurfacesRoot", &o.GetTransform());
+    // The surfaces' flat triangles cut below the globe mesh's own; lifted a little they stay above it.
+    surfaces->GetTransform().SetLocalScale(Vec3(1.004f));
+    GameObject* labels = Objects::Create("LabelTextsRoot", &o.GetTransform());
+    labels->SetActive(false);
+    if (!o.GetTransform().Find(ZelEarthGeoManager::kEarthMeshName)) {
+        GameObject* mesh = Objects::Create(ZelEarthGeoManager::kEarthMeshName, &o.GetTransform());
+        mesh->AddComponent<MeshFilter>()->SetSharedMesh(MakeEarthMesh());
+        mesh->AddComponent<MeshRenderer>()->SetSharedMaterials({nullptr, nullptr});
+    }
+    auto material = [](const char* name, const char* shader, Color color) {
+        auto m = std::make_shared<Material>(shader);
+        m->name = name;
+        m->SetColor(Material::kColor, color);
+        return m;
+    };
+    o.AddComponentWith<ZelEarthGeoManager>([&](ZelEarthGeoManager& m) {
+        m.frontierDataAsset = frontier;
+        m.countryColoringSetting = std::move(colors);
+        m.hudMatCountry = material("HUD_Country", "Zel/CountryHighlight", Color(1.0f, 0.85f, 0.2f, 0.8f));
+        m.countryColoredAlphaMat = material("CountryColoredAlpha", "Zel/CountryColoredAlpha", Color(1, 1, 1, 1));
+        m.countryColoredAlphaMat->MakeTransparent();
+        m.outlineMat = material("CountryOutline", "Zel/CountryOutline", Color(1, 1, 1, 1));
+        m.surfacesRoot = surfaces;
+        m.labelTextsRoot = labels;
+    });
 }
 
 void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
@@ -240,7 +324,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                        ObjectTemplate{[&data](GameObject& o) {
                                           o.AddComponentWith<ZelLocalizationManager>([&](ZelLocalizationManager& m) {
                                               m.persistentDuringSceneChange = data.persistent.count("LocalizationManager") != 0;
-                                              const int language = data.languageOverride;
+                                              const int language = data.TemplateNumber("LocalizationManager", "languageOverride", 0);
                                               if (language >= 0 && language <= 2) m.languageOverride = static_cast<eZelForceLanguage>(language);
                                           });
                                       },
@@ -256,7 +340,14 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                             [] { return ZelAddressableManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelDeviceManager>(templates, "DeviceManager", data);
     RegisterSingletonTemplate<ZelPreferenceManager>(templates, "PreferenceManager", data);
-    RegisterSingletonTemplate<ZelSoundManager>(templates, "SoundManager", data);
+    templates.Register("SoundManager", ObjectTemplate{[&data](GameObject& o) {
+                                                          bool persistent = data.persistent.count("SoundManager") != 0;
+                                                          o.AddComponentWith<ZelSoundManager>([&](ZelSoundManager& m) {
+                                                              m.persistentDuringSceneChange = persistent;
+                                                              m.sceneSettings = data.sound;
+                                                          });
+                                                      },
+                                                      [] { return ZelSoundManager::Instance != nullptr; }});
     RegisterSingletonTemplate<ZelVocalTextDisplayManager>(templates, "VocalTextDisplayManager", data);
     RegisterSingletonTemplate<ZelSocialMediaManager>(templates, "SocialMediaManager", data);
     RegisterSingletonTemplate<ZelTelemetryManager>(templates, "TelemetryManager", data);
@@ -271,6 +362,59 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
+
+    RegisterSingletonTemplate<ZelEarthThemeManager>(templates, "EarthThemeManager", data);
+    RegisterSingletonTemplate<ZelGeographyEarthModeManager>(templates, "GeographyEarthModeManager", data);
+    templates.Register("EarthGeoManager", ObjectTemplate{[&data](GameObject& o) { BuildEarthGeoManager(o, data); },
+                                                         [] { return ZelEarthGeoManager::Instance != nullptr; }});
+    // The grid's line templates: mesh lines (circles, meridians, date line) and polylines in the grid
+    // parent's space (nine-dash line, India-Pakistan lines).
+    templates.Register("GridMeshLine", [](GameObject& o) {
+        auto line = std::make_shared<Material>("Zel/GridLine");
+        line->name = "GridLine";
+        line->SetColor(Material::kColor, Color(1, 1, 1, 0.35f));
+        line->MakeTransparent();
+        o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(line));
+    });
+    templates.Register("GridPolyline", [](GameObject& o) {
+        auto line = std::make_shared<Material>("Zel/Line");
+        line->name = "GridPolyline";
+        line->MakeTransparent();
+        auto* renderer = o.AddComponent<LineRenderer>();
+        renderer->SetUseWorldSpace(false);
+        renderer->SetWidths(0.0015f, 0.0015f);
+        renderer->SetSharedMaterial(std::move(line));
+    });
+    // The grid turns with the globe: its parent hangs under the earth geo manager when there is one.
+    templates.Register("GridManager", ObjectTemplate{[](GameObject& o) {
+                                                     Transform* globe = ZelEarthGeoManager::Instance
+                                                                            ? &ZelEarthGeoManager::Instance->GetGameObject().GetTransform()
+                                                                            : &o.GetTransform();
+                                                     GameObject* gridParent = Objects::Create("GridRoot", globe);
+                                                     o.AddComponentWith<ZelGridManager>([&](ZelGridManager& g) {
+                                                         g.gridParent = gridParent;
+                                                         g.latitudeParams.anglesToDraw = {-75, -60, -45, -30, -15, 15, 30, 45, 60, 75};
+                                                         for (ZelGridDrawParameters* p :
+                                                              std::initializer_list<ZelGridDrawParameters*>{
+                                                                  &g.equatorParams, &g.idlParams, &g.latitudeParams, &g.longitudeParams,
+                                                                  &g.arcticCircleParams, &g.antarcticCircleParams, &g.tropicOfCancerParams,
+                                                                  &g.tropicOfCapricornParams})
+                                                             p->lineTemplate = "GridMeshLine";
+                                                         g.nineDashLineParams.lineTemplate = "GridPolyline";
+                                                         g.indiaPakistanExtraLinesParams.lineTemplate = "GridPolyline";
+                                                         g.idlParams.elevationRatio = 0.002f;
+                                                         g.indiaPakistanExtraLinesParams.elevationRatio = 0.002f;
+                                                         g.nineDashLineParams.elevationRatio = 0.002f;
+                                                     });
+                                                 },
+                                                 [] { return ZelGridManager::Instance != nullptr; }});
+    templates.Register("EarthVisualControl", ObjectTemplate{[&data](GameObject& o) {
+                                                                o.AddComponentWith<ZelEarthVisualControl>([&](ZelEarthVisualControl& c) {
+                                                                    c.mapsUseZoomLevel = static_cast<ZelEarthVisualControl::eEarthMapType>(
+                                                                        data.TemplateNumber("EarthVisualControl", "mapsUseZoomLevel", 0));
+                                                                });
+                                                            },
+                                                            [] { return Engine::Get().FindFirst<ZelEarthVisualControl>(true) != nullptr; }});
 
     // Stands in for the earth glow until the globe items draw it.
     templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });
@@ -343,13 +487,15 @@ GameObject* MakeEarth() {
     return earth;
 }
 
-void BuildMain(const SceneData& scene) {
+void BuildMain(const SceneData& scene, const EditorData& data) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
+    // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
+    GameObject* earth = MakeEarth();
+    BuildEarthGeoManager(*earth, data);
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
-    MakeEarth();
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform().SetPosition({0, 0, -1.7f});
@@ -413,6 +559,12 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         data.earthSkins = ZelEarthMapMaterialReferences::FromJsonText(*skins, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] EarthSkinMaterials.json: " + w);
     }
+    data.sound = {};
+    if (auto sound = files::ReadAll(contentFolder / "Editor" / "SoundManager.json")) {
+        std::vector<std::string> warnings;
+        data.sound = ZelSoundManagerSettings::FromJsonText(*sound, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] SoundManager.json: " + w);
+    }
     // The asset manager keeps the clips of the music and narration now playing.
     ZelAddressableManagerHooks::playingClipKeys = [] {
         std::array<std::string, 3> keys{};
@@ -429,7 +581,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });
-    scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName)); });
+    scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName), data); });
     scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [=](Scene&) { BuildTurnTable(sceneData(ZelConstants::kTurnTableSceneName)); });
     for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName,
                                     ZelConstants::kARModelsSceneName}) {

@@ -2,11 +2,20 @@
 // a display exists, headless otherwise; `--screenshot` draws the last frame off-screen into a PNG.
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]
-//            [--window] [--screenshot FILE.png] [--size WxH]
+//            [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]
+//            [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]
+//
+// Sound goes to the sound device of a paced run (no --frames) where one exists, else to the null
+// output stepped by the engine clock. --narrate-country says a country's names and description
+// once the main scene has started, with its subtitles in the log. --theme (knowledge, geography,
+// history, primordial) changes the globe's theme once the globe scene has started, as the theme
+// selection would.
+//
+// --input feeds scripted drags, taps, keys and fly-tos to the given frames (app/ZelInputScript.h).
 //
 // The content folder (default: the sample in data/, or ZEL_CONTENT_DIR) holds the packaged files;
-// what the build generates (spoken clips, the sample content host) is looked up after it in the
-// generated folder (default: this build's Generated/, or ZEL_GENERATED_DIR).
+// what the build generates (spoken clips, music, sounds, the sample content host) is looked up
+// after it in the generated folder (default: this build's Generated/, or ZEL_GENERATED_DIR).
 
 #include <chrono>
 #include <csignal>
@@ -18,6 +27,10 @@
 #include <thread>
 
 #include "app/ZelAppScenes.h"
+#include "app/ZelNarrationLog.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "app/ZelInputScript.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/core/Engine.h"
@@ -26,6 +39,8 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
 #include "engine/assets/AssetDelivery.h"
+#include "frame/ZelSignals.h"
+#include "globe/ZelEarthThemeManager.h"
 #include "sdk/CvnSaveLoadManager.h"
 #include "sdk/CvnWSCore.h"
 
@@ -51,7 +66,22 @@ struct Options {
     std::optional<fs::path> screenshot;
     int width = 1280;
     int height = 720;
+    std::optional<std::string> audio;
+    std::string narrateCountry;
+    std::optional<zel::eEarthTheme> theme;
+    std::optional<fs::path> input;
 };
+
+bool gGlobeSceneStarted = false;
+void OnGameSceneHasStarted() { gGlobeSceneStarted = true; }
+
+std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
+    if (name == "knowledge") return zel::eEarthTheme::KnowledgeEarth;
+    if (name == "geography") return zel::eEarthTheme::GeographyEarth;
+    if (name == "history") return zel::eEarthTheme::HistoryEarth;
+    if (name == "primordial") return zel::eEarthTheme::PrimordialEarth;
+    return std::nullopt;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
@@ -121,6 +151,10 @@ int main(int argc, char** argv) {
             auto v = value("--generated-dir");
             if (!v || v->empty()) return Fail("--generated-dir needs a folder");
             options.generatedDir = *v;
+        } else if (arg == "--theme") {
+            auto v = value("--theme");
+            options.theme = v ? ParseTheme(*v) : std::nullopt;
+            if (!options.theme) return Fail("--theme needs knowledge, geography, history or primordial");
         } else if (arg == "--window") {
             options.window = true;
         } else if (arg == "--screenshot") {
@@ -131,14 +165,34 @@ int main(int argc, char** argv) {
             auto v = value("--size");
             if (!v || !ParseSize(*v, options.width, options.height))
                 return Fail("--size needs WIDTHxHEIGHT, for example 1280x720");
+        } else if (arg == "--audio") {
+            auto v = value("--audio");
+            if (!v || (*v != "device" && *v != "null")) return Fail("--audio is device or null");
+            options.audio = *v;
+        } else if (arg == "--narrate-country") {
+            auto v = value("--narrate-country");
+            if (!v || v->empty()) return Fail("--narrate-country needs a country's item id");
+            options.narrateCountry = *v;
+        } else if (arg == "--input") {
+            auto v = value("--input");
+            if (!v || v->empty()) return Fail("--input needs a script file");
+            options.input = fs::path(*v);
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n"
-                "                [--window] [--screenshot FILE.png] [--size WxH]\n");
+                "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
+                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
         }
+    }
+
+    std::optional<zel::app::ZelInputScript> script;
+    if (options.input) {
+        std::string scriptError;
+        script = zel::app::ZelInputScript::Load(*options.input, &scriptError);
+        if (!script) return Fail(scriptError);
     }
 
     fs::path settingsFile = options.settings.value_or(options.contentDir / "settings.sample.json");
@@ -168,7 +222,14 @@ int main(int argc, char** argv) {
     config.platform = RuntimePlatform::Android;
     const bool paced = !options.frames.has_value();
     if (paced) config.clock = std::make_shared<SystemClock>();
+    // A frame-stepped run simulates frame time only: its wall clock starts at the real time.
+    else config.clock = std::make_shared<ManualClock>(std::chrono::system_clock::now());
     Engine engine(config);
+    AudioSystemConfig audioConfig;
+    const std::string audioChoice = options.audio.value_or(paced ? "device" : "null");
+    audioConfig.output = audioChoice == "device" ? AudioSystemConfig::Output::DeviceOrNull : AudioSystemConfig::Output::Null;
+    AudioSystem audio(audioConfig);
+    Log::Info(std::string("[Audio] output: ") + audio.Output().Name() + ", " + std::to_string(audio.Mixer().Format().sampleRate) + " Hz");
 
     // This machine plays the device: the native side answers as a desktop stand-in.
     DesktopNativeSettings native;
@@ -197,12 +258,18 @@ int main(int argc, char** argv) {
     engine.Scenes().AddSceneLoadedListener([](Scene& scene, LoadSceneMode mode) {
         Log::Info("[Scene] loaded '" + scene.Name() + "'" + (mode == LoadSceneMode::Additive ? " (additive)" : ""));
     });
+    GameObject* narration = Objects::Create("NarrationLog");
+    Objects::DontDestroyOnLoad(narration);
+    narration->AddComponentWith<zel::app::ZelNarrationLog>([&](zel::app::ZelNarrationLog& log) { log.countryToNarrate = options.narrateCountry; });
     engine.Scenes().LoadSceneImmediate(zel::app::TitleSceneName(), LoadSceneMode::Single);
+
+    zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
 
     const float step = 1.0f / 60.0f;
     long long frame = 0;
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
+        if (script) script->Apply(frame);
         if (renderer && renderer->Context().IsWindow()) {
             // The window paces itself by its buffer swaps.
             if (!renderer->PumpEvents()) break;
@@ -217,8 +284,17 @@ int main(int argc, char** argv) {
             engine.StepFrames(1, step);
         }
         ++frame;
+        // A frame after the start, so that the scene's own first theme change has begun.
+        if (options.theme && gGlobeSceneStarted && zel::ZelEarthThemeManager::Instance) {
+            Log::Info("[zelglobe] theme " + std::to_string(static_cast<int>(*options.theme)) + " asked for");
+            zel::ZelEarthThemeManager::Instance->SetTheme(*options.theme);
+            options.theme.reset();
+        }
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
+    audio.CatchUp();
+    if (NullAudioOutput* null = audio.Null())
+        Log::Info("[Audio] null output: " + std::to_string(null->Consumed()) + " frames consumed, peak level " + std::to_string(null->Peak()));
     int exitCode = 0;
     if (options.screenshot) {
         renderer->Render();

@@ -165,6 +165,14 @@ bool ZelAddressableManager::HasLoadedDefaultEarthSkinMaterials() {
 }
 
 void ZelAddressableManager::LoadEarthMapMaterial(eEarthMapType map, int index) {
+    EarthHalfAction toHook = [](bool isLeft, const std::shared_ptr<Material>& material) {
+        if (ZelAddressableManagerHooks::onEarthMapMaterialLoaded) ZelAddressableManagerHooks::onEarthMapMaterialLoaded(isLeft, material);
+    };
+    LoadEarthMapMaterial(map, index, std::move(toHook), nullptr);
+}
+
+void ZelAddressableManager::LoadEarthMapMaterial(eEarthMapType map, int index, EarthHalfAction onHalf,
+                                                 std::function<void(const std::string&)> onFailed) {
     auto& s = earthSkinMaterials;
     AssetReferenceMaterial* left = nullptr;
     AssetReferenceMaterial* right = nullptr;
@@ -207,22 +215,30 @@ void ZelAddressableManager::LoadEarthMapMaterial(eEarthMapType map, int index) {
         default:
             break;
     }
-    if (!left || !right || !left->RuntimeKeyIsValid() || !right->RuntimeKeyIsValid()) return;
-    HandOverMaterial(*left, true);
-    HandOverMaterial(*right, false);
+    if (!left || !right || !left->RuntimeKeyIsValid() || !right->RuntimeKeyIsValid()) {
+        if (onFailed) onFailed("no skin reference for map " + std::to_string(static_cast<int>(map)) + " index " + std::to_string(index));
+        return;
+    }
+    HandOverMaterial(*left, true, onHalf, onFailed);
+    HandOverMaterial(*right, false, onHalf, onFailed);
 }
 
-void ZelAddressableManager::HandOverMaterial(AssetReferenceMaterial& reference, bool isLeft) {
+void ZelAddressableManager::HandOverMaterial(AssetReferenceMaterial& reference, bool isLeft, const EarthHalfAction& onHalf,
+                                             const std::function<void(const std::string&)>& onFailed) {
     if (auto material = reference.Asset()) {
-        if (ZelAddressableManagerHooks::onEarthMapMaterialLoaded) ZelAddressableManagerHooks::onEarthMapMaterialLoaded(isLeft, material);
+        if (onHalf) onHalf(isLeft, material);
         return;
     }
     // A reference left holding a failed load tries again.
     if (reference.IsValid() && reference.IsDone()) reference.ReleaseAsset();
     WeakRef<ZelAddressableManager> self(this);
-    reference.LoadAssetAsync().Completed([self, isLeft](const AssetHandle<Material>& done) {
-        if (!self || !done.Succeeded() || !done.Result()) return;
-        if (ZelAddressableManagerHooks::onEarthMapMaterialLoaded) ZelAddressableManagerHooks::onEarthMapMaterialLoaded(isLeft, done.Result());
+    reference.LoadAssetAsync().Completed([self, isLeft, onHalf, onFailed](const AssetHandle<Material>& done) {
+        if (!self) return;
+        if (!done.Succeeded() || !done.Result()) {
+            if (onFailed) onFailed(std::string(isLeft ? "left" : "right") + " skin half did not load: " + done.Error());
+            return;
+        }
+        if (onHalf) onHalf(isLeft, done.Result());
     });
 }
 

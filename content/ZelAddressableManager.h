@@ -86,6 +86,10 @@ public:
 
     // ---- Globe skins ----
     void LoadEarthMapMaterial(eEarthMapType map, int index);
+    // The same with the caller's own actions: each half as it arrives, or why the pair cannot load
+    // (no reference for the map and index, or a failed load).
+    using EarthHalfAction = std::function<void(bool isLeft, const std::shared_ptr<engine::Material>& material)>;
+    void LoadEarthMapMaterial(eEarthMapType map, int index, EarthHalfAction onHalf, std::function<void(const std::string&)> onFailed);
     bool HasLoadedDefaultEarthSkinMaterials();
     AssetReferenceMaterial& GetKnowledgeMapMaterial_L();
     AssetReferenceMaterial& GetKnowledgeMapMaterial_R();
@@ -135,7 +139,8 @@ private:
     engine::Routine DelayedUnloadRoutine(float seconds);
     engine::Routine CheckDownloadSizeRoutine();
     void StartSizeCheck();
-    void HandOverMaterial(AssetReferenceMaterial& reference, bool isLeft);
+    void HandOverMaterial(AssetReferenceMaterial& reference, bool isLeft, const EarthHalfAction& onHalf,
+                          const std::function<void(const std::string&)>& onFailed);
     static void ReleaseReferences(const std::vector<AssetReferenceMaterial*>& references);
 
     std::map<std::string, std::vector<ClipAction>> clipLoadsInFlight_;

@@ -58,7 +58,7 @@ void ZelDeviceManager::OnCreated() {
 
 void ZelDeviceManager::OnStarted() {
     if (Instance != this) return;
-    StartRoutine(StartUpRoutine());
+    StartRoutineWhenActive(StartUpRoutine());
 }
 
 engine::Routine ZelDeviceManager::StartUpRoutine() {

@@ -40,7 +40,7 @@ void ZelGameInstance::OnCreated() {
     subscribed_ = true;
 
     Objects::DontDestroyOnLoad(&GetGameObject());
-    StartRoutine(RecordGameStats());
+    StartRoutineWhenActive(RecordGameStats());
 }
 
 void ZelGameInstance::OnDestroyed() {
@@ -94,6 +94,12 @@ std::vector<ZelManagerBase*> ZelGameInstance::ManagersNotInitialized() const {
 }
 
 void ZelGameInstance::LoadSceneSingle(const std::string& sceneName, ProgressCallback onProgress, CompleteCallback onComplete) {
+    // A name the engine does not know is refused before the running scene is asked to leave:
+    // otherwise the app would leave its scene for nothing and report a load that never happened.
+    if (!Engine::Get().Scenes().HasScene(sceneName)) {
+        Log::Error("[ZelGameInstance] cannot load scene '" + sceneName + "': no scene of that name exists; the running scene stays");
+        return;
+    }
     if (sceneName == ZelConstants::kMainSceneName) mainSceneStartLoadTime = Time::UtcNow();
     ZelGameManagerBase* gameManager = Engine::Get().FindFirst<ZelGameManagerBase>();
     if (!gameManager) {
@@ -111,7 +117,7 @@ void ZelGameInstance::LoadSceneSingle(const std::string& sceneName, ProgressCall
 }
 
 void ZelGameInstance::StartLoad(const std::string& sceneName, ProgressCallback onProgress, CompleteCallback onComplete) {
-    StartRoutine(LoadSceneRoutine(sceneName, std::move(onProgress), std::move(onComplete)));
+    StartRoutineWhenActive(LoadSceneRoutine(sceneName, std::move(onProgress), std::move(onComplete)));
 }
 
 Routine ZelGameInstance::LoadSceneRoutine(std::string sceneName, ProgressCallback onProgress, CompleteCallback onComplete) {

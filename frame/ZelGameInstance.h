@@ -53,6 +53,7 @@ public:
     std::vector<ZelManagerBase*> ManagersNotInitialized() const;
 
     // The only way the app changes its scene: asks the running scene's game manager to leave first.
+    // An unknown scene name is logged and changes nothing (no leaving, no callbacks).
     void LoadSceneSingle(const std::string& sceneName, ProgressCallback onProgress = {}, CompleteCallback onComplete = {});
 
     // The server-corrected time in UTC+8 (local time when the server clock is not there yet).

@@ -51,7 +51,7 @@ void ZelMainSceneLaunchLoadingScreen::OnPhysicsStep(float stepSeconds) {
 }
 
 void ZelMainSceneLaunchLoadingScreen::Show() {
-    if (progressBar) progressBar->SetProgress(DisplayedProgress(), false);
+    if (IZelProgressBar* bar = progressBar.Get()) bar->SetProgress(DisplayedProgress(), false);
 }
 
 void ZelMiniGameSceneLaunchLoadingScreen::OnCreated() {

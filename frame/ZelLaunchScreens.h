@@ -10,7 +10,7 @@
 
 namespace zel {
 
-// A progress bar the launch screen drives (the boat bar of the UI).
+// A progress bar the launch screen drives (the boat bar of the UI); implemented by components.
 class IZelProgressBar {
 public:
     virtual ~IZelProgressBar() = default;
@@ -23,9 +23,10 @@ class ZelMainSceneLaunchLoadingScreen : public zel::engine::Component {
 public:
     zel::engine::WeakRef<zel::engine::GameObject> padLoadingScreen;
     zel::engine::WeakRef<zel::engine::GameObject> phoneLoadingScreen;
-    IZelProgressBar* padProgressBar = nullptr;
-    IZelProgressBar* phoneProgressBar = nullptr;
-    IZelProgressBar* progressBar = nullptr;
+    // Bars of the UI folder, held weakly: they may go before the screen does.
+    zel::engine::WeakRef<IZelProgressBar> padProgressBar;
+    zel::engine::WeakRef<IZelProgressBar> phoneProgressBar;
+    zel::engine::WeakRef<IZelProgressBar> progressBar;
     MainSceneLaunchEvents currentStage = MainSceneLaunchEvents::Created;
     float currentProgress = 0;
     std::map<MainSceneLaunchEvents, float> launchEventsPercentage = {

@@ -38,7 +38,7 @@ void ZelMainSceneGameManager::OnCreated() {
     }
     if (Application::IsAndroid()) {
         if (mainCameraAdditionalData) mainCameraAdditionalData->renderPostProcessing = false;
-        StartRoutine(CopySharePicturesRoutine());
+        StartRoutineWhenActive(CopySharePicturesRoutine());
     }
 }
 
@@ -73,7 +73,7 @@ void ZelMainSceneGameManager::OnSceneLoaded(Scene& scene, LoadSceneMode) {
     if (scene.Name() == ZelConstants::kMainSceneName) {
         if (gameState() != eZelGameState::WaitingToStart) SetGameState(eZelGameState::WaitingToStart);
     } else if (scene.Name() == ZelConstants::kTurnTableSceneName) {
-        if (IZelTurnTableSceneClient* turnTable = ZelSceneHooks::turnTable) {
+        if (IZelTurnTableSceneClient* turnTable = ZelSceneHooks::turnTable.Get()) {
             turnTable->DoInitialize();
             if (Camera* camera = turnTable->TurnTableCamera()) {
                 turntableCameraAdditioanData = &camera->GetRenderData();
@@ -100,7 +100,10 @@ void ZelMainSceneGameManager::OnGameSceneIsPreparingForStart() {
     if (sceneSettings) MainSceneSettings = dynamic_cast<ZelMainSceneSettings*>(sceneSettings);
 }
 
-float ZelMainSceneGameManager::GetZoomLevel() const { return cameraController ? cameraController->GetZoomLevel() : 0.0f; }
+float ZelMainSceneGameManager::GetZoomLevel() const {
+    const IZelZoomLevelSource* source = cameraController.Get();
+    return source ? source->GetZoomLevel() : 0.0f;
+}
 
 void ZelMainSceneGameManager::EnableColorAdjustments(bool enable) {
     if (mainPostProcess_ColorAdjustments) mainPostProcess_ColorAdjustments->active = enable;

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Object.h"
 #include "engine/scene/Camera.h"
 #include "engine/core/Tasks.h"
 #include "frame/ZelGameManagerBase.h"
+#include "frame/ZelSceneHooks.h"
 #include "frame/ZelSingleton.h"
 
 namespace zel {
 
 class ZelMainSceneSettings;
-class IZelZoomLevelSource;
 
 class ZelMainSceneGameManager : public ZelGameManagerBase, public ZelSingleton<ZelMainSceneGameManager> {
 public:
@@ -24,7 +25,8 @@ public:
     zel::engine::CameraRenderData* turntableCameraAdditioanData = nullptr;
     int kNormalRendererIndex = 0;
     int kDofRendererIndex = 1;
-    IZelZoomLevelSource* cameraController = nullptr;
+    // The camera controller of the interaction folder, held weakly.
+    zel::engine::WeakRef<IZelZoomLevelSource> cameraController;
 
     void OnCreated() override;
     void OnDestroyed() override;

@@ -12,7 +12,7 @@ void ZelManagerBase::OnCreated() {
     if (ZelGameInstance::Instance)
         ZelGameInstance::Instance->AddManager(this);
     else
-        StartRoutine(DelayedRegisterWithGameInstance());
+        StartRoutineWhenActive(DelayedRegisterWithGameInstance());  // an inactive manager joins once activated
     if (persistentDuringSceneChange) Objects::DontDestroyOnLoad(&GetGameObject());
     AddListeners();
 }

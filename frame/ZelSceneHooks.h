@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/Object.h"
 #include "engine/scene/Camera.h"
 
 namespace zel {
 
-// The main camera's zoom source (the camera controller).
+// The main camera's zoom source (the camera controller, a component).
 class IZelZoomLevelSource {
 public:
     virtual ~IZelZoomLevelSource() = default;
@@ -18,7 +19,7 @@ public:
     virtual float GetZoomLevel() const = 0;
 };
 
-// What the globe scene's game manager needs of the model-viewer scene's turntable manager.
+// What the globe scene's game manager needs of the model-viewer scene's turntable manager (a component).
 class IZelTurnTableSceneClient {
 public:
     virtual ~IZelTurnTableSceneClient() = default;
@@ -27,8 +28,8 @@ public:
 };
 
 struct ZelSceneHooks {
-    // Set by the turntable manager while it lives.
-    static inline IZelTurnTableSceneClient* turnTable = nullptr;
+    // Set by the turntable manager; reads as unset once it is destroyed.
+    static inline zel::engine::WeakRef<IZelTurnTableSceneClient> turnTable;
     // Copies a packaged file into the data folder; calls back once the copy has finished, whatever its result.
     static inline std::function<void(const std::filesystem::path& packagedRelative, const std::filesystem::path& destination,
                                      std::function<void(bool copied)> onFinished)>

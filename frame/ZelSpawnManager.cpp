@@ -45,6 +45,19 @@ int ZelSpawnManager::SystemFlags() {
 void ZelSpawnManager::OnCreated() {
     if (!ClaimSingleton(this)) return;
     ZelManagerBase::OnCreated();
+    // Spawning is watched by routines of this spawner: an inactive one spawns once activated.
+    if (GetGameObject().IsActiveInHierarchy())
+        SpawnAll();
+    else
+        StartRoutineWhenActive(SpawnWhenActivated());
+}
+
+Routine ZelSpawnManager::SpawnWhenActivated() {
+    SpawnAll();
+    co_return;
+}
+
+void ZelSpawnManager::SpawnAll() {
     auto sorted = assetSpawns;
     std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.spawnOrder > b.spawnOrder; });
     const int flags = SystemFlags();
@@ -61,7 +74,8 @@ void ZelSpawnManager::OnDestroyed() {
 }
 
 void ZelSpawnManager::Track(std::shared_ptr<InstantiateOperation> op, const ZelSpawnFromAddressableData& entry) {
-    StartRoutine(WatchSpawn(std::move(op), entry));
+    // The spawner is active here (spawning waits for that), so the watch always starts.
+    StartRoutineWhenActive(WatchSpawn(std::move(op), entry));
 }
 
 Routine ZelSpawnManager::WatchSpawn(std::shared_ptr<InstantiateOperation> op, ZelSpawnFromAddressableData entry) {
@@ -80,7 +94,8 @@ Routine ZelSpawnManager::WatchSpawn(std::shared_ptr<InstantiateOperation> op, Ze
     if (entry.spawnOnlyOnceDuringGamePlay && ZelGameInstance::Instance)
         ZelGameInstance::Instance->oneTimeSpawns.emplace_back(object);
     ++finished_;
-    if (!entry.parentGameTag.empty()) StartRoutine(ReparentRoutine(WeakRef<GameObject>(object), entry.parentGameTag));
+    if (!entry.parentGameTag.empty())
+        StartRoutineWhenActive(ReparentRoutine(WeakRef<GameObject>(object), entry.parentGameTag));
 }
 
 Routine ZelSpawnManager::ReparentRoutine(WeakRef<GameObject> object, std::string tag) {

@@ -81,6 +81,8 @@ public:
 
 private:
     friend struct ZelSpawnFromAddressableData;
+    void SpawnAll();
+    zel::engine::Routine SpawnWhenActivated();
     void Track(std::shared_ptr<zel::engine::InstantiateOperation> op, const ZelSpawnFromAddressableData& entry);
     zel::engine::Routine WatchSpawn(std::shared_ptr<zel::engine::InstantiateOperation> op, ZelSpawnFromAddressableData entry);
     zel::engine::Routine ReparentRoutine(zel::engine::WeakRef<zel::engine::GameObject> object, std::string tag);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "sdk/CvnDateTime.h"
@@ -58,6 +59,9 @@ public:
 
     virtual ~CvnArchive() = default;
     virtual bool IsReading() const = 0;
+    // The version of the innermost record being written (its GetVersion) or read (the version it
+    // was saved with; 1 for files that stored none).
+    uint32_t Version() const { return version_; }
 
     template <class T>
     void Field(std::string_view name, T& value);
@@ -83,18 +87,30 @@ public:
     virtual void EndObject() = 0;
     // Reading makes the stored type through the registry (null when none was stored).
     virtual void Record(std::string_view name, std::shared_ptr<CvnRecord>& record) = 0;
+    // Reading: finds the named field of the record or struct being read; false when it holds none
+    // (the member then keeps its value). Writing, and inside lists and maps: true.
+    virtual bool Locate(std::string_view name) {
+        (void)name;
+        return true;
+    }
 
 protected:
+    // Sets the version of the record being entered; returns the enclosing one to restore.
+    uint32_t EnterVersion(uint32_t version) { return std::exchange(version_, version); }
+    void RestoreVersion(uint32_t version) { version_ = version; }
     // Depth bookkeeping for the containers; throws past kMaxDepth.
     void Enter();
     void Leave() { --depth_; }
 
 private:
     int depth_ = 0;
+    uint32_t version_ = 1;
 };
 
 template <class T>
 void CvnArchive::Field(std::string_view name, T& value) {
+    // A field the stored record lacks (added since it was saved) keeps its value.
+    if (!name.empty() && !Locate(name)) return;
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
                   std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
                   std::is_same_v<T, CvnDateTime> || std::is_same_v<T, WebService::CvnValue>) {

@@ -252,7 +252,11 @@ void CvnBinaryWriter::Record(std::string_view name, std::shared_ptr<CvnRecord>& 
     Enter();
     U8(1);
     Text(type);
+    uint32_t version = record->GetVersion();
+    U32(version);
+    uint32_t outer = EnterVersion(version);
     record->Serialize(*this);
+    RestoreVersion(outer);
     U8(kEnd);
     Leave();
 }
@@ -302,7 +306,103 @@ void CvnBinaryReader::ExpectMagic() {
     if (in_.substr(0, CvnBinaryArchive::kMagic.size()) != CvnBinaryArchive::kMagic) Fail("not a save file");
     pos_ = CvnBinaryArchive::kMagic.size();
     uint8_t version = U8();
-    if (version != CvnBinaryArchive::kVersion) Fail("unknown format version " + std::to_string(version));
+    if (version < CvnBinaryArchive::kOldestVersion || version > CvnBinaryArchive::kVersion)
+        Fail("unknown format version " + std::to_string(version));
+    format_ = version;
+}
+
+void CvnBinaryReader::Skip(size_t bytes) {
+    if (Remaining() < bytes) Fail("the data ends early");
+    pos_ += bytes;
+}
+
+void CvnBinaryReader::SkipPayload(uint8_t tag, int depth) {
+    if (depth > kMaxDepth) Fail("records nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    switch (tag) {
+        case kBool: Skip(1); break;
+        case kInt32:
+        case kFloat: Skip(4); break;
+        case kInt64:
+        case kDouble: Skip(8); break;
+        case kText: Skip(U32()); break;
+        case kDateTime: Skip(9); break;
+        case kOpenValue: (void)OpenValue(0); break;
+        case kList: {
+            size_t count = Count(kMinField);
+            for (size_t i = 0; i < count; ++i) {
+                uint8_t element = U8();
+                Skip(U32());
+                SkipPayload(element, depth + 1);
+            }
+            break;
+        }
+        case kMap: {
+            size_t count = Count(kMinMapEntry);
+            for (size_t i = 0; i < count; ++i) {
+                Skip(U32());
+                uint8_t element = U8();
+                Skip(U32());
+                SkipPayload(element, depth + 1);
+            }
+            break;
+        }
+        case kObject:
+            Skip(U32());
+            ScanFields(depth + 1, nullptr);
+            Skip(1);
+            break;
+        case kRecord: {
+            uint8_t present = U8();
+            if (present > 1) Fail("a record marker holds " + std::to_string(present));
+            if (present == 0) break;
+            Skip(U32());
+            if (format_ >= 2) Skip(4);
+            ScanFields(depth + 1, nullptr);
+            Skip(1);
+            break;
+        }
+        default:
+            Fail("unknown field tag " + std::to_string(tag));
+    }
+}
+
+void CvnBinaryReader::ScanFields(int depth, std::unordered_map<std::string, size_t>* fields) {
+    for (;;) {
+        size_t at = pos_;
+        uint8_t tag = U8();
+        if (tag == kEnd) {
+            pos_ = at;
+            return;
+        }
+        std::string name = Text();
+        if (fields) fields->emplace(std::move(name), at);  // a repeated name: the first one counts
+        SkipPayload(tag, depth);
+    }
+}
+
+void CvnBinaryReader::OpenScope() {
+    Scope scope;
+    scope.named = true;
+    size_t start = pos_;
+    ScanFields(0, &scope.fields);
+    scope.end = pos_;
+    pos_ = start;
+    scopes_.push_back(std::move(scope));
+}
+
+void CvnBinaryReader::CloseScope() {
+    pos_ = scopes_.back().end;
+    scopes_.pop_back();
+    if (U8() != kEnd) Fail("a record does not end where its fields do");
+}
+
+bool CvnBinaryReader::Locate(std::string_view name) {
+    if (scopes_.empty() || !scopes_.back().named) return true;
+    const auto& fields = scopes_.back().fields;
+    auto it = fields.find(std::string(name));
+    if (it == fields.end()) return false;
+    pos_ = it->second;
+    return true;
 }
 
 void CvnBinaryReader::Header(uint8_t tag, std::string_view name) {
@@ -419,14 +519,26 @@ size_t CvnBinaryReader::BeginList(std::string_view name, size_t) {
     Header(kList, name);
     size_t count = Count(kMinField);
     Enter();
+    scopes_.push_back({});
     return count;
+}
+
+void CvnBinaryReader::EndList() {
+    scopes_.pop_back();
+    Leave();
 }
 
 size_t CvnBinaryReader::BeginMap(std::string_view name, size_t) {
     Header(kMap, name);
     size_t count = Count(kMinMapEntry);
     Enter();
+    scopes_.push_back({});
     return count;
+}
+
+void CvnBinaryReader::EndMap() {
+    scopes_.pop_back();
+    Leave();
 }
 
 void CvnBinaryReader::MapKey(std::string& key) { key = Text(); }
@@ -436,10 +548,11 @@ void CvnBinaryReader::BeginObject(std::string_view name, std::string_view typeNa
     std::string found = Text();
     if (found != typeName) Fail("expected a " + std::string(typeName) + ", found a " + found);
     Enter();
+    OpenScope();
 }
 
 void CvnBinaryReader::EndObject() {
-    if (U8() != kEnd) Fail("the object has more fields than its type");
+    CloseScope();
     Leave();
 }
 
@@ -454,9 +567,13 @@ void CvnBinaryReader::Record(std::string_view name, std::shared_ptr<CvnRecord>& 
     std::string type = Text();
     auto made = CvnRecordRegistry::Create(type);
     if (!made) Fail("unknown record type '" + type + "'");
+    uint32_t version = format_ >= 2 ? U32() : 1;
     Enter();
+    OpenScope();
+    uint32_t outer = EnterVersion(version);
     made->Serialize(*this);
-    if (U8() != kEnd) Fail("the record has more fields than its type " + type);
+    RestoreVersion(outer);
+    CloseScope();
     Leave();
     record = std::move(made);
 }

@@ -51,7 +51,7 @@ bool CvnGameInstance::HasInitializedAllManagers() const {
 void CvnGameInstance::LoadSceneSingle(const std::string& sceneName, std::function<void(float)> progress) {
     OnLoadSceneSingleStarted(sceneName);
     UnloadUnusedAssets();
-    StartRoutine(LoadSceneSingleRoutine(sceneName, std::move(progress)));
+    StartRoutineWhenActive(LoadSceneSingleRoutine(sceneName, std::move(progress)));
 }
 
 Routine CvnGameInstance::LoadSceneSingleRoutine(std::string sceneName, std::function<void(float)> progress) {

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Time.h"
 #include "sdk/CvnCrypto.h"
 #include "sdk/CvnExceptions.h"
 
@@ -22,10 +20,8 @@ bool SameHeaderName(std::string_view a, std::string_view b) {
     });
 }
 
-// The engine's wall clock while an engine runs (tests pin it), else the system clock.
-std::chrono::system_clock::time_point DefaultUtcNow() {
-    return zel::engine::Engine::HasCurrent() ? zel::engine::Time::UtcNow() : std::chrono::system_clock::now();
-}
+// The real time, whatever clock the engine's frames run on.
+std::chrono::system_clock::time_point DefaultUtcNow() { return std::chrono::system_clock::now(); }
 
 bool CarriesHeader(const std::vector<std::string>& lines, std::string_view name) {
     for (const auto& line : lines) {
@@ -61,7 +57,9 @@ CvnHttpClient::CvnHttpClient(std::string appId, std::string appKey, std::string 
 }
 
 // Requests in flight keep the transport object alive, but not its transfers: they fail now.
-CvnHttpClient::~CvnHttpClient() { transport_->Shutdown(); }
+CvnHttpClient::~CvnHttpClient() { Shutdown(); }
+
+void CvnHttpClient::Shutdown() { transport_->Shutdown(); }
 
 void CvnHttpClient::AddRuntimeHeaderTask(const std::string& name, RuntimeHeaderTask task) {
     if (name.empty() || !task) return;

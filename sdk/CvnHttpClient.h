@@ -36,6 +36,7 @@ public:
 
     CvnHttpClient(std::string appId, std::string appKey, std::string server, std::string project,
                   std::string sdkVersion = "2.0", std::string apiVersion = "2.0");
+    // Shuts the transport down (see Shutdown).
     ~CvnHttpClient();
     CvnHttpClient(const CvnHttpClient&) = delete;
     CvnHttpClient& operator=(const CvnHttpClient&) = delete;
@@ -94,6 +95,11 @@ public:
         co_return CvnAnswerShape<T>::From(DecodeResponse(response.status, response.body));
     }
 
+    // Cancels the transfers in flight and joins the transfer thread, even while coroutines still
+    // hold this client: their futures fail with CvnHttpRequestException (Cancelled) at the next pump,
+    // and so does every later request. Called at the end of the run, before the process exits.
+    void Shutdown();
+
     // Stores an asynchronous header value function under the name, replacing an earlier one.
     // Ignored when the name is empty or the function absent.
     void AddRuntimeHeaderTask(const std::string& name, RuntimeHeaderTask task);
@@ -115,8 +121,8 @@ public:
     // value cannot change the address's path or query structure.
     static std::string EscapeDataString(std::string_view text);
 
-    // The clock of the signature's time: the engine's wall clock (the system clock without an
-    // engine) unless replaced.
+    // The clock of the signature's time: the real wall clock (the server checks it, so a simulated
+    // engine clock must not reach it) unless replaced.
     void SetUtcClock(UtcClock clock);
     void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     // Largest answer taken, in bytes (the setting "maxAnswerBytes", 16 MiB by default); a longer

@@ -15,6 +15,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// The member holding a record's version; absent for version 1.
+constexpr const char* kVersionKey = "$version";
+
 class JsonWriter final : public CvnArchive {
 public:
     JsonWriter() : root_(Json::object()) { stack_.push_back(&root_); }
@@ -54,15 +57,24 @@ public:
             throw CvnArchiveException("record type '" + type + "' is not registered for saving");
         Open(name, Json::object());
         (*stack_.back())["$type"] = type;
-        record->Serialize(*this);
+        WriteBody(*record);
         Close();
     }
 
     // The root record's fields go straight into the top object.
-    void WriteRoot(CvnRecord& record) { record.Serialize(*this); }
+    void WriteRoot(CvnRecord& record) { WriteBody(record); }
     const Json& Root() const { return root_; }
 
 private:
+    // The fields, after the record's version when it is past the first.
+    void WriteBody(CvnRecord& record) {
+        uint32_t version = record.GetVersion();
+        if (version > 1) (*stack_.back())[kVersionKey] = version;
+        uint32_t outer = EnterVersion(version);
+        record.Serialize(*this);
+        RestoreVersion(outer);
+    }
+
     Json* Put(std::string_view name, Json value) {
         Json& target = *stack_.back();
         if (target.is_array()) {
@@ -185,9 +197,25 @@ public:
         if (!made) Fail("unknown record type '" + type->get<std::string>() + "'");
         Enter();
         stack_.push_back({j});
-        made->Serialize(*this);
+        ReadBody(*made);
         Close();
         record = std::move(made);
+    }
+    bool Locate(std::string_view name) override {
+        const Frame& f = stack_.back();
+        if (f.isMap || !f.node->is_object()) return true;
+        return f.node->contains(name);
+    }
+
+    // The fields of the record in the top frame, under the version it was saved with.
+    void ReadBody(CvnRecord& record) {
+        uint32_t version = 1;
+        const Json& node = *stack_.back().node;
+        if (auto it = node.find(kVersionKey); it != node.end())
+            version = static_cast<uint32_t>(Integer(*it, kVersionKey, 1, std::numeric_limits<uint32_t>::max()));
+        uint32_t outer = EnterVersion(version);
+        record.Serialize(*this);
+        RestoreVersion(outer);
     }
 
 private:
@@ -213,7 +241,8 @@ private:
             if (v >= low && v <= high) return v;
         } else if (j.is_number_unsigned()) {
             auto v = j.get<uint64_t>();
-            if (v <= static_cast<uint64_t>(high)) return static_cast<int64_t>(v);
+            if (v <= static_cast<uint64_t>(high) && (low <= 0 || v >= static_cast<uint64_t>(low)))
+                return static_cast<int64_t>(v);
         }
         Fail("the field '" + std::string(name) + "' is not an integer of its range");
     }
@@ -263,7 +292,7 @@ std::shared_ptr<CvnRecord> CvnJsonArchive::Read(std::string_view text, std::stri
     }
     if (!root.is_object()) throw CvnArchiveException("the JSON text is not an object");
     JsonReader reader(root);
-    record->Serialize(reader);
+    reader.ReadBody(*record);
     return record;
 }
 

@@ -11,7 +11,7 @@ void CvnManagerBase::OnCreated() {
     if (CvnGameInstance* instance = CvnGameInstance::BaseInstance()) {
         instance->AddManager(this);
     } else {
-        StartRoutine(DelayedRegisterWithGameInstance());
+        StartRoutineWhenActive(DelayedRegisterWithGameInstance());
     }
     if (persistentDuringSceneChange) Engine::Get().DontDestroyOnLoad(&GetGameObject());
     CvnBehaviour::OnCreated();

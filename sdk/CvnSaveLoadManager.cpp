@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "sdk/CvnArchive.h"
 #include "sdk/CvnExceptions.h"
@@ -136,14 +137,21 @@ std::shared_ptr<CvnRecord> CvnSaveLoadManager::LoadRecord(std::string_view typeN
         return nullptr;
     }
     if (!content) return nullptr;
+    // A file that does not decode is renamed aside before the app writes a fresh one over it; a
+    // file that cannot be read at all (above) stays where it is.
+    auto keptAside = [&]() -> std::string {
+        std::string error;
+        auto aside = zel::engine::files::MoveAside(*path, "broken", &error);
+        return aside ? "; kept aside as '" + aside->filename().string() + "'" : "; " + error;
+    };
     try {
         auto record = SaveLoadMethod().Load(typeName, *content);
-        if (!record) LogUnreadable(fileName, folderName, "it holds no record");
+        if (!record) LogUnreadable(fileName, folderName, "it holds no record" + keptAside());
         return record;
     } catch (const CvnDecryptException& e) {
-        Log::Error(std::string(kLogPrefix) + "Encryption key error: " + e.what());
+        Log::Error(std::string(kLogPrefix) + "Encryption key error: " + e.what() + keptAside());
     } catch (const std::exception& e) {
-        LogUnreadable(fileName, folderName, e.what());
+        LogUnreadable(fileName, folderName, e.what() + keptAside());
     }
     return nullptr;
 }

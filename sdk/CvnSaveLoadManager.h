@@ -2,10 +2,14 @@
 // One record per file in a named folder under "<data folder>/CvnData/", written and read with the
 // save method in force (by default the enciphered binary records).
 //
-// Saving replaces a file only once the new content is safely on the disk. Loading never changes a
-// file: a missing file is absent, and a file that cannot be read (wrong password, cut, tampered,
-// garbage, another record type) is absent with one error line in the log. Folder and file names
-// that could lead out of the data folder are refused.
+// Saving replaces a file only once the new content is safely on the disk. A missing file is absent.
+// A file that does not decode (wrong password, cut, tampered, garbage) is absent with one error
+// line in the log, and is renamed aside to "<file>.broken" (".broken.1", ".2"... when that name is
+// taken) so that the next save cannot overwrite what the user may still get back. A file that
+// cannot be read at all (an I/O error) and a file holding another record type than asked for stay
+// where they are. Records are read by field name (see CvnRecord), so files of an older or newer
+// app keep the user's progress. Folder and file names that could lead out of the data folder are
+// refused.
 
 #include <filesystem>
 #include <memory>

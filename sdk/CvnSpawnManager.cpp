@@ -28,7 +28,7 @@ void CvnSpawnFromAddressableData::Spawn(CvnSpawnManager& manager) {
     auto self = weak_from_this().lock();
     // An entry not held by a shared pointer is the caller's to keep alive.
     if (!self) self = std::shared_ptr<CvnSpawnFromAddressableData>(this, [](CvnSpawnFromAddressableData*) {});
-    manager.StartRoutine(manager.AwaitInstantiation(self, operation));
+    manager.StartRoutineWhenActive(manager.AwaitInstantiation(self, operation));
 }
 
 void CvnSpawnFromAddressableData::OnAssetInstantiated(const InstantiateOperation& operation) {
@@ -39,7 +39,7 @@ void CvnSpawnFromAddressableData::OnAssetInstantiated(const InstantiateOperation
     }
     spawnManager->AllSpawned.emplace_back(object);
     if (deactivateWhenSpawn) object->SetActive(false);
-    if (!parentGameTag.empty()) spawnManager->StartRoutine(spawnManager->SetSpawnedObjectParent(object, parentGameTag));
+    if (!parentGameTag.empty()) spawnManager->StartRoutineWhenActive(spawnManager->SetSpawnedObjectParent(object, parentGameTag));
     OnSpawnEnded(true, object);
 }
 

@@ -28,6 +28,8 @@ void CvnWSCore::Initialize(const std::string& appId, const std::string& appKey, 
     if (server.empty()) throw CvnArgumentException("server");
     if (project.empty()) throw CvnArgumentException("project");
     auto& s = State();
+    // The client it replaces stops too: nobody may keep a transfer thread running past the run.
+    if (s.client) s.client->Shutdown();
     s.appId = appId;
     s.server = server;
     s.project = project;
@@ -47,6 +49,8 @@ void CvnWSCore::SetPersistenceController(std::shared_ptr<CvnWSPersistenceControl
 
 void CvnWSCore::Shutdown() {
     auto& s = State();
+    // Coroutines may still hold the client; its transfer thread must stop before the process exits.
+    if (s.client) s.client->Shutdown();
     s.client.reset();
     s.persistence.reset();
     s.appId.clear();

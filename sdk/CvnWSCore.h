@@ -17,7 +17,8 @@ public:
 
     // Checks the four settings in this order and throws CvnArgumentException naming the first
     // empty one ("appId", "appKey", "server", "project"), changing nothing; otherwise stores them
-    // and makes the client. The application key is kept only inside the client, for signing.
+    // and makes the client, shutting down the one it replaces (see CvnHttpClient::Shutdown). The
+    // application key is kept only inside the client, for signing.
     static void Initialize(const std::string& appId, const std::string& appKey, const std::string& server,
                            const std::string& project);
 
@@ -30,8 +31,9 @@ public:
     static std::shared_ptr<CvnWSPersistenceController> PersistenceController();
     static void SetPersistenceController(std::shared_ptr<CvnWSPersistenceController> controller);
 
-    // Drops the settings, the client (aborting its transfers) and the persistence controller, as at
-    // the end of the run; used between tests.
+    // Drops the settings, the client and the persistence controller, as at the end of the run (and
+    // between tests). The client is shut down first, so its transfers fail as cancelled and its
+    // thread has ended even while coroutines still hold it.
     static void Shutdown();
 };
 

@@ -27,7 +27,7 @@ void ZelTitleHomeWindowController::OnDestroyed() {
 
 void ZelTitleHomeWindowController::OnTitleUiIsReady() {
     if (!GetGameObject().IsActiveInHierarchy()) return;
-    StartRoutine(StartLoadingMainScene());
+    StartRoutineWhenActive(StartLoadingMainScene());
 }
 
 Routine ZelTitleHomeWindowController::StartLoadingMainScene() {

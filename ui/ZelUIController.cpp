@@ -9,7 +9,7 @@ namespace zel {
 
 void ZelUIController::OnCreated() {
     ZelManagerBase::OnCreated();
-    StartRoutine(BuildRootFrame());
+    StartRoutineWhenActive(BuildRootFrame());
 }
 
 Routine ZelUIController::BuildRootFrame() {
@@ -20,7 +20,7 @@ Routine ZelUIController::BuildRootFrame() {
     rootUIFrame = frame;
 }
 
-void ZelUIController::OnStarted() { StartRoutine(WaitForRootFrame()); }
+void ZelUIController::OnStarted() { StartRoutineWhenActive(WaitForRootFrame()); }
 
 Routine ZelUIController::WaitForRootFrame() {
     while (!rootUIFrame) co_await NextFrame();

@@ -15,6 +15,10 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialPlaceData.h"
 #include "content/ZelStreamingAssetManager.h"
+#include "globe/ZelEarthGeoManager.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "globe/ZelGeographyEarthModeManager.h"
+#include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -23,6 +27,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/assets/Sha256.h"
 #include "frame/ZelGameInstance.h"
@@ -229,4 +235,34 @@ TEST_F(AppStartUp, AWrongTypedRemoteCatalogueIsRefusedAndTheGlobeSceneStillStart
     EXPECT_FALSE(std::filesystem::exists(dataFolder / "ContentCache/catalog.json"));
     engine->StepFrames(30, 1.0f / 60.0f);
     EXPECT_EQ(ZelMainSceneGameManager::Instance->gameState(), eZelGameState::InProgress);
+}
+
+TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSurfaces) {
+    LogCapture log;
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_NE(ZelEarthGeoManager::Instance, nullptr);
+    ASSERT_NE(ZelEarthThemeManager::Instance, nullptr);
+    EXPECT_FALSE(ZelEarthGeoManager::Instance->CanSwitchToGeographyEarthFast());
+    engine->StepFrames(30, 1.0f / 60.0f);
+    ZelEarthThemeManager::Instance->SetTheme(eEarthTheme::GeographyEarth);
+    engine->StepFrames(30, 1.0f / 60.0f);
+    ASSERT_NE(ZelGeographyEarthModeManager::Instance, nullptr);
+    EXPECT_EQ(ZelGeographyEarthModeManager::Instance->CurrentMode(), eGeographyEarthMode::PoliticalMapMode);
+    EXPECT_TRUE(ZelEarthGeoManager::Instance->CanSwitchToGeographyEarthFast());
+    EXPECT_EQ(log.Count(LogLevel::Log, "[EarthGeo] political map: made "), 1);
+    // Every country with a record is coloured, through the content records' own lookup.
+    EXPECT_GT(ZelEarthGeoManager::Instance->LastSurfaceBuild().surfaces, 150);
+    EXPECT_NE(ZelEarthGeoManager::Instance->RecordedColor("China"), nullptr);
+    // The colouring asked the grid for the India-Pakistan lines, which hang under the turning globe.
+    ASSERT_NE(ZelGridManager::Instance, nullptr);
+    ASSERT_TRUE(ZelGridManager::Instance->IndiaPakistanExtraLines);
+    EXPECT_TRUE(ZelGridManager::Instance->IndiaPakistanExtraLines->GetTransform().IsChildOf(&ZelEarthGeoManager::Instance->GetGameObject().GetTransform()));
+    // Every line came from its template, with the material it draws with.
+    ASSERT_TRUE(ZelGridManager::Instance->longitudesRoot);
+    EXPECT_EQ(ZelGridManager::Instance->longitudesRoot->GetComponent<MeshRenderer>()->SharedMaterial()->name, "GridLine");
+    Transform* loc = ZelGridManager::Instance->IndiaPakistanExtraLines->GetTransform().Find("IndiaLineOfControl");
+    ASSERT_NE(loc, nullptr);
+    EXPECT_EQ(loc->GetGameObject().GetComponent<LineRenderer>()->SharedMaterial()->name, "GridPolyline");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

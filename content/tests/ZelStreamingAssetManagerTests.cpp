@@ -43,7 +43,7 @@ TEST_F(StreamingTest, APackagedPictureIsLoadedKeptAndFreedWithTheOthers) {
     EXPECT_EQ(address, (ZelPackagedFiles::Root() / "MiniCountryMaps" / "Chile.png").string());
     engine::Texture* shown = nullptr;
     int calls = 0;
-    caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture* t) {
+    (void)caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture* t) {
         ++calls;
         shown = t;
     }));
@@ -54,7 +54,7 @@ TEST_F(StreamingTest, APackagedPictureIsLoadedKeptAndFreedWithTheOthers) {
     EXPECT_EQ(manager->loadedTextures[0].get(), shown);
     std::weak_ptr<engine::Texture> kept = manager->loadedTextures[0];
     // Each request makes a new picture: nothing is cached by address.
-    caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture*) { ++calls; }));
+    (void)caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture*) { ++calls; }));
     ASSERT_TRUE(StepUntil([&] { return calls > 1; }));
     EXPECT_EQ(manager->loadedTextures.size(), 2u);
     manager->DestroyLoadedTextures();
@@ -69,7 +69,7 @@ TEST_F(StreamingTest, AFailedLoadCallsNothingAndKeepsNothing) {
     int calls = 0;
     for (const std::string& address : {(PackagedDir() / "missing.png").string(), (PackagedDir() / "broken.png").string(),
                                       (Root() / "outside.png").string(), std::string("ftp://127.0.0.1/x.png")}) {
-        caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture*) { ++calls; }));
+        (void)caller->StartRoutine(manager->GetStreamingTexture(address, [&](engine::Texture*) { ++calls; }));
         Step(3);
     }
     EXPECT_EQ(calls, 0);
@@ -93,27 +93,27 @@ TEST_F(StreamingTest, ARemoteHeadImageIsFetchedOverHttp) {
     const std::string bytes = flag;
     server.Get("/head.png", [bytes](const SeenRequest&) { return HttpAnswer::Text(bytes, "image/png"); });
     engine::Texture* got = nullptr;
-    caller->StartRoutine(manager->GetStreamingTexture(server.Url("/head.png"), [&](engine::Texture* t) { got = t; }));
+    (void)caller->StartRoutine(manager->GetStreamingTexture(server.Url("/head.png"), [&](engine::Texture* t) { got = t; }));
     ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));
     EXPECT_EQ(got->Height(), 240);
 
     // Stored in the data folder, then shown from there.
     const auto saved = DataDir() / "headImgs" / "user1.png";
     std::string savedTo;
-    caller->StartRoutine(ZelStreamingAssetManager::CopyStreamFileTo(server.Url("/head.png"), saved, [&](const std::string& p) { savedTo = p; }));
+    (void)caller->StartRoutine(ZelStreamingAssetManager::CopyStreamFileTo(server.Url("/head.png"), saved, [&](const std::string& p) { savedTo = p; }));
     ASSERT_TRUE(StepUntil([&] { return !savedTo.empty(); }));
     EXPECT_EQ(savedTo, saved.string());
     const std::string local = ZelStreamingAssetManager::GetSavedHeadImageStreamingPath(saved.string());
     EXPECT_EQ(local, "file:///" + saved.string());
     got = nullptr;
-    caller->StartRoutine(manager->GetStreamingTexture(local, [&](engine::Texture* t) { got = t; }));
+    (void)caller->StartRoutine(manager->GetStreamingTexture(local, [&](engine::Texture* t) { got = t; }));
     ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));
 }
 
 TEST_F(StreamingTest, ACopyThatFailsCallsNothing) {
     bool called = false;
     const auto output = DataDir() / "copy.png";
-    caller->StartRoutine(ZelStreamingAssetManager::CopyStreamFileTo((PackagedDir() / "missing.png").string(), output,
+    (void)caller->StartRoutine(ZelStreamingAssetManager::CopyStreamFileTo((PackagedDir() / "missing.png").string(), output,
                                                                     [&](const std::string&) { called = true; }));
     Step(3);
     EXPECT_FALSE(called);

@@ -21,7 +21,7 @@
 #include "engine/assets/Downloader.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/Sha256.h"
-#include "engine/assets/WavCodec.h"
+#include "engine/assets/SoundFileCodec.h"
 
 namespace zel::engine {
 namespace fs = std::filesystem;
@@ -520,7 +520,7 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
             case AssetType::AudioClip: {
                 auto bytes = ReadSource(loc, loc.path, error);
                 if (!bytes) return nullptr;
-                auto clip = wav::Decode(*bytes, loc.key, error);
+                auto clip = loc.stream ? sound::OpenStreamed(std::move(*bytes), loc.key, error) : sound::Decode(*bytes, loc.key, error);
                 if (!clip) *error = "'" + loc.path + "' is " + *error;
                 return clip;
             }

@@ -41,6 +41,7 @@ bool ReadAsset(JsonReader& entry, const std::string& where, AssetLocation& out, 
     const auto labels = Labels(entry);
     const auto pivot = entry.Get<std::vector<float>>("pivot", {});
     const float pixelsPerUnit = entry.Get<float>("pixelsPerUnit", 100.0f);
+    const bool stream = entry.Get<bool>("stream", false);
     if (!entry.Ok()) {
         Warn(warnings, entry.Error() + "; the entry is skipped");
         return false;
@@ -66,6 +67,7 @@ bool ReadAsset(JsonReader& entry, const std::string& where, AssetLocation& out, 
     out.labels = labels;
     if (pivot.size() == 2) out.pivot = {pivot[0], pivot[1]};
     if (pixelsPerUnit > 0) out.pixelsPerUnit = pixelsPerUnit;
+    out.stream = stream;
     return true;
 }
 
@@ -120,6 +122,7 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
         const std::string prefix = f.Get<std::string>("prefix", "");
         const std::string suffix = f.Get<std::string>("suffix", "");
         const auto labels = Labels(f);
+        const bool stream = f.Get<bool>("stream", false);
         if (!f.Ok()) {
             Warn(warnings, f.Error() + "; the entry is skipped");
             continue;
@@ -152,6 +155,7 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
             loc.type = *type;
             loc.path = folder + "/" + n;
             loc.labels = labels;
+            loc.stream = stream;
             if (!loc.key.empty()) add(std::move(loc));
         }
     }

@@ -15,8 +15,9 @@
 //   { "packs": [ { "name": "...", "file": "packs/a.pack", "size": 123, "sha256": "...",
 //                  "labels": [...], "assets": [ { "key": "...", "type": "...", "path": "entry/in/pack", "labels": [...] } ] } ] }
 //   A pack's labels apply to all its assets.
-// Optional asset fields: "id" (the identifier typed references use; the key when absent), and for
-// sprites "pivot" [x, y] and "pixelsPerUnit".
+// Optional asset fields: "id" (the identifier typed references use; the key when absent), for
+// sprites "pivot" [x, y] and "pixelsPerUnit", and for audio (also on folder entries) "stream": true,
+// a clip decoded while it plays rather than whole when loaded (music).
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,8 @@ struct AssetLocation {
     std::vector<std::string> labels;
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
+    // Audio: keep the file encoded and decode it while it plays.
+    bool stream = false;
 
     bool IsRemote() const { return !pack.empty(); }
     bool HasLabel(const std::string& label) const;

@@ -1,5 +1,7 @@
 #include "engine/assets/Downloader.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -214,7 +216,9 @@ DownloadResult ToFile(const DownloadRequest& request, TransferProgress* progress
     if (request.expectedBytes >= 0 && (sink.maxBytes < 0 || request.expectedBytes < sink.maxBytes)) sink.maxBytes = request.expectedBytes;
     sink.progress = progress;
     Outcome out = Transfer(request.address, sink, progress);
-    const bool closed = std::fclose(file) == 0;
+    // The bytes reach the disk before anyone renames the file into place or records it.
+    const bool synced = !out.ok || (std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0);
+    const bool closed = std::fclose(file) == 0 && synced;
     result.httpStatus = out.status;
     result.bytes = sink.received;
     result.sha256 = sink.digest.FinishHex();

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -11,6 +12,12 @@ Component::~Component() = default;
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 
 const std::string& Component::Name() const { return gameObject_->Name(); }
+
+std::string Component::Describe() const {
+    std::string text = "component " + TypeName(typeid(*this));
+    if (gameObject_) text += " on object '" + gameObject_->Name() + "'";
+    return text;
+}
 
 bool Component::IsBeingDestroyed() const { return pendingDestroy_ || (gameObject_ && gameObject_->IsBeingDestroyed()); }
 
@@ -29,6 +36,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().StartRoutine(*this, std::move(routine)); }
+
+RoutineHandle Component::StartRoutineWhenActive(Routine routine) {
+    return Engine::Get().StartRoutineWhenActive(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle& handle) {
     handle.Stop();

@@ -26,11 +26,16 @@ public:
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     // True between Destroy() and the end of that frame.
-    bool IsBeingDestroyed() const;
+    bool IsBeingDestroyed() const override;
+    std::string Describe() const override;
 
     // Starts a routine owned by this component; its first step runs before this returns.
-    // An inactive owner cannot start routines (a warning is logged, the handle is empty).
-    RoutineHandle StartRoutine(Routine routine);
+    // An inactive owner cannot start routines: a warning is logged and the handle is empty, so
+    // callers check it (or use StartRoutineWhenActive).
+    [[nodiscard]] RoutineHandle StartRoutine(Routine routine);
+    // Starts the routine now when the owner's object is active, else keeps it and starts it when
+    // the object is first activated (the handle reads as running meanwhile and can stop it).
+    RoutineHandle StartRoutineWhenActive(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/Component.h"
+#include "engine/core/Failure.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
@@ -34,6 +36,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         manualClock_ = dynamic_cast<ManualClock*>(clock_.get());
     }
     startSeconds_ = lastSeconds_ = clock_->MonotonicSeconds();
+    if (!config_.dataPath.empty()) {
+        // A write killed half-way leaves its temporary; the file it was replacing is intact.
+        if (int removed = files::RemoveLeftoverTemporaries(config_.dataPath))
+            Log::Info("removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write");
+    }
     if (config_.persistPreferences && !config_.dataPath.empty())
         prefs_ = PreferenceStore(config_.dataPath / "preferences.json");
     previous_ = gCurrent;
@@ -54,8 +61,11 @@ Engine& Engine::Get() {
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::Shutdown() {
-    for (auto& e : components_)
-        if (e.token->alive && e.component->IsActiveAndEnabled()) e.component->OnAppQuit();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (e.token->alive && e.component->IsActiveAndEnabled())
+            RunGuarded("OnAppQuit", e.component, [&] { e.component->OnAppQuit(); });
+    }
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->GetTransform().Parent()) roots.push_back(o.get());
@@ -63,6 +73,9 @@ void Engine::Shutdown() {
     ReleaseDestroyed();
     for (auto& r : routines_) r->DestroyFrame();
     routines_.clear();
+    for (auto& d : deferredRoutines_) d.state->DestroyFrame();
+    deferredRoutines_.clear();
+    prefs_.WaitForWrites();
     if (prefs_.IsDirty()) prefs_.Save();
 }
 
@@ -119,7 +132,8 @@ void Engine::StepFrame() {
         auto e = components_[i];
         if (!e.token->alive) continue;
         Component* c = e.component;
-        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) c->OnFrame();
+        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
+            RunGuarded("OnFrame", c, [c] { c->OnFrame(); });
     }
 
     // 6. Routines.
@@ -131,12 +145,15 @@ void Engine::StepFrame() {
         auto e = components_[i];
         if (!e.token->alive) continue;
         Component* c = e.component;
-        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) c->OnLateFrame();
+        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
+            RunGuarded("OnLateFrame", c, [c] { c->OnLateFrame(); });
     }
 
-    // 8. Render step.
-    auto hooks = renderHooks_;
-    for (auto& [id, hook] : hooks) hook();
+    // 8. Render step, over the hooks as they stood when it began (a reused list: no allocation).
+    renderPass_.assign(renderHooks_.begin(), renderHooks_.end());
+    for (const auto& hook : renderPass_)
+        if (!hook->removed) RunGuarded("a render hook", nullptr, [&hook] { hook->run(); });
+    renderPass_.clear();
 
     // 9. End of frame.
     for (Component* c : std::exchange(componentDestroyQueue_, {}))
@@ -145,7 +162,7 @@ void Engine::StepFrame() {
     for (GameObject* o : queue)
         if (o->IsAlive()) DestroyNow(o);
     ReleaseDestroyed();
-    if (prefs_.IsDirty()) prefs_.Save();
+    prefs_.Flush(now);
     inFrame_ = false;
 }
 
@@ -156,7 +173,7 @@ void Engine::StartPending() {
         Component* c = e.component;
         if (!c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) {
             c->started_ = true;
-            c->OnStarted();
+            RunGuarded("OnStarted", c, [c] { c->OnStarted(); });
         }
     }
 }
@@ -170,7 +187,8 @@ void Engine::PhysicsStep() {
         auto e = components_[i];
         if (!e.token->alive) continue;
         Component* c = e.component;
-        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) c->OnPhysicsStep(step);
+        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
+            RunGuarded("OnPhysicsStep", c, [c, step] { c->OnPhysicsStep(step); });
     }
     ResumeRoutines(true);
     inPhysics_ = false;
@@ -181,7 +199,7 @@ void Engine::SetAppFocus(bool hasFocus) {
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
         auto e = components_[i];
         if (e.token->alive && !e.component->IsBeingDestroyed() && e.component->IsActiveAndEnabled())
-            e.component->OnAppFocus(hasFocus);
+            RunGuarded("OnAppFocus", e.component, [&] { e.component->OnAppFocus(hasFocus); });
     }
 }
 
@@ -190,18 +208,22 @@ void Engine::SetAppPause(bool paused) {
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
         auto e = components_[i];
         if (e.token->alive && !e.component->IsBeingDestroyed() && e.component->IsActiveAndEnabled())
-            e.component->OnAppPause(paused);
+            RunGuarded("OnAppPause", e.component, [&] { e.component->OnAppPause(paused); });
     }
 }
 
 int Engine::AddRenderHook(std::function<void()> hook) {
-    renderHooks_.emplace_back(nextHookId_, std::move(hook));
-    return nextHookId_++;
+    auto entry = std::make_shared<RenderHook>();
+    entry->id = nextHookId_++;
+    entry->run = std::move(hook);
+    renderHooks_.push_back(std::move(entry));
+    return renderHooks_.back()->id;
 }
 
 void Engine::RemoveRenderHook(int id) {
-    renderHooks_.erase(std::remove_if(renderHooks_.begin(), renderHooks_.end(), [id](auto& h) { return h.first == id; }),
-                       renderHooks_.end());
+    for (auto& hook : renderHooks_)
+        if (hook->id == id) hook->removed = true;  // a render step under way skips it
+    std::erase_if(renderHooks_, [id](const auto& h) { return h->id == id; });
 }
 
 void Engine::QueueInput(FrameInput input) { queuedInput_.push_back(std::move(input)); }
@@ -222,13 +244,13 @@ void Engine::RegisterComponent(Component* c) { components_.push_back({c, c->Toke
 void Engine::CallEnable(Component* c) {
     if (c->enabledCalled_) return;
     c->enabledCalled_ = true;
-    c->OnEnabled();
+    RunGuarded("OnEnabled", c, [c] { c->OnEnabled(); });
 }
 
 void Engine::CallDisable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    c->OnDisabled();
+    RunGuarded("OnDisabled", c, [c] { c->OnDisabled(); });
 }
 
 void Engine::ActivationChanged(GameObject& root, bool wasActive) {
@@ -251,6 +273,7 @@ void Engine::ActivationChanged(GameObject& root, bool wasActive) {
             else
                 CallDisable(c);
         }
+        if (nowActive && !deferredRoutines_.empty()) StartDeferredRoutines(*o);
         auto children = o->transform_.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
     }
@@ -279,7 +302,7 @@ void Engine::DestroyComponentNow(Component* c) {
     CallDisable(c);
     if (!c->destroyedCalled_) {
         c->destroyedCalled_ = true;
-        c->OnDestroyed();
+        RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });
     }
     StopRoutinesOf(c);
     GameObject* owner = c->gameObject_;
@@ -315,7 +338,7 @@ void Engine::DestroyNow(GameObject* object) {
         for (Component* c : comps) {
             if (!c->destroyedCalled_) {
                 c->destroyedCalled_ = true;
-                c->OnDestroyed();
+                RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });
             }
         }
         StopRoutinesOfObject(*o);
@@ -337,6 +360,11 @@ void Engine::ReleaseDestroyed() {
                       components_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }), objects_.end());
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->finished; }), routines_.end());
+    std::erase_if(deferredRoutines_, [](DeferredRoutine& d) {
+        if (d.ownerToken->alive && !d.state->finished) return false;
+        d.state->DestroyFrame();
+        return true;
+    });
 }
 
 void Engine::DestroyObjectsOfScene(Scene* scene) {
@@ -395,11 +423,41 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
         state->DestroyFrame();
         return {};
     }
+    return Launch(owner, std::move(state));
+}
+
+RoutineHandle Engine::StartRoutineWhenActive(Component& owner, Routine routine) {
+    if (owner.IsAlive() && !owner.pendingDestroy_ && !owner.gameObject_->IsActiveInHierarchy()) {
+        auto state = routine.Release();
+        if (!state) return {};
+        deferredRoutines_.push_back({&owner, owner.Token(), state});
+        return RoutineHandle(state);
+    }
+    return StartRoutine(owner, std::move(routine));
+}
+
+RoutineHandle Engine::Launch(Component& owner, std::shared_ptr<detail::RoutineState> state) {
     state->owner = &owner;
     state->ownerToken = owner.Token();
     routines_.push_back(state);
     Resume(*state);
     return RoutineHandle(state);
+}
+
+void Engine::StartDeferredRoutines(GameObject& object) {
+    std::vector<DeferredRoutine> starting, waiting;
+    for (auto& d : deferredRoutines_) {
+        const bool ready = d.ownerToken->alive && !d.state->finished && d.owner->gameObject_ == &object;
+        (ready ? starting : waiting).push_back(std::move(d));
+    }
+    deferredRoutines_ = std::move(waiting);
+    for (auto& d : starting) {
+        // An earlier one may have deactivated the object again or destroyed the owner.
+        if (d.ownerToken->alive && !d.owner->pendingDestroy_ && object.IsActiveInHierarchy())
+            Launch(*d.owner, std::move(d.state));
+        else
+            deferredRoutines_.push_back(std::move(d));
+    }
 }
 
 void Engine::Resume(detail::RoutineState& s) {

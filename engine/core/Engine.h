@@ -29,6 +29,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Version.h"
 
 namespace zel::engine {
 
@@ -54,7 +55,7 @@ struct EngineConfig {
     // found in packagedPath first, then here.
     std::filesystem::path generatedPath = DefaultGeneratedPath();
     std::filesystem::path resourcesPath;
-    std::string version = "1.2.9";
+    std::string version = AppVersion();
     RuntimePlatform platform = RuntimePlatform::Android;
     // Null: a ManualClock owned by the engine.
     std::shared_ptr<IClock> clock;
@@ -174,6 +175,9 @@ private:
     void ReleaseDestroyed();
 
     RoutineHandle StartRoutine(Component& owner, Routine routine);
+    RoutineHandle StartRoutineWhenActive(Component& owner, Routine routine);
+    RoutineHandle Launch(Component& owner, std::shared_ptr<detail::RoutineState> state);
+    void StartDeferredRoutines(GameObject& object);
     void StopRoutinesOf(const Component* owner);
     void StopRoutinesOfObject(const GameObject& object);
     void ResumeRoutines(bool physics);
@@ -217,7 +221,20 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
-    std::vector<std::pair<int, std::function<void()>>> renderHooks_;
+    // Routines of owners that were inactive when they were started; they start on activation.
+    struct DeferredRoutine {
+        Component* owner;
+        std::shared_ptr<LifeToken> ownerToken;
+        std::shared_ptr<detail::RoutineState> state;
+    };
+    std::vector<DeferredRoutine> deferredRoutines_;
+    struct RenderHook {
+        int id = 0;
+        bool removed = false;
+        std::function<void()> run;
+    };
+    std::vector<std::shared_ptr<RenderHook>> renderHooks_;
+    std::vector<std::shared_ptr<RenderHook>> renderPass_;
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
     unsigned long long serial_ = 0;

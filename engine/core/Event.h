@@ -9,10 +9,11 @@
 //
 // Same rules as signals: order of addition, duplicates run twice, removal takes out the most
 // recent equal entry, invocation walks the list as it stood when it began, a handler of a
-// destroyed engine object is skipped, an exception ends the invocation.
+// destroyed engine object is skipped, an exception ends the invocation (logged, not passed on).
 
 #include <cstddef>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/core/ListenerList.h"
 
@@ -28,8 +29,9 @@ public:
     Event& operator=(const Event&) = delete;
 
     void RemoveAllListeners() { this->listeners_.Clear(); }
-    // Calls the listeners present when the invocation begins, in order of addition.
-    void Invoke(Payload... payload) const { this->listeners_.Invoke(payload...); }
+    // Calls the listeners present when the invocation begins, in order of addition. A listener's
+    // exception ends the invocation; it is logged and does not reach the caller.
+    void Invoke(Payload... payload) const { this->listeners_.Invoke(typeid(Event), payload...); }
 };
 
 }  // namespace zel::engine

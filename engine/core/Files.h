@@ -8,12 +8,27 @@
 
 namespace zel::engine::files {
 
-// Whole file as bytes, or nothing when it cannot be read.
-std::optional<std::string> ReadAll(const std::filesystem::path& file);
-// Writes a temp file in the same folder, flushes and syncs it, then renames it over `file` and
-// syncs the folder, so a crash or a full disk keeps the previous content. Creates missing folders
-// unless told not to. On failure: false, a one-line reason and the errno of the step that failed.
+// Whole file as bytes, or nothing when it cannot be read; `errorCode` then holds the errno of the
+// step that failed (ENOENT for a missing file, anything else for a file that exists but cannot be
+// read: permission, I/O error, a folder in its place).
+std::optional<std::string> ReadAll(const std::filesystem::path& file, int* errorCode = nullptr);
+// Writes a temporary file in the same folder (see IsTemporaryName), flushes and syncs it, then
+// renames it over `file` and syncs the folder, so a crash or a full disk keeps the previous
+// content. Creates missing folders unless told not to. On failure: false, a one-line reason and
+// the errno of the step that failed.
 bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr,
                  int* errorCode = nullptr, bool createFolders = true);
+// Whether a file name is one of WriteAtomic's temporaries ("<name>.tmp-" and six characters).
+bool IsTemporaryName(std::string_view fileName);
+// Removes the temporaries a killed write left in the folder and the folders under it; returns how
+// many were removed. A missing folder is not an error.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+// Renames `file` to "<file>.<suffix>", or "<file>.<suffix>.1", ".2"... when that name is taken: a
+// copy kept aside earlier is never overwritten. Returns the new path, or nothing when it could not
+// be moved (`error` says why).
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view suffix,
+                                               std::string* error = nullptr);
+// Flushes a file's bytes, or a folder's entries, to the disk; false (and errno) when that failed.
+bool SyncToDisk(const std::filesystem::path& path, int* errorCode = nullptr);
 
 }  // namespace zel::engine::files

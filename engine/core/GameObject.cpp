@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 
 namespace zel::engine {
 
@@ -30,7 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     Engine& engine = Engine::Get();
     engine.RegisterComponent(c);
-    c->OnCreated();
+    RunGuarded("OnCreated", c, [c] { c->OnCreated(); });
     if (c->IsAlive() && !c->pendingDestroy_ && !pendingDestroy_ && c->enabled_ && IsActiveInHierarchy())
         engine.CallEnable(c);
 }

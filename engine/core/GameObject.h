@@ -39,7 +39,8 @@ public:
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
     Scene* GetScene() const { return scene_; }
-    bool IsBeingDestroyed() const { return pendingDestroy_; }
+    bool IsBeingDestroyed() const override { return pendingDestroy_; }
+    std::string Describe() const override { return "object '" + name_ + "'"; }
 
     // Adds a component; its OnCreated runs at once, then OnEnabled when the object is active.
     template <class T, class... Args>

@@ -10,16 +10,24 @@
 // add or remove made while a dispatch holds the storage writes to a fresh copy.
 // A handler whose target is an EngineObject that has been destroyed is never called;
 // such entries are dropped the next time the list changes.
+//
+// A handler that throws ends that dispatch (the handlers after it are not called for it); the
+// exception is reported once, naming the signal and the handler's object, and goes no further,
+// so the dispatcher and the rest of the frame carry on.
 
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
 
 namespace zel::engine::detail {
+
+// Logs the exception being handled for a handler of `source` whose object is `target` (if any).
+void ReportHandlerFailure(const std::type_info& source, const EngineObject* target) noexcept;
 
 template <class... Args>
 class ListenerList {
@@ -33,7 +41,10 @@ public:
     void Add(C* target, M method) {
         Entry entry = MakeMember(target, method);
         if constexpr (std::is_base_of_v<EngineObject, std::remove_cv_t<C>>) {
-            if (target) entry.token = static_cast<const EngineObject*>(target)->Token();
+            if (target) {
+                entry.object = static_cast<const EngineObject*>(target);
+                entry.token = entry.object->Token();
+            }
         }
         Writable().push_back(std::move(entry));
     }
@@ -73,17 +84,24 @@ public:
         return false;
     }
 
-    // Calls every live handler of the list as it is now. An exception from a handler
-    // leaves the loop and reaches the caller; the list itself is unchanged by it.
-    void Invoke(Args... args) const {
-        if (!entries_ || entries_->empty()) return;
+    // Calls every live handler of the list as it is now. A handler's exception ends the loop
+    // and is reported for `source` (the signal or event class); the list itself is unchanged by
+    // it. Returns false when a handler threw.
+    bool Invoke(const std::type_info& source, Args... args) const {
+        if (!entries_ || entries_->empty()) return true;
         // Pins this storage: changes made by handlers go to a copy. Held by value so the
         // loop stays valid even if the owner of this list is destroyed by a handler.
         const std::shared_ptr<Storage> snapshot = entries_;
         for (const Entry& e : *snapshot) {
             if (!e.IsLive()) continue;
-            e.invoke(e, args...);
+            try {
+                e.invoke(e, args...);
+            } catch (...) {
+                ReportHandlerFailure(source, e.IsLive() ? e.object : nullptr);
+                return false;
+            }
         }
+        return true;
     }
 
 private:
@@ -97,6 +115,7 @@ private:
         Invoker invoke = nullptr;
         alignas(void*) unsigned char method[kMethodSize] = {};
         std::shared_ptr<LifeToken> token;  // set when the target is an engine object
+        const EngineObject* object = nullptr;  // that object, to name it in failure reports
 
         bool IsLive() const { return !token || token->alive; }
         bool SameHandler(const Entry& other) const {

@@ -16,7 +16,10 @@ struct LogEntry {
     std::string message;
 };
 
-// Process-wide log. Messages go to stderr (or the installed sink) with their level.
+// Process-wide log. Messages go to stderr (or the installed sink) with their level. Messages may
+// carry rich-text tags (<color=#87CEFA>, <color=red>, <b>, <i>, <size=20> and their closing tags):
+// on stderr they become terminal colours and styles when stderr is a terminal (and NO_COLOR is not
+// set), and are stripped otherwise; captures and installed sinks get the message as written.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -30,6 +33,12 @@ public:
     static Sink SetSink(Sink sink);
     // When false, nothing reaches the sink (captures still see everything).
     static void SetEchoEnabled(bool enabled);
+
+    // The line stderr gets for a message, without its line end: "[level] message", rich-text tags
+    // mapped to terminal escapes (`terminal`) or stripped, and bytes that could upset a terminal
+    // escaped: control characters other than tab and line feed as \xNN, C1 controls as \u0080..
+    // \u009F, bytes that are not UTF-8 as \xNN.
+    static std::string FormatLine(LogLevel level, std::string_view message, bool terminal);
 };
 
 // Collects every message written while it lives (nesting allowed); used by tests.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace zel::engine {
 
@@ -23,7 +24,11 @@ public:
 
     // False once destruction has taken effect (end of the frame of Destroy).
     bool IsAlive() const { return token_->alive; }
+    // True between Destroy() and the end of that frame: it takes no new work.
+    virtual bool IsBeingDestroyed() const { return false; }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
+    // Names the object in failure reports ("component Foo on object 'Bar'").
+    virtual std::string Describe() const { return "an engine object"; }
 
 protected:
     void MarkDead() { token_->alive = false; }
@@ -33,16 +38,36 @@ private:
     std::shared_ptr<LifeToken> token_;
 };
 
-// A non-owning reference to an engine object; Get() gives nullptr once the object is gone.
+namespace detail {
+// The engine object behind a pointer: the object itself, or for an interface the object that
+// implements it (null when that is no engine object).
+template <class T>
+const EngineObject* EngineObjectOf(T* object) {
+    if constexpr (std::is_base_of_v<EngineObject, std::remove_cv_t<T>>) {
+        return object;
+    } else {
+        static_assert(std::is_polymorphic_v<T>, "a weak reference holds an engine object or an interface");
+        return dynamic_cast<const EngineObject*>(object);
+    }
+}
+}  // namespace detail
+
+// A non-owning reference to an engine object, or to an interface an engine object implements
+// (hooks between folders hold these); Get() gives nullptr once the object is gone. An interface
+// pointer whose object is no engine object cannot be watched and reads as unset.
 template <class T>
 class WeakRef {
 public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}
-    WeakRef(T* object) : ptr_(object) {
-        if (object) token_ = static_cast<const EngineObject*>(object)->Token();
+    WeakRef(T* object) {
+        if (const EngineObject* owner = object ? detail::EngineObjectOf(object) : nullptr) {
+            ptr_ = object;
+            token_ = owner->Token();
+        }
     }
     template <class U>
+        requires std::is_convertible_v<U*, T*>
     WeakRef(const WeakRef<U>& other) : WeakRef(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }

@@ -2,6 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/JsonReader.h"
@@ -9,29 +17,109 @@
 
 namespace zel::engine {
 
+namespace {
+constexpr double kFirstRetrySeconds = 1.0;
+constexpr double kLongestRetrySeconds = 60.0;
+}  // namespace
+
+// Writes the preferences file on a thread of its own: one write at a time, the newest text wins.
+class PreferenceStore::Writer {
+public:
+    struct Outcome {
+        bool ok = true;
+        std::string error;
+    };
+
+    explicit Writer(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void Submit(std::string bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = std::move(bytes);
+            hasPending_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool Busy() {
+        std::lock_guard lock(mutex_);
+        return hasPending_ || writing_;
+    }
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !hasPending_ && !writing_; });
+    }
+    // The outcome of the last write, once.
+    std::optional<Outcome> TakeOutcome() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(outcome_, std::nullopt);
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || hasPending_; });
+            if (!hasPending_) return;  // stopping, nothing left to write
+            std::string bytes = std::move(pending_);
+            hasPending_ = false;
+            writing_ = true;
+            lock.unlock();
+            Outcome outcome;
+            outcome.ok = files::WriteAtomic(file_, bytes, &outcome.error);
+            lock.lock();
+            writing_ = false;
+            outcome_ = std::move(outcome);
+            idle_.notify_all();
+        }
+    }
+
+    const std::filesystem::path file_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::string pending_;
+    bool hasPending_ = false;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::optional<Outcome> outcome_;
+    std::thread thread_;
+};
+
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() = default;
+PreferenceStore::PreferenceStore(PreferenceStore&&) noexcept = default;
+PreferenceStore& PreferenceStore::operator=(PreferenceStore&&) noexcept = default;
 
 void PreferenceStore::Load() {
-    std::error_code ec;
-    if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
-    auto text = files::ReadAll(file_);
-    nlohmann::json doc;
-    bool ok = false;
-    if (text) {
-        auto parsed = ParseJsonObject(*text, file_.string(), nullptr);
-        ok = parsed.has_value();
-        if (ok) doc = std::move(*parsed);
-    }
-    if (!ok) {
-        // Keep the broken file for inspection; start with empty preferences.
-        std::filesystem::path aside = file_;
-        aside += ".broken";
-        std::filesystem::rename(file_, aside, ec);
-        Log::Error("preferences file '" + file_.string() + "' is not a JSON object; moved aside to '" +
-                   aside.string() + "', starting with defaults");
+    if (file_.empty()) return;
+    int code = 0;
+    auto text = files::ReadAll(file_, &code);
+    if (!text) {
+        if (code == ENOENT || code == ENOTDIR) return;  // no file (or no folder) yet
+        // Not a broken file: it may be fine once readable again, so it is neither moved nor replaced.
+        unreadable_ = true;
+        Log::Error("preferences file '" + file_.string() + "' cannot be read (" + std::strerror(code) +
+                   "); running with defaults and leaving the file as it is");
         return;
     }
-    for (auto& [key, value] : doc.items()) {
+    auto parsed = ParseJsonObject(*text, file_.string(), nullptr);
+    if (!parsed) {
+        // Keep the broken file for inspection; start with empty preferences.
+        std::string error;
+        auto aside = files::MoveAside(file_, "broken", &error);
+        Log::Error("preferences file '" + file_.string() + "' is not a JSON object; " +
+                   (aside ? "moved aside to '" + aside->string() + "'" : error) + ", starting with defaults");
+        return;
+    }
+    for (auto& [key, value] : parsed->items()) {
         if (value.is_number_integer())
             values_[key] = static_cast<int>(value.get<long long>());
         else if (value.is_number_float())
@@ -88,22 +176,71 @@ void PreferenceStore::DeleteAll() {
     values_.clear();
 }
 
-bool PreferenceStore::Save() {
-    if (file_.empty()) {
-        dirty_ = false;
-        return true;
-    }
+std::string PreferenceStore::Serialize() const {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& entry : values_) {
         const std::string& key = entry.first;
         std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
     }
+    return doc.dump(2);
+}
+
+void PreferenceStore::Failed(const std::string& error, double nowSeconds) {
+    dirty_ = true;  // what failed to reach the disk is still to be written
+    if (!failing_)
+        Log::Error("preferences could not be saved: " + error + "; trying again later");
+    failing_ = true;
+    backoff_ = backoff_ <= 0 ? kFirstRetrySeconds : std::min(backoff_ * 2, kLongestRetrySeconds);
+    retryAt_ = nowSeconds + backoff_;
+}
+
+void PreferenceStore::Succeeded() {
+    if (failing_) Log::Info("preferences saved again to '" + file_.string() + "'");
+    failing_ = false;
+    backoff_ = 0.0;
+    retryAt_ = 0.0;
+}
+
+void PreferenceStore::Collect(double nowSeconds) {
+    if (!writer_) return;
+    auto outcome = writer_->TakeOutcome();
+    if (!outcome) return;
+    if (outcome->ok)
+        Succeeded();
+    else
+        Failed(outcome->error, nowSeconds);
+}
+
+void PreferenceStore::WaitForWrites() {
+    if (!writer_) return;
+    writer_->WaitIdle();
+    Collect(lastNow_);
+}
+
+void PreferenceStore::Flush(double nowSeconds) {
+    lastNow_ = nowSeconds;
+    if (writer_) Collect(nowSeconds);
+    if (!dirty_ || file_.empty() || unreadable_ || nowSeconds < retryAt_) return;
+    if (!writer_) writer_ = std::make_unique<Writer>(file_);
+    if (writer_->Busy()) return;  // the next frame hands over the newest values
+    writer_->Submit(Serialize());
+    dirty_ = false;
+}
+
+bool PreferenceStore::Save() {
+    if (file_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    if (unreadable_) return false;
+    WaitForWrites();
     std::string error;
-    if (!files::WriteAtomic(file_, doc.dump(2), &error)) {
-        Log::Error("preferences could not be saved: " + error);
+    if (!files::WriteAtomic(file_, Serialize(), &error)) {
+        Failed(error, lastNow_);
         return false;
     }
     dirty_ = false;
+    Succeeded();
     return true;
 }
 
@@ -118,6 +255,10 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& v) { Engi
 bool PlayerPrefs::HasKey(const std::string& key) { return Engine::Get().Preferences().HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Engine::Get().Preferences().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Engine::Get().Preferences().DeleteAll(); }
-void PlayerPrefs::Save() { Engine::Get().Preferences().Save(); }
+void PlayerPrefs::Save() {
+    // Handed to the writer thread now rather than at the end of the frame; never written here.
+    Engine& engine = Engine::Get();
+    engine.Preferences().Flush(engine.GetClock().MonotonicSeconds());
+}
 
 }  // namespace zel::engine

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/Log.h"
 
 namespace zel::engine {
@@ -41,13 +42,9 @@ Routine::~Routine() {
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("routine ended by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("routine ended by an unknown exception");
-    }
+    // The routine ends here; its owner and the rest of the frame go on.
+    const bool owned = state->ownerToken && state->ownerToken->alive;
+    ReportFailure("a routine step", owned ? state->owner : nullptr);
 }
 
 void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noexcept {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -71,13 +72,14 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
     if (!active_) active_ = scene;
     Scene* previousBuilding = building_;
     building_ = scene;
-    builders_[name](*scene);
+    // A builder that throws leaves the scene with what it made so far.
+    RunGuarded("building scene '" + name + "'", nullptr, [&] { builders_[name](*scene); });
     building_ = previousBuilding;
     auto listeners = loadedListeners_;
     for (auto& [id, listener] : listeners) {
         // A listener removed by an earlier one in this round is skipped.
         bool stillThere = std::any_of(loadedListeners_.begin(), loadedListeners_.end(), [id = id](auto& l) { return l.first == id; });
-        if (stillThere) listener(*scene, mode);
+        if (stillThere) RunGuarded("a scene-loaded listener", nullptr, [&, &listener = listener] { listener(*scene, mode); });
     }
     return scene;
 }

@@ -1,8 +1,23 @@
 #include "engine/core/Signal.h"
 
+#include <string>
 #include <vector>
 
+#include "engine/core/Failure.h"
+
 namespace zel::engine {
+
+namespace detail {
+
+void ReportHandlerFailure(const std::type_info& source, const EngineObject* target) noexcept {
+    try {
+        ReportFailure("a handler of " + TypeName(source), target);
+    } catch (...) {
+        // Out of memory while naming it: nothing more can be said.
+    }
+}
+
+}  // namespace detail
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/core/ListenerList.h"
 
@@ -40,8 +41,9 @@ public:
     using PayloadTypes = std::tuple<Payload...>;
 
     // Calls the handlers present when the dispatch begins, in order of addition, on this
-    // thread. A handler's exception ends the dispatch and propagates to the caller.
-    void Dispatch(Payload... payload) const { this->listeners_.Invoke(payload...); }
+    // thread. A handler's exception ends the dispatch; it is logged (signal, type, message,
+    // the handler's object) and does not reach the caller.
+    void Dispatch(Payload... payload) const { this->listeners_.Invoke(typeid(*this), payload...); }
     void RemoveAllListeners() override { this->listeners_.Clear(); }
 
 protected:

@@ -1,5 +1,7 @@
 #include "engine/core/Tasks.h"
 
+#include "engine/core/Failure.h"
+
 namespace zel::engine {
 
 MainThreadQueue& MainThreadQueue::Get() {
@@ -14,13 +16,19 @@ void MainThreadQueue::Post(std::function<void()> work) {
 }
 
 std::size_t MainThreadQueue::Pump() {
-    std::deque<std::function<void()>> batch;
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
+        if (work_.empty()) return 0;
         batch.swap(work_);
+        work_.swap(spare_);
     }
-    for (auto& work : batch) work();
-    return batch.size();
+    for (auto& work : batch) RunGuarded("a main-thread task", nullptr, work);
+    const std::size_t ran = batch.size();
+    batch.clear();
+    std::lock_guard lock(mutex_);
+    if (batch.capacity() > spare_.capacity()) spare_.swap(batch);
+    return ran;
 }
 
 std::size_t MainThreadQueue::Pending() const {

@@ -7,20 +7,27 @@
 // thread, `co_return` completes its own Future, and a thrown exception faults it.
 // Await a Future by name, never as the temporary a call returns: GCC 12 destroys temporaries
 // of a co_await operand twice.
+//
+// A Future coroutine that is a member function of an engine object (a component's
+// `Future<void> Refresh()`) is bound to that object the way routines are: when the object has
+// been destroyed by the time an awaited Future completes, the coroutine is not resumed; its
+// frame is freed and its own Future fails with OwnerDestroyedError.
 
 #include <cassert>
 #include <coroutine>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace zel::engine {
 
@@ -31,7 +38,8 @@ public:
 
     void Post(std::function<void()> work);
     // Runs what was queued before the call; work posted while pumping waits for the next pump.
-    // Returns the number of items run.
+    // A task that throws is reported and the ones behind it still run. An empty queue costs no
+    // allocation, and the buffers are reused from pump to pump. Returns the number of items run.
     std::size_t Pump();
     std::size_t Pending() const;
     // Drops everything queued (used between tests).
@@ -39,7 +47,15 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::deque<std::function<void()>> work_;
+    std::vector<std::function<void()>> work_;
+    // An emptied buffer kept for the next batch.
+    std::vector<std::function<void()>> spare_;
+};
+
+// The error of a Future coroutine whose owning engine object was destroyed while it waited.
+class OwnerDestroyedError : public std::runtime_error {
+public:
+    OwnerDestroyedError() : std::runtime_error("the object that started this work was destroyed") {}
 };
 
 namespace detail {
@@ -157,9 +173,25 @@ public:
         state_->AddContinuation([self, continuation = std::move(continuation)] { continuation(self); });
     }
 
-    // Awaiting: resumes the awaiting coroutine on the main thread.
+    // Awaiting: resumes the awaiting coroutine on the main thread, unless it is bound to an
+    // engine object that is gone by then.
     bool await_ready() const { return false; }
-    void await_suspend(std::coroutine_handle<> h) const {
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        if constexpr (requires(P& p) { p.AbandonForDestroyedOwner(); }) {
+            if (auto token = h.promise().ownerToken) {
+                const EngineObject* owner = h.promise().owner;
+                state_->AddContinuation([h, owner, token = std::move(token)] {
+                    if (token->alive && !owner->IsBeingDestroyed()) {
+                        h.resume();
+                    } else {
+                        h.promise().AbandonForDestroyedOwner();
+                        h.destroy();
+                    }
+                });
+                return;
+            }
+        }
         state_->AddContinuation([h] { h.resume(); });
     }
     decltype(auto) await_resume() const { return Get(); }
@@ -199,6 +231,17 @@ namespace detail {
 template <class T>
 struct FuturePromiseBase {
     Promise<T> promise;
+    // Set when the coroutine is a member function of an engine object (or takes one first).
+    const EngineObject* owner = nullptr;
+    std::shared_ptr<LifeToken> ownerToken;
+
+    FuturePromiseBase() = default;
+    // The compiler passes the coroutine's arguments here, the object first for a member function.
+    template <class Owner, class... Rest>
+        requires std::is_base_of_v<EngineObject, std::remove_cvref_t<Owner>>
+    explicit FuturePromiseBase(Owner& self, Rest&...) : owner(&self), ownerToken(self.Token()) {}
+
+    void AbandonForDestroyedOwner() { promise.SetException(OwnerDestroyedError()); }
     Future<T> get_return_object() { return promise.GetFuture(); }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }
@@ -207,6 +250,7 @@ struct FuturePromiseBase {
 
 template <class T>
 struct FuturePromiseType : FuturePromiseBase<T> {
+    using FuturePromiseBase<T>::FuturePromiseBase;
     template <class U>
     void return_value(U&& value) {
         this->promise.SetValue(T(std::forward<U>(value)));
@@ -215,6 +259,7 @@ struct FuturePromiseType : FuturePromiseBase<T> {
 
 template <>
 struct FuturePromiseType<void> : FuturePromiseBase<void> {
+    using FuturePromiseBase<void>::FuturePromiseBase;
     void return_void() { this->promise.SetValue(); }
 };
 

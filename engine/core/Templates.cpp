@@ -1,6 +1,7 @@
 #include "engine/core/Templates.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -30,7 +31,14 @@ GameObject* TemplateRegistry::Instantiate(const std::string& name, Transform* pa
     }
     auto build = tpl->build;  // the registry may change while building
     GameObject* object = Engine::Get().CreateObject(name, parent);
-    if (build) build(*object);
+    if (build) {
+        try {
+            build(*object);
+        } catch (...) {
+            Engine::Get().Destroy(object);
+            throw;
+        }
+    }
     return object;
 }
 
@@ -50,7 +58,13 @@ void TemplateRegistry::StepAsync() {
             continue;
         }
         Transform* parent = (p.parentToken && p.parentToken->alive) ? p.parent : nullptr;
-        GameObject* object = Find(p.name) ? Instantiate(p.name, parent) : nullptr;
+        GameObject* object = nullptr;
+        if (Find(p.name)) {
+            // A template whose build throws gives no half-made object: the operation fails.
+            const bool built = RunGuarded("building template '" + p.name + "'", nullptr,
+                                          [&] { object = Instantiate(p.name, parent); });
+            if (!built) object = nullptr;
+        }
         if (!object) Log::Error("asynchronous instantiation of '" + p.name + "' failed");
         p.op->result_ = object;
         p.op->token_ = object ? object->Token() : nullptr;

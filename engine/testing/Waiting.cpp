@@ -24,6 +24,10 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return Repeat([] { MainThreadQueue::Get().Pump(); }, done, limit);
 }
 
+bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& step, std::chrono::milliseconds limit) {
+    return Repeat(step, done, limit);
+}
+
 bool StepUntil(Engine& engine, const std::function<bool()>& done, std::chrono::milliseconds limit, float frameSeconds) {
     return Repeat([&engine, frameSeconds] { engine.StepFrames(1, frameSeconds); }, done, limit);
 }

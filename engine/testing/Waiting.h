@@ -21,6 +21,8 @@ inline constexpr std::chrono::milliseconds kWaitLimit{10000};
 
 // Pumps the main-thread queue until `done` holds or the limit passes; whether it held.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kWaitLimit);
+// The same with a step of the caller's own (a frame of its fixture, for instance) in place of the pump.
+bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& step, std::chrono::milliseconds limit = kWaitLimit);
 // Steps frames of the engine (`frameSeconds` of its clock each; 0 keeps the clock still) until
 // `done` holds, checking after every frame, or the limit of real time passes.
 bool StepUntil(Engine& engine, const std::function<bool()>& done, std::chrono::milliseconds limit = kWaitLimit,

@@ -6,6 +6,7 @@
 
 using namespace zel;
 using namespace zel::engine;
+using zel::testing::SignalJournal;
 using zel::testing::SpineTest;
 using zel::testing::TestManager;
 
@@ -121,4 +122,45 @@ TEST_F(SpineTest, MainSceneLoadTimeIsMeasuredFromTheRequest) {
     ZelGameInstance::Instance->LoadSceneSingle("MAIN");
     Engine().StepFrames(2, 0.25f);
     EXPECT_NEAR(ZelGameInstance::Instance->MainSceneLoadTime, 0.5f, 1e-3);
+}
+
+TEST_F(SpineTest, AnUnknownSceneIsAnErrorThatLeavesTheRunningSceneAlone) {
+    Engine().Scenes().LoadSceneImmediate("SceneA", LoadSceneMode::Single);
+    Step(3);
+    ASSERT_EQ(GameManager()->gameState(), eZelGameState::InProgress);
+    SignalJournal journal;
+    bool completed = false;
+    LogCapture capture;
+    Log::SetEchoEnabled(false);
+    ZelGameInstance::Instance->LoadSceneSingle("NoSuchScene", {}, [&] { completed = true; });
+    Step(6);
+    Log::SetEchoEnabled(true);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "'NoSuchScene'"), 1);
+    EXPECT_FALSE(completed) << "nothing was loaded, so nothing completes";
+    EXPECT_TRUE(journal.entries.empty()) << "the running scene was not sent into WaitingPostGame or LeavingScene";
+    EXPECT_EQ(GameManager()->gameState(), eZelGameState::InProgress);
+    EXPECT_EQ(Engine().Scenes().ActiveScene()->Name(), "SceneA");
+
+    // From a scene without game manager too: no load starts.
+    Engine().Scenes().LoadSceneImmediate("Title", LoadSceneMode::Single);
+    int unloadsBefore = Engine().Scenes().UnloadUnusedAssetsCount();
+    Log::SetEchoEnabled(false);
+    ZelGameInstance::Instance->LoadSceneSingle("NoSuchScene", {}, [&] { completed = true; });
+    Step(3);
+    Log::SetEchoEnabled(true);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(Engine().Scenes().UnloadUnusedAssetsCount(), unloadsBefore);
+    EXPECT_EQ(Engine().Scenes().ActiveScene()->Name(), "Title");
+}
+
+TEST_F(SpineTest, AManagerInactiveAtCreationJoinsTheRegistryOnceActivated) {
+    GameObject* o = Objects::Create("parked");
+    o->SetActive(false);
+    o->AddComponent<LateManager>();  // no game instance yet: it must wait for one
+    Objects::Create("gi")->AddComponent<ZelGameInstance>();
+    Step(3);
+    EXPECT_TRUE(ZelGameInstance::Instance->managers.empty()) << "an inactive manager has not joined";
+    o->SetActive(true);
+    Step();
+    EXPECT_EQ(ZelGameInstance::Instance->managers.size(), 1u);
 }

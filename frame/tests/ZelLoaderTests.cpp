@@ -110,6 +110,30 @@ TEST_F(SpineTest, AFailedSpawnCountsAsFinishedAndIsReported) {
     EXPECT_GE(capture.Count(LogLevel::Error, "NoSuchTemplate"), 1);
 }
 
+TEST_F(SpineTest, ASpawnerInactiveAtCreationSpawnsWhenFirstActivated) {
+    std::vector<std::string> made;
+    Engine().Templates().Register("glow", [&made](GameObject&) { made.push_back("glow"); });
+    GameObject* o = Objects::Create("spawner");
+    o->SetActive(false);
+    ZelSpawnManager::systemFlagsOverride = ForPhone | ForA8;
+    auto* spawner = o->AddComponentWith<ZelSpawnManager>([](ZelSpawnManager& s) {
+        ZelSpawnFromAddressableData e;
+        e.asset = "glow";
+        e.spawnFlags = 15;
+        s.assetSpawns = {e};
+    });
+    ZelSpawnManager::systemFlagsOverride = 0;
+    Step(3);
+    EXPECT_TRUE(made.empty()) << "nothing is made while the spawner is inactive";
+    o->SetActive(true);
+    EXPECT_EQ(spawner->targetSpawnCount, 1);
+    EXPECT_FALSE(spawner->HasInitialized());
+    Step(2);
+    EXPECT_EQ(made, (std::vector<std::string>{"glow"}));
+    EXPECT_TRUE(spawner->HasInitialized()) << "the spawn was watched to its end";
+    EXPECT_EQ(spawner->allSpawned.size(), 1u);
+}
+
 TEST_F(SpineTest, ASpawnerWithoutEntriesIsInitialisedAtOnce) {
     auto* spawner = Objects::Create("spawner")->AddComponent<ZelSpawnManager>();
     EXPECT_TRUE(spawner->HasInitialized());
@@ -131,6 +155,20 @@ TEST_F(SpineTest, LaunchScreenMovesByStageWithoutALoadTime) {
     const float expected[] = {0.55f, 0.6f, 0.95f, 0.995f};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(bar->shown[i], expected[i], 1e-5) << i;
     EXPECT_EQ(launch->currentStage, MainSceneLaunchEvents::GameAboutToStart);
+}
+
+TEST_F(SpineTest, ALaunchScreenOutlivingItsBarStopsDrivingIt) {
+    GameObject* barObject = Objects::Create("bar");
+    auto* bar = barObject->AddComponent<BarProbe>();
+    auto* launch = Objects::Create("launch")->AddComponentWith<ZelMainSceneLaunchLoadingScreen>(
+        [&](ZelMainSceneLaunchLoadingScreen& s) { s.phoneProgressBar = s.padProgressBar = bar; });
+    EXPECT_EQ(launch->progressBar.Get(), bar);
+    Objects::Destroy(barObject);
+    Step(1);
+    EXPECT_FALSE(launch->progressBar) << "the bar's component is gone";
+    // Driving a freed bar would be a use after free (the sanitizer build reports it).
+    Signals::Get<LoadEarthMapStartedSignal>().Dispatch(ZelEarthGeoManagerTypes::eEarthMapType{}, 0);
+    EXPECT_EQ(launch->currentStage, MainSceneLaunchEvents::EarthMapLoadStarted);
 }
 
 TEST_F(SpineTest, LaunchScreenCreepsTowardTheNextStageAtTheLearntPace) {

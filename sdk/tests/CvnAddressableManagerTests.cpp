@@ -76,7 +76,7 @@ protected:
 TEST_F(AddressableTest, ManualInitializeUpdatesOnlyCataloguesWithUpdates) {
     auto* assets = Create("assets")->AddComponent<Assets>();
     delivery->catalogsWithUpdates = {"main", "extra"};
-    assets->StartRoutine(assets->ManualInitialize(true));
+    (void)assets->StartRoutine(assets->ManualInitialize(true));
     delivery->FinishAll();
     engine->StepFrame();
     EXPECT_EQ(assets->hooks, std::vector<std::string>{"initialised"});
@@ -90,7 +90,7 @@ TEST_F(AddressableTest, ManualInitializeUpdatesOnlyCataloguesWithUpdates) {
 
 TEST_F(AddressableTest, ManualInitializeWithoutUpdatesSkipsTheUpdate) {
     auto* assets = Create("assets")->AddComponent<Assets>();
-    assets->StartRoutine(assets->ManualInitialize(true));
+    (void)assets->StartRoutine(assets->ManualInitialize(true));
     for (int i = 0; i < 3; ++i) {
         delivery->FinishAll();
         engine->StepFrame();
@@ -98,7 +98,7 @@ TEST_F(AddressableTest, ManualInitializeWithoutUpdatesSkipsTheUpdate) {
     EXPECT_EQ(assets->hooks, (std::vector<std::string>{"initialised", "updated"}));
     EXPECT_EQ(delivery->calls, (std::vector<std::string>{"init", "check"}));
     assets->hooks.clear();
-    assets->StartRoutine(assets->ManualInitialize(false));
+    (void)assets->StartRoutine(assets->ManualInitialize(false));
     delivery->FinishAll();
     engine->StepFrames(2);
     EXPECT_EQ(assets->hooks, std::vector<std::string>{"initialised"});

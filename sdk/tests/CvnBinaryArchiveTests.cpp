@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/core/Files.h"
 #include "sdk/CvnJsonArchive.h"
 #include "sdk/tests/TestRecordsExpect.h"
 
@@ -34,6 +36,22 @@ struct LayoutC : CvnRecordOf<LayoutC> {
     void Serialize(CvnArchive& a) override { a.Field("total", total); }
 };
 
+// TestActivity with an achievement struct that gained a field.
+struct AchievementLater {
+    static constexpr const char* kTypeName = "SerializedZelAchievement";
+    std::string achievementID;
+    int32_t stars = 1;
+    void Serialize(CvnArchive& a) {
+        a.Field("stars", stars);
+        a.Field("achievementID", achievementID);
+    }
+};
+struct ActivityLater : CvnRecordOf<ActivityLater> {
+    static constexpr const char* kTypeName = "SerializedZelUserActivityManager";
+    std::vector<AchievementLater> Achievements;
+    void Serialize(CvnArchive& a) override { a.Field("Achievements", Achievements); }
+};
+
 struct Unregistered : CvnRecordOf<Unregistered> {
     static constexpr const char* kTypeName = "TestUnregistered";
     void Serialize(CvnArchive&) override {}
@@ -51,7 +69,7 @@ std::string Text(std::string_view t) { return U32(static_cast<uint32_t>(t.size()
 TEST_F(BinaryArchiveTest, EveryMemberKindRoundTrips) {
     auto original = SampleEverything();
     std::string bytes = CvnBinaryArchive::Write(*original);
-    EXPECT_EQ(bytes.substr(0, 5), std::string("CVNS\x01"));
+    EXPECT_EQ(bytes.substr(0, 5), std::string("CVNS\x02"));
     auto read = std::dynamic_pointer_cast<TestEverything>(CvnBinaryArchive::Read(bytes));
     ASSERT_TRUE(read);
     ExpectSame(*original, *read);
@@ -95,7 +113,8 @@ TEST_F(BinaryArchiveTest, MalformedFilesTable) {
     } rows[] = {
         {"empty", ""},
         {"garbage", "hello, world"},
-        {"another version", std::string("CVNS\x02", 5) + good.substr(5)},
+        {"a later format", std::string("CVNS\x03", 5) + good.substr(5)},
+        {"format 0", std::string("CVNS\x00", 5) + good.substr(5)},
         {"trailing bytes", good + "x"},
         {"no record", std::string("CVNS\x01", 5) + "\x0C" + Text("") + "\x00"},
         {"unknown type", std::string("CVNS\x01", 5) + "\x0C" + Text("") + "\x01" + Text("Nope") + "\x00"},
@@ -111,7 +130,7 @@ TEST_F(BinaryArchiveTest, MalformedFilesTable) {
     for (const auto& row : rows) EXPECT_THROW(CvnBinaryArchive::Read(row.bytes), CvnArchiveException) << row.name;
 }
 
-TEST_F(BinaryArchiveTest, AChangedLayoutIsRefusedWithTheField) {
+TEST_F(BinaryArchiveTest, AFieldWhoseTypeChangedIsRefusedWithItsName) {
     CvnRecordRegistry::Register<LayoutA>();
     std::string bytes = CvnBinaryArchive::Write(LayoutA());
     CvnRecordRegistry::Register<LayoutB>();
@@ -121,13 +140,102 @@ TEST_F(BinaryArchiveTest, AChangedLayoutIsRefusedWithTheField) {
     } catch (const CvnArchiveException& e) {
         EXPECT_NE(std::string(e.what()).find("'count'"), std::string::npos) << e.what();
     }
-    CvnRecordRegistry::Register<LayoutC>();
-    try {
-        CvnBinaryArchive::Read(bytes);
-        FAIL();
-    } catch (const CvnArchiveException& e) {
-        EXPECT_NE(std::string(e.what()).find("'total'"), std::string::npos) << e.what();
+}
+
+namespace {
+
+// TestEverything as a later app might have it: fields reordered, "s" and "grid" dropped, "extra"
+// and "more" added with defaults of their own, and a nested record with a field it does not know.
+struct EverythingLater : CvnRecordOf<EverythingLater> {
+    static constexpr const char* kTypeName = "TestEverything";
+    static constexpr uint32_t kVersion = 3;
+    std::shared_ptr<ActivityLater> child;
+    int32_t i = 0;
+    std::string extra = "default";
+    std::vector<int32_t> more = {7, 8};
+    std::map<std::string, int32_t> counts;
+    CvnDateTime t;
+    TestColor color = TestColor::Red;
+    uint32_t readVersion = 0;
+    void Serialize(CvnArchive& a) override {
+        readVersion = a.Version();
+        a.Field("child", child);
+        a.Field("counts", counts);
+        a.Field("extra", extra);
+        a.Field("more", more);
+        a.Field("color", color);
+        a.Field("t", t);
+        a.Field("i", i);
     }
+};
+
+}  // namespace
+
+TEST_F(BinaryArchiveTest, RecordsAreReadByNameAddedFieldsKeepDefaultsUnknownOnesAreSkipped) {
+    const std::string written = CvnBinaryArchive::Write(*SampleEverything());
+    CvnRecordRegistry::Register<ActivityLater>();
+    CvnRecordRegistry::Register<EverythingLater>();
+    for (const std::string& form : {std::string("binary"), std::string("json")}) {
+        auto original = SampleEverything();
+        auto read = std::dynamic_pointer_cast<EverythingLater>(
+            form == "binary" ? CvnBinaryArchive::Read(written)
+                             : CvnJsonArchive::Read(CvnJsonArchive::Write(*original), EverythingLater::kTypeName));
+        ASSERT_TRUE(read) << form;
+        EXPECT_EQ(read->i, original->i) << form;
+        EXPECT_EQ(read->t, original->t) << form;
+        EXPECT_EQ(read->color, original->color) << form;
+        EXPECT_EQ(read->counts, original->counts) << form;
+        EXPECT_EQ(read->extra, "default") << form << ": a field the file lacks keeps its value";
+        EXPECT_EQ(read->more, (std::vector<int32_t>{7, 8})) << form;
+        EXPECT_EQ(read->readVersion, 1u) << form << ": written by a record of version 1";
+        ASSERT_TRUE(read->child) << form;
+        ASSERT_EQ(read->child->Achievements.size(), 2u) << form;
+        EXPECT_EQ(read->child->Achievements[0].achievementID, "ACHV_1") << form;
+        EXPECT_EQ(read->child->Achievements[0].stars, 1) << form;
+    }
+    CvnRecordRegistry::Register<TestActivity>();
+    CvnRecordRegistry::Register<TestEverything>();
+}
+
+TEST_F(BinaryArchiveTest, TheVersionARecordWasSavedWithReachesItsReader) {
+    CvnRecordRegistry::Register<ActivityLater>();
+    CvnRecordRegistry::Register<EverythingLater>();
+    EverythingLater later;
+    later.child = std::make_shared<ActivityLater>();
+    for (const std::string& form : {std::string("binary"), std::string("json")}) {
+        auto read = std::dynamic_pointer_cast<EverythingLater>(
+            form == "binary" ? CvnBinaryArchive::Read(CvnBinaryArchive::Write(later))
+                             : CvnJsonArchive::Read(CvnJsonArchive::Write(later), EverythingLater::kTypeName));
+        ASSERT_TRUE(read) << form;
+        EXPECT_EQ(read->readVersion, 3u) << form;
+    }
+    CvnRecordRegistry::Register<TestActivity>();
+    CvnRecordRegistry::Register<TestEverything>();
+}
+
+TEST_F(BinaryArchiveTest, FilesOfThePreviousFormatRevisionStillRead) {
+    // Written by the app before records were read by name (format 1, no record versions).
+    const auto folder = std::filesystem::path(ZEL_SOURCE_DIR) / "sdk" / "tests" / "data" / "saves-rev1";
+    auto bytes = zel::engine::files::ReadAll(folder / "TestEverything.rev1.bin");
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->substr(0, 5), std::string("CVNS\x01"));
+    auto read = std::dynamic_pointer_cast<TestEverything>(CvnBinaryArchive::Read(*bytes));
+    ASSERT_TRUE(read);
+    ExpectSame(*SampleEverything(), *read);
+    auto text = zel::engine::files::ReadAll(folder / "TestEverything.rev1.json");
+    ASSERT_TRUE(text);
+    auto fromJson = std::dynamic_pointer_cast<TestEverything>(CvnJsonArchive::Read(*text, TestEverything::kTypeName));
+    ASSERT_TRUE(fromJson);
+    ExpectSame(*SampleEverything(), *fromJson);
+    // Read by a later app, too.
+    CvnRecordRegistry::Register<ActivityLater>();
+    CvnRecordRegistry::Register<EverythingLater>();
+    auto later = std::dynamic_pointer_cast<EverythingLater>(CvnBinaryArchive::Read(*bytes));
+    CvnRecordRegistry::Register<TestActivity>();
+    CvnRecordRegistry::Register<TestEverything>();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->i, SampleEverything()->i);
+    EXPECT_EQ(later->extra, "default");
 }
 
 TEST_F(BinaryArchiveTest, UnregisteredTypesAndServerObjectsCannotBeWritten) {
@@ -159,7 +267,7 @@ TEST_F(BinaryArchiveTest, JsonReadingKeepsDefaultsForMissingFieldsAndRefusesWron
     EXPECT_EQ(read->i, 5);
     EXPECT_EQ(read->s, "");
     for (const char* bad : {R"({"i":"five"})", R"({"i":3000000000})", "[1]", "{", R"({"child":{"$type":"Nope"}})",
-                            R"({"t":"yesterday"})"})
+                            R"({"t":"yesterday"})", R"({"$version":0})", R"({"$version":"2"})"})
         EXPECT_THROW(CvnJsonArchive::Read(bad, TestEverything::kTypeName), CvnArchiveException) << bad;
     // Nesting is refused before any reader recurses into it.
     const std::string deep = R"({"child":)" + std::string(100000, '[') + std::string(100000, ']') + "}";

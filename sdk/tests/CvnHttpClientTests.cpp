@@ -345,16 +345,26 @@ TEST_F(HttpClientTest, OnlyWebAddressesAreFetched) {
     EXPECT_NE(As<CvnHttpRequestException>(files.Get("x", nullptr, nullptr, false, true), holder), nullptr);
 }
 
-TEST(HttpClientClock, TheSignatureFollowsTheEnginesWallClock) {
+TEST(HttpClientClock, TheSignatureCarriesTheRealTimeWhileFramesAreSimulated) {
+    // A frame-stepped run: the engine's clock is simulated and its wall time is years off.
     zel::engine::EngineConfig config;
     config.persistPreferences = false;
     zel::engine::Engine engine(config);
     engine.GetManualClock()->SetUtcNow(AtMs(kFixedMs));
+    engine.StepFrames(10);
     TestServer server{kAppKey};
     CvnHttpClient client(kAppId, kAppKey, server.Address(), "proj");
+    auto before = std::chrono::system_clock::now();
     auto f = client.Get("a");
     ASSERT_TRUE(sdktest::PumpUntilDone(f));
-    EXPECT_EQ(server.Seen().at(0).Header("X-CVN-Sign"), "a19c69a6f23532eb2d56839c0dfe46b2,1700000000123");
+    auto after = std::chrono::system_clock::now();
+    const SeenRequest seen = server.Seen().at(0);
+    ASSERT_TRUE(server.SignatureValid(seen));
+    std::string sign = seen.Header("X-CVN-Sign");
+    int64_t ms = std::stoll(sign.substr(sign.find(',') + 1));
+    auto toMs = [](auto t) { return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count(); };
+    EXPECT_GE(ms, toMs(before));
+    EXPECT_LE(ms, toMs(after));
 }
 
 TEST_F(HttpClientTest, SeveralRequestsMayBeInFlightAtOnce) {

@@ -102,7 +102,7 @@ TEST_F(SaveLoadTest, LoadOfAMissingFolderOrFileIsAbsentAndCreatesNothing) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << "a missing file is not an error";
 }
 
-TEST_F(SaveLoadTest, UnreadableFilesAreAbsentWithOneErrorLineAndStayUntouched) {
+TEST_F(SaveLoadTest, UnreadableFilesAreAbsentWithOneErrorLineAndAreKeptAside) {
     CvnSaveLoadManager::Save(*Activity("ACHV_1"), "f.save", "F/");
     const std::string good = Bytes(File("F", "f.save"));
     std::string tampered = good;
@@ -128,19 +128,59 @@ TEST_F(SaveLoadTest, UnreadableFilesAreAbsentWithOneErrorLineAndStayUntouched) {
         auto errors = log.Messages(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << row.name;
         EXPECT_EQ(errors[0].rfind(row.line, 0), 0u) << row.name << ": " << errors[0];
-        EXPECT_EQ(Bytes(File("F", "f.save")), row.bytes) << row.name << ": the file is left as it was";
+        EXPECT_NE(errors[0].find("kept aside as 'f.save.broken"), std::string::npos) << errors[0];
+        EXPECT_FALSE(std::filesystem::exists(File("F", "f.save"))) << row.name;
     }
+    // Every copy is kept, none overwrites another.
+    EXPECT_EQ(Bytes(File("F", "f.save.broken")), rows[0].bytes);
+    for (std::size_t i = 1; i < std::size(rows); ++i)
+        EXPECT_EQ(Bytes(File("F", "f.save.broken." + std::to_string(i))), rows[i].bytes) << rows[i].name;
+}
+
+TEST_F(SaveLoadTest, ANewSaveAfterAFailedLoadLeavesTheOldFileAside) {
+    CvnSaveLoadManager::Save(*Activity("progress"), "f.save", "F/");
+    const std::string original = Bytes(File("F", "f.save"));
+    // A deployment whose salt changed by mistake: the file no longer deciphers.
+    CvnSaveLoadManager::SetEncryptionSettings(kPassword, "another-salt-value-0");
+    LogCapture log;
+    EXPECT_EQ(CvnSaveLoadManager::Load<TestActivity>("f.save", "F/"), nullptr);
+    CvnSaveLoadManager::Save(*Activity("fresh"), "f.save", "F/");
+    EXPECT_EQ(Bytes(File("F", "f.save.broken")), original) << "the user's progress is still there";
+    // Put back with the right settings, the kept copy reads.
+    CvnSaveLoadManager::SetEncryptionSettings(kPassword, kSalt);
+    std::filesystem::rename(File("F", "f.save.broken"), File("F", "old.save"));
+    auto old = CvnSaveLoadManager::Load<TestActivity>("old.save", "F/");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Achievements[0].achievementID, "progress");
+}
+
+TEST_F(SaveLoadTest, FilesOfThePreviousFormatRevisionLoad) {
+    // Enciphered files the app wrote before records were read by name, with the sample settings.
+    auto folder = std::filesystem::path(ZEL_SOURCE_DIR) / "sdk" / "tests" / "data" / "saves-rev1";
+    std::filesystem::create_directories(File("Old", ""));
+    std::filesystem::copy_file(folder / "TestEverything.rev1.cvns", File("Old", "e.save"));
+    auto loaded = CvnSaveLoadManager::Load<TestEverything>("e.save", "Old/");
+    ASSERT_TRUE(loaded);
+    ExpectSame(*SampleEverything(), *loaded);
+    // Saved again, it is written in the current revision and reads the same.
+    CvnSaveLoadManager::Save(*loaded, "e.save", "Old/");
+    auto again = CvnSaveLoadManager::Load<TestEverything>("e.save", "Old/");
+    ASSERT_TRUE(again);
+    ExpectSame(*SampleEverything(), *again);
 }
 
 TEST_F(SaveLoadTest, AnotherPasswordOrSaltCannotReadTheFile) {
     CvnSaveLoadManager::Save(*Activity("ACHV_1"), "f.save", "F/");
+    const std::string original = Bytes(File("F", "f.save"));
     for (auto [password, salt] : {std::pair{"pReTvuNahs", kSalt}, std::pair{kPassword, "k4Tg81mQe63pRz5Hx0Jb"}}) {
         CvnSaveLoadManager::SetEncryptionSettings(password, salt);
+        Overwrite(File("F", "f.save"), original);
         LogCapture log;
         EXPECT_EQ(CvnSaveLoadManager::Load<TestActivity>("f.save", "F/"), nullptr);
         EXPECT_EQ(log.Count(LogLevel::Error, "[MMSaveLoadManager] Encryption key error: "), 1);
     }
     CvnSaveLoadManager::SetEncryptionSettings(kPassword, kSalt);
+    Overwrite(File("F", "f.save"), original);
     EXPECT_TRUE(CvnSaveLoadManager::Load<TestActivity>("f.save", "F/"));
 }
 
@@ -158,6 +198,7 @@ TEST_F(SaveLoadTest, ThePasswordAndSaltAreNeverLogged) {
     Overwrite(File("F", "f.save"), "broken");
     CvnSaveLoadManager::Load<TestActivity>("f.save", "F/");
     CvnSaveLoadManager::SetEncryptionSettings("", "");
+    Overwrite(File("F", "f.save"), "broken");
     CvnSaveLoadManager::Load<TestActivity>("f.save", "F/");
     EXPECT_THROW(CvnSaveLoadManager::Save(*Activity("a"), "g.save", "F/"), std::logic_error);
     EXPECT_GE(log.Count(LogLevel::Error), 2);

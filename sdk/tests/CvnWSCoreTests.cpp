@@ -42,6 +42,28 @@ TEST_F(WSCoreTest, InitializeNamesTheFirstEmptySettingAndChangesNothing) {
     }
 }
 
+TEST_F(WSCoreTest, ReplacingOrDroppingTheClientShutsItDownForThoseStillHoldingIt) {
+    for (bool replace : {true, false}) {
+        CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "http://127.0.0.1:9", "proj");
+        auto held = CvnWSCore::HttpClient();
+        if (replace)
+            CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "http://127.0.0.1:9", "proj");
+        else
+            CvnWSCore::Shutdown();
+        zel::engine::MainThreadQueue::Get().Clear();
+        auto pending = held->Get("x");
+        ASSERT_TRUE(sdktest::PumpUntilDone(pending));
+        ASSERT_TRUE(pending.Error()) << "a shut-down client sends nothing";
+        try {
+            std::rethrow_exception(pending.Error());
+        } catch (const CvnHttpRequestException& e) {
+            EXPECT_EQ(e.GetReason(), CvnHttpRequestException::Reason::Cancelled) << (replace ? "replaced" : "dropped");
+        } catch (...) {
+            ADD_FAILURE() << "not the transport's error";
+        }
+    }
+}
+
 TEST_F(WSCoreTest, InitializeMakesTheOneClient) {
     CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "https://ws.example.com/", "proj");
     auto client = CvnWSCore::HttpClient();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Recorder.h"
 
@@ -179,4 +182,56 @@ TEST(EngineLifecycle, TimeIsScaledButUnscaledTimeIsNot) {
     EXPECT_NEAR(Time::GameTime(), 0.5f, 1e-4);
     EXPECT_NEAR(Time::UnscaledTime(), 1.0f, 1e-4);
     EXPECT_EQ(Time::FrameCount(), 10);
+}
+
+namespace {
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual int Greet() const = 0;
+};
+struct GreeterComponent : Component, Greeter {
+    int Greet() const override { return 7; }
+};
+struct PlainGreeter : Greeter {
+    int Greet() const override { return 1; }
+};
+}  // namespace
+
+TEST(EngineLifecycle, AWeakReferenceToAnInterfaceReadsAsGoneWithItsComponent) {
+    Engine engine(Headless());
+    GameObject* o = engine.CreateObject("greeter");
+    WeakRef<Greeter> greeter = o->AddComponent<GreeterComponent>();
+    ASSERT_TRUE(greeter);
+    EXPECT_EQ(greeter->Greet(), 7);
+    engine.Destroy(o);
+    EXPECT_TRUE(greeter) << "destruction takes effect at the end of the frame";
+    engine.StepFrames(1);
+    EXPECT_FALSE(greeter);
+    EXPECT_TRUE(greeter.WasSet());
+
+    // No engine object behind it: nothing can say when it goes, so it is not held at all.
+    PlainGreeter plain;
+    WeakRef<Greeter> unwatched(&plain);
+    EXPECT_FALSE(unwatched.WasSet());
+}
+
+TEST(FrameInputSets, QueuedInputIsReadForOneFrameAndOutOfRangeValuesAreDropped) {
+    EngineConfig config;
+    config.persistPreferences = false;
+    Engine engine(config);
+    FrameInput input;
+    input.mouseDown = std::set<int>{0, 2, 9, -1};  // as a device side keeps them
+    input.keysDown = {KeyCode::Escape, KeyCode::Tab};
+    EXPECT_EQ(input.mouseDown.size(), 2u) << "buttons 9 and -1 have no place";
+    engine.QueueInput(input);
+    engine.StepFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetMouseButtonDown(2));
+    EXPECT_FALSE(Input::GetMouseButtonDown(9));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Back));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Tab));
+    engine.StepFrames(1);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "a press lasts one frame";
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }

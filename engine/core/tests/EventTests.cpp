@@ -1,5 +1,7 @@
 #include "engine/core/Event.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,8 +112,12 @@ TEST_F(EventTest, AThrowingListenerEndsTheInvocation) {
     } thrower;
     owner.tapped.AddListener(&thrower, &Thrower::OnTapped);
     owner.tapped.AddListener(&after, &Listener::OnTapped);
-    EXPECT_THROW(owner.tapped.Invoke(), std::runtime_error);
-    EXPECT_TRUE(log.empty());
+    LogCapture capture;
+    Log::SetEchoEnabled(false);
+    EXPECT_NO_THROW(owner.tapped.Invoke()) << "the owner carries on";
+    Log::SetEchoEnabled(true);
+    EXPECT_TRUE(log.empty()) << "the listener after it is not called";
+    EXPECT_EQ(capture.Count(LogLevel::Error, "boom"), 1);
     EXPECT_EQ(owner.tapped.ListenerCount(), 2u);
 }
 

@@ -122,14 +122,14 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {
 
 TEST_F(RoutineTest, PhysicsWaitsResumeOncePerPhysicsStep) {
     std::vector<long long> at;
-    host->StartRoutine(PhysicsCounter(&at));
+    (void)host->StartRoutine(PhysicsCounter(&at));
     engine.StepFrames(1, 0.06f);  // three steps in one frame
     EXPECT_EQ(at, (std::vector<long long>{1, 2, 3}));
 }
 
 TEST_F(RoutineTest, ConditionIsCheckedEachFrameFromTheNextOne) {
     bool flag = false, done = false;
-    host->StartRoutine(UntilFlag(&flag, &done));
+    (void)host->StartRoutine(UntilFlag(&flag, &done));
     engine.StepFrames(3);
     EXPECT_FALSE(done);
     flag = true;
@@ -140,7 +140,7 @@ TEST_F(RoutineTest, ConditionIsCheckedEachFrameFromTheNextOne) {
 TEST_F(RoutineTest, ANamedConditionOwningASharedObjectReleasesItOnce) {
     auto shared = std::make_shared<int>(0);
     bool done = false;
-    host->StartRoutine(NamedCondition(shared, &done));
+    (void)host->StartRoutine(NamedCondition(shared, &done));
     engine.StepFrames(2);
     *shared = 1;
     engine.StepFrames(2);
@@ -151,7 +151,7 @@ TEST_F(RoutineTest, ANamedConditionOwningASharedObjectReleasesItOnce) {
 TEST_F(RoutineTest, FutureWaitYieldsTheValueOnTheFrameAfterCompletion) {
     Promise<int> p;
     int out = 0;
-    host->StartRoutine(AwaitFuture(p.GetFuture(), &out));
+    (void)host->StartRoutine(AwaitFuture(p.GetFuture(), &out));
     engine.StepFrames(1);
     p.SetValue(42);
     EXPECT_EQ(out, 0);
@@ -163,7 +163,7 @@ TEST_F(RoutineTest, WaitingForAnotherRoutine) {
     int n = 0;
     bool done = false;
     RoutineHandle inner = host->StartRoutine(Forever(&n));
-    host->StartRoutine(WaitForOther(inner, &done));
+    (void)host->StartRoutine(WaitForOther(inner, &done));
     engine.StepFrames(2);
     EXPECT_FALSE(done);
     inner.Stop();
@@ -176,12 +176,51 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineWithAnError) {
     Log::SetEchoEnabled(false);
     int n = 0;
     RoutineHandle bad = host->StartRoutine(Throws());
-    host->StartRoutine(Forever(&n));
+    (void)host->StartRoutine(Forever(&n));
     engine.StepFrames(2);
     Log::SetEchoEnabled(true);
     EXPECT_FALSE(bad.IsRunning());
-    EXPECT_EQ(capture.Count(LogLevel::Error, "broken step"), 1);
+    const std::vector<std::string> errors = capture.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    for (const char* part : {"routine", "Host", "'host'", "std::runtime_error", "broken step"})
+        EXPECT_NE(errors[0].find(part), std::string::npos) << part << " missing from: " << errors[0];
     EXPECT_EQ(n, 3);
+}
+
+TEST_F(RoutineTest, StartedWhenActiveWaitsForTheFirstActivation) {
+    GameObject& object = host->GetGameObject();
+    object.SetActive(false);
+    int n = 0, stopped = 0;
+    RoutineHandle h = host->StartRoutineWhenActive(Forever(&n));
+    RoutineHandle cancelled = host->StartRoutineWhenActive(Forever(&stopped));
+    EXPECT_TRUE(h.IsRunning()) << "waiting counts as running";
+    cancelled.Stop();
+    engine.StepFrames(2);
+    EXPECT_EQ(n, 0);
+    object.SetActive(true);
+    EXPECT_EQ(n, 1) << "the first step runs on activation";
+    engine.StepFrames(1);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(stopped, 0) << "a routine stopped while waiting never runs";
+
+    // An active owner starts at once, like StartRoutine.
+    int m = 0;
+    (void)host->StartRoutineWhenActive(Forever(&m));
+    EXPECT_EQ(m, 1);
+}
+
+TEST_F(RoutineTest, AWaitingRoutineOfADestroyedOwnerNeverRuns) {
+    GameObject* parked = engine.CreateObject("parked");
+    parked->SetActive(false);
+    auto* owner = parked->AddComponent<Host>();
+    auto shared = std::make_shared<int>(0);
+    bool done = false;
+    (void)owner->StartRoutineWhenActive(NamedCondition(shared, &done));
+    EXPECT_EQ(shared.use_count(), 2);
+    engine.Destroy(parked);
+    engine.StepFrames(1);
+    EXPECT_EQ(shared.use_count(), 1) << "its frame was freed with the owner";
+    EXPECT_FALSE(done);
 }
 
 TEST_F(RoutineTest, DelayedExecuteZeroMeansNextFrameAndDiesWithItsOwner) {

@@ -1,5 +1,7 @@
 #include "engine/core/Signal.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -196,10 +198,12 @@ TEST_F(SignalTest, NestedDispatchRunsTheWholeListInside) {
     EXPECT_EQ(log, (std::vector<std::string>{"r2", "r1", "r0", "t0", "t1", "t2"}));
 }
 
-TEST_F(SignalTest, AThrowingHandlerEndsTheDispatchAndKeepsSubscriptions) {
+TEST_F(SignalTest, AThrowingHandlerEndsTheDispatchIsLoggedOnceAndKeepsSubscriptions) {
     Listener before{"before"}, after{"after"};
-    struct Thrower {
+    // An engine object, so that the report can name it.
+    struct Thrower : EngineObject {
         bool armed = true;
+        std::string Describe() const override { return "the thrower"; }
         void OnPing() {
             gLog->push_back("thrower");
             if (armed) throw std::runtime_error("handler failed");
@@ -210,8 +214,17 @@ TEST_F(SignalTest, AThrowingHandlerEndsTheDispatchAndKeepsSubscriptions) {
     ping.AddListener(&thrower, &Thrower::OnPing);
     ping.AddListener(&after, &Listener::OnPing);
 
-    EXPECT_THROW(ping.Dispatch(), std::runtime_error);
-    EXPECT_EQ(log, (std::vector<std::string>{"before", "thrower"}));
+    LogCapture capture;
+    Log::SetEchoEnabled(false);
+    EXPECT_NO_THROW(ping.Dispatch()) << "the dispatcher carries on";
+    Log::SetEchoEnabled(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "thrower"})) << "the handlers after it are not called";
+    const std::vector<LogEntry> entries = capture.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string& line = entries[0].message;
+    EXPECT_EQ(entries[0].level, LogLevel::Error);
+    for (const char* part : {"Ping", "the thrower", "std::runtime_error", "handler failed"})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " missing from: " << line;
 
     log.clear();
     thrower.armed = false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +21,19 @@ Future<void> Fails(Future<int> a) {
     co_await a;
     throw std::runtime_error("boom");
 }
+
+// A component whose asynchronous member function awaits a future, then touches the component.
+class Fetcher : public Component {
+public:
+    Future<int> Fetch(Future<int> answer) {
+        std::shared_ptr<int> held = kept;  // freed with the coroutine's frame
+        int value = co_await answer;
+        received = value;  // would write into a destroyed component if resumed after it
+        co_return value * 2;
+    }
+    int received = 0;
+    std::shared_ptr<int> kept = std::make_shared<int>(0);
+};
 
 class TasksTest : public ::testing::Test {
 protected:
@@ -73,4 +89,30 @@ TEST_F(TasksTest, SecondCompletionIsIgnored) {
     p.SetValue(1);
     p.SetValue(2);
     EXPECT_EQ(p.GetFuture().Get(), 1);
+}
+
+TEST_F(TasksTest, AComponentsAsyncFunctionResumesOnlyWhileTheComponentLives) {
+    EngineConfig config;
+    config.persistPreferences = false;
+    Engine engine(config);
+    auto* live = engine.CreateObject("live")->AddComponent<Fetcher>();
+    auto* doomed = engine.CreateObject("doomed")->AddComponent<Fetcher>();
+    std::shared_ptr<int> doomedFrameProbe = doomed->kept;
+    Promise<int> forLive, forDoomed;
+    Future<int> liveResult = live->Fetch(forLive.GetFuture());
+    Future<int> doomedResult = doomed->Fetch(forDoomed.GetFuture());
+    EXPECT_EQ(doomedFrameProbe.use_count(), 3) << "the component and the waiting frame hold it";
+
+    engine.Destroy(&doomed->GetGameObject());
+    engine.StepFrames(1);  // destruction takes effect
+    forLive.SetValue(4);
+    forDoomed.SetValue(5);
+    engine.StepFrames(1);  // the pump delivers both completions
+
+    ASSERT_TRUE(liveResult.IsDone());
+    EXPECT_EQ(liveResult.Get(), 8);
+    EXPECT_EQ(live->received, 4);
+    ASSERT_TRUE(doomedResult.IsFaulted()) << "the abandoned work reports why";
+    EXPECT_THROW(doomedResult.Get(), OwnerDestroyedError);
+    EXPECT_EQ(doomedFrameProbe.use_count(), 1) << "the abandoned coroutine's frame was freed";
 }

@@ -1,0 +1,195 @@
+#include "app/ZelInputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
+#include "globe/ZelConversion.h"
+#include "interaction/ZelEarthInteraction.h"
+
+namespace zel::app {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr long long kMaxFrame = 10'000'000;
+constexpr int kMaxDragFrames = 10'000;
+
+struct Reader {
+    std::string* error;
+    std::string where;
+
+    bool Fail(const std::string& message) {
+        if (error) *error = where + ": " + message;
+        return false;
+    }
+    bool Point(const json& value, const char* field, Vec2& out) {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+            return Fail(std::string("'") + field + "' needs [x, y]");
+        out = {value[0].get<float>(), value[1].get<float>()};
+        return true;
+    }
+    bool Number(const json& object, const char* field, float& out) {
+        auto it = object.find(field);
+        if (it == object.end() || !it->is_number()) return Fail(std::string("'") + field + "' needs a number");
+        out = it->get<float>();
+        return true;
+    }
+};
+
+std::optional<KeyCode> KeyByName(const std::string& name) {
+    static const std::pair<const char*, KeyCode> keys[] = {
+        {"Escape", KeyCode::Escape}, {"Back", KeyCode::Back}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
+        {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow}, {"Tab", KeyCode::Tab},
+    };
+    for (const auto& [keyName, code] : keys)
+        if (name == keyName) return code;
+    return std::nullopt;
+}
+
+Touch MakeTouch(Vec2 at, Vec2 delta, TouchPhase phase) {
+    Touch t;
+    t.position = at;
+    t.deltaPosition = delta;
+    t.phase = phase;
+    return t;
+}
+
+}  // namespace
+
+std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std::string* error) {
+    // Nesting is capped before anything recurses over it; a refused text reads as no object.
+    const json root = zel::engine::ParseJson(text, "input script", nullptr).value_or(json());
+    Reader read{error, "input script"};
+    if (root.is_discarded() || !root.is_object()) {
+        read.Fail("not a JSON object");
+        return std::nullopt;
+    }
+    auto steps = root.find("steps");
+    if (steps == root.end() || !steps->is_array()) {
+        read.Fail("'steps' needs a list");
+        return std::nullopt;
+    }
+    ZelInputScript script;
+    auto at = [&script](long long frame) -> FrameInput& {
+        script.lastFrame_ = std::max(script.lastFrame_, frame);
+        return script.inputs_[frame];
+    };
+    for (std::size_t i = 0; i < steps->size(); ++i) {
+        const json& step = (*steps)[i];
+        read.where = "input script step " + std::to_string(i + 1);
+        if (!step.is_object()) {
+            read.Fail("not an object");
+            return std::nullopt;
+        }
+        auto frameIt = step.find("frame");
+        if (frameIt == step.end() || !frameIt->is_number_integer() || frameIt->get<long long>() < 0 ||
+            frameIt->get<long long>() > kMaxFrame) {
+            read.Fail("'frame' needs a whole number from 0 to " + std::to_string(kMaxFrame));
+            return std::nullopt;
+        }
+        const long long frame = frameIt->get<long long>();
+        int actions = 0;
+        if (auto drag = step.find("drag"); drag != step.end()) {
+            ++actions;
+            Vec2 from, by;
+            if (!drag->is_object() || !read.Point(drag->value("from", json()), "from", from) ||
+                !read.Point(drag->value("by", json()), "by", by))
+                return std::nullopt;
+            const json frames = drag->value("frames", json(1));
+            if (!frames.is_number_integer() || frames.get<int>() < 1 || frames.get<int>() > kMaxDragFrames) {
+                read.Fail("'frames' needs a whole number from 1 to " + std::to_string(kMaxDragFrames));
+                return std::nullopt;
+            }
+            const int n = frames.get<int>();
+            const Vec2 stepBy = by / static_cast<float>(n);
+            Vec2 p = from;
+            at(frame).touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Began));
+            at(frame).mousePosition = p;
+            for (int k = 1; k <= n; ++k) {
+                p += stepBy;
+                at(frame + k).touches.push_back(MakeTouch(p, stepBy, TouchPhase::Moved));
+                at(frame + k).mousePosition = p;
+            }
+            at(frame + n + 1).touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Ended));
+            at(frame + n + 1).mousePosition = p;
+        }
+        if (auto tap = step.find("tap"); tap != step.end()) {
+            ++actions;
+            Vec2 p;
+            if (!read.Point(*tap, "tap", p)) return std::nullopt;
+            at(frame).touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Began));
+            at(frame).mousePosition = p;
+            at(frame + 1).touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Ended));
+            at(frame + 1).mousePosition = p;
+        }
+        if (auto key = step.find("key"); key != step.end()) {
+            ++actions;
+            const auto code = key->is_string() ? KeyByName(key->get<std::string>()) : std::nullopt;
+            if (!code) {
+                read.Fail("'key' needs a key name such as \"Escape\"");
+                return std::nullopt;
+            }
+            at(frame).keysDown.insert(*code);
+            at(frame).keysHeld.insert(*code);
+            at(frame + 1).keysUp.insert(*code);
+        }
+        if (auto fly = step.find("flyTo"); fly != step.end()) {
+            ++actions;
+            ScriptFlyTo target;
+            if (!fly->is_object() || !read.Number(*fly, "lat", target.lat) || !read.Number(*fly, "lon", target.lon))
+                return std::nullopt;
+            if (target.lat < -90 || target.lat > 90 || target.lon < -180 || target.lon > 180) {
+                read.Fail("'flyTo' needs a latitude in -90..90 and a longitude in -180..180");
+                return std::nullopt;
+            }
+            script.flyTos_.emplace(frame, target);
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
+        if (actions == 0) {
+            read.Fail("needs one of 'drag', 'tap', 'key' or 'flyTo'");
+            return std::nullopt;
+        }
+    }
+    return script;
+}
+
+std::optional<ZelInputScript> ZelInputScript::Load(const std::filesystem::path& file, std::string* error) {
+    auto text = files::ReadAll(file);
+    if (!text) {
+        if (error) *error = "cannot read the input script '" + file.string() + "'";
+        return std::nullopt;
+    }
+    return Parse(*text, error);
+}
+
+FrameInput ZelInputScript::InputFor(long long frame) const {
+    auto it = inputs_.find(frame);
+    return it == inputs_.end() ? FrameInput{} : it->second;
+}
+
+std::vector<ScriptFlyTo> ZelInputScript::FlyTosAt(long long frame) const {
+    std::vector<ScriptFlyTo> out;
+    auto [first, last] = flyTos_.equal_range(frame);
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
+    return out;
+}
+
+void ZelInputScript::Apply(long long frame) const {
+    if (auto it = inputs_.find(frame); it != inputs_.end()) Input::Inject(it->second);
+    for (const ScriptFlyTo& fly : FlyTosAt(frame)) {
+        if (!ZelEarthInteraction::Instance) {
+            Log::Warning("[Script] frame " + std::to_string(frame) + ": there is no globe to fly");
+            continue;
+        }
+        Log::Info("[Script] frame " + std::to_string(frame) + ": flying to " + std::to_string(fly.lat) + ", " +
+                  std::to_string(fly.lon));
+        ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(fly.lat, fly.lon)), 0.02f);
+    }
+}
+
+}  // namespace zel::app

@@ -1,0 +1,53 @@
+#pragma once
+// Scripted input for headless runs: what a user's fingers and keys do at given frames, and
+// development actions such as flying the globe to a place, read from a JSON file:
+//
+//   {"steps": [
+//     {"frame": 120, "drag": {"from": [640, 360], "by": [300, 0], "frames": 10}},
+//     {"frame": 200, "tap": [640, 360]},
+//     {"frame": 240, "key": "Escape"},
+//     {"frame": 300, "flyTo": {"lat": 39.9, "lon": 116.4}}
+//   ]}
+//
+// Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
+// down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+
+namespace zel::app {
+
+struct ScriptFlyTo {
+    float lat = 0;
+    float lon = 0;
+};
+
+class ZelInputScript {
+public:
+    // A clear one-line error naming the step and field when the script is not valid.
+    static std::optional<ZelInputScript> Parse(const std::string& text, std::string* error);
+    static std::optional<ZelInputScript> Load(const std::filesystem::path& file, std::string* error);
+
+    // The input of a frame (nothing pressed when the script says nothing about it).
+    engine::FrameInput InputFor(long long frame) const;
+    // Fly-tos that start at the frame.
+    std::vector<ScriptFlyTo> FlyTosAt(long long frame) const;
+    // The last frame the script acts on.
+    long long LastFrame() const { return lastFrame_; }
+
+    // Feeds the frame's input to the engine and starts its actions on the globe.
+    void Apply(long long frame) const;
+
+private:
+    std::map<long long, engine::FrameInput> inputs_;
+    std::multimap<long long, ScriptFlyTo> flyTos_;
+    long long lastFrame_ = 0;
+};
+
+}  // namespace zel::app

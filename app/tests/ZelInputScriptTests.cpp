@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "app/ZelInputScript.h"
+
+namespace zel::app {
+namespace {
+
+using engine::KeyCode;
+using engine::TouchPhase;
+
+TEST(ZelInputScriptTest, DragsTapsKeysAndFlyTosBecomeFrameInput) {
+    std::string error;
+    auto script = ZelInputScript::Parse(R"({"steps": [
+        {"frame": 10, "drag": {"from": [100, 200], "by": [30, -6], "frames": 3}},
+        {"frame": 20, "tap": [50, 60]},
+        {"frame": 30, "key": "Escape"},
+        {"frame": 40, "flyTo": {"lat": 39.9, "lon": 116.4}}]})",
+                                        &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->InputFor(9).touches.empty());
+    ASSERT_EQ(script->InputFor(10).touches.size(), 1u);
+    EXPECT_EQ(script->InputFor(10).touches[0].phase, TouchPhase::Began);
+    const auto moved = script->InputFor(12).touches.at(0);
+    EXPECT_EQ(moved.phase, TouchPhase::Moved);
+    EXPECT_EQ(moved.position, engine::Vec2(120, 196));
+    EXPECT_EQ(moved.deltaPosition, engine::Vec2(10, -2));
+    EXPECT_EQ(script->InputFor(14).touches.at(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(script->InputFor(14).touches.at(0).position, engine::Vec2(130, 194));
+    EXPECT_EQ(script->InputFor(20).touches.at(0).phase, TouchPhase::Began);
+    EXPECT_EQ(script->InputFor(21).touches.at(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(script->InputFor(30).keysDown.count(KeyCode::Escape));
+    EXPECT_TRUE(script->InputFor(31).keysUp.count(KeyCode::Escape));
+    ASSERT_EQ(script->FlyTosAt(40).size(), 1u);
+    EXPECT_FLOAT_EQ(script->FlyTosAt(40)[0].lon, 116.4f);
+    EXPECT_EQ(script->LastFrame(), 40);
+}
+
+TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "not a JSON object"},
+        {"{\"steps\": 5}", "'steps' needs a list"},
+        {"{\"steps\": [{\"tap\": [1, 2]}]}", "step 1: 'frame'"},
+        {"{\"steps\": [{\"frame\": -1, \"tap\": [1, 2]}]}", "step 1: 'frame'"},
+        {"{\"steps\": [{\"frame\": 1, \"tap\": [1, 2]}, {\"frame\": 2, \"tap\": [1]}]}", "step 2: 'tap' needs [x, y]"},
+        {"{\"steps\": [{\"frame\": 1, \"drag\": {\"from\": [0, 0], \"by\": [1, 1], \"frames\": 0}}]}", "'frames'"},
+        {"{\"steps\": [{\"frame\": 1, \"key\": \"Hyper\"}]}", "'key'"},
+        {"{\"steps\": [{\"frame\": 1, \"flyTo\": {\"lat\": 95, \"lon\": 0}}]}", "latitude"},
+        {"{\"steps\": [{\"frame\": 1, \"flyTo\": {\"lat\": \"north\", \"lon\": 0}}]}", "'lat' needs a number"},
+        {"{\"steps\": [{\"frame\": 1}]}", "needs one of"},
+        {"{\"steps\": [", "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ZelInputScript::Parse(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " -> " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(ZelInputScript::Load("/nonexistent/script.json", &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zel::app

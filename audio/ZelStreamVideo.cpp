@@ -1,0 +1,61 @@
+#include "audio/ZelStreamVideo.h"
+
+#include "audio/ZelSoundManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Signal.h"
+
+namespace zel {
+
+void ZelStreamVideo::Transparent() {
+    if (rawImage) rawImage->color = engine::Color(1, 1, 1, 0);
+}
+
+void ZelStreamVideo::OnStarted() {
+    rawImage = GetGameObject().GetComponent<ZelVideoPicture>();
+    Transparent();
+}
+
+void ZelStreamVideo::StartStreaming(const std::string& address) {
+    Transparent();
+    ZelSoundManager* sound = ZelSoundManager::Instance;
+    if (sound && sound->bgmAudioSource) sound->bgmAudioSource->SetMute(true);
+    if (videoPlayer) {
+        if (sound) videoPlayer->SetTargetAudioSource(0, sound->videoAudioSource);
+        videoPlayer->url = address;
+        videoPlayer->prepareCompleted = [this](engine::VideoPlayer& player) { Prepared(player); };
+        // A video that cannot be opened would leave the loading indicator up for ever.
+        videoPlayer->errorReceived = [this](engine::VideoPlayer&, const std::string&) { StopPlay(); };
+        videoPlayer->Prepare();
+    }
+    engine::Signals::Get<ShowLoadingIndicatorSignal>().Dispatch(true);
+}
+
+void ZelStreamVideo::Prepared(engine::VideoPlayer& player) {
+    engine::Signals::Get<HideLoadingIndicatorSignal>().Dispatch();
+    const auto& texture = player.GetTexture();
+    if (rawImage) {
+        rawImage->texture = texture;
+        if (SavedRect.width != 0 && SavedRect.height != 0 && texture && texture->Height() > 0)
+            rawImage->preferredHeight =
+                static_cast<float>(static_cast<double>(SavedRect.width) / (static_cast<double>(texture->Width()) / texture->Height()));
+        rawImage->color = engine::Color(1, 1, 1, 1);
+    }
+    // The player plays its sound on the video channel as it starts.
+    player.Play();
+}
+
+void ZelStreamVideo::StopPlay() {
+    if (videoPlayer) {
+        videoPlayer->prepareCompleted = nullptr;
+        videoPlayer->errorReceived = nullptr;
+    }
+    engine::Signals::Get<HideLoadingIndicatorSignal>().Dispatch();
+    if (videoPlayer) videoPlayer->Stop();
+    ZelSoundManager* sound = ZelSoundManager::Instance;
+    if (sound && sound->videoAudioSource) sound->videoAudioSource->Stop();
+    Transparent();
+    if (sound && sound->bgmAudioSource) sound->bgmAudioSource->SetMute(false);
+}
+
+}  // namespace zel

@@ -1,0 +1,90 @@
+#include "globe/ZelEarthVisualControl.h"
+
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystemRenderer.h"
+#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelSignals.h"
+#include "globe/ZelEarthEnumExtensions.h"
+#include "globe/ZelEarthGeoManager.h"
+
+namespace zel {
+
+using namespace engine;
+
+float ZelEarthVisualControl::CurrentZoomLevel() { return ZelZoomSource::zoomLevel ? ZelZoomSource::zoomLevel() : -1.0f; }
+
+void ZelEarthVisualControl::AddListeners() {
+    ZelManagerBase::AddListeners();
+    Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelEarthVisualControl::UpdateOnGameSceneIsLeaving);
+    Signals::Get<LoadEarthMapEndedSignal>().AddListener(this, &ZelEarthVisualControl::UpdateOnLoadEarthMapEnded);
+}
+
+void ZelEarthVisualControl::RemoveListeners() {
+    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelEarthVisualControl::UpdateOnGameSceneIsLeaving);
+    Signals::Get<LoadEarthMapEndedSignal>().RemoveListener(this, &ZelEarthVisualControl::UpdateOnLoadEarthMapEnded);
+    Unsubscribe();
+    ZelManagerBase::RemoveListeners();
+}
+
+void ZelEarthVisualControl::Unsubscribe() {
+    if (zoomEvent_) zoomEvent_->RemoveListener(this, &ZelEarthVisualControl::OnZoomLevelChanged);
+}
+
+void ZelEarthVisualControl::UpdateOnLoadEarthMapEnded(eEarthMapType map, int) {
+    if (!zoomEvent_ && ZelZoomSource::zoomLevelChanged) zoomEvent_ = ZelZoomSource::zoomLevelChanged();
+    MeshRenderer* renderer = ZelEarthGeoManager::Instance ? ZelEarthGeoManager::Instance->EarthMeshRenderer() : nullptr;
+    Unsubscribe();
+    if (ZelDeviceFacts::HasA8() && EarthMapTypeFlagExtension::HasMapType(mapsUseZoomLevel, map) && renderer) {
+        ready_ = true;
+        const auto& materials = renderer->SharedMaterials();
+        left_ = materials.size() > 0 ? materials[0] : nullptr;
+        right_ = materials.size() > 1 ? materials[1] : nullptr;
+        if (zoomEvent_) zoomEvent_->AddListener(this, &ZelEarthVisualControl::OnZoomLevelChanged);
+    } else {
+        left_ = nullptr;
+        right_ = nullptr;
+    }
+}
+
+void ZelEarthVisualControl::OnZoomLevelChanged(float newLevel, float) {
+    if (!left_ || !right_) return;
+    left_->SetFloat(kZoomLevelProperty, newLevel);
+    right_->SetFloat(kZoomLevelProperty, newLevel);
+}
+
+void ZelEarthVisualControl::UpdateOnGameSceneIsLeaving() { Unsubscribe(); }
+
+void ZelParticleStarVisualControl::AddListeners() {
+    ZelManagerBase::AddListeners();
+    Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving);
+    Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
+}
+
+void ZelParticleStarVisualControl::RemoveListeners() {
+    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving);
+    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
+    Unsubscribe();
+    ZelManagerBase::RemoveListeners();
+}
+
+void ZelParticleStarVisualControl::Unsubscribe() {
+    if (zoomEvent_) zoomEvent_->RemoveListener(this, &ZelParticleStarVisualControl::OnZoomLevelChanged);
+}
+
+void ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart() {
+    if (!zoomEvent_ && ZelZoomSource::zoomLevelChanged) zoomEvent_ = ZelZoomSource::zoomLevelChanged();
+    ParticleSystem* stars = starParticleSystem.Get();
+    if (!stars) return;
+    Unsubscribe();
+    if (zoomEvent_) zoomEvent_->AddListener(this, &ZelParticleStarVisualControl::OnZoomLevelChanged);
+    if (auto* renderer = stars->Renderer()) material_ = renderer->GetMaterial();
+}
+
+void ZelParticleStarVisualControl::OnZoomLevelChanged(float newLevel, float) {
+    if (starParticleSystem && material_) material_->SetFloat(ZelEarthVisualControl::kZoomLevelProperty, newLevel);
+}
+
+void ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving() { Unsubscribe(); }
+
+}  // namespace zel
