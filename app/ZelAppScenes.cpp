@@ -24,6 +24,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Collider.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/scene/SplinePath.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
@@ -496,11 +497,26 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
+    // The camera track: zooming in raises the camera and tilts it down until, at the closest view,
+    // it looks at the front point (where fly-tos bring their places) from as far as the front
+    // point lies from the widest view's camera, so a place flown to ends up at the centre.
+    const float tilt = ZelCameraController::kMaxLocalRotationX;
+    const Vec3 front = ZelEarthInteraction::kFrontPoint;
+    const Vec3 widest{0, 0, -ZelCameraController::kZDistance};
+    const Vec3 view = math::Rotate(math::Euler(tilt, 0, 0), math::Forward());
+    const Vec3 closest = front - view * glm::distance(front, widest);
+    GameObject* trackObject = Objects::Create("CameraTrack");
+    auto* track = trackObject->AddComponent<SplinePath>();
+    track->SetPoints({widest, closest});
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->GetTransform().SetPosition({0, 0, -1.7f});
     camera->AddComponent<Camera>();
-    camera->AddComponent<ZelCameraController>();
+    camera->AddComponent<SplineFollower>()->SetPath(track);
+    camera->AddComponentWith<ZelCameraController>([track, tilt](ZelCameraController& c) {
+        c.cameraTrack = track;
+        c.trackTiltAtClosest = tilt;
+    });
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
         ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;

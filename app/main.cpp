@@ -17,6 +17,7 @@
 // what the build generates (spoken clips, music, sounds, the sample content host) is looked up
 // after it in the generated folder (default: this build's Generated/, or ZEL_GENERATED_DIR).
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -38,6 +39,8 @@
 #include "engine/core/Settings.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
+#include "engine/render/SceneRenderer.h"
+#include "interaction/ZelEarthInteraction.h"
 #include "engine/assets/AssetDelivery.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
@@ -81,6 +84,17 @@ std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
     if (name == "history") return zel::eEarthTheme::HistoryEarth;
     if (name == "primordial") return zel::eEarthTheme::PrimordialEarth;
     return std::nullopt;
+}
+
+// While the globe is in view, what lies wholly behind it is not drawn.
+void UpdateGlobeOccluder(RenderHost& renderer) {
+    std::optional<SceneRenderer::Occluder> occluder;
+    if (zel::ZelEarthInteraction* earth = zel::ZelEarthInteraction::Instance) {
+        const Transform& t = earth->GetGameObject().GetTransform();
+        const Vec3 scale = t.LossyScale();
+        occluder = SceneRenderer::Occluder{t.Position(), 0.5f * std::min({scale.x, scale.y, scale.z})};
+    }
+    renderer.Renderer().SetOccluder(occluder);
 }
 
 int Fail(const std::string& message) {
@@ -274,6 +288,7 @@ int main(int argc, char** argv) {
             // The window paces itself by its buffer swaps.
             if (!renderer->PumpEvents()) break;
             engine.StepFrame();
+            UpdateGlobeOccluder(*renderer);
             renderer->Render();
         } else if (paced) {
             int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
@@ -297,6 +312,7 @@ int main(int argc, char** argv) {
         Log::Info("[Audio] null output: " + std::to_string(null->Consumed()) + " frames consumed, peak level " + std::to_string(null->Peak()));
     int exitCode = 0;
     if (options.screenshot) {
+        UpdateGlobeOccluder(*renderer);
         renderer->Render();
         if (renderer->WriteScreenshot(*options.screenshot, &error)) {
             Log::Info("[zelglobe] screenshot written to " + options.screenshot->string());

@@ -27,6 +27,14 @@ void ZelCameraController::OnStarted() {
     GetGameObject().GetTransform().SetPosition({0, 0, -kZDistance});
     UpdateFovRange(eEarthTheme::KnowledgeEarth);
     if (Camera* camera = Camera::Main()) camera->fieldOfView = MaxFOV;
+    if (SplineFollower* follower = cameraTrackFollower.Get()) follower->SetPercent(follower->GetPercent());
+    ApplyTrackTilt();
+}
+
+void ZelCameraController::ApplyTrackTilt() {
+    if (trackTiltAtClosest == 0) return;
+    const float z = std::clamp(GetZoomLevel(), 0.0f, 1.0f);
+    GetGameObject().GetTransform().SetLocalRotation(math::Euler(z * trackTiltAtClosest, 0, 0));
 }
 
 void ZelCameraController::AddListeners() {
@@ -63,6 +71,7 @@ void ZelCameraController::CameraZoom(float unit) {
         StopRoutine(zoomLevelChangeCheckRoutine);
         zoomLevelChangeCheckRoutine = StartRoutine(CheckZoomLevelChangeDone());
     }
+    ApplyTrackTilt();
     Camera* camera = Camera::Main();
     const float z = std::clamp(GetZoomLevel(), 0.0f, 1.0f);
     if (camera) camera->fieldOfView = MaxFOV + z * (MinFOV - MaxFOV);

@@ -34,6 +34,10 @@ public:
     engine::WeakRef<engine::SplinePath> cameraTrack;
     engine::WeakRef<engine::SplineFollower> cameraTrackFollower;
 
+    // The camera's downward tilt at the closest view, in degrees; the tilt follows the zoom level
+    // (0 at the widest view). Part of the camera track's shape: 0 keeps the camera level.
+    float trackTiltAtClosest = 0;
+
     float kMarginToRadiusRatio_phone = 0.15f;
     float kMarginToRadiusRatio_pad = 0.9f;
 
@@ -74,6 +78,7 @@ public:
 
 private:
     void SetZoomLevel(float level);
+    void ApplyTrackTilt();
     engine::Routine CheckZoomLevelChangeDone();
     engine::Routine FlyToPlaceZoomingRoutine();
     void UpdateOnThemeChangeBegan(eEarthTheme newTheme);

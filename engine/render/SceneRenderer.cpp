@@ -296,6 +296,8 @@ void SceneRenderer::RenderCurrent() {
 void SceneRenderer::Render(const RenderFrame& frame) {
     ++frameNumber_;
     stats_ = {};
+    appliedState_.reset();
+    appliedProgram_ = 0;
     context_.MakeCurrent();
     glFrontFace(GL_CW);  // left-handed: clockwise on screen faces the camera
     glEnable(GL_SCISSOR_TEST);
@@ -378,6 +380,9 @@ void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
         state.depthWrite = false;
         state.cull = CullMode::Off;
     }
+    // Consecutive items mostly share their state: only changes reach the driver.
+    if (appliedState_ && *appliedState_ == state) return;
+    appliedState_ = state;
     switch (state.blend) {
         case BlendMode::Opaque: glDisable(GL_BLEND); break;
         case BlendMode::Alpha:
@@ -424,7 +429,10 @@ void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
 
 void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness) {
     const Program& program = text && text_ ? *text_ : *unlit_;
-    glUseProgram(program.id);
+    if (appliedProgram_ != program.id) {
+        glUseProgram(program.id);
+        appliedProgram_ = program.id;
+    }
     glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp[0][0]);
     Vec4 st{1, 1, 0, 0};
     Vec4 color = tint;
@@ -592,8 +600,8 @@ void SceneRenderer::BuildLine(const CameraPass& pass, const DrawItem& item) {
     scratch_.clear();
     const LineRenderer* line = item.line;
     if (!line || line->PositionCount() < 2) return;
-    std::vector<Vec3> points;
-    points.reserve(static_cast<std::size_t>(line->PositionCount()) + 1);
+    std::vector<Vec3>& points = linePoints_;
+    points.clear();
     for (const Vec3& p : line->Positions()) points.push_back(Vec3(item.localToWorld * Vec4(p, 1)));
     if (line->Loop()) points.push_back(points.front());
     const std::size_t n = points.size();

@@ -97,6 +97,7 @@ private:
     unsigned whiteTexture_ = 0;
     unsigned magentaTexture_ = 0;
     std::vector<Vertex> scratch_;
+    std::vector<Vec3> linePoints_;
     struct TextPage {
         int page = 0;
         int first = 0;
@@ -117,6 +118,8 @@ private:
     std::vector<unsigned> glyphPages_;
     std::vector<std::uint64_t> glyphPageVersions_;
     RenderStats stats_;
+    std::optional<RenderState> appliedState_;
+    unsigned appliedProgram_ = 0;
     std::optional<Occluder> occluder_;
     long long frameNumber_ = 0;
     RenderFrame collected_;

@@ -1,0 +1,124 @@
+// The app's globe scene drawn off-screen: what a user sees after start and after flying to a place.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/ZelAppScenes.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Tasks.h"
+#include "engine/render/RenderHost.h"
+#include "engine/scene/Camera.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "globe/ZelConversion.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "engine/testing/FreePort.h"
+#include "engine/testing/TempFolder.h"
+#include "sdk/CvnWSCore.h"
+
+using namespace zel;
+using namespace zel::engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+class AppRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Signals::RemoveAllListeners();
+        MainThreadQueue::Get().Clear();
+        std::string error;
+        auto settings = Settings::FromFile(content / "settings.sample.json", &error);
+        ASSERT_TRUE(settings) << error;
+        // The sample names a web service on the internet; tests never leave this machine.
+        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
+        Settings::SetCurrent(*settings);
+        EngineConfig config;
+        config.persistPreferences = false;
+        config.packagedPath = content;
+        config.dataPath = dataFolder.Path();
+        engine = std::make_unique<Engine>(config);
+        host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error);
+        ASSERT_TRUE(host) << error;
+        ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
+        Log::SetEchoEnabled(false);
+        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+        for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        ASSERT_TRUE(Started());
+    }
+    void TearDown() override {
+        Corvana::WebService::CvnWSCore::Shutdown();
+        host.reset();
+        engine.reset();
+        Log::SetEchoEnabled(true);
+        Signals::RemoveAllListeners();
+    }
+    static bool Started() {
+        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
+    }
+    void Draw() {
+        host->Render();
+        frame = host->CaptureFrame();
+        ASSERT_TRUE(frame);
+    }
+    Pixel At(Vec2 screen) const {
+        const int x = std::clamp(static_cast<int>(screen.x), 0, kWidth - 1);
+        const int y = std::clamp(static_cast<int>(screen.y), 0, kHeight - 1);
+        const auto& p = frame->Rgba();
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        return {p[i], p[i + 1], p[i + 2]};
+    }
+    // Where a place on the globe's surface is on the screen.
+    Vec2 ScreenOf(float lat, float lon) const {
+        const Transform& earth = ZelEarthInteraction::Instance->GetGameObject().GetTransform();
+        const Vec3 world = earth.TransformPoint(ZelConversion::GetSpherePointFromLatLon(Vec2(lat, lon)));
+        return Vec2(Camera::Main()->WorldToScreenPoint(world));
+    }
+
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 270;
+    std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
+    engine::testing::TempFolder dataFolder{"zel-render"};
+    std::unique_ptr<Engine> engine;
+    std::shared_ptr<RenderHost> host;
+    std::shared_ptr<Texture> frame;
+};
+
+TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPoliticalColour) {
+    Draw();
+    const Pixel background = At({2, 2});
+    EXPECT_NE(At({kWidth / 2.0f, kHeight / 2.0f}), background) << "the globe covers the centre";
+
+    ASSERT_NE(ZelEarthThemeManager::Instance, nullptr);
+    ZelEarthThemeManager::Instance->SetTheme(eEarthTheme::GeographyEarth);
+    engine->StepFrames(60, 1.0f / 60.0f);
+    ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(39.9f, 116.4f)), 0.02f);
+    for (int i = 0; i < 600 && ZelEarthInteraction::Instance->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_FALSE(ZelEarthInteraction::Instance->IsFlyingToLocation());
+    Draw();
+
+    // Beijing comes to the middle of the view, in China's colour; Taiwan shares it; Japan differs.
+    const Vec2 beijing = ScreenOf(39.9f, 116.4f);
+    EXPECT_NEAR(beijing.x, kWidth / 2.0f, kWidth * 0.05f);
+    EXPECT_NEAR(beijing.y, kHeight / 2.0f, kHeight * 0.1f);
+    const Pixel china = At(ScreenOf(34.0f, 108.0f));  // inland China, away from borders
+    const Pixel taiwan = At(ScreenOf(23.7f, 121.0f));
+    const Pixel japan = At(ScreenOf(36.2f, 138.3f));
+    const Pixel sea = At(ScreenOf(30.0f, 160.0f));
+    EXPECT_EQ(china, taiwan);
+    EXPECT_NE(china, japan);
+    EXPECT_NE(china, sea);
+    EXPECT_GT(china.r, sea.r + 40) << "a warm political colour over the dark sea";
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Frame time of the globe scene as the app runs it: the sample content, the geography theme's
+// political map, drawn off-screen at 1280x720 (the whole frame: the engine's step and the draw).
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "app/ZelAppScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Signal.h"
+#include "engine/render/RenderHost.h"
+#include "engine/render/SceneRenderer.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "sdk/CvnWSCore.h"
+
+using namespace zel;
+using namespace zel::engine;
+
+namespace {
+
+void BM_GlobeSceneFrameGeography1280x720(benchmark::State& state) {
+    const std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
+    std::string error;
+    auto settings = Settings::FromFile(content / "settings.sample.json", &error);
+    if (!settings) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Settings::SetCurrent(*settings);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zel-bench-XXXXXX").string();
+    const std::filesystem::path dataFolder = ::mkdtemp(pattern.data());
+    Log::SetEchoEnabled(false);
+    {
+        EngineConfig config;
+        config.persistPreferences = false;
+        config.packagedPath = content;
+        config.dataPath = dataFolder;
+        Engine engine(config);
+        auto host = RenderHost::Create({false, 1280, 720, "bench"}, &error);
+        if (!host || !app::RegisterAppScenes(engine, content, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine.Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+        auto started = [] {
+            return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
+        };
+        for (int i = 0; i < 1200 && !started(); ++i) engine.StepFrames(1, 1.0f / 60.0f);
+        if (!started() || !ZelEarthThemeManager::Instance) {
+            state.SkipWithError("the globe scene did not start");
+            return;
+        }
+        ZelEarthThemeManager::Instance->SetTheme(eEarthTheme::GeographyEarth);
+        engine.StepFrames(120, 1.0f / 60.0f);
+        // The globe hides what is behind it.
+        host->Renderer().SetOccluder(SceneRenderer::Occluder{{0, 0, 0}, 0.5f});
+        host->Render();
+        for (auto _ : state) {
+            engine.StepFrames(1, 1.0f / 60.0f);
+            host->Render();
+            glFinish();
+        }
+        state.counters["drawCalls"] = host->Renderer().LastStats().drawCalls;
+        state.counters["occluded"] = host->Renderer().LastStats().occluded;
+        state.counters["triangles"] = host->Renderer().LastStats().triangles;
+        Corvana::WebService::CvnWSCore::Shutdown();
+    }
+    Log::SetEchoEnabled(true);
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder, ec);
+}
+BENCHMARK(BM_GlobeSceneFrameGeography1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
