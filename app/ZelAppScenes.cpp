@@ -32,6 +32,8 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
@@ -593,6 +595,11 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
+    // The screens, windows and widgets made from data, by template name, and the sprites they
+    // name (drawn by the build into the generated content).
+    engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
+    engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
     auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();

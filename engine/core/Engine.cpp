@@ -348,6 +348,7 @@ void Engine::DestroyNow(GameObject* object) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t.parent_ = nullptr;
+        Transform::NoteHierarchyChanged();
     }
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) c->MarkDead();

@@ -104,12 +104,13 @@ TEST(JsonReader, FieldsAreReadByTypeAndWrongTypesNameFileAndField) {
 }
 
 // Every JSON text the app reads goes through this layer, so that nesting is capped and fields are
-// read by type: outside it only the settings (depth-checked first) and the save archive (likewise)
-// call the parser themselves. Tests, tools and fuzz targets are not the app.
+// read by type: outside it only the settings, the save archive and the UI templates (each
+// depth-checked first) call the parser themselves. Tests, tools and fuzz targets are not the app.
 TEST(JsonReader, TheAppsReadersParseOnlyThroughThisLayer) {
     namespace fs = std::filesystem;
     const fs::path root = ZEL_SOURCE_DIR;
-    const std::set<std::string> allowed = {"engine/core/JsonReader.cpp", "engine/core/Settings.cpp", "sdk/CvnJsonArchive.cpp"};
+    const std::set<std::string> allowed = {"engine/core/JsonReader.cpp", "engine/core/Settings.cpp", "sdk/CvnJsonArchive.cpp",
+                                           "engine/ui/UITemplates.cpp"};
     std::vector<std::string> offenders;
     for (const char* folder : {"engine", "sdk", "frame", "content", "globe", "interaction", "ui", "audio", "knowledge", "history",
                                "engagement", "quiz", "minigames", "app"}) {
