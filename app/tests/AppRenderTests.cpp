@@ -1,7 +1,6 @@
 // The app's globe scene drawn off-screen: what a user sees after start and after flying to a place.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -23,6 +22,8 @@
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "engine/testing/FreePort.h"
+#include "engine/testing/TempFolder.h"
 #include "sdk/CvnWSCore.h"
 
 using namespace zel;
@@ -43,13 +44,13 @@ protected:
         std::string error;
         auto settings = Settings::FromFile(content / "settings.sample.json", &error);
         ASSERT_TRUE(settings) << error;
+        // The sample names a web service on the internet; tests never leave this machine.
+        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
         Settings::SetCurrent(*settings);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zel-render-XXXXXX").string();
-        dataFolder = ::mkdtemp(pattern.data());
         EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = content;
-        config.dataPath = dataFolder;
+        config.dataPath = dataFolder.Path();
         engine = std::make_unique<Engine>(config);
         host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error);
         ASSERT_TRUE(host) << error;
@@ -65,8 +66,6 @@ protected:
         engine.reset();
         Log::SetEchoEnabled(true);
         Signals::RemoveAllListeners();
-        std::error_code ec;
-        std::filesystem::remove_all(dataFolder, ec);
     }
     static bool Started() {
         return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
@@ -93,7 +92,7 @@ protected:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 270;
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
-    std::filesystem::path dataFolder;
+    engine::testing::TempFolder dataFolder{"zel-render"};
     std::unique_ptr<Engine> engine;
     std::shared_ptr<RenderHost> host;
     std::shared_ptr<Texture> frame;

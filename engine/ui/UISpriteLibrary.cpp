@@ -6,6 +6,7 @@
 
 #include "engine/assets/ImageCodec.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace zel::engine::ui {
@@ -34,7 +35,7 @@ bool UISpriteLibrary::LoadSheet(const std::filesystem::path& indexFile, std::str
     };
     auto text = files::ReadAll(indexFile);
     if (!text) return fail("cannot be read");
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto doc = ParseJson(*text, indexFile.string(), nullptr).value_or(nlohmann::json());
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
         return fail("is not a sheet index (no \"pages\" list)");
     std::vector<std::shared_ptr<Sprite>> made;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Animator.h"
@@ -279,6 +280,8 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
         if (error) *error = "UI templates '" + origin + "': " + why;
         return false;
     };
+    // Nesting is refused before the templates' readers recurse into it.
+    if (JsonNestingDepth(text) > kJsonMaxDepth) return fail("nests arrays and objects deeper than " + std::to_string(kJsonMaxDepth) + " levels");
     TemplateJson doc = TemplateJson::parse(text, nullptr, false);
     if (doc.is_discarded()) return fail("not valid JSON");
     if (!doc.is_object()) return fail("the top level is not an object");
