@@ -436,6 +436,8 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
                 if (ec) error = "could not install pack '" + job->packs[i].name + "': " + ec.message();
             }
             if (error.empty()) {
+                // The renames reach the disk before the manifest names the packs.
+                files::SyncToDisk(PacksFolder());
                 for (const auto& p : job->packs) {
                     manifest[p.name] = {p.sha256, p.size};
                     openPacks.erase(p.name);
