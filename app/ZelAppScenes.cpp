@@ -1,7 +1,10 @@
 #include "app/ZelAppScenes.h"
 
 #include <array>
+#include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,8 +29,11 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
@@ -68,21 +74,99 @@ namespace {
 
 std::string gTitleScene = "Title";
 
+// What the editor set in a scene: the loader's template names, the objects placed in the scene
+// and the spawner's entries.
+struct SceneData {
+    std::map<std::string, std::string> loader;
+    std::vector<std::string> objects;
+    std::vector<ZelSpawnFromAddressableData> spawns;
+};
+
 struct EditorData {
-    json scenes = json::object();
+    std::string titleScene = "Title";
+    std::map<std::string, SceneData> scenes;
     std::set<std::string> persistent;
-    // Editor-set fields of templates by template name (the data sets a component references).
-    json templates = json::object();
+    // Editor-set fields of templates by template name: the files a component references, and the
+    // few whole-number fields (kTemplateNumbers).
+    std::map<std::string, std::map<std::string, std::string>> templateFiles;
+    std::map<std::string, std::map<std::string, int>> templateNumbers;
     // The asset manager's skin references (Editor/EarthSkinMaterials.json).
     ZelEarthMapMaterialReferences earthSkins;
     // The sound manager's music, effects and voice lines (Editor/SoundManager.json).
     ZelSoundManagerSettings sound;
+
+    const SceneData& Scene(const std::string& name) const {
+        static const SceneData none;
+        auto it = scenes.find(name);
+        return it == scenes.end() ? none : it->second;
+    }
+    std::string TemplateFile(const std::string& templateName, const std::string& field) const {
+        auto t = templateFiles.find(templateName);
+        if (t == templateFiles.end()) return {};
+        auto f = t->second.find(field);
+        return f == t->second.end() ? std::string() : f->second;
+    }
+    int TemplateNumber(const std::string& templateName, const std::string& field, int fallback) const {
+        auto t = templateNumbers.find(templateName);
+        if (t == templateNumbers.end()) return fallback;
+        auto f = t->second.find(field);
+        return f == t->second.end() ? fallback : f->second;
+    }
 };
+
+// Template fields that hold whole numbers; every other template field names a file.
+const std::set<std::string> kTemplateNumbers = {"languageOverride", "mapsUseZoomLevel"};
+
+// Reads the scene data through typed reads, so a wrong field stops the start with its name
+// instead of surfacing later, while a scene is being built.
+std::optional<EditorData> ReadEditorData(const json& doc, const std::string& file, std::string* error) {
+    JsonReader reader(doc, file);
+    EditorData data;
+    data.titleScene = reader.Get<std::string>("titleScene", "Title");
+    for (const auto& name : reader.Get<std::vector<std::string>>("persistentManagers", {})) data.persistent.insert(name);
+    JsonReader templates = reader.Object("templates");
+    for (const auto& [name, value] : templates.Value().items()) {
+        JsonReader fields(value, file, templates.FieldPath(name));
+        auto& files = data.templateFiles[name];
+        for (const auto& [field, v] : fields.Value().items()) {
+            if (kTemplateNumbers.count(field)) {
+                if (fields.Has(field)) data.templateNumbers[name][field] = fields.Get<int>(field, 0);
+                continue;
+            }
+            files[field] = fields.Get<std::string>(field, "");
+        }
+        if (!fields.Ok()) return (*error = fields.Error(), std::nullopt);
+    }
+    if (!reader.Has("scenes")) reader.Fail("scenes", "is missing");
+    JsonReader scenes = reader.Object("scenes");
+    if (!reader.Ok()) return (*error = reader.Error(), std::nullopt);
+    for (const auto& [name, value] : scenes.Value().items()) {
+        JsonReader scene(value, file, scenes.FieldPath(name));
+        SceneData& out = data.scenes[name];
+        JsonReader loader = scene.Object("loader");
+        for (const auto& [slot, v] : loader.Value().items()) out.loader[slot] = loader.Get<std::string>(slot, "");
+        out.objects = scene.Get<std::vector<std::string>>("objects", {});
+        for (JsonReader& s : scene.Objects("spawns")) {
+            ZelSpawnFromAddressableData e;
+            e.asset = s.Get<std::string>("asset", "");
+            e.spawnFlags = s.Get<int>("spawnFlags", 0);
+            e.spawnOrder = s.Get<int>("spawnOrder", 0);
+            e.deactivateWhenSpawn = s.Get<bool>("deactivateWhenSpawn", false);
+            e.parentGameTag = s.Get<std::string>("parentGameTag", "");
+            e.spawnOnlyOnceDuringGamePlay = s.Get<bool>("spawnOnlyOnceDuringGamePlay", false);
+            if (!s.Ok()) return (*error = s.Error(), std::nullopt);
+            out.spawns.push_back(e);
+        }
+        if (!loader.Ok()) return (*error = loader.Error(), std::nullopt);
+        if (!scene.Ok()) return (*error = scene.Error(), std::nullopt);
+    }
+    return data;
+}
 
 // A data set a template names in its editor data, read from the packaged folder with the scene.
 template <class T>
-std::shared_ptr<T> DataSetField(const json& fields, const char* field) {
-    const std::string file = fields.value(field, std::string());
+std::shared_ptr<T> DataSetField(const EditorData& data, const char* templateName, const char* field) {
+    const std::string file = data.TemplateFile(templateName, field);
     if (file.empty()) return nullptr;
     return ZelContentDataSets::LoadPackaged<T>(file);
 }
@@ -137,15 +221,14 @@ void RegisterPerSceneTemplate(TemplateRegistry& templates, const std::string& na
 // globe mesh with its two skin slots, when the object has none yet),
 // the frontier data and colours read from the packaged folder, and the materials the country layer draws with.
 void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
-    const json fields = data.templates.value("EarthGeoManager", json::object());
     const std::filesystem::path packaged = Engine::Get().Config().packagedPath;
     std::shared_ptr<ZelFrontierDataAsset> frontier;
-    const std::string frontierFile = fields.value("frontierDataAsset", std::string());
+    const std::string frontierFile = data.TemplateFile("EarthGeoManager", "frontierDataAsset");
     if (!frontierFile.empty()) {
         if (auto asset = ZelFrontierDataAsset::LoadFromFile(packaged / frontierFile)) frontier = std::make_shared<ZelFrontierDataAsset>(std::move(*asset));
     }
     CountryGeoColorSetting colors;
-    const std::string colorFile = fields.value("countryColoringSetting", std::string());
+    const std::string colorFile = data.TemplateFile("EarthGeoManager", "countryColoringSetting");
     if (!colorFile.empty()) {
         std::vector<std::string> warnings;
         auto text = files::ReadAll(packaged / colorFile);
@@ -205,19 +288,8 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
 
     // The spawner's entries come from the scene's editor data.
     templates.Register("SpawnManager", ObjectTemplate{[&data](GameObject& o) {
-                                                          std::vector<ZelSpawnFromAddressableData> entries;
                                                           const std::string scene = Engine::Get().Scenes().TargetScene()->Name();
-                                                          const json& spawns = data.scenes.value(scene, json::object()).value("spawns", json::array());
-                                                          for (const json& s : spawns) {
-                                                              ZelSpawnFromAddressableData e;
-                                                              e.asset = s.value("asset", "");
-                                                              e.spawnFlags = s.value("spawnFlags", 0);
-                                                              e.spawnOrder = s.value("spawnOrder", 0);
-                                                              e.deactivateWhenSpawn = s.value("deactivateWhenSpawn", false);
-                                                              e.parentGameTag = s.value("parentGameTag", "");
-                                                              e.spawnOnlyOnceDuringGamePlay = s.value("spawnOnlyOnceDuringGamePlay", false);
-                                                              entries.push_back(e);
-                                                          }
+                                                          const std::vector<ZelSpawnFromAddressableData> entries = data.Scene(scene).spawns;
                                                           o.AddComponentWith<ZelSpawnManager>([&](ZelSpawnManager& m) { m.assetSpawns = entries; });
                                                       },
                                                       [] { return ZelSpawnManager::Instance != nullptr; }});
@@ -226,39 +298,36 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     // editor data.
     templates.Register("PersistentDataManager",
                        ObjectTemplate{[&data](GameObject& o) {
-                                          const json fields = data.templates.value("PersistentDataManager", json::object());
                                           o.AddComponentWith<ZelPersistentDataManager>([&](ZelPersistentDataManager& m) {
                                               m.persistentDuringSceneChange = data.persistent.count("PersistentDataManager") != 0;
-                                              m.countryDataAsset = DataSetField<MaroviCountryDataAsset>(fields, "countryDataAsset");
-                                              m.animalDataAsset = DataSetField<MaroviAnimalDataAsset>(fields, "animalDataAsset");
-                                              m.wonderDataAsset = DataSetField<MaroviWonderDataAsset>(fields, "wonderDataAsset");
-                                              m.transportDataAsset = DataSetField<MaroviTransportDataAsset>(fields, "transportDataAsset");
-                                              m.sceneryDataAsset = DataSetField<MaroviSceneryDataAsset>(fields, "sceneryDataAsset");
-                                              m.cultureDataAsset = DataSetField<MaroviCultureDataAsset>(fields, "cultureDataAsset");
-                                              m.peopleDataAsset = DataSetField<MaroviPeopleDataAsset>(fields, "peopleDataAsset");
-                                              m.cityDataAsset = DataSetField<MaroviCityDataAsset>(fields, "cityDataAsset");
-                                              m.geoDataAsset = DataSetField<MaroviGeoPlaceDataAsset>(fields, "geoDataAsset");
-                                              m.historicalDataAsset = DataSetField<MaroviHistoricalPlaceDataAsset>(fields, "historicalDataAsset");
+                                              m.countryDataAsset = DataSetField<MaroviCountryDataAsset>(data, "PersistentDataManager", "countryDataAsset");
+                                              m.animalDataAsset = DataSetField<MaroviAnimalDataAsset>(data, "PersistentDataManager", "animalDataAsset");
+                                              m.wonderDataAsset = DataSetField<MaroviWonderDataAsset>(data, "PersistentDataManager", "wonderDataAsset");
+                                              m.transportDataAsset = DataSetField<MaroviTransportDataAsset>(data, "PersistentDataManager", "transportDataAsset");
+                                              m.sceneryDataAsset = DataSetField<MaroviSceneryDataAsset>(data, "PersistentDataManager", "sceneryDataAsset");
+                                              m.cultureDataAsset = DataSetField<MaroviCultureDataAsset>(data, "PersistentDataManager", "cultureDataAsset");
+                                              m.peopleDataAsset = DataSetField<MaroviPeopleDataAsset>(data, "PersistentDataManager", "peopleDataAsset");
+                                              m.cityDataAsset = DataSetField<MaroviCityDataAsset>(data, "PersistentDataManager", "cityDataAsset");
+                                              m.geoDataAsset = DataSetField<MaroviGeoPlaceDataAsset>(data, "PersistentDataManager", "geoDataAsset");
+                                              m.historicalDataAsset = DataSetField<MaroviHistoricalPlaceDataAsset>(data, "PersistentDataManager", "historicalDataAsset");
                                           });
                                       },
                                       [] { return ZelPersistentDataManager::Instance != nullptr; }});
     templates.Register("PrimordialEarthManager",
                        ObjectTemplate{[&data](GameObject& o) {
-                                          const json fields = data.templates.value("PrimordialEarthManager", json::object());
                                           o.AddComponentWith<ZelPrimordialEarthManager>([&](ZelPrimordialEarthManager& m) {
                                               m.geochronologicUnitsDataAsset =
-                                                  DataSetField<ZelGeochronologicUnitsDataAsset>(fields, "geochronologicUnitsDataAsset");
-                                              m.dinosaurPlaceDataAsset = DataSetField<ZelDinosaurPlaceDataAsset>(fields, "dinosaurPlaceDataAsset");
-                                              m.mapEventsDataAsset = DataSetField<ZelPrimordialMapEventDataAsset>(fields, "mapEventsDataAsset");
+                                                  DataSetField<ZelGeochronologicUnitsDataAsset>(data, "PrimordialEarthManager", "geochronologicUnitsDataAsset");
+                                              m.dinosaurPlaceDataAsset = DataSetField<ZelDinosaurPlaceDataAsset>(data, "PrimordialEarthManager", "dinosaurPlaceDataAsset");
+                                              m.mapEventsDataAsset = DataSetField<ZelPrimordialMapEventDataAsset>(data, "PrimordialEarthManager", "mapEventsDataAsset");
                                           });
                                       },
                                       [] { return ZelPrimordialEarthManager::Instance != nullptr; }});
     templates.Register("LocalizationManager",
                        ObjectTemplate{[&data](GameObject& o) {
-                                          const json fields = data.templates.value("LocalizationManager", json::object());
                                           o.AddComponentWith<ZelLocalizationManager>([&](ZelLocalizationManager& m) {
                                               m.persistentDuringSceneChange = data.persistent.count("LocalizationManager") != 0;
-                                              const int language = fields.value("languageOverride", 0);
+                                              const int language = data.TemplateNumber("LocalizationManager", "languageOverride", 0);
                                               if (language >= 0 && language <= 2) m.languageOverride = static_cast<eZelForceLanguage>(language);
                                           });
                                       },
@@ -343,10 +412,9 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                  },
                                                  [] { return ZelGridManager::Instance != nullptr; }});
     templates.Register("EarthVisualControl", ObjectTemplate{[&data](GameObject& o) {
-                                                                const json fields = data.templates.value("EarthVisualControl", json::object());
                                                                 o.AddComponentWith<ZelEarthVisualControl>([&](ZelEarthVisualControl& c) {
                                                                     c.mapsUseZoomLevel = static_cast<ZelEarthVisualControl::eEarthMapType>(
-                                                                        fields.value("mapsUseZoomLevel", 0));
+                                                                        data.TemplateNumber("EarthVisualControl", "mapsUseZoomLevel", 0));
                                                                 });
                                                             },
                                                             [] { return Engine::Get().FindFirst<ZelEarthVisualControl>(true) != nullptr; }});
@@ -356,7 +424,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
 }
 
 // The loader's template names from the scene's editor data.
-void ConfigureLoader(ZelLoader& loader, const json& fields) {
+void ConfigureLoader(ZelLoader& loader, const std::map<std::string, std::string>& fields) {
     const std::pair<const char*, std::string ZelLoader::*> slots[] = {
         {"gameInstance", &ZelLoader::gameInstance}, {"persistentDataManager", &ZelLoader::persistentDataManager},
         {"gameManager", &ZelLoader::gameManager}, {"soundManager", &ZelLoader::soundManager},
@@ -373,7 +441,7 @@ void ConfigureLoader(ZelLoader& loader, const json& fields) {
         {"userActivityManager", &ZelLoader::userActivityManager}, {"vocalTextDisplayManager", &ZelLoader::vocalTextDisplayManager},
     };
     for (auto& [key, member] : slots)
-        if (fields.contains(key) && fields[key].is_string()) loader.*member = fields[key].get<std::string>();
+        if (auto it = fields.find(key); it != fields.end()) loader.*member = it->second;
 }
 
 GameObject* MakeLaunchScreen() {
@@ -391,9 +459,9 @@ GameObject* MakeLaunchScreen() {
     return screen;
 }
 
-void BuildTitle(const json& scene) {
+void BuildTitle(const SceneData& scene) {
     GameObject* loaderObject = Objects::Create("TitleLoader");
-    loaderObject->AddComponentWith<ZelLoader>([&](ZelLoader& l) { ConfigureLoader(l, scene.value("loader", json::object())); });
+    loaderObject->AddComponentWith<ZelLoader>([&](ZelLoader& l) { ConfigureLoader(l, scene.loader); });
     GameObject* ui = Objects::Create("TitleUI");
     GameObject* phone = Objects::Create("PhoneUIRoot", &ui->GetTransform());
     GameObject* pad = Objects::Create("PadUIRoot", &ui->GetTransform());
@@ -422,14 +490,13 @@ GameObject* MakeEarth() {
     return earth;
 }
 
-void BuildMain(const json& scene, const EditorData& data) {
+void BuildMain(const SceneData& scene, const EditorData& data) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
     // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
     GameObject* earth = MakeEarth();
     BuildEarthGeoManager(*earth, data);
     // Objects placed in the scene itself (not made by the loader).
-    for (const json& name : scene.value("objects", json::array()))
-        if (name.is_string()) Engine::Get().Templates().Instantiate(name.get<std::string>());
+    for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
     // The camera track: zooming in raises the camera and tilts it down until, at the closest view,
@@ -453,24 +520,24 @@ void BuildMain(const json& scene, const EditorData& data) {
         c.trackTiltAtClosest = tilt;
     });
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
-        ConfigureLoader(l, scene.value("loader", json::object()));
+        ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;
     });
 }
 
-void BuildTurnTable(const json&) {
+void BuildTurnTable(const SceneData&) {
     GameObject* camera = Objects::Create("TurnTableCamera");
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>()->SetEnabled(false);
 }
 
-void BuildGameScene(const json& scene) {
+void BuildGameScene(const SceneData& scene) {
     GameObject* launch = Objects::Create("LaunchScreen");
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>();
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
-        ConfigureLoader(l, scene.value("loader", json::object()));
+        ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;
     });
 }
@@ -479,23 +546,32 @@ void BuildGameScene(const json& scene) {
 
 std::string TitleSceneName() { return gTitleScene; }
 
+bool CheckSceneData(std::string_view text, const std::string& file, std::string* error) {
+    std::string why;
+    auto doc = ParseJsonObject(text, file, &why);
+    const bool ok = doc && ReadEditorData(*doc, file, &why);
+    if (!ok && error) *error = why;
+    return ok;
+}
+
 bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolder, std::string* error) {
     const std::filesystem::path file = contentFolder / "Editor" / "Scenes.json";
     auto text = files::ReadAll(file);
-    json doc = text ? json::parse(*text, nullptr, false) : json();
-    if (!text || doc.is_discarded() || !doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_object()) {
+    if (!text) {
         if (error) *error = "cannot read the scene data '" + file.string() + "'";
+        return false;
+    }
+    std::string why;
+    auto doc = ParseJsonObject(*text, file.string(), &why);
+    std::optional<EditorData> read = doc ? ReadEditorData(*doc, file.string(), &why) : std::nullopt;
+    if (!read) {
+        if (error) *error = "cannot use the scene data: " + why;
         return false;
     }
     // Kept for the whole run: the templates read it when they build.
     static EditorData data;
-    data.scenes = doc["scenes"];
-    data.templates = doc.value("templates", json::object());
-    data.persistent.clear();
-    for (const json& name : doc.value("persistentManagers", json::array()))
-        if (name.is_string()) data.persistent.insert(name.get<std::string>());
-    gTitleScene = doc.value("titleScene", std::string("Title"));
-    data.earthSkins = {};
+    data = std::move(*read);
+    gTitleScene = data.titleScene;
     if (auto skins = files::ReadAll(contentFolder / "Editor" / "EarthSkinMaterials.json")) {
         std::vector<std::string> warnings;
         data.earthSkins = ZelEarthMapMaterialReferences::FromJsonText(*skins, &warnings);
@@ -519,8 +595,13 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
+    // The screens, windows and widgets made from data, by template name, and the sprites they
+    // name (drawn by the build into the generated content).
+    engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
+    engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
-    auto sceneData = [](const std::string& name) { return data.scenes.value(name, json::object()); };
+    auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });
     scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName), data); });

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace zel::engine {
 class Engine;
@@ -14,6 +15,10 @@ namespace zel::app {
 // Registers every object template and scene with the engine. Returns false (with a one-line
 // reason) when the editor data cannot be read.
 bool RegisterAppScenes(zel::engine::Engine& engine, const std::filesystem::path& contentFolder, std::string* error);
+
+// Reads scene data (the text of Editor/Scenes.json, `file` naming it in the reason) as
+// RegisterAppScenes does, without registering anything: false with the reason when unusable.
+bool CheckSceneData(std::string_view text, const std::string& file, std::string* error);
 
 // The scene the app starts in.
 std::string TitleSceneName();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "globe/ZelConversion.h"
 #include "interaction/ZelEarthInteraction.h"
@@ -61,7 +62,8 @@ Touch MakeTouch(Vec2 at, Vec2 delta, TouchPhase phase) {
 }  // namespace
 
 std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std::string* error) {
-    const json root = json::parse(text, nullptr, false);
+    // Nesting is capped before anything recurses over it; a refused text reads as no object.
+    const json root = zel::engine::ParseJson(text, "input script", nullptr).value_or(json());
     Reader read{error, "input script"};
     if (root.is_discarded() || !root.is_object()) {
         read.Fail("not a JSON object");

@@ -1,7 +1,7 @@
 // zelglobe: the globe app. Steps frames of the engine from the title scene on: in a window where
 // a display exists, headless otherwise; `--screenshot` draws the last frame off-screen into a PNG.
 //
-//   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]
+//   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]
 //            [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]
 //            [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]
 //
@@ -12,6 +12,10 @@
 // selection would.
 //
 // --input feeds scripted drags, taps, keys and fly-tos to the given frames (app/ZelInputScript.h).
+//
+// The content folder (default: the sample in data/, or ZEL_CONTENT_DIR) holds the packaged files;
+// what the build generates (spoken clips, music, sounds, the sample content host) is looked up
+// after it in the generated folder (default: this build's Generated/, or ZEL_GENERATED_DIR).
 
 #include <algorithm>
 #include <chrono>
@@ -60,6 +64,7 @@ struct Options {
     fs::path dataDir;
     std::optional<fs::path> settings;
     fs::path contentDir;
+    fs::path generatedDir;
     bool window = false;
     std::optional<fs::path> screenshot;
     int width = 1280;
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
     const char* envContent = std::getenv("ZEL_CONTENT_DIR");
     options.contentDir = envContent && *envContent ? envContent : ZEL_DEFAULT_CONTENT_DIR;
     options.dataDir = fs::current_path() / "zelglobe-data";
+    options.generatedDir = DefaultGeneratedPath();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> std::optional<std::string> {
@@ -155,6 +161,10 @@ int main(int argc, char** argv) {
             auto v = value("--content-dir");
             if (!v || v->empty()) return Fail("--content-dir needs a folder");
             options.contentDir = *v;
+        } else if (arg == "--generated-dir") {
+            auto v = value("--generated-dir");
+            if (!v || v->empty()) return Fail("--generated-dir needs a folder");
+            options.generatedDir = *v;
         } else if (arg == "--theme") {
             auto v = value("--theme");
             options.theme = v ? ParseTheme(*v) : std::nullopt;
@@ -183,7 +193,7 @@ int main(int argc, char** argv) {
             options.input = fs::path(*v);
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
-                "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR]\n"
+                "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n"
                 "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
                 "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]\n");
             return 0;
@@ -221,6 +231,7 @@ int main(int argc, char** argv) {
     EngineConfig config;
     config.dataPath = fs::absolute(options.dataDir);
     config.packagedPath = fs::absolute(options.contentDir);
+    config.generatedPath = fs::absolute(options.generatedDir);
     config.resourcesPath = config.packagedPath / "Resources";
     config.platform = RuntimePlatform::Android;
     const bool paced = !options.frames.has_value();

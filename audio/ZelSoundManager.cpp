@@ -103,7 +103,7 @@ void ZelSoundManager::ApplySettings(const ZelSoundManagerSettings& settings) {
         "jigsawDropSound",          "jigsawAssembleSound",        "jigsawWinSound",
         "jigsawLoseSound"};
     for (const auto& [name, key] : settings.effects) {
-        const auto* at = std::find_if(std::begin(kEffectNames), std::end(kEffectNames), [&](const char* n) { return name == n; });
+        const auto* at = std::find_if(std::begin(kEffectNames), std::end(kEffectNames), [&name = name](const char* n) { return name == n; });
         if (at == std::end(kEffectNames)) {
             engine::Log::Warning("[Audio] no effect is called '" + name + "'; its clip is not used");
             continue;
@@ -117,7 +117,7 @@ void ZelSoundManager::ApplySettings(const ZelSoundManagerSettings& settings) {
         {"quizWonMany_CN", &quizWonMany_CN},   {"quizWonRecord_CN", &quizWonRecord_CN},
         {"quizTimeUp_CN", &quizTimeUp_CN},     {"quizTimeUpPractice_CN", &quizTimeUpPractice_CN}};
     for (const auto& [name, keys] : settings.voiceLines) {
-        const auto* at = std::find_if(std::begin(lists), std::end(lists), [&](const auto& l) { return name == l.first; });
+        const auto* at = std::find_if(std::begin(lists), std::end(lists), [&name = name](const auto& l) { return name == l.first; });
         if (at == std::end(lists)) {
             engine::Log::Warning("[Audio] no voice line list is called '" + name + "'; its clips are not used");
             continue;

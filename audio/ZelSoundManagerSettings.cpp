@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 namespace zel {
 namespace {
 
@@ -44,7 +46,8 @@ ZelSoundManagerSettings ZelSoundManagerSettings::FromJsonText(const std::string&
     auto warn = [warnings](const std::string& w) {
         if (warnings) warnings->push_back(w);
     };
-    const json doc = json::parse(text, nullptr, false);
+    // Nesting is capped before anything recurses over it; a refused text reads as no object.
+    const json doc = zel::engine::ParseJson(text, "the sound settings", nullptr).value_or(json());
     if (!doc.is_object()) {
         warn("the sound settings are not a JSON object; the defaults apply");
         return s;

@@ -2,6 +2,7 @@
 // no heap allocation inside the audio callback), and the start of a narration clip: decoding the
 // spoken file and mixing its first buffer (target: at most 5 ms).
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,27 +16,6 @@
 #include "engine/assets/SoundFileCodec.h"
 #include "engine/assets/WavCodec.h"
 #include "engine/audio/AudioMixer.h"
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -74,9 +54,9 @@ void BM_Mix32Sources(benchmark::State& state) {
         // A fade every second of sound keeps a group ramp running, as the roar fade does.
         if (blocks % 47 == 0) mixer.SetGroupGain(effects, blocks % 94 == 0 ? 0.2f : 1.0f, 48000);
         // Only what the callback itself does is counted (the harness allocates between iterations).
-        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = zel::bench::AllocationCount();
         mixer.Mix(out.data(), kBlock);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += zel::bench::AllocationCount() - before;
         benchmark::DoNotOptimize(out.data());
         ++blocks;
     }

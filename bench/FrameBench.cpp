@@ -2,6 +2,7 @@
 // signals, events, render hooks, input and the main-thread queue reuse what earlier frames set up.
 // Allocations are counted on the main thread only (the preference writer has a thread of its own).
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,26 +21,6 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
-
-// GCC flags the free() in the replaced delete as mismatched once it inlines both operators.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-thread_local long long tAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++tAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -121,10 +102,10 @@ void SteadyFrames(benchmark::State& state, Load load) {
         for (auto _ : state) {
             state.PauseTiming();
             frame(++n);
-            const long long before = tAllocations;
+            const long long before = zel::bench::ThreadAllocationCount();
             state.ResumeTiming();
             engine.StepFrames(1);
-            allocations += tAllocations - before;
+            allocations += zel::bench::ThreadAllocationCount() - before;
         }
         state.counters["allocs_per_frame"] =
             benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

@@ -5,6 +5,7 @@
 // - per-frame logic of the globe scene in the geography theme's political mode, no rendering, in a
 //   steady state: <= 1 ms p95 and no heap allocation per frame by the globe's managers (the frame
 //   loop's own allocations, measured on an empty engine in the same run, are reported beside them).
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,28 +27,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-
-// GCC flags the free() in the replaced delete as mismatched once it inlines both operators.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -182,9 +161,9 @@ double EngineBaselineAllocationsPerFrame(int frames) {
     Engine empty(config);
     empty.CreateObject("renderer")->AddComponent<MeshRenderer>();
     empty.StepFrames(10, 1.0f / 60.0f);
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (int i = 0; i < frames; ++i) empty.StepFrames(1, 1.0f / 60.0f);
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = zel::bench::AllocationCount() - before;
     empty.Shutdown();
     return static_cast<double>(allocations) / frames;
 }
@@ -209,13 +188,13 @@ void BM_GeographyThemeFrame(benchmark::State& state) {
     scene.Step(10);
     std::vector<double> frames;
     frames.reserve(1 << 20);
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (auto _ : state) {
         const auto start = Clock::now();
         scene.engine->StepFrames(1, 1.0f / 60.0f);
         frames.push_back(Millis(Clock::now() - start));
     }
-    const double perFrame = static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+    const double perFrame = static_cast<double>(zel::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["p95_ms"] = Percentile(frames, 0.95);
     state.counters["allocations_per_frame"] = perFrame;
     state.counters["engine_loop_allocations_per_frame"] = baseline;

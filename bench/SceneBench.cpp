@@ -3,6 +3,7 @@
 // camera's draw items and sets the seen flags. The render step must not allocate in a steady scene:
 // every heap allocation of the process is counted here.
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -19,28 +20,6 @@
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/SceneWorld.h"
-
-// GCC flags the free() in the replaced delete as mismatched once it inlines both operators.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -117,9 +96,9 @@ void BM_RenderStep(benchmark::State& state) {
     // The first steps size the frame's storage (the second also the sort's reordering list).
     world.RenderStep();
     world.RenderStep();
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (auto _ : state) world.RenderStep();
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = zel::bench::AllocationCount() - before;
     state.counters["allocations_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     int seen = 0;

@@ -1,6 +1,7 @@
 // Dispatch cost of the signal hub and component events, and proof that a dispatch
 // allocates nothing: every heap allocation of the process is counted here.
 
+#include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,28 +13,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
-
-// GCC flags the free() in the replaced delete as mismatched once it inlines both operators.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,12 +49,12 @@ void DispatchToHandlers(benchmark::State& state) {
     }
     Payload payload;
     signal.Dispatch(payload, 1);  // warm-up outside the count
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (auto _ : state) {
         signal.Dispatch(payload, 1);
         benchmark::DoNotOptimize(payload.total);
     }
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = zel::bench::AllocationCount() - before;
     state.counters["allocs_per_dispatch"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["handlers"] = kHandlers;
@@ -91,13 +70,13 @@ void BM_SignalDispatch2000FreeHandlers(benchmark::State& state) {
     auto& signal = Signals::Get<BenchSignal>();
     for (int i = 0; i < kHandlers; ++i) signal.AddListener(&FreeListener);
     Payload payload;
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (auto _ : state) {
         signal.Dispatch(payload, 1);
         benchmark::DoNotOptimize(payload.total);
     }
     state.counters["allocs_per_dispatch"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(zel::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kHandlers);
     Signals::RemoveAllListeners();
 }
@@ -107,13 +86,13 @@ void BM_EventInvoke2000Handlers(benchmark::State& state) {
     std::vector<PlainListener> listeners(kHandlers);
     for (auto& l : listeners) event.AddListener(&l, &PlainListener::OnValue);
     Payload payload;
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (auto _ : state) {
         event.Invoke(payload, 1);
         benchmark::DoNotOptimize(payload.total);
     }
     state.counters["allocs_per_dispatch"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(zel::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kHandlers);
 }
 
@@ -142,13 +121,13 @@ void BM_ControlDispatchThatAddsAListener(benchmark::State& state) {
     signal.AddListener(&adder, &Adder::OnValue);
     for (auto& l : listeners) signal.AddListener(&l, &PlainListener::OnValue);
     Payload payload;
-    const long long before = gAllocations.load();
+    const long long before = zel::bench::AllocationCount();
     for (auto _ : state) {
         signal.Dispatch(payload, 1);
         benchmark::DoNotOptimize(payload.total);
     }
     state.counters["allocs_per_dispatch"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(zel::bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
     Signals::RemoveAllListeners();
 }
 

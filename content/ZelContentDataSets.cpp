@@ -21,6 +21,7 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialMapEventData.h"
 #include "content/ZelPrimordialPlaceData.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace zel {
@@ -117,37 +118,23 @@ public:
     }
 
 private:
-    static bool Convert(const json& v, std::string& out, std::string& why) {
-        if (!v.is_string()) return (why = "should be a text", false);
-        out = v.get<std::string>();
-        return true;
-    }
-    static bool Convert(const json& v, bool& out, std::string& why) {
-        if (!v.is_boolean()) return (why = "should be true or false", false);
-        out = v.get<bool>();
-        return true;
-    }
-    static bool Convert(const json& v, float& out, std::string& why) {
-        if (!v.is_number()) return (why = "should be a number", false);
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return (why = "is out of range", false);
-        out = static_cast<float>(d);
-        return true;
-    }
+    // Texts, flags and numbers are read as every JSON reader reads them.
+    static bool Convert(const json& v, std::string& out, std::string& why) { return engine::JsonReader::Convert(v, out, why); }
+    static bool Convert(const json& v, bool& out, std::string& why) { return engine::JsonReader::Convert(v, out, why); }
+    static bool Convert(const json& v, float& out, std::string& why) { return engine::JsonReader::Convert(v, out, why); }
     template <class I>
         requires std::is_integral_v<I>
     static bool Convert(const json& v, I& out, std::string& why) {
-        if (!v.is_number_integer()) return (why = "should be a whole number", false);
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return (why = "is out of range", false);
-            out = static_cast<I>(u);
-            return true;
+        std::int64_t wide = 0;
+        if (!engine::JsonReader::Convert(v, wide, why)) return false;
+        if constexpr (std::is_unsigned_v<I>) {
+            if (wide < 0 || static_cast<std::uint64_t>(wide) > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+                return (why = "is out of range", false);
+        } else {
+            if (wide < static_cast<std::int64_t>(std::numeric_limits<I>::min()) || wide > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
+                return (why = "is out of range", false);
         }
-        const auto s = v.get<std::int64_t>();
-        if (s < static_cast<std::int64_t>(std::numeric_limits<I>::min()) || s > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
-            return (why = "is out of range", false);
-        out = static_cast<I>(s);
+        out = static_cast<I>(wide);
         return true;
     }
     template <class E>
@@ -489,15 +476,10 @@ bool ReadDataSet<ZelGeochronologicUnitsDataAsset>(const json& doc, ZelGeochronol
 
 template <class T>
 std::shared_ptr<T> ZelContentDataSets::FromJsonText(std::string_view text, const std::string& name, std::string* error) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        if (error) *error = "not a JSON object";
-        return nullptr;
-    }
+    // Nesting is capped before the records' readers recurse into it.
+    auto parsed = engine::ParseJsonObject(text, name, error);
+    if (!parsed) return nullptr;
+    const json& doc = *parsed;
     auto set = std::make_shared<T>();
     RecordReport report(name);
     if (!ReadDataSet<T>(doc, *set, report, error)) return nullptr;

@@ -38,6 +38,9 @@ struct ZelContentServices {
     // such manager exists.
     static inline std::function<ZelGeochronologicUnitsDataAsset*()> primordialUnits;
 
+    // Whether the missing conversion was reported: once per wiring, not per record.
+    static inline bool missingConversionReported = false;
+
     // Clears every seam (tests, shutdown).
     static void Reset() {
         spherePointFromLatLon = {};
@@ -47,6 +50,7 @@ struct ZelContentServices {
         createPlaceItemPlayback = {};
         createCountryPhrasePlayback = {};
         primordialUnits = {};
+        missingConversionReported = false;
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 namespace zel {
 
 AssetReferenceMaterial* ZelPrimordialEarthMapMaterialReferences::GetMapMaterial_L(ePrimordialEarthGeochronologicMapType map) {
@@ -53,11 +55,13 @@ ZelEarthMapMaterialReferences ZelEarthMapMaterialReferences::FromJsonText(const 
         if (warnings) warnings->push_back(w);
     };
     ZelEarthMapMaterialReferences refs;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        warn("the skin material data is not a JSON object");
+    std::string error;
+    auto parsed = zel::engine::ParseJsonObject(text, "the skin material data", &error);
+    if (!parsed) {
+        warn(error);
         return refs;
     }
+    const json& doc = *parsed;
     const std::pair<const char*, AssetReferenceMaterial ZelEarthMapMaterialReferences::*> singles[] = {
         {"earthKnowledgeMapMaterial_L", &ZelEarthMapMaterialReferences::earthKnowledgeMapMaterial_L},
         {"earthKnowledgeMapMaterial_R", &ZelEarthMapMaterialReferences::earthKnowledgeMapMaterial_R},

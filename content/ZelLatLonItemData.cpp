@@ -34,9 +34,8 @@ int ZelLatLonItemData::CompareTo(const ZelLatLonItemData* other) const {
 glm::vec3 ZelLatLonItemData::GetSpherePoint() const {
     if (_cachedSpherePointLatitude == latitude && _cachedSpherePointLongitude == longitude) return _cachedSpherePoint;
     if (!ZelContentServices::spherePointFromLatLon) {
-        static bool reported = false;
-        if (!reported) {
-            reported = true;
+        if (!ZelContentServices::missingConversionReported) {
+            ZelContentServices::missingConversionReported = true;
             zel::engine::Log::Error("[ZelLatLonItemData] no coordinate conversion is installed; sphere points read as the origin");
         }
         return glm::vec3(0.0f);

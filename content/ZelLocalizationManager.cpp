@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ZelPackagedFiles.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace zel {
@@ -78,6 +79,34 @@ eZelSystemLanguage ZelLocalizationManager::GetAppLanguage() const {
     }
 }
 
+bool ZelLocalizationManager::ReadLocalizedTable(std::string_view text, const std::string& path,
+                                                std::unordered_map<std::string, std::string>& out, TableReport& report,
+                                                std::string* error) {
+    auto doc = engine::ParseJsonObject(text, path, error);
+    if (!doc) return false;
+    engine::JsonReader reader(*doc, path);
+    if (!reader.Has("items")) {
+        if (error) *error = "no \"items\" list";
+        return false;
+    }
+    auto items = reader.Objects("items");
+    if (!reader.Ok()) {
+        if (error) *error = reader.Error();
+        return false;
+    }
+    for (auto& item : items) {
+        auto key = item.Require<std::string>("key");
+        auto value = item.Require<std::string>("value");
+        if (!item.Ok()) {
+            if (report.firstProblem.empty()) report.firstProblem = item.Error();
+            ++report.skipped;
+            continue;
+        }
+        if (!out.emplace(std::move(*key), std::move(*value)).second) ++report.duplicates;
+    }
+    return true;
+}
+
 void ZelLocalizationManager::LoadLocalizedText(const std::string& fileName) {
     localizedText.clear();
     bIsReady = false;
@@ -85,25 +114,18 @@ void ZelLocalizationManager::LoadLocalizedText(const std::string& fileName) {
     const auto fail = [&](const std::string& why) { Log::Error("[ZelLocalizationManager] could not read '" + path + "': " + why); };
     auto text = ZelPackagedFiles::ReadAll(path);
     if (!text) return fail("no such packaged file");
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
-    auto items = doc.find("items");
-    if (items == doc.end() || !items->is_array()) return fail("no \"items\" list");
-    int skipped = 0;
-    int duplicates = 0;
-    for (const auto& item : *items) {
-        auto key = item.is_object() ? item.find("key") : item.end();
-        auto value = item.is_object() ? item.find("value") : item.end();
-        if (!item.is_object() || key == item.end() || value == item.end() || !key->is_string() || !value->is_string()) {
-            ++skipped;
-            continue;
-        }
-        if (!localizedText.emplace(key->get<std::string>(), value->get<std::string>()).second) ++duplicates;
+    std::string error;
+    TableReport report;
+    if (!ReadLocalizedTable(*text, path, localizedText, report, &error)) {
+        localizedText.clear();
+        return fail(error);
     }
-    if (skipped > 0)
-        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(skipped) + " items without a text key and value skipped");
-    if (duplicates > 0)
-        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(duplicates) + " keys written twice keep their first text");
+    if (report.skipped > 0)
+        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(report.skipped) +
+                     " items without a text key and value skipped (first: " + report.firstProblem + ")");
+    if (report.duplicates > 0)
+        Log::Warning("[ZelLocalizationManager] '" + path + "': " + std::to_string(report.duplicates) +
+                     " keys written twice keep their first text");
     bIsReady = true;
     Log::Info("[ZelLocalizationManager] loaded '" + path + "': " + std::to_string(localizedText.size()) + " texts");
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "frame/ZelSingletonManager.h"
@@ -55,6 +56,16 @@ public:
     // file logs one error and leaves the table empty and not ready; a key written twice keeps its
     // first text.
     void LoadLocalizedText(const std::string& fileName);
+    // Reads a table text ({"items": [{"key": ..., "value": ...}]}) of `path` into `out`: false with
+    // the reason when it is no table; items without a text key and value are skipped and counted,
+    // a key written twice keeps its first text.
+    struct TableReport {
+        int skipped = 0;
+        int duplicates = 0;
+        std::string firstProblem;
+    };
+    static bool ReadLocalizedTable(std::string_view text, const std::string& path, std::unordered_map<std::string, std::string>& out,
+                                   TableReport& report, std::string* error);
     // The text of the key, or "Localized text not found".
     const std::string& GetLocalizedValue(const std::string& key) const;
     bool IsReady() const { return bIsReady; }

@@ -16,7 +16,9 @@ namespace {
 struct State {
     std::mutex mutex;
     fs::path configured;
+    fs::path configuredGenerated;
     fs::path root;
+    fs::path generated;
     bool initialized = false;
 };
 
@@ -36,10 +38,14 @@ fs::path Resolved(const fs::path& path) {
 void ZelPackagedFiles::Initialize() {
     State& s = GetState();
     std::lock_guard lock(s.mutex);
-    const fs::path configured = zel::engine::Engine::HasCurrent() ? zel::engine::Application::PackagedPath() : fs::path();
-    if (s.initialized && configured == s.configured) return;
+    const bool engine = zel::engine::Engine::HasCurrent();
+    const fs::path configured = engine ? zel::engine::Application::PackagedPath() : fs::path();
+    const fs::path generated = engine ? zel::engine::Application::GeneratedPath() : fs::path();
+    if (s.initialized && configured == s.configured && generated == s.configuredGenerated) return;
     s.configured = configured;
+    s.configuredGenerated = generated;
     s.root = configured.empty() ? fs::path() : Resolved(configured);
+    s.generated = generated.empty() ? fs::path() : Resolved(generated);
     s.initialized = true;
 }
 
@@ -75,11 +81,25 @@ std::optional<fs::path> ZelPackagedFiles::Resolve(std::string_view relativePath)
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return std::nullopt;
     for (const auto& part : relative)
         if (part == "..") return std::nullopt;
-    const fs::path root = Root();
-    if (root.empty()) return std::nullopt;
-    const fs::path file = root / relative;
-    if (!IsInside(file, root)) return std::nullopt;
-    return file;
+    Initialize();
+    fs::path root, generated;
+    {
+        State& s = GetState();
+        std::lock_guard lock(s.mutex);
+        root = s.root;
+        generated = s.generated;
+    }
+    std::error_code ec;
+    std::optional<fs::path> found;
+    for (const fs::path* folder : {&root, &generated}) {
+        if (folder->empty()) continue;
+        const fs::path file = *folder / relative;
+        if (!IsInside(file, *folder)) continue;
+        // The packaged folder answers even for a missing file, unless the generated one has it.
+        if (!found) found = file;
+        if (fs::exists(file, ec)) return file;
+    }
+    return found;
 }
 
 bool ZelPackagedFiles::Exists(std::string_view relativePath) {

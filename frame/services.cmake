@@ -1,9 +1,6 @@
 # Frame services: native bridges, utilities and the server clock, stored preferences and the
 # device manager. Included from this folder's CMakeLists.txt after zel_frame is declared.
 find_package(OpenSSL REQUIRED)
-find_package(PkgConfig REQUIRED)
-# The server-clock tests answer from a local web service.
-pkg_check_modules(FRAME_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 target_sources(zel_frame PRIVATE
   SubtractiveRandom.cpp
@@ -34,4 +31,4 @@ zel_tests(frame_services_tests
     tests/ZelDeviceManagerTests.cpp
     tests/ZelPlaceWindowPropertiesTests.cpp
     tests/ZelTimeUtilTests.cpp
-  DEPS zel_frame PkgConfig::FRAME_HTTPLIB)
+  DEPS zel_frame zel_test_support)

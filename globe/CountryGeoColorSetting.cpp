@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 #include <algorithm>
 
 namespace zel {
@@ -44,7 +46,8 @@ const std::string* CountryGeoColorSetting::FindSharedColorOf(std::string_view na
 }
 
 std::optional<CountryGeoColorSetting> CountryGeoColorSetting::FromJsonText(std::string_view text, std::vector<std::string>* warnings) {
-    const json root = json::parse(text, nullptr, false);
+    // Nesting is capped before anything recurses over it; a refused text reads as no object.
+    const json root = zel::engine::ParseJson(text, "the country colours", nullptr).value_or(json());
     if (root.is_discarded() || !root.is_object()) {
         Warn(warnings, "not a JSON object");
         return std::nullopt;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <limits>
 
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "sdk/CvnCrypto.h"
 #include "sdk/CvnExceptions.h"
 
@@ -43,6 +46,14 @@ CvnHttpClient::CvnHttpClient(std::string appId, std::string appKey, std::string 
     defaultHeaders_.push_back(std::string("User-Agent: ") + kSDKName + "/" + sdkVersion_);
     defaultHeaders_.push_back("Accept: application/json");
     defaultHeaders_.push_back("X-CVN-Id: " + appId_);
+    if (auto setting = zel::engine::Settings::Current().Get("maxAnswerBytes"); setting && !setting->empty()) {
+        char* end = nullptr;
+        const long long bytes = std::strtoll(setting->c_str(), &end, 10);
+        if (end && *end == '\0' && bytes > 0)
+            maxAnswerBytes_ = bytes;
+        else
+            zel::engine::Log::Warning("[CvnHttpClient] the setting maxAnswerBytes is not a positive whole number; 16 MiB is kept");
+    }
 }
 
 // Requests in flight keep the transport object alive, but not its transfers: they fail now.
@@ -123,6 +134,7 @@ CvnHttpClient::Prepared CvnHttpClient::Prepare(const std::string& path, const st
     p.request.method = method;
     p.request.url = BuildUrl(path, queryParams, withAPIVersion, withProject);
     p.request.timeout = timeout_;
+    p.request.maxAnswerBytes = maxAnswerBytes_;
     p.request.headers = defaultHeaders_;
     auto& lines = p.request.headers;
     if (headers) {

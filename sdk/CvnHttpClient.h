@@ -125,6 +125,10 @@ public:
     // engine clock must not reach it) unless replaced.
     void SetUtcClock(UtcClock clock);
     void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    // Largest answer taken, in bytes (the setting "maxAnswerBytes", 16 MiB by default); a longer
+    // one fails its request like a broken connection.
+    void SetMaxAnswerBytes(int64_t bytes) { maxAnswerBytes_ = bytes; }
+    int64_t MaxAnswerBytes() const { return maxAnswerBytes_; }
 
     const std::string& AppId() const { return appId_; }
     const std::string& Server() const { return server_; }
@@ -159,6 +163,7 @@ private:
     std::map<std::string, std::string> additionalHeaders_;
     UtcClock clock_;
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
+    int64_t maxAnswerBytes_ = CvnHttpTransport::kDefaultMaxAnswerBytes;
     std::shared_ptr<CvnHttpTransport> transport_;
 };
 

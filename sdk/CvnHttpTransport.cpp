@@ -16,9 +16,22 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The answer's bytes, up to the request's cap; past it the transfer stops.
+struct BodySink {
+    std::string body;
+    std::int64_t maxBytes = -1;
+    bool oversized = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* userdata) {
-    static_cast<std::string*>(userdata)->append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(userdata);
+    const std::size_t n = size * count;
+    if (sink->maxBytes >= 0 && static_cast<std::int64_t>(sink->body.size() + n) > sink->maxBytes) {
+        sink->oversized = true;
+        return 0;
+    }
+    sink->body.append(data, n);
+    return n;
 }
 
 CvnHttpRequestException::Reason ReasonOf(CURLcode code) {
@@ -50,7 +63,7 @@ struct CvnHttpTransport::Transfer {
     zel::engine::Promise<Response> promise;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body;
+    BodySink sink;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -75,7 +88,10 @@ struct CvnHttpTransport::Transfer {
         set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
         set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
         set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody));
-        set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body));
+        sink.maxBytes = request.maxAnswerBytes;
+        set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink));
+        if (request.maxAnswerBytes >= 0)
+            set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxAnswerBytes)));
         set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error));
         if (request.timeout.count() > 0)
             set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count())));
@@ -182,8 +198,11 @@ void CvnHttpTransport::Run() {
             if (result == CURLE_OK) {
                 Response response;
                 curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &response.status);
-                response.body = std::move(t->body);
+                response.body = std::move(t->sink.body);
                 t->promise.SetValue(std::move(response));
+            } else if (t->sink.oversized || result == CURLE_FILESIZE_EXCEEDED) {
+                t->Fail(CvnHttpRequestException::Reason::Other,
+                        "the answer is larger than " + std::to_string(t->request.maxAnswerBytes) + " bytes");
             } else {
                 std::string message = t->error[0] ? std::string(t->error) : std::string(curl_easy_strerror(result));
                 t->Fail(ReasonOf(result), message);

@@ -20,6 +20,9 @@ namespace Corvana::WebService {
 
 class CvnHttpTransport {
 public:
+    // The setting "maxAnswerBytes" (ZEL_MAX_ANSWER_BYTES) overrides it for the web-service client.
+    static constexpr std::int64_t kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
+
     struct Request {
         std::string method;  // GET, POST, PUT or DELETE
         std::string url;
@@ -28,6 +31,8 @@ public:
         std::optional<std::string> body;
         // Whole-transfer limit; zero for none.
         std::chrono::milliseconds timeout{0};
+        // Largest answer taken (bytes); a longer one fails the request. Negative for none.
+        std::int64_t maxAnswerBytes = kDefaultMaxAnswerBytes;
     };
 
     struct Response {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "sdk/CvnJsonConverter.h"
 
 namespace Corvana::SaveLoad {
@@ -280,6 +281,9 @@ std::string CvnJsonArchive::Write(const CvnRecord& record) {
 std::shared_ptr<CvnRecord> CvnJsonArchive::Read(std::string_view text, std::string_view typeName) {
     auto record = CvnRecordRegistry::Create(typeName);
     if (!record) throw CvnArchiveException("record type '" + std::string(typeName) + "' is not registered");
+    // Nesting is refused before the record readers recurse into it.
+    if (zel::engine::JsonNestingDepth(text) > zel::engine::kJsonMaxDepth)
+        throw CvnArchiveException("the JSON text nests deeper than " + std::to_string(zel::engine::kJsonMaxDepth) + " levels");
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());

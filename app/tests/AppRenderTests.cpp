@@ -1,7 +1,6 @@
 // The app's globe scene drawn off-screen: what a user sees after start and after flying to a place.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -14,11 +13,17 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
 #include "engine/render/RenderHost.h"
+#include "engine/render/PngWriter.h"
 #include "engine/scene/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITemplates.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "engine/testing/FreePort.h"
+#include "engine/testing/TempFolder.h"
 #include "sdk/CvnWSCore.h"
 
 using namespace zel;
@@ -39,13 +44,13 @@ protected:
         std::string error;
         auto settings = Settings::FromFile(content / "settings.sample.json", &error);
         ASSERT_TRUE(settings) << error;
+        // The sample names a web service on the internet; tests never leave this machine.
+        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
         Settings::SetCurrent(*settings);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zel-render-XXXXXX").string();
-        dataFolder = ::mkdtemp(pattern.data());
         EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = content;
-        config.dataPath = dataFolder;
+        config.dataPath = dataFolder.Path();
         engine = std::make_unique<Engine>(config);
         host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error);
         ASSERT_TRUE(host) << error;
@@ -61,8 +66,6 @@ protected:
         engine.reset();
         Log::SetEchoEnabled(true);
         Signals::RemoveAllListeners();
-        std::error_code ec;
-        std::filesystem::remove_all(dataFolder, ec);
     }
     static bool Started() {
         return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
@@ -89,7 +92,7 @@ protected:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 270;
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
-    std::filesystem::path dataFolder;
+    engine::testing::TempFolder dataFolder{"zel-render"};
     std::unique_ptr<Engine> engine;
     std::shared_ptr<RenderHost> host;
     std::shared_ptr<Texture> frame;
@@ -120,6 +123,63 @@ TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPolitical
     EXPECT_NE(china, japan);
     EXPECT_NE(china, sea);
     EXPECT_GT(china.r, sea.r + 40) << "a warm political colour over the dark sea";
+}
+
+TEST_F(AppRender, AMessageDialogAndAToastAreDrawnOverTheGlobe) {
+    Draw();
+    const auto globe = frame;
+    GameObject* root = Objects::Create("DialogCanvas");
+    root->AddComponent<ui::RectTransform>();
+    root->AddComponent<ui::Canvas>()->SetSortingOrder(10);
+    auto* scaler = root->AddComponent<ui::CanvasScaler>();
+    scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1334, 750};
+    std::string error;
+    ASSERT_TRUE(ui::UITemplateLibrary::Get().LoadText(R"({"templates": {
+        "QuitDialog": {"template": "MessageDialog", "set": {"Panel/Message/Text.text": "确定要退出地球仪吗？"}},
+        "SavedToast": {"template": "Toast", "set": {"Message/Text.text": "截图已保存到相册"}}}})",
+                                                      "test", &error))
+        << error;
+    auto shot = [&](const char* name) {
+        if (const char* out = std::getenv("ZEL_SCREENSHOT_DIR"))
+            WritePng(std::filesystem::path(out) / name, kWidth, kHeight, frame->Rgba());
+    };
+    // Lightness of a pixel of the frame or of the globe drawn before.
+    auto light = [&](const std::shared_ptr<Texture>& picture, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        return picture->Rgba()[i] + picture->Rgba()[i + 1] + picture->Rgba()[i + 2];
+    };
+    // Dark ink on a light ground along a band of rows.
+    auto ink = [&](int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x)
+                if (light(frame, x, y) < 450) ++count;
+        return count;
+    };
+
+    GameObject* dialog = ui::UITemplateLibrary::Get().Instantiate("QuitDialog", &root->GetTransform());
+    ASSERT_TRUE(dialog);
+    engine->StepFrames(30, 1.0f / 60.0f);
+    Draw();
+    shot("quit-dialog.png");
+    EXPECT_GT(light(frame, kWidth / 2, kHeight / 2 + 30), 600) << "a light panel over the middle";
+    // The shade covers the globe beside the panel.
+    EXPECT_NE(light(frame, kWidth / 2, kHeight - 45), light(globe, kWidth / 2, kHeight - 45));
+    EXPECT_GT(ink(kHeight / 2 - 5, kHeight / 2 + 15), 20) << "the message's glyphs";
+
+    Objects::Destroy(dialog);
+    ASSERT_TRUE(ui::UITemplateLibrary::Get().Instantiate("SavedToast", &root->GetTransform()));
+    engine->StepFrames(30, 1.0f / 60.0f);
+    Draw();
+    shot("toast.png");
+    // A dark pill with light glyphs near the bottom, the globe clear again above it.
+    int lightInk = 0;
+    for (int y = 55; y < 85; ++y)
+        for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x)
+            if (light(frame, x, y) > 500) ++lightInk;
+    EXPECT_GT(lightInk, 20);
+    EXPECT_EQ(light(frame, kWidth / 2, kHeight / 2 + 30), light(globe, kWidth / 2, kHeight / 2 + 30));
 }
 
 }  // namespace

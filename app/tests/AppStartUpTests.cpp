@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <stdlib.h>
-
 #include <filesystem>
-#include <random>
-#include <thread>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ZelAppScenes.h"
 #include "audio/ZelSoundManager.h"
@@ -23,6 +21,7 @@
 #include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -31,10 +30,14 @@
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/assets/ContentHostBuilder.h"
+#include "engine/assets/Sha256.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
+#include "engine/testing/FreePort.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 #include "sdk/CvnWSCore.h"
 
 using namespace zel;
@@ -50,14 +53,13 @@ protected:
         std::string error;
         auto settings = Settings::FromFile(content / "settings.sample.json", &error);
         ASSERT_TRUE(settings) << error;
+        // The sample names a web service on the internet; tests never leave this machine.
+        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
         Settings::SetCurrent(*settings);
-        // Each test gets a data folder of its own, removed afterwards.
-        std::string pattern = (std::filesystem::temp_directory_path() / "zel-app-XXXXXX").string();
-        dataFolder = ::mkdtemp(pattern.data());
         EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = content;
-        config.dataPath = dataFolder;
+        config.dataPath = dataFolder.Path();
         engine = std::make_unique<Engine>(config);
         ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
         Signals::Get<GameStateSet>().AddListener(this, &AppStartUp::OnState);
@@ -69,8 +71,6 @@ protected:
         engine.reset();
         Log::SetEchoEnabled(true);
         Signals::RemoveAllListeners();
-        std::error_code ec;
-        std::filesystem::remove_all(dataFolder, ec);
     }
     void OnState(eZelGameState s) {
         states.push_back(Engine::Get().FindFirst<ZelGameManagerBase>(true)->GetGameObject().GetScene()->Name() + " " + ToString(s));
@@ -85,12 +85,42 @@ protected:
     eZelGameState State() { return Engine::Get().FindFirst<ZelGameManagerBase>(true)->gameState(); }
 
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
-    std::filesystem::path dataFolder;
+    engine::testing::TempFolder dataFolder{"zel-app"};
     std::unique_ptr<Engine> engine;
     std::vector<std::string> states;
 };
 
 }  // namespace
+
+// A scene-data field of the wrong type stops the start with the file and field named, never an
+// exception while a scene is built.
+TEST_F(AppStartUp, SceneDataWithAWrongTypedFieldIsRefusedWithTheFieldNamed) {
+    const auto sample = nlohmann::json::parse(*files::ReadAll(content / "Editor/Scenes.json"));
+    const std::pair<const char*, std::function<void(nlohmann::json&)>> cases[] = {
+        {"titleScene should be a text, not a whole number", [](nlohmann::json& d) { d["titleScene"] = 5; }},
+        {"scenes should be an object, not a list", [](nlohmann::json& d) { d["scenes"] = nlohmann::json::array(); }},
+        {"scenes is missing", [](nlohmann::json& d) { d.erase("scenes"); }},
+        {"persistentManagers entry 0 should be a text", [](nlohmann::json& d) { d["persistentManagers"][0] = 1; }},
+        {"scenes.MAIN.spawns[0].spawnFlags should be a whole number, not a text",
+         [](nlohmann::json& d) { d["scenes"]["MAIN"]["spawns"][0]["spawnFlags"] = "15"; }},
+        {"scenes.Title.loader.gameInstance should be a text, not true or false",
+         [](nlohmann::json& d) { d["scenes"]["Title"]["loader"]["gameInstance"] = true; }},
+        {"templates.LocalizationManager.languageOverride should be a whole number",
+         [](nlohmann::json& d) { d["templates"]["LocalizationManager"]["languageOverride"] = "0"; }},
+        {"templates.PersistentDataManager.countryDataAsset should be a text",
+         [](nlohmann::json& d) { d["templates"]["PersistentDataManager"]["countryDataAsset"] = {1}; }},
+    };
+    for (const auto& [expected, change] : cases) {
+        engine::testing::TempFolder folder("zel-scenes");
+        nlohmann::json doc = sample;
+        change(doc);
+        folder.Write("Editor/Scenes.json", doc.dump());
+        std::string error;
+        EXPECT_FALSE(app::RegisterAppScenes(*engine, folder.Path(), &error)) << expected;
+        EXPECT_NE(error.find("Scenes.json: " + std::string(expected)), std::string::npos) << error;
+    }
+    EXPECT_EQ(app::TitleSceneName(), "Title") << "a refused file changes nothing";
+}
 
 TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
     engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
@@ -161,14 +191,13 @@ TEST_F(AppStartUp, TheGlobeSceneLoadsTheWholeSampleContentWithoutAnError) {
 }
 
 TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPendingSize) {
-    std::random_device rd;
-    const auto hostDir = std::filesystem::temp_directory_path() / ("zel-app-host-" + std::to_string(rd()));
+    const engine::testing::TempFolder hostDir("zel-app-host");
     ContentHostBuilder host;
     host.AddPack("knowledge", {ZelAddressableManager::kRemoteAssetLabel_knowledgePlacesAssets})
         .Add({"knowplace_Sample_image", "text", "sample.txt", {}, {}}, std::string(2048, 's'));
-    ASSERT_TRUE(host.WriteTo(hostDir));
+    ASSERT_TRUE(host.WriteTo(hostDir.Path()));
     Settings settings = Settings::Current();
-    settings.Set("contentHost", hostDir.string());
+    settings.Set("contentHost", hostDir.Path().string());
     Settings::SetCurrent(settings);
 
     LogCapture log;
@@ -176,17 +205,36 @@ TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPend
     ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
     ASSERT_NE(ZelAddressableManager::Instance, nullptr) << "the globe scene's loader makes the asset manager";
     // The host is a folder read on a worker thread: frames go on until its answers are in.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (log.Count(LogLevel::Log, "PendingRemoteAssetsSize ") < 7 && std::chrono::steady_clock::now() < end) {
-        engine->StepFrames(1, 1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Log, "PendingRemoteAssetsSize ") >= 7; });
     EXPECT_TRUE(log.Contains("Addressable catalog has update, updating"));
     EXPECT_EQ(log.Count(LogLevel::Log, "PendingRemoteAssetsSize "), 7);
     EXPECT_EQ(ZelAddressableManager::Instance->PendingRemoteAssetsSize().at("knowledgePlacesAssets"),
               static_cast<std::int64_t>(std::filesystem::file_size(hostDir / "packs/knowledge.pack")));
     EXPECT_TRUE(log.Contains("PendingRemoteAssetsSize knowledgePlacesAssets is 3.5KB</color>")) << "one entry of 2 KB in a pack of 3.5 KB";
-    std::filesystem::remove_all(hostDir);
+}
+
+// A content host whose catalogue has a wrong-typed field (under a matching digest), and the same
+// text as the cached copy: the globe scene still starts, the catalogue is refused with its field
+// named, and the cached copy is dropped.
+TEST_F(AppStartUp, AWrongTypedRemoteCatalogueIsRefusedAndTheGlobeSceneStillStarts) {
+    const std::string bad = R"({"packs":[{"name":[]}]})";
+    const engine::testing::TempFolder hostDir("zel-app-host");
+    hostDir.Write("catalog.json", bad);
+    hostDir.Write("catalog.hash", Sha256::HexOf(bad));
+    files::WriteAtomic(dataFolder / "ContentCache/catalog.json", bad);
+    Settings settings = Settings::Current();
+    settings.Set("contentHost", hostDir.Path().string());
+    Settings::SetCurrent(settings);
+
+    LogCapture log;
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text") >= 2; });
+    EXPECT_EQ(log.Count(LogLevel::Error, "ContentCache/catalog.json: packs[0].name should be a text, not a list"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text, not a list"), 2) << "the cached copy, then the host's";
+    EXPECT_FALSE(std::filesystem::exists(dataFolder / "ContentCache/catalog.json"));
+    engine->StepFrames(30, 1.0f / 60.0f);
+    EXPECT_EQ(ZelMainSceneGameManager::Instance->gameState(), eZelGameState::InProgress);
 }
 
 TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSurfaces) {

@@ -7,7 +7,10 @@
 #include "audio/tests/SoundFixture.h"
 #include "content/ZelPlaceData.h"
 #include "engine/assets/ContentHostBuilder.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestMedia.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -21,7 +24,7 @@ TEST_F(SoundTest, ANarrationInAMissingPackRaisesTheMissingPackEventEachTime) {
         .AddEntry("filler", std::string(50000, 'k'));
     std::string error;
     ASSERT_TRUE(builder.WriteTo(host.Path(), &error)) << error;
-    engine::testing::ContentHostServer server(host.Path());
+    engine::testing::LocalHttpServer server(host.Path());
     AddClip("animals_Panda_NameCN", 0.3f, 0.1f);
     Start(server.Address());
     // A scene start brings the asset manager's catalogue up to date.

@@ -15,7 +15,10 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/assets/ContentHostBuilder.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestMedia.h"
+#include "engine/testing/Waiting.h"
 #include "frame/ZelDeviceFacts.h"
 
 namespace zel::testing {
@@ -109,6 +112,7 @@ protected:
         config.persistPreferences = false;
         config.packagedPath = packaged.Path();
         config.dataPath = data.Path();
+        config.generatedPath = generated.Path();
         engine_ = std::make_unique<engine::Engine>(config);
     }
 
@@ -140,11 +144,11 @@ protected:
     void Frame(int n = 1) { engine_->StepFrames(n, 1.0f / 60.0f); }
     // Steps frames until `done` holds (real time may pass for network answers).
     bool FramesUntil(const std::function<bool()>& done) {
-        return engine::testing::PumpUntil(done, [this] { Frame(); });
+        return engine::testing::StepUntil(*engine_, done);
     }
     engine::Engine& Eng() { return *engine_; }
 
-    TempFolder packaged, data, host;
+    TempFolder packaged, data, host, generated;
     ZelAddressableManager* manager = nullptr;
     std::vector<std::string> handedOver;
     std::array<std::string, 3> playing{};

@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine whose packaged and data folders are fresh temporary folders, with the content
+// A headless engine whose packaged and data folders lie in a fresh temporary folder, with the content
 // seams filled by test doubles: a sphere point conversion that counts its calls and a switchable
 // sound manager whose playbacks are plain objects.
 
@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "content/ZelContentServices.h"
@@ -17,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
+#include "engine/testing/TempFolder.h"
 
 namespace zel {
 
@@ -41,14 +41,14 @@ protected:
     void SetUp() override {
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
-        std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() / ("zel-content-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(PackagedDir());
         std::filesystem::create_directories(DataDir());
+        std::filesystem::create_directories(GeneratedDir());
         engine::EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = PackagedDir();
         config.dataPath = DataDir();
+        config.generatedPath = GeneratedDir();
         engine_ = std::make_unique<engine::Engine>(config);
 
         ZelContentServices::Reset();
@@ -69,13 +69,12 @@ protected:
         ZelContentServices::Reset();
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     std::filesystem::path PackagedDir() const { return root_ / "packaged"; }
     std::filesystem::path DataDir() const { return root_ / "data"; }
-    std::filesystem::path Root() const { return root_; }
+    std::filesystem::path GeneratedDir() const { return root_ / "generated"; }
+    std::filesystem::path Root() const { return root_.Path(); }
     // Writes a file of the packaged folder (folders made as needed).
     void WritePackaged(const std::string& relative, const std::string& bytes) { Write(PackagedDir() / relative, bytes); }
     static void Write(const std::filesystem::path& file, const std::string& bytes) {
@@ -100,7 +99,7 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
 
 private:
-    std::filesystem::path root_;
+    engine::testing::TempFolder root_{"zel-content"};
 };
 
 }  // namespace zel::testing

@@ -4,11 +4,12 @@
 
 using namespace zel;
 using namespace zel::engine;
-using zel::engine::testing::ContentHostServer;
+using zel::engine::testing::HttpFault;
+using zel::engine::testing::LocalHttpServer;
+using zel::engine::testing::MakePng;
+using zel::engine::testing::MakeWav;
 using zel::testing::AddressableTest;
-using zel::testing::MakePng;
-using zel::testing::MakeWav;
-using Fault = ContentHostServer::Fault;
+using Fault = HttpFault;
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(RemotePacksTest, SceneStartBringsTheCatalogueUpToDateAndMeasuresEveryLabel) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     Start(server.Address());
     Listen();
     EXPECT_EQ(manager->remoteAssetsLabels.size(), 7u);
@@ -86,8 +87,8 @@ TEST_F(RemotePacksTest, SceneStartBringsTheCatalogueUpToDateAndMeasuresEveryLabe
     // Every start of a game scene checks again; an unchanged catalogue is not fetched again.
     SceneStarted();
     EXPECT_EQ(journal.catalogueSignals, 2);
-    EXPECT_EQ(server.Requests("catalog.hash"), 2);
-    EXPECT_EQ(server.Requests("catalog.json"), 1);
+    EXPECT_EQ(server.Requests("/catalog.hash"), 2);
+    EXPECT_EQ(server.Requests("/catalog.json"), 1);
 }
 
 TEST_F(RemotePacksTest, TotalsAndProgressWithoutADownload) {
@@ -116,7 +117,7 @@ TEST_F(RemotePacksTest, TotalsAndProgressWithoutADownload) {
 
 TEST_F(RemotePacksTest, DownloadingEverythingPendingReportsProgressAndSuccessOnce) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     Start(server.Address());
     Listen();
     SceneStarted();
@@ -139,7 +140,7 @@ TEST_F(RemotePacksTest, DownloadingEverythingPendingReportsProgressAndSuccessOnc
     Frame(3);
     EXPECT_EQ(journal.downloads, std::vector<bool>{true});
     EXPECT_EQ(Delivery().PackTransfersStarted(), 1) << "the second request was ignored";
-    EXPECT_EQ(server.Requests("packs/knowledge.pack"), 1);
+    EXPECT_EQ(server.Requests("/packs/knowledge.pack"), 1);
     for (const auto& label : manager->remoteAssetsLabels) EXPECT_EQ(Size(label), 0) << label;
     EXPECT_FALSE(manager->downloadAllRemoteAssetsHandler.IsValid());
     EXPECT_FLOAT_EQ(manager->GetDownloadPercentComplete(), 1.0f);
@@ -154,12 +155,12 @@ TEST_F(RemotePacksTest, DownloadingEverythingPendingReportsProgressAndSuccessOnc
 
 TEST_F(RemotePacksTest, ADownloadThatFailsHalfWayReportsFailureAndLeavesTheCacheUntouched) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     Start(server.Address());
     Listen();
     SceneStarted();
     const auto sizes = manager->PendingRemoteAssetsSize();
-    server.SetFault("packs/knowledge.pack", Fault::CutHalfway);
+    server.SetFault("/packs/knowledge.pack", Fault::CutHalfway);
     manager->DownloadAllRemoteAssets();
     ASSERT_TRUE(FramesUntil([&] { return !journal.downloads.empty(); }));
     Frame(3);
@@ -170,7 +171,7 @@ TEST_F(RemotePacksTest, ADownloadThatFailsHalfWayReportsFailureAndLeavesTheCache
     EXPECT_TRUE(manager->downloadAllRemoteAssetsHandler.IsValid()) << "the failed download's handle is kept";
 
     // Trying again replaces the failed handle and succeeds.
-    server.SetFault("packs/knowledge.pack", Fault::None);
+    server.SetFault("/packs/knowledge.pack", Fault::None);
     manager->DownloadAllRemoteAssets();
     EXPECT_GE(manager->GetDownloadPercentComplete(), 0.0f) << "no longer failed once a new download runs";
     ASSERT_TRUE(FramesUntil([&] { return journal.downloads.size() == 2; }));
@@ -180,7 +181,7 @@ TEST_F(RemotePacksTest, ADownloadThatFailsHalfWayReportsFailureAndLeavesTheCache
 
 TEST_F(RemotePacksTest, ClearingTheCacheMeasuresAgainWithoutOverlappingChecks) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     Start(server.Address());
     Listen();
     SceneStarted();
@@ -203,7 +204,7 @@ TEST_F(RemotePacksTest, ClearingTheCacheMeasuresAgainWithoutOverlappingChecks) {
 
 TEST_F(RemotePacksTest, SizesOfSingleKeysListsAndReferences) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     Start(server.Address());
     Listen();
     SceneStarted();

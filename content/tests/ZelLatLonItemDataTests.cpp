@@ -71,6 +71,8 @@ TEST_F(ContentTest, SpherePointWithoutConversionReadsTheOriginAndSaysSo) {
     ZelCityData d = Item("X", "X");
     d.latitude = 1.0f;
     EXPECT_EQ(d.GetSpherePoint(), glm::vec3(0.0f));
+    EXPECT_EQ(d.GetSpherePoint(), glm::vec3(0.0f));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no coordinate conversion is installed"), 1) << "said once, not per call";
     // Installed later, the conversion is used: nothing was cached.
     ZelContentServices::spherePointFromLatLon = [](float lat, float lon) { return glm::vec3(lat, lon, 1.0f); };
     EXPECT_EQ(d.GetSpherePoint(), glm::vec3(1.0f, 0.0f, 1.0f));

@@ -34,6 +34,21 @@ TEST_F(ContentTest, PackagedFilesAreReadOnlyInsideThePackagedFolder) {
     }
 }
 
+// What the build generates (spoken clips, the sample content host) is found after the packaged
+// folder, with the same rules against leaving it.
+TEST_F(ContentTest, GeneratedFilesAreFoundAfterThePackagedOnes) {
+    WritePackaged("Narration/both.wav", "packaged");
+    Write(GeneratedDir() / "Narration/both.wav", "generated");
+    Write(GeneratedDir() / "Narration/only.wav", "generated only");
+    Write(Root() / "secret.txt", "outside");
+    std::filesystem::create_symlink(Root() / "secret.txt", GeneratedDir() / "link.txt");
+    ZelPackagedFiles::Initialize();
+    EXPECT_EQ(ZelPackagedFiles::ReadAll("Narration/both.wav"), std::optional<std::string>("packaged"));
+    EXPECT_EQ(ZelPackagedFiles::ReadAll("Narration/only.wav"), std::optional<std::string>("generated only"));
+    EXPECT_FALSE(ZelPackagedFiles::Exists("link.txt"));
+    EXPECT_FALSE(ZelPackagedFiles::Exists("../secret.txt"));
+}
+
 TEST_F(ContentTest, PackagedFilesFollowTheRunningEnginesFolder) {
     WritePackaged("one.txt", "1");
     ZelPackagedFiles::Initialize();

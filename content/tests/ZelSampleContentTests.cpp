@@ -1,5 +1,5 @@
 // The bundled sample's split into packaged and remote content, over the generated narration and
-// content host (made by the zel_sample_content build step).
+// content host (made by the zel_sample_content build step into the build folder).
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/assets/AssetDelivery.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -21,14 +22,15 @@ namespace {
 class SampleContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(data / "Generated/ContentHost/catalog.json"))
+        if (!fs::exists(generated / "ContentHost/catalog.json"))
             GTEST_SKIP() << "the sample content host is not generated (build with ZEL_SAMPLE_CONTENT=ON)";
         MainThreadQueue::Get().Clear();
         Log::SetEchoEnabled(false);
         AssetDeliveryConfig c;
         c.packagedPath = data;
+        c.generatedPath = generated;
         c.cachePath = cache / "ContentCache";
-        c.contentHost = "Generated/ContentHost";
+        c.contentHost = "ContentHost";
         delivery = std::make_unique<AssetDelivery>(c);
         auto check = Wait(delivery->CheckForCatalogUpdates());
         ASSERT_TRUE(check.Succeeded()) << check.Error();
@@ -50,6 +52,8 @@ protected:
     }
 
     fs::path data = fs::path(ZEL_SOURCE_DIR) / "data";
+    // The sample's spoken clips and content host, made by this build.
+    fs::path generated = DefaultGeneratedPath();
     engine::testing::TempFolder cache;
     std::unique_ptr<AssetDelivery> delivery;
 };

@@ -1,5 +1,4 @@
 #include "ContentFixture.h"
-#include "TestHttpServer.h"
 
 #include <stdexcept>
 
@@ -7,9 +6,13 @@
 #include "content/ZelPackagedFiles.h"
 #include "content/ZelStreamingAssetManager.h"
 #include "engine/core/Files.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel;
-using zel::testing::TestHttpServer;
+using zel::engine::testing::HttpAnswer;
+using zel::engine::testing::LocalHttpServer;
+using zel::engine::testing::SeenRequest;
 
 namespace {
 
@@ -24,12 +27,7 @@ protected:
     }
     struct Caller : engine::Component {};
     // Steps frames until the condition holds; the work may run on a worker thread.
-    bool StepUntil(const std::function<bool()>& done) {
-        return zel::testing::WaitForWorker([&] {
-            Step();
-            return done();
-        });
-    }
+    bool StepUntil(const std::function<bool()>& done) { return engine::testing::StepUntil(Engine(), done); }
     std::string flag;
     ZelStreamingAssetManager* manager = nullptr;
     Caller* caller = nullptr;
@@ -91,10 +89,9 @@ TEST_F(StreamingTest, AnErrorInTheCallbackEndsTheRoutineQuietly) {
 }
 
 TEST_F(StreamingTest, ARemoteHeadImageIsFetchedOverHttp) {
-    TestHttpServer server;
+    LocalHttpServer server;
     const std::string bytes = flag;
-    server.Routes().Get("/head.png", [bytes](const httplib::Request&, httplib::Response& res) { res.set_content(bytes, "image/png"); });
-    server.Start();
+    server.Get("/head.png", [bytes](const SeenRequest&) { return HttpAnswer::Text(bytes, "image/png"); });
     engine::Texture* got = nullptr;
     (void)caller->StartRoutine(manager->GetStreamingTexture(server.Url("/head.png"), [&](engine::Texture* t) { got = t; }));
     ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));

@@ -1,19 +1,21 @@
 #include "ContentFixture.h"
-#include "TestHttpServer.h"
 
 #include "content/ZelWebRequest.h"
 #include "engine/core/Files.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel;
+using zel::engine::testing::HttpAnswer;
+using zel::engine::testing::LocalHttpServer;
+using zel::engine::testing::SeenRequest;
 using zel::testing::ContentTest;
-using zel::testing::TestHttpServer;
-using zel::testing::WaitForWorker;
 using Kind = ZelWebRequest::Kind;
 
 namespace {
 
 ZelWebRequestResult Await(const engine::Future<ZelWebRequestResult>& f) {
-    EXPECT_TRUE(WaitForWorker([&] { return f.IsDone(); }));
+    EXPECT_TRUE(engine::testing::PumpUntil([&] { return f.IsDone(); }));
     return f.IsDone() ? f.Get() : ZelWebRequestResult{};
 }
 
@@ -59,24 +61,18 @@ TEST_F(ContentTest, LocalFilesAreReadAndRefusedAddressesFailWithTheReason) {
 }
 
 TEST_F(ContentTest, RemoteAnswersAreCappedAndRedirectsStayOnHttp) {
-    TestHttpServer server;
-    server.Routes().Get("/small", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    server.Routes().Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "text/plain"); });
-    server.Routes().Get("/stream", [](const httplib::Request&, httplib::Response& res) {
+    LocalHttpServer server;
+    server.Get("/small", [](const SeenRequest&) { return HttpAnswer::Text("hello"); });
+    server.Get("/big", [](const SeenRequest&) { return HttpAnswer::Text(std::string(4096, 'x')); });
+    server.Get("/stream", [](const SeenRequest&) {
         // No length announced: the cap has to stop the body as it arrives.
-        res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-            if (offset >= 8192) {
-                sink.done();
-                return true;
-            }
-            std::string chunk(1024, 'y');
-            return sink.write(chunk.data(), chunk.size());
-        });
+        HttpAnswer a = HttpAnswer::Text(std::string(8192, 'y'), "application/octet-stream");
+        a.chunked = true;
+        return a;
     });
-    server.Routes().Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    server.Routes().Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
-    server.Routes().Get("/to-small", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/small"); });
-    server.Start();
+    server.Get("/missing", [](const SeenRequest&) { return HttpAnswer::Status(404); });
+    server.Get("/to-file", [](const SeenRequest&) { return HttpAnswer::RedirectTo("file:///etc/hostname"); });
+    server.Get("/to-small", [](const SeenRequest&) { return HttpAnswer::RedirectTo("/small"); });
 
     auto small = Await(ZelWebRequest::Get(server.Url("/small"), 1024));
     EXPECT_TRUE(small.succeeded) << small.error;
@@ -103,10 +99,9 @@ TEST_F(ContentTest, RemoteAnswersAreCappedAndRedirectsStayOnHttp) {
 }
 
 TEST_F(ContentTest, AFailedDownloadLeavesNoPartialFileAndKeepsTheOldOne) {
-    TestHttpServer server;
-    server.Routes().Get("/picture", [](const httplib::Request&, httplib::Response& res) { res.set_content("new picture", "image/jpeg"); });
-    server.Routes().Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(4096, 'x'), "image/jpeg"); });
-    server.Start();
+    LocalHttpServer server;
+    server.Get("/picture", [](const SeenRequest&) { return HttpAnswer::Text("new picture", "image/jpeg"); });
+    server.Get("/big", [](const SeenRequest&) { return HttpAnswer::Text(std::string(4096, 'x'), "image/jpeg"); });
     const auto output = DataDir() / "headImgs" / "me.jpg";
 
     auto ok = Await(ZelWebRequest::DownloadToFile(server.Url("/picture"), output, 1024));

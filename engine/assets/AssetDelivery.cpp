@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/assets/AssetReference.h"
@@ -174,6 +175,13 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
         workers.push_back(std::move(w));
     }
 
+    // A packaged relative path: in the packaged folder when it is there, else in the generated one.
+    fs::path PackagedFile(const fs::path& relative) const {
+        std::error_code ec;
+        if (config.generatedPath.empty() || fs::exists(config.packagedPath / relative, ec)) return config.packagedPath / relative;
+        return config.generatedPath / relative;
+    }
+
     fs::path PacksFolder() const { return config.cachePath / "packs"; }
     fs::path StagingFolder() const { return config.cachePath / "staging"; }
     fs::path PackFile(const std::string& name) const { return PacksFolder() / (name + ".pack"); }
@@ -183,12 +191,13 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
     void EnsureInitialized() {
         if (initialized) return;
         initialized = true;
-        const fs::path file = config.packagedPath / config.packagedCatalogFile;
+        const fs::path file = PackagedFile(config.packagedCatalogFile);
         std::error_code ec;
         if (auto text = files::ReadAll(file)) {
             std::vector<std::string> warnings;
             std::string error;
-            auto parsed = ContentCatalog::ParsePackaged(*text, config.packagedPath, &warnings, &error);
+            auto parsed = ContentCatalog::ParsePackaged(*text, {config.packagedPath, config.generatedPath}, &warnings, &error,
+                                                        config.packagedCatalogFile);
             for (const auto& w : warnings) Log::Warning(kLog + std::string("packaged catalogue: ") + w);
             if (parsed) {
                 packaged = std::move(*parsed);
@@ -201,17 +210,21 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
             Log::Error(kLog + initError);
         }
         if (!config.cachePath.empty()) {
-            if (auto text = files::ReadAll(config.cachePath / "catalog.json")) InstallRemoteCatalog(*text, "the cached remote catalogue");
+            if (auto text = files::ReadAll(config.cachePath / "catalog.json")) {
+                // An unusable cached copy is dropped: the next check fetches the host's catalogue again.
+                if (!InstallRemoteCatalog(*text, "the cached remote catalogue", "ContentCache/catalog.json"))
+                    fs::remove(config.cachePath / "catalog.json", ec);
+            }
             ReadManifest();
             fs::remove_all(StagingFolder(), ec);
         }
         BuildIndex();
     }
 
-    bool InstallRemoteCatalog(const std::string& text, const std::string& what) {
+    bool InstallRemoteCatalog(const std::string& text, const std::string& what, const std::string& file) {
         std::vector<std::string> warnings;
         std::string error;
-        auto parsed = ContentCatalog::ParseRemote(text, &warnings, &error);
+        auto parsed = ContentCatalog::ParseRemote(text, &warnings, &error, file);
         for (const auto& w : warnings) Log::Warning(kLog + what + ": " + w);
         if (!parsed) {
             Log::Error(kLog + what + " is unusable: " + error);
@@ -260,18 +273,33 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
         manifest.clear();
         auto text = files::ReadAll(config.cachePath / "manifest.json");
         if (!text) return;
-        json doc = json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("packs") || !doc["packs"].is_object()) {
-            Log::Warning(kLog + std::string("the cache manifest is damaged; the cache starts empty"));
+        std::string error;
+        auto doc = ParseJsonObject(*text, "ContentCache/manifest.json", &error);
+        std::optional<JsonReader> packs;
+        if (doc) {
+            JsonReader reader(*doc, "ContentCache/manifest.json");
+            packs.emplace(reader.Object("packs"));
+            if (!reader.Has("packs")) reader.Fail("packs", "is missing");
+            error = reader.Error();
+        }
+        if (!error.empty()) {
+            Log::Warning(kLog + error + "; the cache starts empty");
             return;
         }
         std::error_code ec;
-        for (auto& [name, entry] : doc["packs"].items()) {
-            if (!IsSafePackName(name) || !entry.is_object()) continue;
+        for (auto& [name, value] : packs->Value().items()) {
+            if (!IsSafePackName(name)) continue;
+            JsonReader entry(value, packs->File(), packs->FieldPath(name));
             Installed i;
-            i.sha256 = Lower(entry.value("sha256", std::string()));
-            i.size = entry.value("size", std::int64_t{-1});
+            i.sha256 = Lower(entry.Get<std::string>("sha256", ""));
+            i.size = entry.Get<std::int64_t>("size", -1);
             const auto file = PackFile(name);
+            if (!entry.Ok()) {
+                // The pack is fetched again rather than trusted.
+                Log::Warning(kLog + entry.Error() + "; the pack is fetched again");
+                fs::remove(file, ec);
+                continue;
+            }
             if (!Sha256::IsHexDigest(i.sha256) || !fs::is_regular_file(file, ec) ||
                 static_cast<std::int64_t>(fs::file_size(file, ec)) != i.size) {
                 fs::remove(file, ec);
@@ -465,7 +493,7 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
             return std::nullopt;
         }
         if (!loc.IsRemote()) {
-            auto bytes = files::ReadAll(config.packagedPath / path);
+            auto bytes = files::ReadAll(PackagedFile(path));
             if (!bytes) *error = "cannot read '" + path + "'";
             return bytes;
         }
@@ -485,19 +513,24 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
     }
 
     static std::optional<json> ReadJson(const std::string& bytes, const std::string& path, std::string* error) {
-        json doc = json::parse(bytes, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            *error = "'" + path + "' is not a JSON object";
-            return std::nullopt;
-        }
-        return doc;
+        return ParseJsonObject(bytes, "'" + path + "'", error);
     }
 
-    static Color ReadColor(const json& v, Color fallback) {
-        if (!v.is_array() || v.size() < 3) return fallback;
-        for (const auto& c : v)
-            if (!c.is_number()) return fallback;
-        return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f);
+    // Numbers of a map such as {"_Glossiness": 0.5}; the first value of the wrong type is a problem of the reader.
+    template <class T>
+    static std::vector<std::pair<std::string, T>> ReadNumbers(JsonReader& reader, std::string_view field) {
+        std::vector<std::pair<std::string, T>> out;
+        JsonReader map = reader.Object(field);
+        for (auto& [k, v] : map.Value().items()) {
+            T value{};
+            std::string why;
+            if (!JsonReader::Convert(v, value, why)) {
+                reader.Fail(std::string(field) + "." + k, why);
+                break;
+            }
+            out.emplace_back(k, value);
+        }
+        return out;
     }
 
     std::shared_ptr<void> Decode(const AssetLocation& loc, AssetType type, std::string* error) {
@@ -546,30 +579,39 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
                 }
                 auto doc = ReadJson(*bytes, loc.path, error);
                 if (!doc) return nullptr;
-                auto m = std::make_shared<Material>(doc->value("shader", std::string("Standard")));
-                m->name = doc->value("name", loc.key);
-                m->color = ReadColor(doc->value("color", json()), m->color);
-                if (doc->contains("floats") && (*doc)["floats"].is_object())
-                    for (auto& [k, v] : (*doc)["floats"].items())
-                        if (v.is_number()) m->SetFloat(k, v.get<float>());
-                if (doc->contains("ints") && (*doc)["ints"].is_object())
-                    for (auto& [k, v] : (*doc)["ints"].items())
-                        if (v.is_number_integer()) m->SetInt(k, v.get<int>());
-                if (doc->contains("textures") && (*doc)["textures"].is_object()) {
-                    std::map<std::string, std::shared_ptr<Texture>> decoded;
-                    for (auto& [prop, v] : (*doc)["textures"].items()) {
-                        if (!v.is_string()) continue;
-                        const std::string path = v.get<std::string>();
-                        if (path.empty()) {
-                            m->SetTexture(prop, nullptr);
-                            continue;
-                        }
-                        auto& t = decoded[path];
-                        if (!t) t = ReadTexture(loc, path, error);
-                        if (!t) return nullptr;
-                        t->name = fs::path(path).stem().string();
-                        m->SetTexture(prop, t);
+                JsonReader r(*doc, "'" + loc.path + "'");
+                auto m = std::make_shared<Material>(r.Get<std::string>("shader", "Standard"));
+                m->name = r.Get<std::string>("name", loc.key);
+                const auto color = r.Get<std::vector<float>>("color", {});
+                if (color.size() >= 3) m->color = Color(color[0], color[1], color[2], color.size() > 3 ? color[3] : 1.0f);
+                const auto floats = ReadNumbers<float>(r, "floats");
+                const auto ints = ReadNumbers<int>(r, "ints");
+                std::vector<std::pair<std::string, std::string>> textures;
+                for (auto& [prop, v] : r.Object("textures").Value().items()) {
+                    std::string path, why;
+                    if (!JsonReader::Convert(v, path, why)) {
+                        r.Fail("textures." + prop, why);
+                        break;
                     }
+                    textures.emplace_back(prop, path);
+                }
+                if (!r.Ok()) {
+                    *error = r.Error();
+                    return nullptr;
+                }
+                for (const auto& [k, v] : floats) m->SetFloat(k, v);
+                for (const auto& [k, v] : ints) m->SetInt(k, v);
+                std::map<std::string, std::shared_ptr<Texture>> decoded;
+                for (const auto& [prop, path] : textures) {
+                    if (path.empty()) {
+                        m->SetTexture(prop, nullptr);
+                        continue;
+                    }
+                    auto& t = decoded[path];
+                    if (!t) t = ReadTexture(loc, path, error);
+                    if (!t) return nullptr;
+                    t->name = fs::path(path).stem().string();
+                    m->SetTexture(prop, t);
                 }
                 return m;
             }
@@ -578,23 +620,38 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
                 if (!bytes) return nullptr;
                 auto doc = ReadJson(*bytes, loc.path, error);
                 if (!doc) return nullptr;
-                auto texture = ReadTexture(loc, doc->value("texture", std::string()), error);
+                JsonReader reader(*doc, "'" + loc.path + "'");
+                const std::string texturePath = reader.Get<std::string>("texture", "");
+                const std::string name = reader.Get<std::string>("name", loc.key);
+                auto sprites = reader.Objects("sprites");
+                if (!reader.Ok()) {
+                    *error = reader.Error();
+                    return nullptr;
+                }
+                auto texture = ReadTexture(loc, texturePath, error);
                 if (!texture) return nullptr;
                 auto atlas = std::make_shared<SpriteAtlas>();
-                atlas->name = doc->value("name", loc.key);
-                const json& sprites = doc->contains("sprites") && (*doc)["sprites"].is_array() ? (*doc)["sprites"] : json::array();
-                for (const json& s : sprites) {
-                    if (!s.is_object() || !s.contains("rect") || !s["rect"].is_array() || s["rect"].size() != 4) continue;
-                    PixelRect r{s["rect"][0].get<float>(), s["rect"][1].get<float>(), s["rect"][2].get<float>(), s["rect"][3].get<float>()};
+                atlas->name = name;
+                for (JsonReader& s : sprites) {
+                    const auto rect = s.Get<std::vector<float>>("rect", {});
+                    const auto pivotValues = s.Get<std::vector<float>>("pivot", {});
+                    const float pixelsPerUnit = s.Get<float>("pixelsPerUnit", 100.0f);
+                    const std::string spriteName = s.Get<std::string>("name", "");
+                    if (!s.Ok()) {
+                        // One bad sprite entry is reported and skipped; the atlas keeps the others.
+                        Log::Warning(kLog + s.Error() + "; the sprite is skipped");
+                        continue;
+                    }
+                    if (rect.size() != 4 || spriteName.empty() || !(pixelsPerUnit > 0)) continue;
+                    PixelRect r{rect[0], rect[1], rect[2], rect[3]};
                     if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > texture->Width() ||
                         r.y + r.height > texture->Height())
                         continue;
                     Vec2 pivot{0.5f, 0.5f};
-                    if (s.contains("pivot") && s["pivot"].is_array() && s["pivot"].size() == 2)
-                        pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
-                    auto sprite = std::make_shared<Sprite>(texture, r, pivot, s.value("pixelsPerUnit", 100.0f));
-                    sprite->name = s.value("name", std::string());
-                    if (!sprite->name.empty()) atlas->Add(sprite);
+                    if (pivotValues.size() == 2) pivot = {pivotValues[0], pivotValues[1]};
+                    auto sprite = std::make_shared<Sprite>(texture, r, pivot, pixelsPerUnit);
+                    sprite->name = spriteName;
+                    atlas->Add(sprite);
                 }
                 return atlas;
             }
@@ -692,7 +749,7 @@ AssetDelivery::AssetDelivery(AssetDeliveryConfig config, DefaultTag) : core_(std
     core_->config = std::move(config);
     std::string host = core_->config.contentHost;
     if (!host.empty() && !download::IsRemoteAddress(host) && host.rfind("file://", 0) != 0 && fs::path(host).is_relative())
-        host = (core_->config.packagedPath / host).string();
+        host = core_->PackagedFile(host).string();
     core_->host = host;
 }
 
@@ -715,6 +772,7 @@ AssetDeliveryConfig AssetDelivery::DefaultConfig() {
     AssetDeliveryConfig c;
     if (Engine::HasCurrent()) {
         c.packagedPath = Application::PackagedPath();
+        c.generatedPath = Application::GeneratedPath();
         if (!Application::DataPath().empty()) c.cachePath = Application::DataPath() / "ContentCache";
     }
     c.contentHost = Trim(Settings::Current().GetOr("contentHost", ""));
@@ -828,7 +886,7 @@ AssetHandle<std::vector<std::string>> AssetDelivery::UpdateCatalogs(const std::v
                 error = "the remote catalogue does not match its digest";
             }
         }
-        MainThreadQueue::Get().Post([state, weak, error, body = std::move(r.body)] {
+        MainThreadQueue::Get().Post([state, weak, host, error, body = std::move(r.body)] {
             auto core = weak.lock();
             if (!core) return;
             if (!error.empty()) {
@@ -836,7 +894,7 @@ AssetHandle<std::vector<std::string>> AssetDelivery::UpdateCatalogs(const std::v
                 state->Complete(AsyncOperationStatus::Failed, nullptr, error);
                 return;
             }
-            if (!core->InstallRemoteCatalog(body, "the remote catalogue")) {
+            if (!core->InstallRemoteCatalog(body, "the remote catalogue", download::Join(host, "catalog.json"))) {
                 state->Complete(AsyncOperationStatus::Failed, nullptr, "the remote catalogue is unusable");
                 return;
             }

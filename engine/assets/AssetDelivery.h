@@ -10,7 +10,7 @@
 // and the completions waiting on it are dropped uncalled.
 //
 // The content host is an http or https address, or a folder (a relative folder lies inside the
-// packaged folder). It holds "catalog.json" (see ContentCatalog.h), "catalog.hash" (the catalogue's
+// packaged folder, or else inside the generated one). It holds "catalog.json" (see ContentCatalog.h), "catalog.hash" (the catalogue's
 // SHA-256 in hex) and the pack files the catalogue names. A pack is installed into the cache only
 // when its size and SHA-256 match the catalogue; a download of several packs installs all of them
 // or none, so a failed download leaves the cache as it was.
@@ -29,6 +29,8 @@ namespace zel::engine {
 
 struct AssetDeliveryConfig {
     std::filesystem::path packagedPath;
+    // Generated content: packaged paths not found in packagedPath are looked up here.
+    std::filesystem::path generatedPath;
     // Downloaded packs and the last remote catalogue; empty: nothing is downloaded or kept.
     std::filesystem::path cachePath;
     // http(s) address or folder; empty: there is no remote content.

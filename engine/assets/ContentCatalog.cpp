@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 #include "engine/assets/ContentPack.h"
 #include "engine/assets/Sha256.h"
 
@@ -14,27 +16,36 @@ namespace {
 
 using nlohmann::json;
 
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 void Warn(std::vector<std::string>* warnings, std::string line) {
     if (warnings) warnings->push_back(std::move(line));
 }
 
-std::vector<std::string> Labels(const json& entry) {
+std::vector<std::string> Labels(JsonReader& entry) {
     std::vector<std::string> out;
-    if (entry.contains("labels") && entry["labels"].is_array())
-        for (const json& l : entry["labels"])
-            if (l.is_string() && !l.get<std::string>().empty()) out.push_back(l.get<std::string>());
+    for (auto& l : entry.Get<std::vector<std::string>>("labels", {}))
+        if (!l.empty()) out.push_back(std::move(l));
     return out;
 }
 
 // One asset entry; false (with a warning) when it cannot be used.
-bool ReadAsset(const json& entry, const std::string& where, AssetLocation& out, std::vector<std::string>* warnings) {
-    if (!entry.is_object()) {
-        Warn(warnings, where + " is not an object");
+bool ReadAsset(JsonReader& entry, const std::string& where, AssetLocation& out, std::vector<std::string>* warnings) {
+    const std::string key = entry.Get<std::string>("key", "");
+    const std::string typeName = entry.Get<std::string>("type", "");
+    const std::string path = entry.Get<std::string>("path", "");
+    const std::string id = entry.Get<std::string>("id", "");
+    const auto labels = Labels(entry);
+    const auto pivot = entry.Get<std::vector<float>>("pivot", {});
+    const float pixelsPerUnit = entry.Get<float>("pixelsPerUnit", 100.0f);
+    const bool stream = entry.Get<bool>("stream", false);
+    if (!entry.Ok()) {
+        Warn(warnings, entry.Error() + "; the entry is skipped");
         return false;
     }
-    const std::string key = entry.value("key", std::string());
-    const std::string typeName = entry.value("type", std::string());
-    const std::string path = entry.value("path", std::string());
     const std::string name = key.empty() ? where : "'" + key + "'";
     if (key.empty()) {
         Warn(warnings, where + " has no key");
@@ -50,27 +61,14 @@ bool ReadAsset(const json& entry, const std::string& where, AssetLocation& out, 
         return false;
     }
     out.key = key;
-    out.id = entry.value("id", std::string());
-    if (out.id.empty()) out.id = key;
+    out.id = id.empty() ? key : id;
     out.type = *type;
     out.path = path;
-    out.labels = Labels(entry);
-    if (entry.contains("pivot") && entry["pivot"].is_array() && entry["pivot"].size() == 2 && entry["pivot"][0].is_number() &&
-        entry["pivot"][1].is_number())
-        out.pivot = {entry["pivot"][0].get<float>(), entry["pivot"][1].get<float>()};
-    if (entry.contains("pixelsPerUnit") && entry["pixelsPerUnit"].is_number() && entry["pixelsPerUnit"].get<float>() > 0)
-        out.pixelsPerUnit = entry["pixelsPerUnit"].get<float>();
-    out.stream = entry.contains("stream") && entry["stream"].is_boolean() && entry["stream"].get<bool>();
+    out.labels = labels;
+    if (pivot.size() == 2) out.pivot = {pivot[0], pivot[1]};
+    if (pixelsPerUnit > 0) out.pixelsPerUnit = pixelsPerUnit;
+    out.stream = stream;
     return true;
-}
-
-std::optional<json> ParseObject(const std::string& text, const char* what, std::string* error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        if (error) *error = std::string(what) + " is not a JSON object";
-        return std::nullopt;
-    }
-    return doc;
 }
 
 }  // namespace
@@ -92,10 +90,12 @@ const PackInfo* ContentCatalog::FindPack(const std::string& name) const {
     return it == packs_.end() ? nullptr : &it->second;
 }
 
-std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& text, const std::filesystem::path& packagedRoot,
-                                                            std::vector<std::string>* warnings, std::string* error) {
-    auto doc = ParseObject(text, "the packaged catalogue", error);
+std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& text, const std::vector<std::filesystem::path>& roots,
+                                                            std::vector<std::string>* warnings, std::string* error,
+                                                            const std::string& file) {
+    auto doc = ParseJsonObject(text, file, error);
     if (!doc) return std::nullopt;
+    JsonReader reader(*doc, file);
     ContentCatalog catalog;
     std::set<std::pair<std::string, int>> seen;
     auto add = [&](AssetLocation loc) {
@@ -105,24 +105,28 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
         }
         catalog.assets_.push_back(std::move(loc));
     };
-    const json& assets = doc->contains("assets") && (*doc)["assets"].is_array() ? (*doc)["assets"] : json::array();
+    // Packaged entries are the app's own: a bad one is reported and skipped, the rest still load.
+    auto assets = reader.Objects("assets");
     for (std::size_t i = 0; i < assets.size(); ++i) {
         AssetLocation loc;
         if (ReadAsset(assets[i], "asset entry " + std::to_string(i + 1), loc, warnings)) add(std::move(loc));
     }
-    const json& folders = doc->contains("folders") && (*doc)["folders"].is_array() ? (*doc)["folders"] : json::array();
+    auto folders = reader.Objects("folders");
+    if (!reader.Ok()) Warn(warnings, reader.Error());
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        const json& f = folders[i];
+        JsonReader& f = folders[i];
         const std::string where = "folder entry " + std::to_string(i + 1);
-        if (!f.is_object()) {
-            Warn(warnings, where + " is not an object");
+        const std::string folder = f.Get<std::string>("folder", "");
+        auto type = ParseAssetType(f.Get<std::string>("type", ""));
+        const std::string extension = f.Get<std::string>("extension", "");
+        const std::string prefix = f.Get<std::string>("prefix", "");
+        const std::string suffix = f.Get<std::string>("suffix", "");
+        const auto labels = Labels(f);
+        const bool stream = f.Get<bool>("stream", false);
+        if (!f.Ok()) {
+            Warn(warnings, f.Error() + "; the entry is skipped");
             continue;
         }
-        const std::string folder = f.value("folder", std::string());
-        auto type = ParseAssetType(f.value("type", std::string()));
-        std::string extension = f.value("extension", std::string());
-        const std::string prefix = f.value("prefix", std::string());
-        const std::string suffix = f.value("suffix", std::string());
         auto matches = [&](const std::string& stem) {
             return stem.size() >= prefix.size() + suffix.size() && stem.compare(0, prefix.size(), prefix) == 0 &&
                    stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -132,16 +136,19 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
             continue;
         }
         std::error_code ec;
-        const auto dir = packagedRoot / folder;
-        if (!std::filesystem::is_directory(dir, ec)) continue;
+        std::filesystem::path dir;
+        for (const auto& root : roots)
+            if (!root.empty() && std::filesystem::is_directory(root / folder, ec)) {
+                dir = root / folder;
+                break;
+            }
+        if (dir.empty()) continue;
         std::vector<std::string> names;
-        for (const auto& file : std::filesystem::directory_iterator(dir, ec))
-            if (file.is_regular_file(ec) && (extension.empty() || file.path().extension() == extension) &&
-                matches(file.path().stem().string()))
-                names.push_back(file.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+            if (entry.is_regular_file(ec) && (extension.empty() || entry.path().extension() == extension) &&
+                matches(entry.path().stem().string()))
+                names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        const auto labels = Labels(f);
-        const bool stream = f.contains("stream") && f["stream"].is_boolean() && f["stream"].get<bool>();
         for (const std::string& n : names) {
             AssetLocation loc;
             loc.key = loc.id = std::filesystem::path(n).stem().string();
@@ -155,31 +162,37 @@ std::optional<ContentCatalog> ContentCatalog::ParsePackaged(const std::string& t
     return catalog;
 }
 
-std::optional<ContentCatalog> ContentCatalog::ParseRemote(const std::string& text, std::vector<std::string>* warnings, std::string* error) {
-    auto doc = ParseObject(text, "the remote catalogue", error);
+std::optional<ContentCatalog> ContentCatalog::ParseRemote(const std::string& text, std::vector<std::string>* warnings, std::string* error,
+                                                          const std::string& file) {
+    auto doc = ParseJsonObject(text, file, error);
     if (!doc) return std::nullopt;
-    if (!doc->contains("packs") || !(*doc)["packs"].is_array()) {
-        if (error) *error = "the remote catalogue has no list of packs";
+    JsonReader reader(*doc, file);
+    if (!reader.Has("packs")) {
+        if (error) *error = file + ": has no list of packs";
         return std::nullopt;
     }
+    auto packs = reader.Objects("packs");
+    // The remote catalogue is written by a tool: a field of the wrong type means the file is damaged
+    // or forged, and the whole file is refused (its caller discards a cached copy).
+    auto refuse = [&](const JsonReader& r) {
+        if (error) *error = r.Error();
+        return std::nullopt;
+    };
+    if (!reader.Ok()) return refuse(reader);
     ContentCatalog catalog;
     std::set<std::pair<std::string, int>> seen;
-    const json& packs = (*doc)["packs"];
     for (std::size_t i = 0; i < packs.size(); ++i) {
-        const json& p = packs[i];
+        JsonReader& p = packs[i];
         const std::string where = "pack entry " + std::to_string(i + 1);
-        if (!p.is_object()) {
-            Warn(warnings, where + " is not an object");
-            continue;
-        }
         PackInfo info;
-        info.name = p.value("name", std::string());
-        info.file = p.value("file", std::string());
-        info.sha256 = p.value("sha256", std::string());
-        for (char& c : info.sha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const json size = p.value("size", json());
-        if (!IsSafePackName(info.name) || !IsSafeRelativePath(info.file) || !size.is_number_integer() || size.get<std::int64_t>() < 0 ||
-            !Sha256::IsHexDigest(info.sha256)) {
+        info.name = p.Get<std::string>("name", "");
+        info.file = p.Get<std::string>("file", "");
+        info.sha256 = Lower(p.Get<std::string>("sha256", ""));
+        const std::int64_t size = p.Get<std::int64_t>("size", -1);
+        const auto packLabels = Labels(p);
+        auto assets = p.Objects("assets");
+        if (!p.Ok()) return refuse(p);
+        if (!IsSafePackName(info.name) || !IsSafeRelativePath(info.file) || size < 0 || !Sha256::IsHexDigest(info.sha256)) {
             Warn(warnings, where + (info.name.empty() ? "" : " '" + info.name + "'") +
                                " needs a safe name and file, a size and a SHA-256 digest; it is skipped");
             continue;
@@ -188,12 +201,15 @@ std::optional<ContentCatalog> ContentCatalog::ParseRemote(const std::string& tex
             Warn(warnings, "pack '" + info.name + "' is listed twice; the first is kept");
             continue;
         }
-        info.size = size.get<std::int64_t>();
-        const auto packLabels = Labels(p);
-        const json& assets = p.contains("assets") && p["assets"].is_array() ? p["assets"] : json::array();
+        info.size = size;
+        std::vector<AssetLocation> packAssets;
         for (std::size_t j = 0; j < assets.size(); ++j) {
             AssetLocation loc;
-            if (!ReadAsset(assets[j], "asset entry " + std::to_string(j + 1) + " of pack '" + info.name + "'", loc, warnings)) continue;
+            std::vector<std::string> entryWarnings;
+            const bool usable = ReadAsset(assets[j], "asset entry " + std::to_string(j + 1) + " of pack '" + info.name + "'", loc, &entryWarnings);
+            if (!assets[j].Ok()) return refuse(assets[j]);
+            for (auto& w : entryWarnings) Warn(warnings, std::move(w));
+            if (!usable) continue;
             loc.pack = info.name;
             for (const auto& l : packLabels)
                 if (!loc.HasLabel(l)) loc.labels.push_back(l);

@@ -4,10 +4,11 @@
 //
 // Packaged catalogue (JSON, in the packaged folder):
 //   { "assets":  [ { "key": "...", "id": "...", "type": "sprite", "path": "Pictures/a.png", "labels": [...] } ],
-//     "folders": [ { "folder": "Generated/Narration/Packaged", "type": "audio", "extension": ".wav", "labels": [...] } ] }
+//     "folders": [ { "folder": "Narration/Packaged", "type": "audio", "extension": ".wav", "labels": [...] } ] }
 //   A folder entry makes one asset per file with that extension (and, when given, whose name
-//   without the extension has the "prefix" and "suffix"), keyed by that name; a missing folder
-//   gives no assets.
+//   without the extension has the "prefix" and "suffix"), keyed by that name; the folder is the
+//   first of the roots (the packaged folder, then the generated one) that has it, and a folder no
+//   root has gives no assets.
 // A material's file is JSON ({"shader", "color", "textures": {property: path}, "floats", "ints"},
 // texture paths from the same root), or a picture, which makes a material showing it.
 // Remote catalogue (JSON, on the content host, with "catalog.hash" beside it holding its SHA-256):
@@ -57,11 +58,16 @@ struct PackInfo {
 
 class ContentCatalog {
 public:
-    // Problems with single entries are appended to `warnings` (one line each) and the entry skipped;
-    // a text that is not a catalogue at all gives none and `error`.
-    static std::optional<ContentCatalog> ParsePackaged(const std::string& text, const std::filesystem::path& packagedRoot,
-                                                       std::vector<std::string>* warnings, std::string* error);
-    static std::optional<ContentCatalog> ParseRemote(const std::string& text, std::vector<std::string>* warnings, std::string* error);
+    // Problems with single entries are appended to `warnings` (one line each, naming `file` and the
+    // field) and the entry skipped; a text that is not a catalogue at all gives none and `error`.
+    static std::optional<ContentCatalog> ParsePackaged(const std::string& text, const std::vector<std::filesystem::path>& roots,
+                                                       std::vector<std::string>* warnings, std::string* error,
+                                                       const std::string& file = "AssetCatalog.json");
+    // A pack entry missing its name, file, size or digest, or with an unsafe name, is skipped with a
+    // warning; a field of the wrong type makes the whole catalogue unusable (`error` names the file
+    // and the field), as its digest was made over a damaged or forged text.
+    static std::optional<ContentCatalog> ParseRemote(const std::string& text, std::vector<std::string>* warnings, std::string* error,
+                                                     const std::string& file = "catalog.json");
 
     const std::vector<AssetLocation>& Assets() const { return assets_; }
     const std::map<std::string, PackInfo>& Packs() const { return packs_; }

@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include "engine/assets/Sha256.h"
+#include "engine/core/Settings.h"
 
 namespace zel::engine {
 namespace download {
@@ -98,8 +99,13 @@ Outcome TransferHttp(const std::string& address, Sink& sink, TransferProgress* p
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     // Only web addresses, also after redirects: a server must not turn a download into a file read.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A download asked for over https never continues in the clear.
+    const bool secure = address.rfind("https://", 0) == 0;
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // A content host under a certificate authority of its own (the setting "caFile").
+    const std::string caFile = Settings::Current().GetOr("caFile", "");
+    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

@@ -24,6 +24,9 @@ public:
     Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot, float pixelsPerUnit = 100.0f);
 
     std::string name;
+    // Nine-slice borders in pixels (left, bottom, right, top): the parts that a sliced image keeps
+    // unscaled at its edges.
+    Vec4 border{0, 0, 0, 0};
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
     // In pixels of the texture, origin lower left.
     const PixelRect& Rect() const { return rect_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 #include "engine/core/Component.h"
 #include "engine/core/Failure.h"
@@ -10,10 +11,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
 
+#ifndef ZEL_DEFAULT_GENERATED_DIR
+#define ZEL_DEFAULT_GENERATED_DIR "Generated"
+#endif
+
 namespace zel::engine {
 namespace {
 Engine* gCurrent = nullptr;
 unsigned long long gSerial = 0;
+}
+
+std::filesystem::path DefaultGeneratedPath() {
+    const char* env = std::getenv("ZEL_GENERATED_DIR");
+    return env && *env ? std::filesystem::path(env) : std::filesystem::path(ZEL_DEFAULT_GENERATED_DIR);
 }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -338,6 +348,7 @@ void Engine::DestroyNow(GameObject* object) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t.parent_ = nullptr;
+        Transform::NoteHierarchyChanged();
     }
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) c->MarkDead();

@@ -37,6 +37,10 @@ class Component;
 class GameObject;
 class Transform;
 
+// Where the content this build generates lies (narration clips, content packs, the sample content
+// host, ...): the environment's ZEL_GENERATED_DIR, else the build folder's Generated/.
+std::filesystem::path DefaultGeneratedPath();
+
 // State that a folder after core keeps per engine (the scene's registries of cameras, renderers and
 // colliders): made on first use with the engine, destroyed with it after its objects.
 class EngineExtension {
@@ -47,6 +51,9 @@ public:
 struct EngineConfig {
     std::filesystem::path dataPath;
     std::filesystem::path packagedPath;
+    // Generated content, looked up after the packaged folder: a packaged file's relative path is
+    // found in packagedPath first, then here.
+    std::filesystem::path generatedPath = DefaultGeneratedPath();
     std::filesystem::path resourcesPath;
     std::string version = AppVersion();
     RuntimePlatform platform = RuntimePlatform::Android;

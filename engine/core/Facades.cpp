@@ -8,6 +8,7 @@ namespace zel::engine {
 
 const std::filesystem::path& Application::DataPath() { return Engine::Get().Config().dataPath; }
 const std::filesystem::path& Application::PackagedPath() { return Engine::Get().Config().packagedPath; }
+const std::filesystem::path& Application::GeneratedPath() { return Engine::Get().Config().generatedPath; }
 const std::filesystem::path& Application::ResourcesPath() { return Engine::Get().Config().resourcesPath; }
 const std::string& Application::Version() { return Engine::Get().Config().version; }
 RuntimePlatform Application::GetPlatform() { return Engine::Get().Config().platform; }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace zel::engine {
@@ -109,8 +110,8 @@ void PreferenceStore::Load() {
                    "); running with defaults and leaving the file as it is");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto parsed = ParseJsonObject(*text, file_.string(), nullptr);
+    if (!parsed) {
         // Keep the broken file for inspection; start with empty preferences.
         std::string error;
         auto aside = files::MoveAside(file_, "broken", &error);
@@ -118,7 +119,7 @@ void PreferenceStore::Load() {
                    (aside ? "moved aside to '" + aside->string() + "'" : error) + ", starting with defaults");
         return;
     }
-    for (auto& [key, value] : doc.items()) {
+    for (auto& [key, value] : parsed->items()) {
         if (value.is_number_integer())
             values_[key] = static_cast<int>(value.get<long long>());
         else if (value.is_number_float())

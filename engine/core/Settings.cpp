@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonReader.h"
 
 namespace zel::engine {
 namespace {
@@ -13,7 +14,7 @@ Settings& CurrentStorage() {
     static Settings settings;
     return settings;
 }
-const char* const kKnownKeys[] = {"appId", "appKey", "server", "project", "savePassword", "saveSalt", "contentHost", "isPad"};
+const char* const kKnownKeys[] = {"appId", "appKey", "server", "project", "savePassword", "saveSalt", "contentHost", "isPad", "maxAnswerBytes", "caFile"};
 }  // namespace
 
 std::optional<Settings> Settings::FromFile(const std::filesystem::path& file, std::string* error) {
@@ -33,6 +34,11 @@ std::optional<Settings> Settings::FromFile(const std::filesystem::path& file, st
 
 Settings Settings::FromJsonText(const std::string& text, std::string* error) {
     Settings s;
+    // Nesting is refused before anything recurses over it (a value is written back as JSON text).
+    if (JsonNestingDepth(text) > kJsonMaxDepth) {
+        if (error) *error = "nests arrays and objects deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+        return s;
+    }
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         // The parser's message could quote the file's text, secrets included: keep it out.

@@ -35,7 +35,7 @@ void Transform::SetLocalPose(Vec3 position, Quat rotation, Vec3 scale) {
     localPosition_ = position;
     localRotation_ = glm::normalize(rotation);
     localScale_ = scale;
-    MarkDirty();
+    LocalChanged();
 }
 
 const Mat4& Transform::LocalToWorldMatrix() const {
@@ -62,7 +62,7 @@ Vec3 Transform::Position() const { return Vec3(LocalToWorldMatrix()[3]); }
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    MarkDirty();
+    LocalChanged();
 }
 
 Quat Transform::Rotation() const {
@@ -73,7 +73,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(Quat world) {
     world = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
-    MarkDirty();
+    LocalChanged();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -84,7 +84,7 @@ Vec3 Transform::LossyScale() const {
 void Transform::Rotate(Vec3 axis, float degrees, Space space) {
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, axis));
-        MarkDirty();
+        LocalChanged();
     } else {
         SetRotation(math::AngleAxis(degrees, axis) * Rotation());
     }
@@ -116,6 +116,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         owner_.scene_ = parent_->owner_.scene_;
     }
+    ++revision_;
+    ++hierarchyRevision_;
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -123,7 +125,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1);
         localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0, parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
-        MarkDirty();
+        LocalChanged();
     }
     if (Engine::HasCurrent()) Engine::Get().ActivationChanged(owner_, wasActive);
 }
@@ -152,6 +154,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    ++hierarchyRevision_;
 }
 
 void Transform::SetAsLastSibling() {

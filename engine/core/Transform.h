@@ -26,23 +26,23 @@ public:
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        MarkDirty();
+        LocalChanged();
     }
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = glm::normalize(q);
-        MarkDirty();
+        LocalChanged();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        MarkDirty();
+        LocalChanged();
     }
     // Degrees, each in [0, 360).
     Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees) {
         localRotation_ = math::Euler(degrees);
-        MarkDirty();
+        LocalChanged();
     }
     // Position, rotation and scale at once (one invalidation).
     void SetLocalPose(Vec3 position, Quat rotation, Vec3 scale);
@@ -90,11 +90,23 @@ public:
     Transform* Root();
     bool IsChildOf(const Transform* other) const;
 
+    // Change counters, so that caches of poses (UI layout, draw data) notice changes without a
+    // callback: Revision grows with every change of this transform's own local pose or parent (not
+    // with changes above it); HierarchyRevision with every re-parenting or sibling move anywhere.
+    std::uint32_t Revision() const { return revision_; }
+    static std::uint64_t HierarchyRevision() { return hierarchyRevision_; }
+    static void NoteHierarchyChanged() { ++hierarchyRevision_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     // Marks this transform and its subtree dirty; a dirty transform's subtree is dirty already.
     void MarkDirty();
+    // This transform's own local pose changed.
+    void LocalChanged() {
+        ++revision_;
+        MarkDirty();
+    }
     void Refresh() const;
 
     GameObject& owner_;
@@ -112,6 +124,8 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable Vec3 lossyScale_{1};
     mutable std::uint64_t worldVersion_ = 0;
+    std::uint32_t revision_ = 0;
+    static inline std::uint64_t hierarchyRevision_ = 0;
 };
 
 }  // namespace zel::engine

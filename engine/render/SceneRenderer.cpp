@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +19,8 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Text3D.h"
 #include "engine/text/TextService.h"
+#include "engine/ui/UIDrawData.h"
+#include "engine/ui/UISystem.h"
 
 namespace zel::engine {
 
@@ -63,6 +67,43 @@ void main() {
     float field = texture(uTexture, vUv).r;
     float alpha = smoothstep(0.5 - uSoftness, 0.5 + uSoftness, field);
     fragColor = vec4(vColor.rgb * uColor.rgb, vColor.a * uColor.a * alpha);
+}
+)";
+
+// The UI: positions in screen pixels; glyph quads carry their screen scale for the field's edge.
+const char* kUiVertexSource = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextScale;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+out float vTextScale;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vTextScale = aTextScale;
+    gl_Position = uMvp * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vTextScale;
+uniform sampler2D uTexture;
+uniform float uSpread;
+out vec4 fragColor;
+void main() {
+    if (vTextScale > 0.0) {
+        // One screen pixel is 1 / vTextScale atlas pixels; the field runs 0..1 over 2 x spread.
+        float w = clamp(0.5 / (vTextScale * 2.0 * uSpread), 0.01, 0.5);
+        float field = texture(uTexture, vUv).r;
+        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, field));
+    } else {
+        fragColor = texture(uTexture, vUv) * vColor;
+    }
 }
 )";
 
@@ -251,6 +292,10 @@ SceneRenderer::~SceneRenderer() {
     if (magentaTexture_) glDeleteTextures(1, &magentaTexture_);
     if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
     if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
+    ui_.reset();
+    if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
+    if (uiEbo_) glDeleteBuffers(1, &uiEbo_);
+    if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
 }
 
 bool SceneRenderer::Initialise(std::string* error) {
@@ -271,6 +316,27 @@ bool SceneRenderer::Initialise(std::string* error) {
         Log::Error("[Render] the text shader does not compile, texts are drawn as boxes: " + textError);
         text_.reset();
     }
+    ui_ = std::make_unique<Program>();
+    std::string uiError;
+    if (!ui_->Build(kUiVertexSource, kUiFragmentSource, &uiError)) {
+        Log::Error("[Render] the UI shader does not compile, the UI is not drawn: " + uiError);
+        ui_.reset();
+    }
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiEbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, textScale)));
+    glBindVertexArray(0);
     whiteTexture_ = MakeSolidTexture(255, 255, 255);
     magentaTexture_ = MakeSolidTexture(255, 0, 255);
 
@@ -291,6 +357,78 @@ bool SceneRenderer::Initialise(std::string* error) {
 void SceneRenderer::RenderCurrent() {
     RenderQuery::Collect(collected_);
     Render(collected_);
+    if (ui::UISystem* system = ui::UISystem::Find()) DrawUi(system->BuildDrawData());
+}
+
+void SceneRenderer::DrawUi(const ui::UIDrawData& data) {
+    if (!ui_ || data.batches.empty()) return;
+    context_.MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
+    const int width = context_.Width(), height = context_.Height();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_SCISSOR_TEST);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glUseProgram(ui_->id);
+    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(ui_->mvp, 1, GL_FALSE, &ortho[0][0]);
+    glUniform1i(ui_->texture, 0);
+    if (GLint spread = glGetUniformLocation(ui_->id, "uSpread"); spread >= 0)
+        glUniform1f(spread, std::max(1.0f, text::TextService::Get().Atlas().Spread()));
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ui::UIVertex)), data.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const ui::UIDrawCanvas& canvas : data.canvases) {
+        if (canvas.worldSpace) {
+            if (!warnedWorldCanvas_) Log::Warning("[Render] canvases in the world are not drawn yet");
+            warnedWorldCanvas_ = true;
+            continue;
+        }
+        for (std::uint32_t b = canvas.firstBatch; b < canvas.firstBatch + canvas.batchCount && b < data.batches.size(); ++b) {
+            const ui::UIDrawBatch& batch = data.batches[b];
+            if (batch.indexCount == 0) continue;
+            if (batch.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(batch.clip.x)), static_cast<GLint>(std::floor(batch.clip.y)),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.width))),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.height))));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (batch.writesStencil) {
+                // A mask's own graphic: where it draws inside the masks above it, one level deeper.
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(GL_EQUAL, batch.stencilDepth, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            } else if (batch.stencilDepth > 0) {
+                glEnable(GL_STENCIL_TEST);
+                glStencilFunc(batch.stencilInverted ? GL_GREATER : GL_LEQUAL, batch.stencilDepth, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            } else {
+                glDisable(GL_STENCIL_TEST);
+            }
+            const GLuint texture = batch.texture.IsGlyphPage() ? GlyphPage(batch.texture.glyphPage) : TextureFor(batch.texture.texture);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+            ++stats_.drawCalls;
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::Render(const RenderFrame& frame) {

@@ -20,6 +20,10 @@
 #include "engine/core/Math.h"
 #include "engine/scene/RenderQuery.h"
 
+namespace zel::engine::ui {
+struct UIDrawData;
+}
+
 namespace zel::engine {
 
 class GraphicsContext;
@@ -46,8 +50,11 @@ public:
     bool Initialise(std::string* error);
     // Draws a collected frame into the context's screen and the passes' render textures.
     void Render(const RenderFrame& frame);
-    // Collects the current engine's frame and draws it.
+    // Collects the current engine's frame and draws it, then the UI of the current engine over it.
     void RenderCurrent();
+    // The UI pass: the canvases' batches over what the cameras drew, in screen pixels, with rect
+    // masks as scissor rectangles and masks as stencil.
+    void DrawUi(const ui::UIDrawData& data);
 
     // An opaque sphere in world space (the globe): items whose bounds lie wholly behind it, as seen
     // from a pass's camera, are not drawn. None by default.
@@ -92,6 +99,11 @@ private:
     GraphicsContext& context_;
     std::unique_ptr<Program> unlit_;
     std::unique_ptr<Program> text_;
+    std::unique_ptr<Program> ui_;
+    unsigned uiVao_ = 0;
+    unsigned uiVbo_ = 0;
+    unsigned uiEbo_ = 0;
+    bool warnedWorldCanvas_ = false;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;
     unsigned whiteTexture_ = 0;

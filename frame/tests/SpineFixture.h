@@ -15,6 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
+#include "engine/testing/FreePort.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
@@ -80,7 +81,8 @@ protected:
         engine::Settings settings;
         settings.Set("appId", "abcdefghij");
         settings.Set("appKey", "abcdefghijklmnopqrst");
-        settings.Set("server", "http://127.0.0.1:9");
+        // Nothing listens there: the fixture's scenes never reach a web service.
+        settings.Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
         settings.Set("project", "globe");
         engine::Settings::SetCurrent(settings);
         engine::EngineConfig config;

@@ -1,6 +1,5 @@
 #include "frame/ZelTimeUtil.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,6 +19,9 @@
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelUtils.h"
 #include "sdk/CvnWSCore.h"
+#include "engine/testing/FreePort.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -28,50 +30,24 @@ using Corvana::WebService::CvnWSCore;
 
 namespace {
 
+using engine::testing::HttpAnswer;
+using engine::testing::HttpFault;
+using engine::testing::SeenRequest;
+
 // A web service on 127.0.0.1 answering "getCurrentTime" as the test says.
 class ClockServer {
 public:
-    struct Seen {
-        std::string method, path, target;
-        bool signedRequest;
-    };
-    ClockServer() {
-        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            std::function<std::pair<int, std::string>()> answer;
-            {
-                std::lock_guard lock(mutex_);
-                seen_.push_back({req.method, req.path, req.target, req.has_header("X-CVN-Sign")});
-                answer = answer_;
-            }
-            auto [status, body] = answer ? answer() : std::pair<int, std::string>{200, "{}"};
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(milliseconds(1));
-    }
-    ~ClockServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Address() const { return http_.Address(); }
     void Answer(int status, std::string body) {
-        std::lock_guard lock(mutex_);
-        answer_ = [status, body] { return std::pair<int, std::string>{status, body}; };
+        http_.AnswerAll([status, body](const SeenRequest&) { return HttpAnswer::Status(status, body); });
     }
-    std::vector<Seen> Requests() {
-        std::lock_guard lock(mutex_);
-        return seen_;
-    }
+    // Answers wait until Release.
+    void Hold() { http_.SetFault("", HttpFault::Hold); }
+    void Release() { http_.Release(); }
+    std::vector<SeenRequest> Requests() const { return http_.Seen(); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<Seen> seen_;
-    std::function<std::pair<int, std::string>()> answer_;
+    engine::testing::LocalHttpServer http_;
 };
 
 std::string Fields(const std::string& year, const std::string& month, const std::string& day, const std::string& hour,
@@ -112,12 +88,9 @@ protected:
     ZelTimeUtil* Create() { return Objects::Create("GameInstance")->AddComponent<ZelTimeUtil>(); }
     // Steps frames until the sync in flight has come back (the transfer runs on its own thread).
     void AwaitSync(ZelTimeUtil& clock) {
-        auto deadline = steady_clock::now() + seconds(10);
-        while (clock.isSyncing && steady_clock::now() < deadline) {
-            engine_->StepFrames(1, 0.0f);
-            std::this_thread::sleep_for(milliseconds(1));
-        }
-        ASSERT_FALSE(clock.isSyncing) << "the sync never came back";
+        // Frames of no time: the clock under test must not move while the answer is awaited.
+        ASSERT_TRUE(engine::testing::StepUntil(*engine_, [&] { return !clock.isSyncing; }, engine::testing::kWaitLimit, 0.0f))
+            << "the sync never came back";
     }
     ZelDateTime DeviceUtc() { return ToZelDateTime(engine_->GetClock().UtcNow()); }
     std::string AheadBy(minutes ahead) {
@@ -159,7 +132,7 @@ TEST_F(ZelTimeUtilTest, AServerTwoMinutesAheadCorrectsTheClock) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].target, "/getCurrentTime") << "neither project, version nor query";
-    EXPECT_TRUE(requests[0].signedRequest);
+    EXPECT_TRUE(requests[0].Has("X-CVN-Sign"));
 }
 
 TEST_F(ZelTimeUtilTest, NumericTextsServeAsNumbers) {
@@ -235,7 +208,7 @@ TEST_F(ZelTimeUtilTest, FocusSyncsAtMostOnceAMinute) {
 }
 
 TEST_F(ZelTimeUtilTest, ANoAnswerServerLeavesTheDeviceClock) {
-    CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "http://127.0.0.1:9", "globe");
+    CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()), "globe");
     ZelTimeUtil* clock = Create();
     AwaitSync(*clock);
     EXPECT_FALSE(clock->localServerDelta);
@@ -245,14 +218,22 @@ TEST_F(ZelTimeUtilTest, ANoAnswerServerLeavesTheDeviceClock) {
 TEST_F(ZelTimeUtilTest, AClockDestroyedDuringTheRequestIsLeftAlone) {
     UseServer();
     server_.Answer(200, AheadBy(minutes(2)));
+    // The answer waits until the clock is gone, so it always comes back to a destroyed clock.
+    server_.Hold();
     WeakRef<ZelTimeUtil> clock = Create();
     Objects::Destroy(&clock->GetGameObject());
-    auto deadline = steady_clock::now() + seconds(2);
-    while (server_.Requests().empty() && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
-    for (int i = 0; i < 50; ++i) {
-        engine_->StepFrames(1, 0.0f);
-        std::this_thread::sleep_for(milliseconds(1));
-    }
+    engine_->StepFrames(1, 0.0f);
+    ASSERT_FALSE(clock);
+    ASSERT_TRUE(engine::testing::PumpUntil([&] { return server_.Requests().size() == 1; }));
+    ASSERT_EQ(MainThreadQueue::Get().Pending(), 0u);
+    server_.Release();
+    // The answer reaches the main thread through the queue; the frames that follow run what it
+    // resumes, which must leave the destroyed clock alone.
+    const auto until = steady_clock::now() + seconds(10);
+    while (MainThreadQueue::Get().Pending() == 0 && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_GT(MainThreadQueue::Get().Pending(), 0u) << "the answer never came back";
+    for (int i = 0; i < 10 && MainThreadQueue::Get().Pending() > 0; ++i) engine_->StepFrames(1, 0.0f);
+    EXPECT_EQ(MainThreadQueue::Get().Pending(), 0u);
     EXPECT_FALSE(clock);
 }
 

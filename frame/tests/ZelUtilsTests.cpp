@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace zel;
 
@@ -17,25 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() / ("zel-utils-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    fs::path Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
-        fs::path file = path_ / name;
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+// Writes raw bytes into a file of the folder and names the file.
+fs::path WriteBytes(const zel::engine::testing::TempFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes) {
+    folder.Write(name, std::string(bytes.begin(), bytes.end()));
+    return folder / name;
+}
 
 }  // namespace
 
@@ -117,7 +104,7 @@ TEST(ZelUtilsTest, Md5IsLowerCaseHexOfUtf8) {
 }
 
 TEST(ZelUtilsTest, JpegCheckLooksAtBothEnds) {
-    TempFolder folder;
+    zel::engine::testing::TempFolder folder("zel-utils");
     struct Row {
         const char* name;
         std::vector<unsigned char> bytes;
@@ -131,7 +118,7 @@ TEST(ZelUtilsTest, JpegCheckLooksAtBothEnds) {
         {"png.jpg", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0xFF, 0xD9}, false},
         {"empty.jpg", {}, false},
     };
-    for (const Row& row : rows) EXPECT_EQ(ZelUtils::IsValidJpegImageFile(folder.Write(row.name, row.bytes)), row.expected) << row.name;
+    for (const Row& row : rows) EXPECT_EQ(ZelUtils::IsValidJpegImageFile(WriteBytes(folder, row.name, row.bytes)), row.expected) << row.name;
     EXPECT_FALSE(ZelUtils::IsValidJpegImageFile(folder.Path() / "missing.jpg"));
     EXPECT_FALSE(ZelUtils::IsValidJpegImageFile(folder.Path())) << "a folder is no picture";
 }
@@ -145,9 +132,9 @@ TEST(ZelUtilsTest, ByteArrayStartsWith) {
 }
 
 TEST(ZelUtilsTest, PackagedTextsComeFromTheResources) {
-    TempFolder folder;
+    zel::engine::testing::TempFolder folder("zel-utils");
     fs::create_directories(folder.Path() / "Documents");
-    folder.Write("Documents/privacy.txt", {0xEF, 0xBB, 0xBF, 'p', 'r', 'i', 'v'});
+    WriteBytes(folder, "Documents/privacy.txt", {0xEF, 0xBB, 0xBF, 'p', 'r', 'i', 'v'});
     zel::engine::EngineConfig config;
     config.persistPreferences = false;
     config.resourcesPath = folder.Path();

@@ -1,46 +1,37 @@
-#include <httplib.h>
-
-#include <atomic>
-#include <thread>
-
 #include "SpineFixture.h"
 #include "engine/core/Preferences.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelUtils.h"
 #include "sdk/CvnWSApplication.h"
 #include "sdk/CvnWSCore.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel;
 using namespace zel::engine;
 
 namespace {
 
+using engine::testing::HttpAnswer;
+using engine::testing::SeenRequest;
+
+constexpr const char* kVersionsPath = "/globe/2.0/versions";
+
 // A web service on 127.0.0.1 answering "versions" with a set body (or a failure status).
 class VersionServer {
 public:
-    VersionServer() {
-        server_.Get(R"(/globe/2.0/versions)", [this](const httplib::Request&, httplib::Response& res) {
-            ++requests;
-            res.status = status;
-            res.set_content(body, "application/json");
+    VersionServer() { Answer(200, R"({"vanilla":"1.3.0"})"); }
+    void Answer(int status, std::string body) {
+        http_.AnswerAll([status, body](const SeenRequest& req) {
+            return req.path == kVersionsPath ? HttpAnswer::Status(status, body) : HttpAnswer::Status(404);
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~VersionServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::string body = R"({"vanilla":"1.3.0"})";
-    int status = 200;
-    std::atomic<int> requests{0};
+    std::string Address() const { return http_.Address(); }
+    int Requests() const { return http_.Requests(kVersionsPath); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    engine::testing::LocalHttpServer http_;
 };
 
 struct PromptCounter {
@@ -58,7 +49,7 @@ protected:
         config.version = "1.2.9";
         engine = std::make_unique<Engine>(config);
         Corvana::WebService::CvnWSApplication::Initialize("abcdefghij", "abcdefghijklmnopqrst", server.Address(), "globe",
-                                                          std::filesystem::temp_directory_path());
+                                                          data.Path());
         Signals::Get<PromptForAvailableVersionUpdateSignal>().AddListener(&counter, &PromptCounter::On);
     }
     void TearDown() override {
@@ -70,12 +61,9 @@ protected:
     // Steps frames until the check is done; the answer comes from the server's thread.
     void RunCheck() {
         Future<void> check = ZelMainSceneGameManager::CheckUpdate();
-        for (int i = 0; i < 5000 && !check.IsDone(); ++i) {
-            engine->StepFrames(1, 1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(check.IsDone());
+        ASSERT_TRUE(engine::testing::StepUntil(*engine, [&] { return check.IsDone(); }));
     }
+    engine::testing::TempFolder data{"zel-version"};
     VersionServer server;
     PromptCounter counter;
     std::unique_ptr<Engine> engine;
@@ -86,22 +74,22 @@ protected:
 TEST_F(VersionCheckTest, ANewerServerVersionPromptsAndTheDateIsStored) {
     EXPECT_FALSE(PlayerPrefs::HasKey("LastVersionCheckDate")) << "first launch: never checked";
     RunCheck();
-    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(server.Requests(), 1);
     EXPECT_EQ(counter.prompts, 1);
     EXPECT_TRUE(PlayerPrefs::HasKey("LastVersionCheckDate"));
     RunCheck();
-    EXPECT_EQ(server.requests, 1) << "checked again only after three days";
+    EXPECT_EQ(server.Requests(), 1) << "checked again only after three days";
 }
 
 TEST_F(VersionCheckTest, TheSameVersionStoresTheDateWithoutPrompt) {
-    server.body = R"({"vanilla":"1.2.9"})";
+    server.Answer(200, R"({"vanilla":"1.2.9"})");
     RunCheck();
     EXPECT_EQ(counter.prompts, 0);
     EXPECT_TRUE(PlayerPrefs::HasKey("LastVersionCheckDate"));
 }
 
 TEST_F(VersionCheckTest, APatchNumberAboveNineIsNewer) {
-    server.body = R"({"vanilla":"1.2.10"})";
+    server.Answer(200, R"({"vanilla":"1.2.10"})");
     RunCheck();
     EXPECT_EQ(counter.prompts, 1) << "1.2.10 is newer than 1.2.9";
 }
@@ -118,8 +106,7 @@ TEST_F(VersionCheckTest, FailuresEndTheCheckSilentlyWithoutADate) {
         {"not a version", 200, R"({"vanilla":"soon"})"},
     };
     for (auto& c : cases) {
-        server.status = c.status;
-        server.body = c.body;
+        server.Answer(c.status, c.body);
         LogCapture capture;
         Log::SetEchoEnabled(false);
         RunCheck();

@@ -1,6 +1,7 @@
 #include "globe/ZelFrontierDataAsset.h"
 
 #include "engine/core/Log.h"
+#include "engine/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,7 @@ TEST(ZelFrontierDataAssetTest, DamagedFilesAreRejectedWithAReason) {
 }
 
 TEST(ZelFrontierDataAssetTest, LoadingAMissingOrBrokenFileLogsOnceAndGivesNone) {
-    const auto dir = std::filesystem::temp_directory_path() / "zel_frontier_test";
-    std::filesystem::create_directories(dir);
+    const engine::testing::TempFolder dir("zel-frontier");
     const auto path = dir / "broken.bin";
     {
         std::ofstream out(path, std::ios::binary);
@@ -107,7 +107,6 @@ TEST(ZelFrontierDataAssetTest, LoadingAMissingOrBrokenFileLogsOnceAndGivesNone) 
     const auto good = dir / "good.bin";
     ASSERT_TRUE(SampleAsset().SaveToFile(good));
     EXPECT_TRUE(ZelFrontierDataAsset::LoadFromFile(good));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ZelFrontierDataAssetTest, CountryGeometryFromARecord) {

@@ -1,6 +1,6 @@
 #include "sdk/CvnBehaviour.h"
 
-#include "sdk/tests/EngineFixture.h"
+#include "engine/testing/HeadlessEngine.h"
 
 using namespace Corvana::Core;
 
@@ -16,7 +16,7 @@ private:
     std::vector<std::string>* journal_;
 };
 
-class BehaviourTest : public sdktest::EngineTest {};
+class BehaviourTest : public zel::engine::testing::EngineTest {};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/Files.h"
 #include "sdk/CvnJsonArchive.h"
@@ -268,4 +269,7 @@ TEST_F(BinaryArchiveTest, JsonReadingKeepsDefaultsForMissingFieldsAndRefusesWron
     for (const char* bad : {R"({"i":"five"})", R"({"i":3000000000})", "[1]", "{", R"({"child":{"$type":"Nope"}})",
                             R"({"t":"yesterday"})", R"({"$version":0})", R"({"$version":"2"})"})
         EXPECT_THROW(CvnJsonArchive::Read(bad, TestEverything::kTypeName), CvnArchiveException) << bad;
+    // Nesting is refused before any reader recurses into it.
+    const std::string deep = R"({"child":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_THROW(CvnJsonArchive::Read(deep, TestEverything::kTypeName), CvnArchiveException);
 }

@@ -1,13 +1,13 @@
 #include "sdk/CvnExtensions.h"
 
 #include "engine/core/Time.h"
-#include "sdk/tests/EngineFixture.h"
+#include "engine/testing/HeadlessEngine.h"
 
 using namespace Corvana;
 
 namespace {
 class Host : public zel::engine::Component {};
-class ExtensionsTest : public sdktest::EngineTest {};
+class ExtensionsTest : public zel::engine::testing::EngineTest {};
 }  // namespace
 
 TEST_F(ExtensionsTest, ActiveChildCountLooksAtTheChildrensOwnFlags) {

@@ -1,11 +1,12 @@
 #include "sdk/CvnHttpClient.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Settings.h"
+#include "engine/testing/LocalHttpServer.h"
 #include "sdk/CvnExceptions.h"
+#include "engine/testing/FreePort.h"
 #include "sdk/tests/SdkTestSupport.h"
 
 using namespace Corvana;
@@ -305,7 +306,7 @@ TEST_F(HttpClientTest, AnswerShapes) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithTheTransportError) {
-    CvnHttpClient offline(kAppId, kAppKey, "http://127.0.0.1:" + std::to_string(sdktest::ClosedPort()), "proj");
+    CvnHttpClient offline(kAppId, kAppKey, "http://127.0.0.1:" + std::to_string(zel::engine::testing::FreePort()), "proj");
     std::exception_ptr holder;
     auto* error = As<CvnHttpRequestException>(offline.Get("x"), holder);
     ASSERT_NE(error, nullptr);
@@ -378,41 +379,56 @@ TEST_F(HttpClientTest, SeveralRequestsMayBeInFlightAtOnce) {
 }
 
 TEST(HttpClientTls, AServerWithoutATrustedCertificateIsRefused) {
-    // A self-signed certificate for 127.0.0.1, made for this test.
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    ASSERT_NE(key, nullptr);
-    X509* cert = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    ASSERT_GT(X509_sign(cert, key, EVP_sha256()), 0);
+    // The test server's certificate is self-signed, made for this run: nobody trusts it.
+    zel::engine::testing::LocalHttpServer tls({.https = true});
+    tls.AnswerAll([](const SeenRequest&) { return zel::engine::testing::HttpAnswer::Text("{}", "application/json"); });
+    zel::engine::MainThreadQueue::Get().Clear();
+    CvnHttpClient c(kAppId, kAppKey, tls.Address(), "proj");
+    std::exception_ptr holder;
+    auto* error = As<CvnHttpRequestException>(c.Get("x"), holder);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->GetReason(), CvnHttpRequestException::Reason::Tls) << error->what();
+    EXPECT_TRUE(tls.Seen().empty()) << "nothing reaches an unverified server";
+}
 
-    int requests = 0;
-    {
-        httplib::SSLServer tls(cert, key);
-        ASSERT_TRUE(tls.is_valid());
-        tls.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-            ++requests;
-            res.set_content("{}", "application/json");
-        });
-        int port = tls.bind_to_any_port("127.0.0.1");
-        std::thread serving([&] { tls.listen_after_bind(); });
-        while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-        zel::engine::MainThreadQueue::Get().Clear();
-        CvnHttpClient c(kAppId, kAppKey, "https://127.0.0.1:" + std::to_string(port), "proj");
+// Answers are capped like content downloads: one at the cap is taken, a longer one fails its
+// request, whether the server gives its length or streams it in chunks.
+TEST(HttpClientLimits, AnswersLongerThanTheCapFailTheirRequest) {
+    zel::engine::MainThreadQueue::Get().Clear();
+    zel::engine::testing::LocalHttpServer server;
+    const std::string atCap = R"({"a":")" + std::string(992, 'a') + R"("})";
+    const std::string overCap = R"({"a":")" + std::string(993, 'a') + R"("})";
+    server.Get("/proj/2.0/(sized|chunked)/(at|over)", [&](const SeenRequest& req) {
+        auto answer = zel::engine::testing::HttpAnswer::Text(req.matches[2] == "at" ? atCap : overCap, "application/json");
+        answer.chunked = req.matches[1] == "chunked";
+        return answer;
+    });
+    CvnHttpClient client(kAppId, kAppKey, server.Address(), "proj");
+    client.SetMaxAnswerBytes(1000);
+    for (const char* kind : {"sized", "chunked"}) {
+        auto at = client.Get(std::string(kind) + "/at");
+        ASSERT_TRUE(sdktest::PumpUntilDone(at));
+        ASSERT_TRUE(at.Get()) << kind;
+        EXPECT_EQ(at.Get()->Get("a").AsText()->size(), 992u) << kind;
         std::exception_ptr holder;
-        auto* error = As<CvnHttpRequestException>(c.Get("x"), holder);
-        ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->GetReason(), CvnHttpRequestException::Reason::Tls) << error->what();
-        tls.stop();
-        serving.join();
+        auto* error = As<CvnHttpRequestException>(client.Get(std::string(kind) + "/over"), holder);
+        ASSERT_NE(error, nullptr) << kind;
+        EXPECT_NE(std::string(error->what()).find("larger than 1000 bytes"), std::string::npos) << error->what();
     }
-    EXPECT_EQ(requests, 0) << "nothing reaches an unverified server";
-    X509_free(cert);
-    EVP_PKEY_free(key);
+}
+
+TEST(HttpClientLimits, TheCapIsTheSettingMaxAnswerBytesSixteenMiBByDefault) {
+    const zel::engine::Settings saved = zel::engine::Settings::Current();
+    struct Row {
+        const char* setting;  // none: not set
+        int64_t bytes;
+    } rows[] = {{nullptr, 16 * 1024 * 1024}, {"4096", 4096}, {"lots", 16 * 1024 * 1024}, {"-5", 16 * 1024 * 1024}};
+    for (const Row& row : rows) {
+        zel::engine::Settings s;
+        if (row.setting) s.Set("maxAnswerBytes", row.setting);
+        zel::engine::Settings::SetCurrent(s);
+        CvnHttpClient client(kAppId, kAppKey, "http://127.0.0.1:1", "proj");
+        EXPECT_EQ(client.MaxAnswerBytes(), row.bytes) << (row.setting ? row.setting : "unset");
+    }
+    zel::engine::Settings::SetCurrent(saved);
 }

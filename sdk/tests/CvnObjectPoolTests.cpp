@@ -1,13 +1,13 @@
 #include "sdk/CvnObjectPool.h"
 
-#include "sdk/tests/EngineFixture.h"
+#include "engine/testing/HeadlessEngine.h"
 
 using namespace Corvana::Core;
 using zel::engine::GameObject;
 
 namespace {
 
-class PoolTest : public sdktest::EngineTest {
+class PoolTest : public zel::engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

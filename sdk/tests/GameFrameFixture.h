@@ -9,7 +9,7 @@
 #include "sdk/CvnGameState.h"
 #include "sdk/CvnManagerBase.h"
 #include "sdk/CvnSceneLoader.h"
-#include "sdk/tests/EngineFixture.h"
+#include "engine/testing/HeadlessEngine.h"
 
 namespace sdktest {
 
@@ -44,7 +44,7 @@ public:
     void OnLoadSceneSingleEnded(const std::string& name) override { journal.push_back("ended " + name); }
 };
 
-class GameFrameTest : public EngineTest {
+class GameFrameTest : public zel::engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

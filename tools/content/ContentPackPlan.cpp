@@ -11,7 +11,7 @@ namespace zel::tools {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-engine::ContentHostBuilder PlanPacks(const json& plan, const fs::path& dataFolder, PackPlanReport* report) {
+engine::ContentHostBuilder PlanPacks(const json& plan, const std::vector<fs::path>& sourceRoots, PackPlanReport* report) {
     auto problem = [&](const std::string& p) {
         if (report) report->problems.push_back(p);
     };
@@ -46,8 +46,13 @@ engine::ContentHostBuilder PlanPacks(const json& plan, const fs::path& dataFolde
                 continue;
             }
             std::error_code ec;
-            const fs::path dir = dataFolder / folder;
-            if (!fs::is_directory(dir, ec)) continue;
+            fs::path dir;
+            for (const fs::path& root : sourceRoots)
+                if (fs::is_directory(root / folder, ec)) {
+                    dir = root / folder;
+                    break;
+                }
+            if (dir.empty()) continue;
             std::vector<fs::path> files;
             for (const auto& f : fs::directory_iterator(dir, ec)) {
                 if (!f.is_regular_file(ec)) continue;
@@ -80,8 +85,8 @@ engine::ContentHostBuilder PlanPacks(const json& plan, const fs::path& dataFolde
     return builder;
 }
 
-bool BuildContentHost(const json& plan, const fs::path& dataFolder, const fs::path& hostFolder, PackPlanReport* report) {
-    engine::ContentHostBuilder builder = PlanPacks(plan, dataFolder, report);
+bool BuildContentHost(const json& plan, const std::vector<fs::path>& sourceRoots, const fs::path& hostFolder, PackPlanReport* report) {
+    engine::ContentHostBuilder builder = PlanPacks(plan, sourceRoots, report);
     std::string error;
     if (!builder.WriteTo(hostFolder, &error)) {
         if (report) report->problems.push_back("could not write the content host: " + error);

@@ -16,7 +16,7 @@ struct NarrationLine {
     // espeak-ng voice: "cmn" for Chinese texts, "en" for English ones.
     std::string voice;
     std::string text;
-    // Folder of the clip, relative to the data folder.
+    // Folder of the clip, relative to the generated content's folder.
     std::string folder;
 };
 
@@ -24,7 +24,7 @@ struct NarrationLine {
 //   {"dataSet": "MaroviAnimalDataAsset.json", "list": "Animals", "prefix": "animals_", "id": "itemID",
 //    "clips": {"NameCN": "NameCN", "NameEN": "nameEN", "DescriptionCN": "DescriptionCN"},
 //    "parts": {"field": "videoDescCNs", "suffix": "_videodescriptionCN"},
-//    "folder": "Generated/Narration/knowledgePlacesAssets"}
+//    "folder": "Narration/knowledgePlacesAssets"}
 // A clip kind ending in "CN" is spoken by the Chinese voice, one ending in "EN" by the English one.
 // Parts are numbered from 1 and stop at the first empty text. Records with an empty text for a clip
 // get no line for it; identifiers that cannot be file names are reported and skipped.

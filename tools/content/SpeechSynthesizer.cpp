@@ -73,7 +73,7 @@ json ReadManifest(const fs::path& folder) {
 
 }  // namespace
 
-SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const fs::path& dataFolder, const SynthesisOptions& options) {
+SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const fs::path& outputFolder, const SynthesisOptions& options) {
     SynthesisReport report;
     std::map<std::string, std::vector<const NarrationLine*>> byFolder;
     for (const auto& line : lines) byFolder[line.folder].push_back(&line);
@@ -95,7 +95,7 @@ SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const fs::pa
     std::vector<Job> todo;
     std::map<std::string, json> manifests;
     for (auto& [folderName, folderLines] : byFolder) {
-        const fs::path folder = dataFolder / folderName;
+        const fs::path folder = outputFolder / folderName;
         std::error_code ec;
         fs::create_directories(folder, ec);
         json manifest = ReadManifest(folder);
@@ -178,7 +178,7 @@ SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const fs::pa
 
     for (auto& [folderName, manifest] : manifests) {
         std::string error;
-        if (!engine::files::WriteAtomic(dataFolder / folderName / ".manifest.json", manifest.dump(1), &error))
+        if (!engine::files::WriteAtomic(outputFolder / folderName / ".manifest.json", manifest.dump(1), &error))
             report.problems.push_back("could not record the clips of '" + folderName + "': " + error);
     }
     return report;

@@ -29,7 +29,8 @@ struct SynthesisReport {
     std::vector<std::string> problems;
 };
 
-SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const std::filesystem::path& dataFolder,
+// The clips go into `outputFolder` / each line's folder.
+SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const std::filesystem::path& outputFolder,
                            const SynthesisOptions& options = {});
 
 }  // namespace zel::tools

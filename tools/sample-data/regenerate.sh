@@ -48,4 +48,4 @@ node "$root/tools/sample-data/extract.js" "$scratch/node_modules" "$scratch/extr
 build="${ZEL_BUILD_DIR:-$root/build}"
 "$root/tools/build.sh" "$build"
 "$build/bin/zel_make_sample_data" --extracted "$scratch/extracted" --data "$root/data" --tables "$root/tools/sample-data"
-du -sh --exclude=Generated "$root/data"  # the generated narration and packs are not committed
+du -sh "$root/data"  # generated narration and packs live in the build folder, not here

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "engine/core/Files.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/assets/ContentPack.h"
 
@@ -17,14 +16,13 @@ namespace {
 class ContentPackPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("zel-packs-" + std::to_string(rd()));
         for (const char* f : {"Pictures/knowplace_Panda_image.png", "Pictures/dinoplace_Rex_image.png", "Pictures/dinoplace_Rex_marker.png",
-                              "Skins/LateTriassicMapMaterial_L.jpg", "Skins/earthNightMapMaterial_L.jpg",
-                              "Narration/knowledge/animals_Panda_NameCN.wav", "Narration/knowledge/.manifest.json"})
+                              "Skins/LateTriassicMapMaterial_L.jpg", "Skins/earthNightMapMaterial_L.jpg"})
             zel::engine::files::WriteAtomic(dir / f, std::string("bytes of ") + f);
+        // Spoken clips are generated: they come from the second source root.
+        for (const char* f : {"Narration/knowledge/animals_Panda_NameCN.wav", "Narration/knowledge/.manifest.json"})
+            zel::engine::files::WriteAtomic(dir / "Generated" / f, std::string("bytes of ") + f);
     }
-    void TearDown() override { fs::remove_all(dir); }
     json Plan() {
         return json::parse(R"({"packs": [
             {"name": "knowledge", "labels": ["knowledgePlacesAssets"], "sources": [
@@ -35,14 +33,16 @@ protected:
                {"folder": "Pictures", "prefix": "dinoplace_", "suffix": "_image", "type": "sprite"},
                {"folder": "Skins", "type": "material", "names": ["LateTriassicMapMaterial_L"]}]}]})");
     }
-    fs::path dir;
+    std::vector<fs::path> Roots() const { return {dir, dir / "Generated"}; }
+    zel::engine::testing::TempFolder folder{"zel-packs"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 }  // namespace
 
 TEST_F(ContentPackPlanTest, TheHostGetsOnePackPerEntryWithTheChosenFiles) {
     PackPlanReport report;
-    ASSERT_TRUE(BuildContentHost(Plan(), dir, dir / "Host", &report));
+    ASSERT_TRUE(BuildContentHost(Plan(), Roots(), dir / "Host", &report));
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.packs, 2);
     EXPECT_EQ(report.assets, 4);
@@ -62,13 +62,13 @@ TEST_F(ContentPackPlanTest, TheHostGetsOnePackPerEntryWithTheChosenFiles) {
 }
 
 TEST_F(ContentPackPlanTest, RebuildingTheSameContentKeepsTheDigestAndDropsPacksNoLongerPlanned) {
-    ASSERT_TRUE(BuildContentHost(Plan(), dir, dir / "Host", nullptr));
+    ASSERT_TRUE(BuildContentHost(Plan(), Roots(), dir / "Host", nullptr));
     const auto hash = zel::engine::files::ReadAll(dir / "Host/catalog.hash");
-    ASSERT_TRUE(BuildContentHost(Plan(), dir, dir / "Host", nullptr));
+    ASSERT_TRUE(BuildContentHost(Plan(), Roots(), dir / "Host", nullptr));
     EXPECT_EQ(zel::engine::files::ReadAll(dir / "Host/catalog.hash"), hash) << "clients keep their cached packs";
     json smaller = Plan();
     smaller["packs"].erase(1);
-    ASSERT_TRUE(BuildContentHost(smaller, dir, dir / "Host", nullptr));
+    ASSERT_TRUE(BuildContentHost(smaller, Roots(), dir / "Host", nullptr));
     EXPECT_FALSE(fs::exists(dir / "Host/packs/dinosaurs.pack"));
     EXPECT_NE(zel::engine::files::ReadAll(dir / "Host/catalog.hash"), hash);
 }
@@ -77,7 +77,7 @@ TEST_F(ContentPackPlanTest, UnsafeNamesAndSourcesAreReported) {
     PackPlanReport report;
     PlanPacks(json::parse(R"({"packs": [{"name": "../up", "sources": []},
         {"name": "ok", "sources": [{"folder": "../etc", "type": "text"}, {"folder": "Pictures", "type": "video"}]}]})"),
-              dir, &report);
+              Roots(), &report);
     EXPECT_EQ(report.packs, 1);
     EXPECT_EQ(report.problems.size(), 3u);
 }

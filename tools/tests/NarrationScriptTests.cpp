@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
 #include "engine/core/Files.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace zel::tools;
 using nlohmann::json;
@@ -15,8 +15,6 @@ namespace {
 class NarrationScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("zel-narration-" + std::to_string(rd()));
         zel::engine::files::WriteAtomic(dir / "Animals.json", json{{"Animals", {
             {{"itemID", "GiantPanda"}, {"NameCN", "大熊猫"}, {"nameEN", "Giant Panda"}, {"DescriptionCN", "<b>大熊猫</b>吃竹子。"},
              {"DescriptionEN", "  The giant panda\n eats bamboo. "}},
@@ -26,20 +24,20 @@ protected:
             {{"itemID", "ZhengHe"}, {"nameCN", "郑和下西洋"}, {"mainDescCN", "郑和七下西洋。"},
              {"videoDescCNs", {"第一段。", "第二段。", "", "第四段。"}}}}}}.dump());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     json Plan() {
         return json::parse(R"({"narration": [
             {"dataSet": "Animals.json", "list": "Animals", "prefix": "animals_", "id": "itemID",
              "clips": {"NameCN": "NameCN", "NameEN": "nameEN", "DescriptionCN": "DescriptionCN", "DescriptionEN": "DescriptionEN"},
-             "folder": "Generated/Narration/knowledge"},
+             "folder": "Narration/knowledge"},
             {"dataSet": "History.json", "list": "HistoricalPlaces", "prefix": "historicalplaces_", "id": "itemID",
              "clips": {"NameCN": "nameCN", "DescriptionCN": "mainDescCN"},
-             "parts": {"field": "videoDescCNs", "suffix": "_videodescriptionCN"}, "folder": "Generated/Narration/history"},
+             "parts": {"field": "videoDescCNs", "suffix": "_videodescriptionCN"}, "folder": "Narration/history"},
             {"dataSet": "Missing.json", "list": "X", "prefix": "x_", "clips": {}}]})");
     }
 
-    std::filesystem::path dir;
+    zel::engine::testing::TempFolder folder{"zel-narration"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 }  // namespace
@@ -55,7 +53,7 @@ TEST_F(NarrationScriptTest, EveryRecordGivesTheClipKeysOfItsKind) {
     EXPECT_EQ(byKey["animals_GiantPanda_NameEN"].text, "Giant Panda");
     EXPECT_EQ(byKey["animals_GiantPanda_DescriptionCN"].text, "大熊猫吃竹子。") << "markup is not spoken";
     EXPECT_EQ(byKey["animals_GiantPanda_DescriptionEN"].text, "The giant panda eats bamboo.");
-    EXPECT_EQ(byKey["animals_GiantPanda_DescriptionEN"].folder, "Generated/Narration/knowledge");
+    EXPECT_EQ(byKey["animals_GiantPanda_DescriptionEN"].folder, "Narration/knowledge");
     EXPECT_TRUE(byKey.count("animals_Quiet_NameCN"));
     EXPECT_FALSE(byKey.count("animals_Quiet_NameEN")) << "an empty text has no clip";
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "engine/core/Files.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/assets/WavCodec.h"
 
 using namespace zel::tools;
@@ -14,18 +14,13 @@ namespace {
 
 class SpeechSynthesizerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("zel-speech-" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::shared_ptr<zel::engine::AudioClip> Clip(const std::string& relative) {
         auto bytes = zel::engine::files::ReadAll(dir / relative);
         std::string error;
         return bytes ? zel::engine::wav::Decode(*bytes, "c", &error) : nullptr;
     }
-    fs::path dir;
+    zel::engine::testing::TempFolder folder{"zel-speech"};
+    const std::filesystem::path& dir = folder.Path();
 };
 
 }  // namespace

@@ -2,19 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/ContentHostBuilder.h"
+#include "engine/assets/ImageCodec.h"
 #include "engine/assets/Sha256.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/core/Files.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestMedia.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel::engine;
-using zel::engine::testing::ContentHostServer;
+using zel::engine::testing::HttpFault;
+using zel::engine::testing::LocalHttpServer;
 using zel::engine::testing::MakePng;
 using zel::engine::testing::MakeWav;
 using zel::engine::testing::PumpUntil;
 using zel::engine::testing::TempFolder;
-using Fault = ContentHostServer::Fault;
+using Fault = HttpFault;
 
 namespace {
 
@@ -62,7 +70,7 @@ protected:
     }
 
     // Two remote packs: knowledge pictures and narration, and the geography skins.
-    void BuildHost(const std::string& pictureColour = "red") {
+    void BuildHost(const std::string& pictureColour = "red", const std::filesystem::path& folder = {}) {
         ContentHostBuilder b;
         Color c = pictureColour == "red" ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
         b.AddPack("knowledge", {"knowledgePlacesAssets"})
@@ -75,16 +83,16 @@ protected:
             .AddEntry("textures/night.png", MakePng(8, 4, Color(0, 0, 0, 1)))
             .AddEntry("filler.bin", std::string(100000, 'g'));
         std::string error;
-        ASSERT_TRUE(b.WriteTo(host.Path(), &error)) << error;
+        ASSERT_TRUE(b.WriteTo(folder.empty() ? host.Path() : folder, &error)) << error;
     }
 
-    std::int64_t PackSize(const std::string& name) {
-        return static_cast<std::int64_t>(std::filesystem::file_size(host / ("packs/" + name + ".pack")));
+    std::int64_t PackSize(const std::string& name, const std::filesystem::path& folder = {}) {
+        return static_cast<std::int64_t>(std::filesystem::file_size((folder.empty() ? host.Path() : folder) / ("packs/" + name + ".pack")));
     }
 
     template <class T>
     AssetHandle<T> Wait(AssetHandle<T> h) {
-        EXPECT_TRUE(PumpUntil([&] { return h.IsDone(); }, Pump));
+        EXPECT_TRUE(PumpUntil([&] { return h.IsDone(); }));
         return h;
     }
 
@@ -241,9 +249,37 @@ TEST_F(AssetDeliveryTest, TypedReferencesKeepOneLoad) {
     EXPECT_EQ(Wait(empty.LoadAssetAsync()).Status(), AsyncOperationStatus::Failed);
 }
 
+// Generated content (spoken clips, the sample content host) lies in the build's folder: a packaged
+// path is found in the packaged folder first and in the generated one after it.
+TEST_F(AssetDeliveryTest, GeneratedContentIsFoundAfterThePackagedFolder) {
+    TempFolder generated;
+    packaged.Write("Texts/both.txt", "packaged");
+    generated.Write("Texts/both.txt", "generated");
+    generated.Write("Texts/only.txt", "generated only");
+    generated.Write("Spoken/animals_Panda_NameCN.wav", MakeWav(0.25f));
+    packaged.Write("AssetCatalog.json", R"({
+      "assets": [{"key": "both", "type": "text", "path": "Texts/both.txt"}, {"key": "only", "type": "text", "path": "Texts/only.txt"}],
+      "folders": [{"folder": "Spoken", "type": "audio", "extension": ".wav"}]})");
+    BuildHost("red", generated.Path() / "Host");
+
+    AssetDeliveryConfig c = Config("Host");
+    c.generatedPath = generated.Path();
+    AssetDelivery d(c);
+    auto both = Wait(d.LoadAsset<TextAsset>("both"));
+    ASSERT_TRUE(both.Succeeded()) << both.Error();
+    EXPECT_EQ(both.Result()->Text(), "packaged");
+    auto only = Wait(d.LoadAsset<TextAsset>("only"));
+    ASSERT_TRUE(only.Succeeded()) << only.Error();
+    EXPECT_EQ(only.Result()->Text(), "generated only");
+    auto clip = Wait(d.LoadAsset<AudioClip>("animals_Panda_NameCN"));
+    EXPECT_TRUE(clip.Succeeded()) << clip.Error();
+    UpdateCatalogue(d);
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), PackSize("knowledge", generated.Path() / "Host")) << "a relative host folder is generated too";
+}
+
 TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), -1) << "unknown until the remote catalogue is in";
     UpdateCatalogue(d);
@@ -261,7 +297,7 @@ TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
     ASSERT_TRUE(PumpUntil([&] {
         seen = std::max(seen, download.PercentComplete());
         return download.IsDone();
-    }, Pump));
+    }));
     ASSERT_TRUE(download.Succeeded()) << download.Error();
     EXPECT_FLOAT_EQ(download.PercentComplete(), 1.0f);
     EXPECT_EQ(d.CachedPacks(), (std::vector<std::string>{"geo", "knowledge"}));
@@ -274,7 +310,7 @@ TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
     auto night = Wait(d.LoadAsset<Material>("guid-night-L"));
     ASSERT_TRUE(night.Succeeded()) << night.Error();
     EXPECT_EQ(night.Result()->MainTexture()->Width(), 8);
-    EXPECT_EQ(server.Requests("packs/knowledge.pack"), 1) << "loads read the cached pack";
+    EXPECT_EQ(server.Requests("/packs/knowledge.pack"), 1) << "loads read the cached pack";
 
     // A second system over the same cache finds the packs there.
     AssetDelivery again(Config(server.Address()));
@@ -283,12 +319,12 @@ TEST_F(AssetDeliveryTest, SizesDownloadsAndLoadsFromTheContentHost) {
 
 TEST_F(AssetDeliveryTest, ADownloadThatFailsHalfWayInstallsNothing) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
-    for (Fault fault : {Fault::CutHalfway, Fault::Corrupt, Fault::Oversized, Fault::Missing}) {
+    for (Fault fault : {Fault::CutHalfway, Fault::Corrupt, Fault::Oversized, Fault::NotFound}) {
         // The packs go in name order, so the knowledge pack fails after the geography one arrived whole.
-        server.SetFault("packs/knowledge.pack", fault);
+        server.SetFault("/packs/knowledge.pack", fault);
         auto download = Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"}));
         EXPECT_EQ(download.Status(), AsyncOperationStatus::Failed) << static_cast<int>(fault);
         EXPECT_TRUE(d.CachedPacks().empty()) << "all packs of a download or none";
@@ -296,7 +332,7 @@ TEST_F(AssetDeliveryTest, ADownloadThatFailsHalfWayInstallsNothing) {
         EXPECT_EQ(SizeOf(d, {"geoMapMaterials"}), PackSize("geo"));
         download.Release();
     }
-    server.SetFault("packs/knowledge.pack", Fault::None);
+    server.SetFault("/packs/knowledge.pack", Fault::None);
     auto retry = Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"}));
     EXPECT_TRUE(retry.Succeeded()) << retry.Error();
     EXPECT_EQ(d.CachedPacks().size(), 2u);
@@ -304,12 +340,12 @@ TEST_F(AssetDeliveryTest, ADownloadThatFailsHalfWayInstallsNothing) {
 
 TEST_F(AssetDeliveryTest, AFailedDownloadKeepsWhatTheCacheHeld) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     ASSERT_TRUE(Wait(d.DownloadDependencies({"geoMapMaterials"})).Succeeded());
     const auto before = files::ReadAll(data / "ContentCache/packs/geo.pack");
-    server.SetFault("packs/knowledge.pack", Fault::CutHalfway);
+    server.SetFault("/packs/knowledge.pack", Fault::CutHalfway);
     EXPECT_FALSE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
     EXPECT_EQ(d.CachedPacks(), std::vector<std::string>{"geo"});
     EXPECT_EQ(files::ReadAll(data / "ContentCache/packs/geo.pack"), before);
@@ -317,21 +353,21 @@ TEST_F(AssetDeliveryTest, AFailedDownloadKeepsWhatTheCacheHeld) {
 
 TEST_F(AssetDeliveryTest, LoadingARemoteAssetFetchesItsPackOnce) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     auto a = d.LoadAsset<Sprite>("knowplace_Panda_image");
     auto b = d.LoadAsset<AudioClip>("animals_Panda_NameCN");
-    ASSERT_TRUE(PumpUntil([&] { return a.IsDone() && b.IsDone(); }, Pump));
+    ASSERT_TRUE(PumpUntil([&] { return a.IsDone() && b.IsDone(); }));
     EXPECT_TRUE(a.Succeeded()) << a.Error();
     EXPECT_TRUE(b.Succeeded()) << b.Error();
     EXPECT_EQ(d.PackTransfersStarted(), 1) << "loads that need a pack on its way join its transfer";
-    EXPECT_EQ(server.Requests("packs/knowledge.pack"), 1);
+    EXPECT_EQ(server.Requests("/packs/knowledge.pack"), 1);
 }
 
 TEST_F(AssetDeliveryTest, ClearingALabelRemovesOnlyItsPacks) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
@@ -345,7 +381,7 @@ TEST_F(AssetDeliveryTest, ClearingALabelRemovesOnlyItsPacks) {
 
 TEST_F(AssetDeliveryTest, ANewCatalogueReplacesChangedPacks) {
     BuildHost("red");
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     UpdateCatalogue(d);
     ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
@@ -364,23 +400,90 @@ TEST_F(AssetDeliveryTest, ANewCatalogueReplacesChangedPacks) {
 
 TEST_F(AssetDeliveryTest, ACatalogueThatDoesNotMatchItsDigestIsRefused) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     AssetDelivery d(Config(server.Address()));
     auto check = Wait(d.CheckForCatalogUpdates());
     ASSERT_TRUE(check.Succeeded());
-    server.SetFault("catalog.json", Fault::Corrupt);
+    server.SetFault("/catalog.json", Fault::Corrupt);
     auto update = Wait(d.UpdateCatalogs(*check.Result()));
     EXPECT_EQ(update.Status(), AsyncOperationStatus::Failed);
     EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), -1);
     EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/catalog.json"));
 
-    server.SetFault("catalog.hash", Fault::Missing);
+    server.SetFault("/catalog.hash", Fault::NotFound);
     EXPECT_EQ(Wait(d.CheckForCatalogUpdates()).Status(), AsyncOperationStatus::Failed);
+}
+
+// A catalogue with a field of the wrong type is refused, naming the file and the field: from the
+// host even when its digest matches, and from the cache, where it is dropped and fetched again.
+TEST_F(AssetDeliveryTest, ACatalogueWithAWrongTypedFieldIsRefusedFromTheHostAndFromTheCache) {
+    const std::string bad = R"({"packs":[{"name":[]}]})";
+    TempFolder badHost;
+    badHost.Write("catalog.json", bad);
+    badHost.Write("catalog.hash", Sha256::HexOf(bad));
+    {
+        LocalHttpServer server(badHost.Path());
+        AssetDelivery d(Config(server.Address()));
+        LogCapture log;
+        auto check = Wait(d.CheckForCatalogUpdates());
+        ASSERT_TRUE(check.Succeeded()) << check.Error();
+        auto update = Wait(d.UpdateCatalogs(*check.Result()));
+        EXPECT_EQ(update.Status(), AsyncOperationStatus::Failed);
+        EXPECT_EQ(log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text, not a list"), 1);
+        EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/catalog.json")) << "a refused catalogue is not kept";
+    }
+
+    BuildHost();
+    files::WriteAtomic(data / "ContentCache/catalog.json", bad);
+    LocalHttpServer server(host.Path());
+    AssetDelivery d(Config(server.Address()));
+    LogCapture log;
+    EXPECT_TRUE(Wait(d.Initialize()).Succeeded());
+    EXPECT_EQ(log.Count(LogLevel::Error, "ContentCache/catalog.json: packs[0].name should be a text"), 1);
+    EXPECT_FALSE(std::filesystem::exists(data / "ContentCache/catalog.json")) << "the cached copy is discarded";
+    UpdateCatalogue(d);
+    EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), PackSize("knowledge"));
+}
+
+// Materials and atlases with a field of the wrong type fail their load with the file and field
+// named; one bad sprite of an atlas is skipped and the others load.
+TEST_F(AssetDeliveryTest, MaterialsAndAtlasesWithWrongTypedFieldsFailWithTheFieldNamed) {
+    packaged.Write("Materials/bad.json", R"({"shader": 5})");
+    packaged.Write("Materials/badfloat.json", R"({"floats": {"_Zoom": "half"}})");
+    packaged.Write("Materials/badtexture.json", R"({"textures": {"_MainTex": []}})");
+    packaged.Write("Atlases/bad.json", R"({"texture": "Pictures/atlas.png", "sprites": {"a": 1}})");
+    packaged.Write("Atlases/mixed.json", R"({"texture": "Pictures/atlas.png",
+        "sprites": [{"name": "a", "rect": [0, 0, "4", 4]}, {"name": "b", "rect": [4, 4, 4, 4], "pixelsPerUnit": "x"}, {"name": "c", "rect": [0, 0, 2, 2]}]})");
+    packaged.Write("AssetCatalog.json", R"({"assets": [
+        {"key": "bad", "type": "material", "path": "Materials/bad.json"},
+        {"key": "badfloat", "type": "material", "path": "Materials/badfloat.json"},
+        {"key": "badtexture", "type": "material", "path": "Materials/badtexture.json"},
+        {"key": "badatlas", "type": "atlas", "path": "Atlases/bad.json"},
+        {"key": "mixed", "type": "atlas", "path": "Atlases/mixed.json"}]})");
+    AssetDelivery d(Config());
+    const std::pair<const char*, const char*> failing[] = {
+        {"bad", "'Materials/bad.json': shader should be a text, not a whole number"},
+        {"badfloat", "'Materials/badfloat.json': floats._Zoom should be a number, not a text"},
+        {"badtexture", "'Materials/badtexture.json': textures._MainTex should be a text, not a list"},
+    };
+    for (auto [key, error] : failing) {
+        auto m = Wait(d.LoadAsset<Material>(key));
+        EXPECT_EQ(m.Status(), AsyncOperationStatus::Failed) << key;
+        EXPECT_NE(m.Error().find(error), std::string::npos) << m.Error();
+    }
+    auto badAtlas = Wait(d.LoadAsset<SpriteAtlas>("badatlas"));
+    EXPECT_NE(badAtlas.Error().find("'Atlases/bad.json': sprites should be a list, not an object"), std::string::npos) << badAtlas.Error();
+    LogCapture log;
+    auto mixed = Wait(d.LoadAsset<SpriteAtlas>("mixed"));
+    ASSERT_TRUE(mixed.Succeeded()) << mixed.Error();
+    EXPECT_EQ(mixed.Result()->SpriteCount(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprites[0].rect entry 2 should be a number, not a text"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "sprites[1].pixelsPerUnit should be a number"), 1);
 }
 
 TEST_F(AssetDeliveryTest, ADamagedCachedPackIsFoundAndFetchedAgain) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     {
         AssetDelivery d(Config(server.Address()));
         UpdateCatalogue(d);
@@ -398,6 +501,35 @@ TEST_F(AssetDeliveryTest, ADamagedCachedPackIsFoundAndFetchedAgain) {
     EXPECT_TRUE(d.CachedPacks().empty());
     auto retry = Wait(d.LoadAsset<AudioClip>("animals_Panda_NameCN"));
     EXPECT_TRUE(retry.Succeeded()) << retry.Error();
+}
+
+// The cache manifest is read by type: an entry with a wrong-typed field drops only its pack, which
+// is fetched again when needed; a manifest that is not the right shape empties the cache.
+TEST_F(AssetDeliveryTest, ACacheManifestWithAWrongTypedEntryDropsThatPackOnly) {
+    BuildHost();
+    LocalHttpServer server(host.Path());
+    {
+        AssetDelivery d(Config(server.Address()));
+        UpdateCatalogue(d);
+        ASSERT_TRUE(Wait(d.DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"})).Succeeded());
+    }
+    const auto manifestFile = data / "ContentCache/manifest.json";
+    auto manifest = nlohmann::json::parse(*files::ReadAll(manifestFile));
+    manifest["packs"]["knowledge"]["size"] = "big";
+    files::WriteAtomic(manifestFile, manifest.dump());
+    {
+        LogCapture log;
+        AssetDelivery d(Config(server.Address()));
+        EXPECT_TRUE(Wait(d.Initialize()).Succeeded());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "ContentCache/manifest.json: packs.knowledge.size should be a whole number, not a text"), 1);
+        EXPECT_EQ(d.CachedPacks(), std::vector<std::string>{"geo"});
+    }
+    files::WriteAtomic(manifestFile, R"({"packs": []})");
+    LogCapture log;
+    AssetDelivery d(Config(server.Address()));
+    EXPECT_TRUE(Wait(d.Initialize()).Succeeded());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "ContentCache/manifest.json: packs should be an object, not a list"), 1);
+    EXPECT_TRUE(d.CachedPacks().empty());
 }
 
 TEST_F(AssetDeliveryTest, AFolderServesAsContentHost) {
@@ -428,7 +560,7 @@ TEST_F(AssetDeliveryTest, WithoutAHostRemoteWorkFailsQuietly) {
 
 TEST_F(AssetDeliveryTest, DestroyingTheSystemStopsItsTransfers) {
     BuildHost();
-    ContentHostServer server(host.Path());
+    LocalHttpServer server(host.Path());
     auto d = std::make_unique<AssetDelivery>(Config(server.Address()));
     UpdateCatalogue(*d);
     auto download = d->DownloadDependencies({"knowledgePlacesAssets", "geoMapMaterials"});

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace zel::engine;
 using zel::engine::testing::TempFolder;
@@ -27,7 +27,7 @@ TEST(ContentCatalogTest, PackagedEntriesAndFolderEntries) {
       ]})";
     std::vector<std::string> warnings;
     std::string error;
-    auto c = ContentCatalog::ParsePackaged(text, dir.Path(), &warnings, &error);
+    auto c = ContentCatalog::ParsePackaged(text, {dir.Path()}, &warnings, &error);
     ASSERT_TRUE(c) << error;
     EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(c->Assets().size(), 5u) << "a missing folder gives no assets and no complaint";
@@ -54,13 +54,13 @@ TEST(ContentCatalogTest, BadEntriesAreSkippedWithOneLineEach) {
       ]})";
     std::vector<std::string> warnings;
     std::string error;
-    auto c = ContentCatalog::ParsePackaged(text, "/nonexistent", &warnings, &error);
+    auto c = ContentCatalog::ParsePackaged(text, {"/nonexistent"}, &warnings, &error);
     ASSERT_TRUE(c);
     ASSERT_EQ(c->Assets().size(), 1u);
     EXPECT_EQ(c->Assets()[0].path, "a.txt");
     EXPECT_EQ(warnings.size(), 6u);
-    EXPECT_FALSE(ContentCatalog::ParsePackaged("[1, 2]", "/", &warnings, &error));
-    EXPECT_FALSE(ContentCatalog::ParsePackaged("{nope", "/", &warnings, &error));
+    EXPECT_FALSE(ContentCatalog::ParsePackaged("[1, 2]", {"/"}, &warnings, &error));
+    EXPECT_FALSE(ContentCatalog::ParsePackaged("{nope", {"/"}, &warnings, &error));
 }
 
 TEST(ContentCatalogTest, RemotePacksNeedSafeNamesSizesAndDigests) {
@@ -85,4 +85,36 @@ TEST(ContentCatalogTest, RemotePacksNeedSafeNamesSizesAndDigests) {
     EXPECT_TRUE(a.HasLabel("pictures"));
     EXPECT_TRUE(a.HasLabel("knowledgePlacesAssets")) << "a pack's labels apply to its assets";
     EXPECT_FALSE(ContentCatalog::ParseRemote("{}", &warnings, &error));
+}
+
+// The remote catalogue is a tool's output under a digest: a field of the wrong type refuses the
+// whole text with the file and field named, where the packaged one skips only the entry.
+TEST(ContentCatalogTest, WrongTypedRemoteFieldsRefuseTheCatalogueAndNameTheField) {
+    const std::string digest(64, 'a');
+    const std::string pack = R"("name": "k", "file": "packs/k.pack", "size": 10, "sha256": ")" + digest + R"(")";
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"packs":[{"name":[]}]})", "catalog.json: packs[0].name should be a text, not a list"},
+        {R"({"packs": {"name": "k"}})", "catalog.json: packs should be a list, not an object"},
+        {R"({"packs": [7]})", "catalog.json: packs[0] should be an object, not a whole number"},
+        {R"({"packs": [{)" + pack + R"(, "size": "10"}]})", "catalog.json: packs[0].size should be a whole number, not a text"},
+        {R"({"packs": [{)" + pack + R"(, "labels": "x"}]})", "catalog.json: packs[0].labels should be a list of texts, not a text"},
+        {R"({"packs": [{)" + pack + R"(, "assets": [{"key": 1}]}]})", "catalog.json: packs[0].assets[0].key should be a text, not a whole number"},
+        {R"({"packs": [{)" + pack + R"(, "assets": [{"key": "a", "type": "sprite", "path": "a.png", "pivot": {}}]}]})",
+         "catalog.json: packs[0].assets[0].pivot should be a list of numbers, not an object"},
+        {std::string(200000, '[') + std::string(200000, ']'), "catalog.json: nests arrays and objects deeper than"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(ContentCatalog::ParseRemote(text, nullptr, &error)) << expected;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    }
+    std::vector<std::string> warnings;
+    std::string error;
+    auto packaged = ContentCatalog::ParsePackaged(R"({"assets": [{"key": [], "type": "text", "path": "a.txt"},
+        {"key": "b", "type": "text", "path": "b.txt"}], "folders": 3})", {"/nonexistent"}, &warnings, &error);
+    ASSERT_TRUE(packaged) << error;
+    EXPECT_EQ(packaged->Assets().size(), 1u);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], "AssetCatalog.json: assets[0].key should be a text, not a list; the entry is skipped");
+    EXPECT_EQ(warnings[1], "AssetCatalog.json: folders should be a list, not a whole number");
 }

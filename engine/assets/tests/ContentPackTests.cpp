@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Sha256.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace zel::engine;
 using zel::engine::testing::TempFolder;

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Sha256.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/core/Files.h"
+#include "engine/core/Settings.h"
+#include "engine/testing/LocalHttpServer.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 
 using namespace zel::engine;
-using zel::engine::testing::ContentHostServer;
+using zel::engine::testing::HttpFault;
+using zel::engine::testing::LocalHttpServer;
 using zel::engine::testing::PumpUntil;
 using zel::engine::testing::TempFolder;
-using Fault = ContentHostServer::Fault;
+using Fault = HttpFault;
 
 namespace {
 
@@ -20,7 +25,7 @@ protected:
         body = std::string(300000, 'b');
         for (std::size_t i = 0; i < body.size(); i += 7) body[i] = static_cast<char>(i);
         host.Write("files/big.bin", body);
-        server = std::make_unique<ContentHostServer>(host.Path());
+        server = std::make_unique<LocalHttpServer>(host.Path());
     }
     void TearDown() override { MainThreadQueue::Get().Clear(); }
 
@@ -35,7 +40,7 @@ protected:
 
     TempFolder host, out;
     std::string body;
-    std::unique_ptr<ContentHostServer> server;
+    std::unique_ptr<LocalHttpServer> server;
 };
 
 }  // namespace
@@ -59,10 +64,10 @@ TEST_F(DownloaderTest, FailedDownloadsLeaveNoPartialFile) {
         {"cut half-way", Fault::CutHalfway, ""},
         {"corrupt", Fault::Corrupt, "SHA-256"},
         {"oversized", Fault::Oversized, "larger than expected"},
-        {"missing", Fault::Missing, "404"},
+        {"missing", Fault::NotFound, "404"},
     };
     for (const Row& row : rows) {
-        server->SetFault("files/big.bin", row.fault);
+        server->SetFault("/files/big.bin", row.fault);
         DownloadResult r = download::ToFile(Request("big.bin"));
         EXPECT_FALSE(r.ok) << row.name;
         EXPECT_NE(r.error.find(row.expect), std::string::npos) << row.name << ": " << r.error;
@@ -82,20 +87,25 @@ TEST_F(DownloaderTest, LocalFoldersAndFileAddressesWorkLikeAHost) {
     EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
 }
 
-TEST_F(DownloaderTest, AbortingAnAsynchronousDownloadRemovesTheFile) {
-    server->SetFault("files/big.bin", Fault::None);
+TEST_F(DownloaderTest, AnAsynchronousDownloadCompletesOnTheMainThread) {
     auto d = FileDownload::Start(Request("big.bin"));
     ASSERT_TRUE(PumpUntil([&] { return d->IsDone(); }));
     EXPECT_TRUE(d->Result().Get().ok);
     EXPECT_FLOAT_EQ(d->Progress(), 1.0f);
+    EXPECT_EQ(files::ReadAll(out / "got.bin"), body);
+}
 
-    std::filesystem::remove(out / "got.bin");
-    DownloadRequest slow = Request("big.bin");
-    slow.address = server->Address() + "/files/none.bin";
-    auto missing = FileDownload::Start(slow);
-    missing->Abort();
-    ASSERT_TRUE(PumpUntil([&] { return missing->IsDone(); }));
-    EXPECT_FALSE(missing->Result().Get().ok);
+TEST_F(DownloaderTest, AbortingADownloadUnderWayRemovesItsPartialFile) {
+    // The server sends half the file and then waits: the abort meets a transfer with bytes on disk.
+    server->SetFault("/files/big.bin", Fault::Stall);
+    auto d = FileDownload::Start(Request("big.bin"));
+    ASSERT_TRUE(PumpUntil([&] { return d->BytesReceived() > 0; }));
+    EXPECT_TRUE(std::filesystem::exists(out / "got.bin")) << "the partial file is there while the transfer runs";
+    d->Abort();
+    ASSERT_TRUE(PumpUntil([&] { return d->IsDone(); }));
+    const DownloadResult& r = d->Result().Get();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.aborted) << r.error;
     EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
 }
 
@@ -107,4 +117,32 @@ TEST(DownloadAddressTest, CredentialsNeverReachLogLinesAndPathsJoin) {
     EXPECT_EQ(download::Join("/srv/content", "packs/a.pack"), "/srv/content/packs/a.pack");
     EXPECT_TRUE(download::IsRemoteAddress("http://x"));
     EXPECT_FALSE(download::IsRemoteAddress("file:///x"));
+}
+
+// A download asked for over https never continues in the clear: a redirect to http fails it
+// before anything is asked of the plain server, while https to https and http to http still
+// follow.
+TEST(DownloadRedirectTest, HttpsNeverFollowsARedirectToHttp) {
+    const Settings saved = Settings::Current();
+    LocalHttpServer plain;
+    plain.Get("/catalog.json", [](const auto&) { return zel::engine::testing::HttpAnswer::Text("plain"); });
+    plain.Get("/hop", [&](const auto&) { return zel::engine::testing::HttpAnswer::RedirectTo(plain.Url("/catalog.json")); });
+    LocalHttpServer tls({.https = true});
+    tls.Get("/secure.json", [](const auto&) { return zel::engine::testing::HttpAnswer::Text("secure"); });
+    tls.Get("/to-https", [&](const auto&) { return zel::engine::testing::HttpAnswer::RedirectTo(tls.Url("/secure.json")); });
+    tls.Get("/to-http", [&](const auto&) { return zel::engine::testing::HttpAnswer::RedirectTo(plain.Url("/catalog.json")); });
+    Settings trusting;
+    trusting.Set("caFile", tls.CertificateFile().string());
+    Settings::SetCurrent(trusting);
+
+    FetchResult secure = download::ToMemory(tls.Url("/to-https"), 1000, nullptr);
+    EXPECT_TRUE(secure.ok) << secure.error;
+    EXPECT_EQ(secure.body, "secure");
+    FetchResult downgraded = download::ToMemory(tls.Url("/to-http"), 1000, nullptr);
+    EXPECT_FALSE(downgraded.ok);
+    EXPECT_EQ(plain.Requests("/catalog.json"), 0) << "nothing is asked in the clear";
+    FetchResult hop = download::ToMemory(plain.Url("/hop"), 1000, nullptr);
+    EXPECT_TRUE(hop.ok) << hop.error;
+    EXPECT_EQ(hop.body, "plain");
+    Settings::SetCurrent(saved);
 }

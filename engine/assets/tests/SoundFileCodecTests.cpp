@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/assets/AssetDelivery.h"
-#include "engine/assets/tests/AssetTestSupport.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/Waiting.h"
 #include "engine/core/Log.h"
 
 using namespace zel::engine;
@@ -144,7 +145,7 @@ TEST(SoundFileCodecTest, CataloguedClipsMarkedForStreamingLoadEncoded) {
     AssetDelivery delivery(config);
     auto music = delivery.LoadAsset<AudioClip>("theme");
     auto tap = delivery.LoadAsset<AudioClip>("tap");
-    ASSERT_TRUE(zel::engine::testing::PumpUntil([&] { return music.IsDone() && tap.IsDone(); }, [] { MainThreadQueue::Get().Pump(); }));
+    ASSERT_TRUE(zel::engine::testing::PumpUntil([&] { return music.IsDone() && tap.IsDone(); }));
     ASSERT_TRUE(music.Succeeded()) << music.Error();
     ASSERT_TRUE(tap.Succeeded()) << tap.Error();
     EXPECT_TRUE(music.Result()->IsStreamed());

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "TestSupport.h"
+#include "engine/testing/Recorder.h"
 
 using namespace zel::engine;
 using zel::engine::testing::Recorder;

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
-#include "TestSupport.h"
+#include "engine/testing/Recorder.h"
 
 using namespace zel::engine;
 using zel::engine::testing::Recorder;

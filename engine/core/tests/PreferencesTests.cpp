@@ -9,16 +9,15 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace zel::engine;
 namespace fs = std::filesystem;
 
 namespace {
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("zel-prefs-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
+    zel::engine::testing::TempFolder folder{"zel-prefs"};
+    const fs::path& path = folder.Path();
 };
 }  // namespace
 

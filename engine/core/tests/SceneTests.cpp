@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "TestSupport.h"
+#include "engine/testing/Recorder.h"
 
 using namespace zel::engine;
 using zel::engine::testing::Recorder;

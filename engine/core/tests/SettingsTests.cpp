@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Settings.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace zel::engine;
 
@@ -29,8 +30,7 @@ TEST(Settings, FileValuesAreOverriddenByTheEnvironment) {
 }
 
 TEST(Settings, ErrorsNameTheFileButNeverItsContent) {
-    auto dir = std::filesystem::temp_directory_path() / ("zel-settings-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    zel::engine::testing::TempFolder dir("zel-settings");
     auto file = dir / "settings.json";
     std::ofstream(file) << R"({"appKey": "supersecretkey", )";
     std::string error;
@@ -38,8 +38,18 @@ TEST(Settings, ErrorsNameTheFileButNeverItsContent) {
     EXPECT_NE(error.find("settings.json"), std::string::npos);
     EXPECT_EQ(error.find("supersecret"), std::string::npos);
     EXPECT_FALSE(Settings::FromFile(dir / "missing.json", &error));
-    std::filesystem::remove_all(dir);
     EXPECT_TRUE(Settings::IsSecret("appKey"));
     EXPECT_TRUE(Settings::IsSecret("saveSalt"));
     EXPECT_FALSE(Settings::IsSecret("server"));
+}
+
+// A deeply nested settings file is refused with its reason before anything recurses over it.
+TEST(Settings, DeepNestingIsRefusedWithItsReason) {
+    zel::engine::testing::TempFolder dir("zel-settings");
+    auto file = dir / "settings.json";
+    std::ofstream(file) << "{\"appId\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
+    std::string error;
+    EXPECT_FALSE(Settings::FromFile(file, &error));
+    EXPECT_NE(error.find("settings.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
 }

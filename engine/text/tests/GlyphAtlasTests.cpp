@@ -21,29 +21,14 @@
 #include "engine/text/FontTextService.h"
 #include "engine/text/SdfGenerator.h"
 #include "engine/text/TextRasterizer.h"
+#include "engine/testing/TempFolder.h"
 
 namespace zel::engine::text {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the system's temp folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("zel_text_" + std::to_string(random()) + "_" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using zel::engine::testing::TempFolder;
 
 long long PageInk(const GlyphAtlas& atlas, int page) {
     const std::uint8_t* pixels = atlas.PagePixels(page);

@@ -1,5 +1,5 @@
 #pragma once
-// A recording component and helpers shared by the engine tests.
+// A component that writes down every engine callback it gets, for tests of the frame order.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,22 @@
+#include "engine/ui/Mask.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+
+namespace zel::engine::ui {
+namespace {
+
+void Changed(Component& c) {
+    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+    if (auto* g = c.GetGameObject().GetComponent<Graphic>()) g->SetVerticesDirty();
+}
+
+}  // namespace
+
+void Mask::OnEnabled() { Changed(*this); }
+void Mask::OnDisabled() { Changed(*this); }
+void RectMask2D::OnEnabled() { Changed(*this); }
+void RectMask2D::OnDisabled() { Changed(*this); }
+
+}  // namespace zel::engine::ui

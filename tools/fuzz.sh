@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each for SECONDS (60 by
+# default), starting from its seed corpus. New inputs go to build-fuzz/fuzz-corpus/<Target>/ (the
+# seeds in the repository stay as they are), crashes to build-fuzz/fuzz-findings/<Target>/.
+#
+#   tools/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-60}"
+shift || true
+build="${ZEL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+
+"$root/tools/setup.sh"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZEL_FUZZ=ON -DZEL_TESTS=OFF -DZEL_SAMPLE_CONTENT=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+# Target name -> its seed folder.
+declare -A seeds
+for dir in "$root"/fuzz/corpus/*/; do
+  seeds["$(basename "$dir")"]="$dir"
+done
+seeds[CsvReaderFuzz]="$root/sdk/fuzz/seeds/csv"
+seeds[JsonValueFuzz]="$root/sdk/fuzz/seeds/json"
+seeds[SaveFileFuzz]="$root/sdk/fuzz/seeds/save"
+
+targets=("$@")
+if [[ ${#targets[@]} -eq 0 ]]; then
+  targets=("${!seeds[@]}")
+fi
+
+failed=()
+for target in $(printf '%s\n' "${targets[@]}" | sort); do
+  exe="$build/bin/$target"
+  if [[ ! -x "$exe" ]]; then
+    echo "fuzz: no target $target" >&2
+    failed+=("$target")
+    continue
+  fi
+  corpus="$build/fuzz-corpus/$target"
+  findings="$build/fuzz-findings/$target"
+  mkdir -p "$corpus" "$findings"
+  echo "fuzz: $target for ${seconds}s"
+  if ! "$exe" "$corpus" "${seeds[$target]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+      -artifact_prefix="$findings/" -print_final_stats=1 >"$build/fuzz-findings/$target.log" 2>&1; then
+    echo "fuzz: $target FAILED (see $build/fuzz-findings/$target.log)" >&2
+    failed+=("$target")
+  fi
+done
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "fuzz: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz: all ${#targets[@]} targets ran clean for ${seconds}s each"
