@@ -1,5 +1,6 @@
 #include "audio/ZelSoundManager.h"
 
+#include <functional>
 #include <map>
 
 #include "audio/tests/SoundFixture.h"
@@ -121,7 +122,9 @@ TEST_F(SoundManagerTest, VolumesAreClampedAppliedToTheirChannelsAndStored) {
         // Every channel starts at a volume the case does not set.
         for (auto field : {&ZelSoundManager::bgmAudioSource, &ZelSoundManager::sfxAudioSource, &ZelSoundManager::speechAudioSource})
             (sound->*field)->SetVolume(0.9f);
-        (sound->*c.set)(c.value);
+        // Through std::invoke: GCC 12's vptr check tests the wrong address on a direct
+        // `(sound->*c.set)(...)` call here and reports a fixture that is intact.
+        std::invoke(c.set, sound, c.value);
         for (auto channel : c.channels) EXPECT_FLOAT_EQ((sound->*channel)->Volume(), c.applied);
     }
     EXPECT_FLOAT_EQ(sound->bgmVolumePref, 0.4f);

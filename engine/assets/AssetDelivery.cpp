@@ -106,8 +106,40 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
     std::multimap<std::string, const AssetLocation*> byLabel;
     int loadsStarted = 0;
     int transfersStarted = 0;
+    // The operations made while this system was the current one, to let go of those still
+    // running when it goes away.
+    std::vector<std::weak_ptr<detail::OperationState>> operations;
+    std::size_t pruneOperationsAt = 64;
 
     ~Core() { StopWorkers(); }
+
+    void Track(const std::shared_ptr<detail::OperationState>& state) {
+        if (operations.size() >= pruneOperationsAt) {
+            std::erase_if(operations, [](const std::weak_ptr<detail::OperationState>& w) {
+                auto s = w.lock();
+                return !s || s->done || s->released;
+            });
+            pruneOperationsAt = std::max<std::size_t>(64, operations.size() * 2);
+        }
+        operations.push_back(state);
+    }
+
+    // An operation still running when its system goes away never completes: it is released, so
+    // the completions waiting on it (which hold a handle of it, and often their caller) are let go
+    // instead of keeping each other alive. The completions are handed back to be destroyed once
+    // the system is no longer current.
+    std::vector<std::function<void()>> AbandonRunningOperations() {
+        std::vector<std::function<void()>> dropped;
+        for (auto& w : std::exchange(operations, {})) {
+            auto s = w.lock();
+            if (!s || s->done || s->released) continue;
+            for (auto& c : s->completions) dropped.push_back(std::move(c));
+            s->completions.clear();
+            s->percent = nullptr;
+            s->Release();
+        }
+        return dropped;
+    }
 
     void StopWorkers() {
         for (auto& w : workers)
@@ -732,6 +764,10 @@ AssetDelivery::AssetDelivery(AssetDeliveryConfig config) : AssetDelivery(std::mo
 AssetDelivery::~AssetDelivery() {
     core_->StopWorkers();
     if (registered_ && gCurrent == this) gCurrent = previous_;
+    // Destroyed here, after this system stopped being the current one: what they hold may
+    // reach for the asset delivery as it goes.
+    auto dropped = core_->AbandonRunningOperations();
+    dropped.clear();
 }
 
 AssetDeliveryConfig AssetDelivery::DefaultConfig() {
@@ -763,7 +799,12 @@ AssetDelivery& AssetDelivery::Get() {
 
 const AssetDeliveryConfig& AssetDelivery::Config() const { return core_->config; }
 
-std::shared_ptr<detail::OperationState> AssetDelivery::NewOperation() { return std::make_shared<detail::OperationState>(); }
+std::shared_ptr<detail::OperationState> AssetDelivery::NewOperation() {
+    auto state = std::make_shared<detail::OperationState>();
+    AssetDelivery* current = gCurrent ? gCurrent : DefaultSlot().get();
+    if (current) current->core_->Track(state);
+    return state;
+}
 
 void AssetDelivery::CompleteLater(std::shared_ptr<detail::OperationState> state, AsyncOperationStatus status, std::shared_ptr<void> result,
                                   std::string error) {

@@ -6,6 +6,8 @@
 //
 // Every operation answers a handle at once and completes on the main thread in a later frame
 // (when the engine pumps the main-thread queue). Network transfers run on worker threads.
+// An operation still running when the system is destroyed never completes: it is released then,
+// and the completions waiting on it are dropped uncalled.
 //
 // The content host is an http or https address, or a folder (a relative folder lies inside the
 // packaged folder, or else inside the generated one). It holds "catalog.json" (see ContentCatalog.h), "catalog.hash" (the catalogue's
@@ -103,6 +105,7 @@ public:
     // Worker threads still running.
     std::size_t RunningTransfers() const;
 
+    // A new operation, released with the current system if that goes away before it completes.
     static std::shared_ptr<detail::OperationState> NewOperation();
     // Completes an operation at the next pump of the main-thread queue.
     static void CompleteLater(std::shared_ptr<detail::OperationState> state, AsyncOperationStatus status,

@@ -569,3 +569,46 @@ TEST_F(AssetDeliveryTest, DestroyingTheSystemStopsItsTransfers) {
     EXPECT_FALSE(download.IsDone());
     EXPECT_TRUE(!std::filesystem::exists(data / "ContentCache/packs/knowledge.pack"));
 }
+
+TEST_F(AssetDeliveryTest, OperationsStillRunningWhenTheSystemGoesAwayLetGoOfTheirCompletions) {
+    // A caller that keeps itself alive in a completion until its load ends: the operation holds
+    // the completion, which holds a handle of the operation and the caller.
+    auto d = std::make_unique<AssetDelivery>(Config());
+    auto caller = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = caller;
+    std::weak_ptr<detail::OperationState> load, label, size;
+    {
+        auto h = d->LoadAsset<AudioClip>("hello");
+        h.Completed([caller](const AssetHandle<AudioClip>&) { ++*caller; });
+        load = h.State();
+        auto v = d->LoadAssets<AudioClip>("voices");
+        v.Completed([caller](const AssetHandle<std::vector<std::shared_ptr<AudioClip>>>&) { ++*caller; });
+        label = v.State();
+        auto s = d->GetDownloadSize("hello");
+        s.Completed([caller](const AssetHandle<std::int64_t>&) { ++*caller; });
+        size = s.State();
+    }
+    caller.reset();
+    EXPECT_FALSE(watch.expired()) << "the completions keep their caller while the loads run";
+    // A second system made and gone meanwhile leaves the first one's operations alone.
+    { AssetDelivery other(Config()); }
+    EXPECT_FALSE(watch.expired());
+
+    d.reset();
+    MainThreadQueue::Get().Clear();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(load.expired());
+    EXPECT_TRUE(label.expired());
+    EXPECT_TRUE(size.expired());
+
+    // A handle kept past the system's end is released and calls nothing.
+    auto kept = std::make_unique<AssetDelivery>(Config());
+    auto h = kept->LoadAsset<AudioClip>("hello");
+    int calls = 0;
+    h.Completed([&](const AssetHandle<AudioClip>&) { ++calls; });
+    kept.reset();
+    Pump();
+    EXPECT_FALSE(h.IsValid());
+    h.Completed([&](const AssetHandle<AudioClip>&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
