@@ -734,9 +734,10 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
             });
             if (!jobs.empty()) {
                 std::weak_ptr<Job> job = jobs.front();
+                // A job that is gone has finished; its completion reaches the operation a little later.
                 state->percent = [job] {
                     auto j = job.lock();
-                    return j ? j->Percent() : 0.0f;
+                    return j ? j->Percent() : 1.0f;
                 };
             }
             return;
@@ -975,14 +976,17 @@ AssetHandle<void> AssetDelivery::DownloadDependencies(const std::vector<std::str
         state->Complete(ok ? AsyncOperationStatus::Succeeded : AsyncOperationStatus::Failed, nullptr, error);
     });
     if (!jobs.empty()) {
-        std::vector<std::weak_ptr<Core::Job>> watched(jobs.begin(), jobs.end());
+        // Each job with its size: a job that is gone has finished (its completion reaches the
+        // operation a little later), so progress never falls back while the last ones end.
+        std::vector<std::pair<std::weak_ptr<Core::Job>, double>> watched;
+        for (const auto& j : jobs) watched.emplace_back(j, static_cast<double>(j->total));
         state->percent = [watched] {
             double got = 0, total = 0;
-            for (const auto& w : watched)
-                if (auto j = w.lock()) {
-                    got += static_cast<double>(j->Percent()) * static_cast<double>(j->total);
-                    total += static_cast<double>(j->total);
-                }
+            for (const auto& [w, size] : watched) {
+                auto j = w.lock();
+                got += (j ? static_cast<double>(j->Percent()) : 1.0) * size;
+                total += size;
+            }
             return total > 0 ? static_cast<float>(got / total) : 0.0f;
         };
     }
