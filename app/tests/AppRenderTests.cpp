@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "AppFixture.h"
 #include "app/ZelAppScenes.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
@@ -36,36 +37,19 @@ struct Pixel {
     friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
-class AppRender : public ::testing::Test {
+class AppRender : public zel::testing::AppFixture {
 protected:
     void SetUp() override {
-        Signals::RemoveAllListeners();
-        MainThreadQueue::Get().Clear();
         std::string error;
-        auto settings = Settings::FromFile(content / "settings.sample.json", &error);
-        ASSERT_TRUE(settings) << error;
-        // The sample names a web service on the internet; tests never leave this machine.
-        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
-        Settings::SetCurrent(*settings);
-        EngineConfig config;
-        config.persistPreferences = false;
-        config.packagedPath = content;
-        config.dataPath = dataFolder.Path();
-        engine = std::make_unique<Engine>(config);
-        host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error);
+        StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
-        Log::SetEchoEnabled(false);
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
     }
     void TearDown() override {
-        Corvana::WebService::CvnWSCore::Shutdown();
         host.reset();
-        engine.reset();
-        Log::SetEchoEnabled(true);
-        Signals::RemoveAllListeners();
+        StopApp();
     }
     static bool Started() {
         return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
@@ -91,9 +75,6 @@ protected:
 
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 270;
-    std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
-    engine::testing::TempFolder dataFolder{"zel-render"};
-    std::unique_ptr<Engine> engine;
     std::shared_ptr<RenderHost> host;
     std::shared_ptr<Texture> frame;
 };

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AppFixture.h"
 #include "app/ZelAppScenes.h"
 #include "audio/ZelSoundManager.h"
 #include "content/MaroviDataAssets.h"
@@ -45,32 +46,15 @@ using namespace zel::engine;
 
 namespace {
 
-class AppStartUp : public ::testing::Test {
+class AppStartUp : public zel::testing::AppFixture {
 protected:
     void SetUp() override {
-        Signals::RemoveAllListeners();
-        MainThreadQueue::Get().Clear();
-        std::string error;
-        auto settings = Settings::FromFile(content / "settings.sample.json", &error);
-        ASSERT_TRUE(settings) << error;
-        // The sample names a web service on the internet; tests never leave this machine.
-        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
-        Settings::SetCurrent(*settings);
-        EngineConfig config;
-        config.persistPreferences = false;
-        config.packagedPath = content;
-        config.dataPath = dataFolder.Path();
-        engine = std::make_unique<Engine>(config);
-        ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
+        StartApp();
         Signals::Get<GameStateSet>().AddListener(this, &AppStartUp::OnState);
-        Log::SetEchoEnabled(false);
     }
     void TearDown() override {
         Signals::Get<GameStateSet>().RemoveListener(this, &AppStartUp::OnState);
-        Corvana::WebService::CvnWSCore::Shutdown();
-        engine.reset();
-        Log::SetEchoEnabled(true);
-        Signals::RemoveAllListeners();
+        StopApp();
     }
     void OnState(eZelGameState s) {
         states.push_back(Engine::Get().FindFirst<ZelGameManagerBase>(true)->GetGameObject().GetScene()->Name() + " " + ToString(s));
@@ -84,9 +68,6 @@ protected:
     }
     eZelGameState State() { return Engine::Get().FindFirst<ZelGameManagerBase>(true)->gameState(); }
 
-    std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
-    engine::testing::TempFolder dataFolder{"zel-app"};
-    std::unique_ptr<Engine> engine;
     std::vector<std::string> states;
 };
 

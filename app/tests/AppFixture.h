@@ -1,0 +1,57 @@
+#pragma once
+// The app on its sample content in a test: the sample settings with the web service on this
+// machine, an engine on a data folder of its own, and the app's scenes registered.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ZelAppScenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Tasks.h"
+#include "engine/testing/FreePort.h"
+#include "engine/testing/TempFolder.h"
+#include "sdk/CvnWSCore.h"
+
+namespace zel::testing {
+
+class AppFixture : public ::testing::Test {
+protected:
+    // Makes the engine; `beforeScenes` runs between the engine and the scene registration (a
+    // renderer made there is in place when the scenes are built).
+    void StartApp(const std::function<void()>& beforeScenes = {}) {
+        engine::Signals::RemoveAllListeners();
+        engine::MainThreadQueue::Get().Clear();
+        std::string error;
+        auto settings = engine::Settings::FromFile(content / "settings.sample.json", &error);
+        ASSERT_TRUE(settings) << error;
+        // The sample names a web service on the internet; tests never leave this machine.
+        settings->Set("server", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()));
+        engine::Settings::SetCurrent(*settings);
+        engine::EngineConfig config;
+        config.persistPreferences = false;
+        config.packagedPath = content;
+        config.dataPath = dataFolder.Path();
+        engine = std::make_unique<engine::Engine>(config);
+        if (beforeScenes) beforeScenes();
+        ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
+        engine::Log::SetEchoEnabled(false);
+    }
+    void StopApp() {
+        Corvana::WebService::CvnWSCore::Shutdown();
+        engine.reset();
+        engine::Log::SetEchoEnabled(true);
+        engine::Signals::RemoveAllListeners();
+    }
+
+    std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
+    engine::testing::TempFolder dataFolder{"zel-app"};
+    std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace zel::testing
