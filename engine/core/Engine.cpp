@@ -86,6 +86,18 @@ void Engine::StepFrames(int n, float dt) {
     }
 }
 
+template <class F>
+void Engine::ForEachRunningComponent(const char* what, F&& callback) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        auto e = components_[i];
+        if (!e.token->alive) continue;
+        Component* c = e.component;
+        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
+            RunGuarded(what, c, [c, &callback] { callback(*c); });
+    }
+}
+
 void Engine::StepFrame() {
     inFrame_ = true;
     double now = clock_->MonotonicSeconds();
@@ -127,27 +139,13 @@ void Engine::StepFrame() {
     StartPending();
 
     // 5. Per-frame callbacks, in creation order; components added meanwhile wait for the next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        auto e = components_[i];
-        if (!e.token->alive) continue;
-        Component* c = e.component;
-        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
-            RunGuarded("OnFrame", c, [c] { c->OnFrame(); });
-    }
+    ForEachRunningComponent("OnFrame", [](Component& c) { c.OnFrame(); });
 
     // 6. Routines.
     ResumeRoutines(false);
 
     // 7. Late callbacks.
-    const std::size_t lateCount = components_.size();
-    for (std::size_t i = 0; i < lateCount && i < components_.size(); ++i) {
-        auto e = components_[i];
-        if (!e.token->alive) continue;
-        Component* c = e.component;
-        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
-            RunGuarded("OnLateFrame", c, [c] { c->OnLateFrame(); });
-    }
+    ForEachRunningComponent("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
 
     // 8. Render step, over the hooks as they stood when it began (a reused list: no allocation).
     renderPass_.assign(renderHooks_.begin(), renderHooks_.end());
@@ -182,14 +180,7 @@ void Engine::PhysicsStep() {
     inPhysics_ = true;
     ++physicsSteps_;
     const float step = config_.fixedDeltaTime;
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        auto e = components_[i];
-        if (!e.token->alive) continue;
-        Component* c = e.component;
-        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
-            RunGuarded("OnPhysicsStep", c, [c, step] { c->OnPhysicsStep(step); });
-    }
+    ForEachRunningComponent("OnPhysicsStep", [step](Component& c) { c.OnPhysicsStep(step); });
     ResumeRoutines(true);
     inPhysics_ = false;
 }

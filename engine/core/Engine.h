@@ -185,6 +185,10 @@ private:
 
     void PhysicsStep();
     void StartPending();
+    // Calls `callback` on every started, active and enabled component, in creation order, each
+    // guarded; components added meanwhile wait for the next pass.
+    template <class F>
+    void ForEachRunningComponent(const char* what, F&& callback);
 
     EngineConfig config_;
     std::shared_ptr<IClock> clock_;
