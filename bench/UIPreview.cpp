@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
     root->AddComponent<Canvas>();
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {750, 1334};
+    // The app's reference resolution in the picture's orientation (the globe screens are landscape).
+    scaler->referenceResolution = width > height ? Vec2(1334, 750) : Vec2(750, 1334);
     UISpriteLibrary::Get().LoadFolder(sprites);
     UITemplateLibrary& library = UITemplateLibrary::Get();
     if (library.LoadFolder(folder) == 0) std::cerr << "no templates loaded from " << folder << "\n";

@@ -1,0 +1,74 @@
+#pragma once
+// The overlay panel "Main_OverlayCenterScreenHudPanel": it follows the middle of the visible half
+// of the globe and shows the latitude and longitude under the screen centre and the flag of the
+// country there. It fades in while the globe turns and no window is open, and out (smoothed over
+// 0.3 s) when the globe stops; a window opening while the globe turns hides it at once.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "frame/ZelSharedEnums.h"
+
+namespace zel::engine::ui {
+class CanvasGroup;
+class Image;
+class RectTransform;
+class TextGraphic;
+}  // namespace zel::engine::ui
+
+namespace zel {
+
+class ZelCountryPlaceData;
+
+class ZelMainOverlayCenterScreenHudPanelController : public engine::Component {
+public:
+    static constexpr const char* kScreenId = "Main_OverlayCenterScreenHudPanel";
+    static constexpr float kFadeSmoothTime = 0.3f;
+
+    engine::ui::TextGraphic* latitudeText = nullptr;
+    engine::ui::TextGraphic* longitudeText = nullptr;
+    engine::ui::Image* flagImage = nullptr;
+    engine::ui::RectTransform* root = nullptr;
+    engine::ui::CanvasGroup* rootCanvasGroup = nullptr;
+
+    engine::Vec2 targetAnchoredPosition{0, 0};
+    float canvasTargetAlpha = 0.0f;
+    float currentCanvasAlphaChangeSpeed = 0.0f;
+    // Whether the screen frame above the panel has a window open; set by whoever shows the panel.
+    std::function<bool()> parentFrameHasOpenWindow;
+
+    // What one frame reads from the globe.
+    struct GlobeView {
+        engine::Vec2 middleScreenPosition{0, 0};  // in pixels
+        engine::Vec2 latLon{0, 0};
+        // The country under the visible middle, or none (the sea).
+        const ZelCountryPlaceData* country = nullptr;
+        bool rotating = false;
+    };
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void OnFrame() override;
+
+    void AddListeners();
+    void RemoveListeners();
+    void UpdateOnThemeChangeBeganEvent(eEarthTheme theme);
+    void UpdateOnGeographyEarthModeChangeBeganEvent(eGeographyEarthMode mode);
+    void HideCenterScreenOverlay();
+    void ShowCenterScreenOverlay();
+
+    // One frame of the panel over what the globe shows; `screenScale` turns pixels into layout units.
+    void Step(const GlobeView& view, float screenScale, bool windowOpen, float dt);
+
+    // "{0,7:####.00}": two decimals, no digit before the point between -1 and 1, right-aligned to 7.
+    static std::string GetLatLonString(float degrees);
+    // Whether the panel shows the flag of this country.
+    static bool ShowsFlagOf(const ZelCountryPlaceData* country);
+
+private:
+    std::string shownFlagKey_;
+};
+
+}  // namespace zel
