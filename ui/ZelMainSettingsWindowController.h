@@ -1,0 +1,133 @@
+#pragma once
+// The settings window "Main_Settings_Window", opened from the home top bar: three pages behind a
+// tab row. Page 0, the user's activity: the login state, points, level, tasks and badges (a guest
+// sees the login row and "暂无积分" / "暂无等级"); page 1, the settings: the music, effects and
+// voice volumes, stored in the preferences and applied to the sound manager at once; page 2, the
+// help: the tutorial, the maker's web page and the privacy and service agreements.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace zel::engine {
+class GameObject;
+}
+namespace zel::engine::ui {
+class Button;
+class ScrollRect;
+class Slider;
+class TextGraphic;
+class Toggle;
+}  // namespace zel::engine::ui
+
+namespace Corvana::WebService::AccountService {
+class CvnASUser;
+}
+
+namespace zel {
+
+// Seams to the folders above this one and to the platform; unset, the window does without them.
+struct ZelMainSettingsWindowHooks {
+    // Whether WeChat is on the device (the web page button works only then).
+    static inline std::function<bool()> isWechatAvailable;
+    // Opens an address in the system browser.
+    static inline std::function<void(const std::string&)> openInBrowser;
+    static void Reset() {
+        isWechatAvailable = nullptr;
+        openInBrowser = nullptr;
+    }
+};
+
+class ZelMainSettingsWindowController : public engine::Component {
+public:
+    static constexpr const char* kScreenId = "Main_Settings_Window";
+    static constexpr int kPageCount = 3;
+
+    engine::ui::Button* closeButton = nullptr;
+    std::array<engine::ui::Toggle*, kPageCount> tabSelectButtons{};
+    std::array<engine::GameObject*, kPageCount> pages{};
+    std::array<engine::ui::ScrollRect*, kPageCount> scrollRects{};
+
+    // User-activity page.
+    engine::GameObject* UA_NotLoggedInInfoRow = nullptr;
+    engine::GameObject* UA_LoggedInRow = nullptr;
+    engine::GameObject* UA_LogInButtonRow = nullptr;
+    engine::ui::Button* UA_LogInButton = nullptr;
+    engine::GameObject* UA_LogOutRow = nullptr;
+    engine::ui::Button* UA_LogOutButton = nullptr;
+    engine::GameObject* UA_DeleteAccountRow = nullptr;
+    engine::ui::Button* UA_DeleteAccountButton = nullptr;
+    engine::GameObject* UA_ButtonsRoot = nullptr;
+    engine::ui::TextGraphic* UA_PointText = nullptr;
+    engine::ui::TextGraphic* UA_LevelText = nullptr;
+    engine::GameObject* UA_ProgressRoot = nullptr;
+    engine::GameObject* UA_RedeemButton = nullptr;
+    engine::GameObject* UA_TasksListRoot = nullptr;
+    engine::GameObject* UA_BadgesRoot = nullptr;
+
+    // Settings page.
+    engine::ui::Slider* ST_BgmVolumeSlider = nullptr;
+    engine::ui::Slider* ST_SfxVolumeSlider = nullptr;
+    engine::ui::Slider* ST_VocalVolumeSlider = nullptr;
+    engine::GameObject* ST_ButtonsRowRoot = nullptr;
+    engine::GameObject* ST_DebugButtonRow = nullptr;
+    engine::GameObject* ST_PermissionRowsRoot = nullptr;
+    engine::GameObject* ST_AndroidPermissionsRow = nullptr;
+    engine::GameObject* ST_PushNotAuthorizedRow = nullptr;
+
+    // Help page.
+    engine::ui::Button* HP_ShowTutorialButton = nullptr;
+    engine::ui::Button* HP_WebsiteButton = nullptr;
+    engine::ui::Button* HP_PrivacyButton = nullptr;
+    engine::ui::Button* HP_AgreementButton = nullptr;
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+    void AddListeners();
+    void RemoveListeners();
+    // A showing: `openAsNew` for a fresh opening (page 0, every page scrolled to its top).
+    void OnPropertiesSet(bool openAsNew);
+    void WhileShowing();
+    void OnPropertiesSet_AndroidExtra();
+
+    int CurrentPage() const { return currentPage_; }
+    void SetTabIndex(int index);
+    void OnTabWidgetIndexChanged(int index);
+
+    void OnBGMVolumeSliderValueChanged(float value);
+    void OnSFXVolumeSliderValueChanged(float value);
+    void OnVocalVolumeSliderValueChanged(float value);
+
+    void UpdateUserActivityTabLogInRow();
+    void UpdateUserActivityTabButtonsRow();
+    void UpdateUserActivityTabActivityRows();
+    void UpdateUserActivityTabUserScoreRow();
+    void UpdateUserActivityTabTasksRow();
+    void UpdateUserActivityTabBadgesRow();
+
+    void HandleLogOut();
+    void OnDeleteAccountButtonClicked();
+
+private:
+    void OnCloseClicked();
+    void OnTab0(bool on);
+    void OnTab1(bool on);
+    void OnTab2(bool on);
+    void OnShowTutorialClicked();
+    void OnWebSiteButtonClicked();
+    void HandleLogIn();
+    void OnUiLogInStarted();
+    void OnUiLogInEnded(bool success);
+    void OnUserObtained(Corvana::WebService::AccountService::CvnASUser& user);
+    void OnUserLoggedOut(const std::string& userId);
+    void OnUserReSynced(Corvana::WebService::AccountService::CvnASUser& user);
+    void RefreshAllUserRows();
+    bool Visible() const;
+
+    int currentPage_ = 0;
+};
+
+}  // namespace zel
