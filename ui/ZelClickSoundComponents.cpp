@@ -13,13 +13,13 @@ void PlayDefaultClickSound() {
     if (ZelSoundManager::Instance) ZelSoundManager::Instance->sfx_onButtonClicked.Invoke();
 }
 
-void ZelButtonClickSoundComponent::SetUp() {
+void ZelButtonClickSoundComponent::OnCreation() {
     bEverAwaked = true;
     if (disableButtonSound) return;
     if (auto* button = GetGameObject().GetComponent<Button>()) AddDefaultClickSound(button->onClick, button);
 }
 
-void ZelToggleClickSoundComponent::SetUp() {
+void ZelToggleClickSoundComponent::OnCreation() {
     bEverAwaked = true;
     if (disableToggleSound) return;
     if (auto* toggle = GetGameObject().GetComponent<Toggle>()) AddDefaultClickSound(toggle->onValueChanged, toggle);

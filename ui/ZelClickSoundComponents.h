@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "ui/ZelTemplateCreation.h"
 
 namespace zel {
 
@@ -15,7 +16,7 @@ void PlayDefaultClickSound();
 
 // Watches an event of a control (no argument for a click, a bool for a value change).
 template <class... Args>
-class ZelUIClickSoundComponent : public engine::Component {
+class ZelUIClickSoundComponent : public engine::Component, public ZelTemplateCreation {
 public:
     using ClickEvent = engine::ui::UIEvent<Args...>;
 
@@ -23,9 +24,6 @@ public:
     ClickEvent* registeredClickEvent = nullptr;
     bool AllowClickSound = true;
     bool bEverAwaked = false;
-    // Set by the UI templates: the creation step runs when the component starts, once the
-    // template has set its values.
-    bool setUpOnStart = false;
 
     // While it lives, changes to the control make no click sound.
     class StopClickSoundGuard {
@@ -60,16 +58,11 @@ public:
     // The remembered event while its owner lives.
     ClickEvent* RegisteredEvent() const { return registeredClickEvent && eventOwner_ ? registeredClickEvent : nullptr; }
 
-    void OnCreated() override {
-        if (!setUpOnStart) SetUp();
-    }
-    void OnStarted() override {
-        if (setUpOnStart && !bEverAwaked) SetUp();
-    }
+    void OnCreated() override { CreatedByEngine(); }
+    void OnStarted() override { RunCreation(); }
 
 protected:
-    // The creation step of the concrete component.
-    virtual void SetUp() { bEverAwaked = true; }
+    void OnCreation() override { bEverAwaked = true; }
     virtual void PlayClickSound() { PlayDefaultClickSound(); }
 
 private:
@@ -85,7 +78,7 @@ public:
     bool disableButtonSound = false;
 
 protected:
-    void SetUp() override;
+    void OnCreation() override;
 };
 
 // The click sound of the toggle on the same object, on every change (on and off).
@@ -94,7 +87,7 @@ public:
     bool disableToggleSound = false;
 
 protected:
-    void SetUp() override;
+    void OnCreation() override;
 };
 
 }  // namespace zel

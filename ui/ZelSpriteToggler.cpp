@@ -32,13 +32,9 @@ void ZelAnimatableOutlinedSpriteToggler::OnActiveChanged(bool active) {
     if (ZelAnimatedOutline* a = animatedOutline.Get()) a->SetEnabled(active);
 }
 
-void ZelToggleSprites::OnCreated() {
-    if (!setUpOnStart) SetUp();
-}
+void ZelToggleSprites::OnCreated() { CreatedByEngine(); }
 
-void ZelToggleSprites::SetUp() {
-    if (setUp_) return;
-    setUp_ = true;
+void ZelToggleSprites::OnCreation() {
     toggle_ = GetGameObject().GetComponent<Toggle>();
     background_ = TargetBackground ? TargetBackground : WeakRef<Image>(GetGameObject().GetComponentInChildren<Image>(true));
     if (Image* bg = background_.Get()) activeSprite_ = bg->GetSprite();
@@ -46,7 +42,7 @@ void ZelToggleSprites::SetUp() {
 }
 
 void ZelToggleSprites::OnStarted() {
-    SetUp();
+    RunCreation();
     if (Toggle* t = toggle_.Get()) OnToggleChanged(t->IsOn());
 }
 

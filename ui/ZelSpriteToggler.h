@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "ui/ZelTemplateCreation.h"
 
 namespace zel::engine {
 class Sprite;
@@ -54,12 +55,11 @@ public:
 };
 
 // A toggle whose background shows its own sprite while on and `Inactive` while off.
-class ZelToggleSprites : public engine::Component {
+class ZelToggleSprites : public engine::Component, public ZelTemplateCreation {
 public:
     std::shared_ptr<engine::Sprite> Inactive;
     // The background; the first image among the descendants when not set.
     engine::WeakRef<engine::ui::Image> TargetBackground;
-    bool setUpOnStart = false;
 
     void OnCreated() override;
     void OnStarted() override;
@@ -68,13 +68,14 @@ public:
     engine::ui::Image* Background() const { return background_.Get(); }
     const std::shared_ptr<engine::Sprite>& ActiveSprite() const { return activeSprite_; }
 
+protected:
+    void OnCreation() override;
+
 private:
-    void SetUp();
     void OnToggleChanged(bool on);
     engine::WeakRef<engine::ui::Toggle> toggle_;
     engine::WeakRef<engine::ui::Image> background_;
     std::shared_ptr<engine::Sprite> activeSprite_;
-    bool setUp_ = false;
 };
 
 }  // namespace zel
