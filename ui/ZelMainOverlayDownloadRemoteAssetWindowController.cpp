@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelSignals.h"
 #include "sdk/LongExtensions.h"
+#include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIFind.h"
 
 using namespace zel::engine;
@@ -81,8 +82,8 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::AddListeners() {
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::RemoveListeners() {
-    if (rightButton) rightButton->onClick.RemoveListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnRightButtonClicked);
-    if (downloadButton) downloadButton->onClick.RemoveListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnDownloadButtonClicked);
+    if (rightButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*rightButton);
+    if (downloadButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*downloadButton);
     Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::RegisterEventsOnPreparingForStart);
     Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::UnregisterEventsOnSceneLeaving);
 }

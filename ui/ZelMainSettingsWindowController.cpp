@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITemplates.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -13,6 +16,8 @@
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPreferenceManager.h"
 #include "frame/ZelSignals.h"
+#include "ui/ZelTabWidget.h"
+#include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIFind.h"
 
 using namespace zel::engine;
@@ -42,9 +47,33 @@ void ZelMainSettingsWindowController::OnCreated() {
     GameObject& w = GetGameObject();
     closeButton = ui_find::Get<Button>(w, "Panel/Header/CloseButton");
     for (int i = 0; i < kPageCount; ++i) {
-        tabSelectButtons[i] = ui_find::Get<Toggle>(w, "Panel/Header/Tabs/TabSelectButton" + std::to_string(i));
+        tabSelectButtons[i] = ui_find::Get<Button>(w, "Panel/Header/Tabs/TabSelectButton" + std::to_string(i));
         pages[i] = ui_find::Object(w, kPagePaths[i]);
         scrollRects[i] = pages[i] ? pages[i]->GetComponent<ScrollRect>() : nullptr;
+        if (pages[i] && !pages[i]->GetComponent<ZelTabPage>()) pages[i]->AddComponent<ZelTabPage>();
+    }
+    if (GameObject* holder = ui_find::Object(w, "Panel/Pages")) {
+        tabWidget = holder->GetComponent<ZelTabWidget>();
+        if (!tabWidget) tabWidget = holder->AddComponent<ZelTabWidget>();
+    }
+    if (GameObject* row = ui_find::Object(w, "Panel/Header/Tabs"); row && tabWidget && !row->GetComponent<ZelMainSettingsTabWidgetSelector>()) {
+        auto& library = UITemplateLibrary::Get();
+        auto colour = [&](const char* name, Color fallback) { return library.NamedColor(name).value_or(fallback); };
+        tabSelector = row->AddComponentWith<ZelMainSettingsTabWidgetSelector>([&](ZelMainSettingsTabWidgetSelector& s) {
+            s.parentWidget = WeakRef<ZelTabWidget>(tabWidget);
+            s.selectedBgColor = colour("sun", {1, 0.7f, 0.22f, 1});
+            s.unSelectedBgColor = colour("paper", {1, 1, 1, 1});
+            s.selectedTextColor = colour("white", {1, 1, 1, 1});
+            s.unselectedTextColor = colour("ink", {0.2f, 0.25f, 0.35f, 1});
+            s.selectedTextSize = 32;
+            s.unselectedTextSize = 28;
+            for (Button* b : tabSelectButtons) {
+                if (!b) continue;
+                s.selectorIcons.emplace_back(b->GetGameObject().GetComponent<Image>());
+                s.tabTexts.emplace_back(b->GetGameObject().GetComponentInChildren<Text>(true));
+                s.tabLEs.emplace_back(b->GetGameObject().GetComponent<LayoutElement>());
+            }
+        });
     }
     const std::string ua = std::string(kPagePaths[0]) + "/Viewport/Content/";
     UA_NotLoggedInInfoRow = ui_find::Object(w, ua + "NotLoggedInInfoRow");
@@ -84,9 +113,10 @@ void ZelMainSettingsWindowController::OnDestroyed() { RemoveListeners(); }
 void ZelMainSettingsWindowController::AddListeners() {
     using W = ZelMainSettingsWindowController;
     if (closeButton) closeButton->onClick.AddListener(this, &W::OnCloseClicked);
-    if (tabSelectButtons[0]) tabSelectButtons[0]->onValueChanged.AddListener(this, &W::OnTab0);
-    if (tabSelectButtons[1]) tabSelectButtons[1]->onValueChanged.AddListener(this, &W::OnTab1);
-    if (tabSelectButtons[2]) tabSelectButtons[2]->onValueChanged.AddListener(this, &W::OnTab2);
+    if (tabSelectButtons[0]) tabSelectButtons[0]->onClick.AddListener(this, &W::OnTab0);
+    if (tabSelectButtons[1]) tabSelectButtons[1]->onClick.AddListener(this, &W::OnTab1);
+    if (tabSelectButtons[2]) tabSelectButtons[2]->onClick.AddListener(this, &W::OnTab2);
+    if (tabWidget) tabWidget->onIndexChanged.AddListener(this, &W::OnTabWidgetIndexChanged);
     if (ST_BgmVolumeSlider) ST_BgmVolumeSlider->onValueChanged.AddListener(this, &W::OnBGMVolumeSliderValueChanged);
     if (ST_SfxVolumeSlider) ST_SfxVolumeSlider->onValueChanged.AddListener(this, &W::OnSFXVolumeSliderValueChanged);
     if (ST_VocalVolumeSlider) ST_VocalVolumeSlider->onValueChanged.AddListener(this, &W::OnVocalVolumeSliderValueChanged);
@@ -107,18 +137,13 @@ void ZelMainSettingsWindowController::AddListeners() {
 
 void ZelMainSettingsWindowController::RemoveListeners() {
     using W = ZelMainSettingsWindowController;
-    if (closeButton) closeButton->onClick.RemoveListener(this, &W::OnCloseClicked);
-    if (tabSelectButtons[0]) tabSelectButtons[0]->onValueChanged.RemoveListener(this, &W::OnTab0);
-    if (tabSelectButtons[1]) tabSelectButtons[1]->onValueChanged.RemoveListener(this, &W::OnTab1);
-    if (tabSelectButtons[2]) tabSelectButtons[2]->onValueChanged.RemoveListener(this, &W::OnTab2);
-    if (ST_BgmVolumeSlider) ST_BgmVolumeSlider->onValueChanged.RemoveListener(this, &W::OnBGMVolumeSliderValueChanged);
-    if (ST_SfxVolumeSlider) ST_SfxVolumeSlider->onValueChanged.RemoveListener(this, &W::OnSFXVolumeSliderValueChanged);
-    if (ST_VocalVolumeSlider) ST_VocalVolumeSlider->onValueChanged.RemoveListener(this, &W::OnVocalVolumeSliderValueChanged);
-    if (HP_ShowTutorialButton) HP_ShowTutorialButton->onClick.RemoveListener(this, &W::OnShowTutorialClicked);
-    if (HP_WebsiteButton) HP_WebsiteButton->onClick.RemoveListener(this, &W::OnWebSiteButtonClicked);
-    if (UA_LogInButton) UA_LogInButton->onClick.RemoveListener(this, &W::HandleLogIn);
-    if (UA_LogOutButton) UA_LogOutButton->onClick.RemoveListener(this, &W::HandleLogOut);
-    if (UA_DeleteAccountButton) UA_DeleteAccountButton->onClick.RemoveListener(this, &W::OnDeleteAccountButtonClicked);
+    // Buttons keep their click sounds; the sliders lose every listener.
+    for (Button* b : {closeButton, tabSelectButtons[0], tabSelectButtons[1], tabSelectButtons[2], HP_ShowTutorialButton, HP_WebsiteButton,
+                      HP_PrivacyButton, HP_AgreementButton, UA_LogInButton, UA_LogOutButton, UA_DeleteAccountButton})
+        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
+    for (Slider* slider : {ST_BgmVolumeSlider, ST_SfxVolumeSlider, ST_VocalVolumeSlider})
+        if (slider) slider->onValueChanged.RemoveAllListeners();
+    if (tabWidget) tabWidget->onIndexChanged.RemoveListener(this, &W::OnTabWidgetIndexChanged);
     Signals::Get<OnUiLogInStartedSignal>().RemoveListener(this, &W::OnUiLogInStarted);
     Signals::Get<OnUiLogInEndedSignal>().RemoveListener(this, &W::OnUiLogInEnded);
     Signals::Get<CvnASUserObtainedSignal>().RemoveListener(this, &W::OnUserObtained);
@@ -135,13 +160,12 @@ void ZelMainSettingsWindowController::OnPropertiesSet(bool openAsNew) {
     Show(ST_DebugButtonRow, false);
     OnPropertiesSet_AndroidExtra();
     if (openAsNew) {
-        SetTabIndex(0);
-        // Hidden pages have no bounds to scroll by: their content goes back to its top edge.
         for (ScrollRect* s : scrollRects)
             if (s && s->content) {
                 s->StopMovement();
-                s->content->SetAnchoredPosition({s->content->AnchoredPosition().x, 0.0f});
+                s->content->SetAnchoredPosition({s->content->AnchoredPosition().x, 0.0f});  // its top edge
             }
+        if (tabWidget) tabWidget->ResetToHomePage();
     }
     if (ST_BgmVolumeSlider) ST_BgmVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetBgmVolume());
     if (ST_SfxVolumeSlider) ST_SfxVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetSfxVolume());
@@ -162,29 +186,17 @@ void ZelMainSettingsWindowController::WhileShowing() {
     RefreshAllUserRows();
 }
 
-void ZelMainSettingsWindowController::SetTabIndex(int index) {
-    if (index < 0 || index >= kPageCount) return;
-    const bool changed = index != currentPage_;
-    currentPage_ = index;
-    for (int i = 0; i < kPageCount; ++i) {
-        Show(pages[i], i == index);
-        if (tabSelectButtons[i]) tabSelectButtons[i]->SetIsOnWithoutNotify(i == index);
-    }
-    if (changed) OnTabWidgetIndexChanged(index);
+int ZelMainSettingsWindowController::CurrentPage() const { return tabWidget ? tabWidget->activeIndex : -1; }
+
+void ZelMainSettingsWindowController::SelectTab(int index) {
+    if (tabWidget && tabWidget->bInitialized) tabWidget->SetTabIndex(index);
 }
+void ZelMainSettingsWindowController::OnTab0() { SelectTab(0); }
+void ZelMainSettingsWindowController::OnTab1() { SelectTab(1); }
+void ZelMainSettingsWindowController::OnTab2() { SelectTab(2); }
 
 void ZelMainSettingsWindowController::OnTabWidgetIndexChanged(int index) {
     if (index == 0 && Visible()) UpdateUserActivityTabActivityRows();
-}
-
-void ZelMainSettingsWindowController::OnTab0(bool on) {
-    if (on) SetTabIndex(0);
-}
-void ZelMainSettingsWindowController::OnTab1(bool on) {
-    if (on) SetTabIndex(1);
-}
-void ZelMainSettingsWindowController::OnTab2(bool on) {
-    if (on) SetTabIndex(2);
 }
 
 void ZelMainSettingsWindowController::OnCloseClicked() { Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(true); }

@@ -19,7 +19,6 @@ class Button;
 class ScrollRect;
 class Slider;
 class TextGraphic;
-class Toggle;
 }  // namespace zel::engine::ui
 
 namespace Corvana::WebService::AccountService {
@@ -27,6 +26,9 @@ class CvnASUser;
 }
 
 namespace zel {
+
+class ZelMainSettingsTabWidgetSelector;
+class ZelTabWidget;
 
 // Seams to the folders above this one and to the platform; unset, the window does without them.
 struct ZelMainSettingsWindowHooks {
@@ -46,7 +48,10 @@ public:
     static constexpr int kPageCount = 3;
 
     engine::ui::Button* closeButton = nullptr;
-    std::array<engine::ui::Toggle*, kPageCount> tabSelectButtons{};
+    // The pages slide inside "Panel/Pages"; the tab row's look follows the page.
+    ZelTabWidget* tabWidget = nullptr;
+    ZelMainSettingsTabWidgetSelector* tabSelector = nullptr;
+    std::array<engine::ui::Button*, kPageCount> tabSelectButtons{};
     std::array<engine::GameObject*, kPageCount> pages{};
     std::array<engine::ui::ScrollRect*, kPageCount> scrollRects{};
 
@@ -93,8 +98,8 @@ public:
     void WhileShowing();
     void OnPropertiesSet_AndroidExtra();
 
-    int CurrentPage() const { return currentPage_; }
-    void SetTabIndex(int index);
+    // The page shown (-1 before the tab widget has its width).
+    int CurrentPage() const;
     void OnTabWidgetIndexChanged(int index);
 
     void OnBGMVolumeSliderValueChanged(float value);
@@ -113,9 +118,10 @@ public:
 
 private:
     void OnCloseClicked();
-    void OnTab0(bool on);
-    void OnTab1(bool on);
-    void OnTab2(bool on);
+    void OnTab0();
+    void OnTab1();
+    void OnTab2();
+    void SelectTab(int index);
     void OnShowTutorialClicked();
     void OnWebSiteButtonClicked();
     void HandleLogIn();
@@ -126,8 +132,6 @@ private:
     void OnUserReSynced(Corvana::WebService::AccountService::CvnASUser& user);
     void RefreshAllUserRows();
     bool Visible() const;
-
-    int currentPage_ = 0;
 };
 
 }  // namespace zel

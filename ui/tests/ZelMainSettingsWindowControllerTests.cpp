@@ -59,7 +59,11 @@ protected:
         Frames(2);
     }
     void Tap(const std::string& path) { zel::testing::Tap(Eng(), *screen, path); }
-    bool PageShown(int i) const { return window->pages[static_cast<std::size_t>(i)]->IsActiveSelf(); }
+    // The page fills the window's page area (the others wait beside it).
+    bool PageShown(int i) const {
+        return window->CurrentPage() == i &&
+               window->pages[static_cast<std::size_t>(i)]->GetComponent<ui::RectTransform>()->OffsetMin() == Vec2(0, 0);
+    }
     static std::string Tab(int i) { return "Panel/Header/Tabs/TabSelectButton" + std::to_string(i); }
 
     ui::RectTransform* canvas = nullptr;
