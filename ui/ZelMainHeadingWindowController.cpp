@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelSignals.h"
 #include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIFind.h"
@@ -24,7 +25,7 @@ Quat ZelMainHeadingWindowController::FlipXLocalRotation() {
     return flip;
 }
 
-void ZelMainHeadingWindowController::OnCreated() {
+void ZelMainHeadingWindowController::OnCreation() {
     GameObject& w = GetGameObject();
     rootButton = ui_find::Get<Button>(w, "RootButton");
     rootMenuImage = ui_find::Get<Image>(w, "RootButton/RootMenuImage");
@@ -47,13 +48,12 @@ void ZelMainHeadingWindowController::OnCreated() {
     }
     if (debugNextButton) debugNextButton->SetActive(false);
     if (debugPreviousButton) debugPreviousButton->SetActive(false);
-    AddListeners();
+    ZelWindowController::OnCreated();
 }
-
-void ZelMainHeadingWindowController::OnDestroyed() { RemoveListeners(); }
 
 void ZelMainHeadingWindowController::AddListeners() {
     using W = ZelMainHeadingWindowController;
+    ZelWindowController::AddListeners();
     Signals::Get<EarthInteractionSingleTouchMovedSignal>().AddListener(this, &W::OnTouchMoved);
     Signals::Get<EarthInteractionSingleTouchEndedSignal>().AddListener(this, &W::OnTouchEnded);
     Signals::Get<EarthInteractionPinchStartedSignal>().AddListener(this, &W::OnTouchMoved);
@@ -67,21 +67,32 @@ void ZelMainHeadingWindowController::RemoveListeners() {
     Signals::Get<EarthInteractionPinchStartedSignal>().RemoveListener(this, &W::OnTouchMoved);
     Signals::Get<EarthInteractionPinchEndedSignal>().RemoveListener(this, &W::OnTouchEnded);
     if (rootButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*rootButton);
+    ZelWindowController::RemoveListeners();
 }
 
-void ZelMainHeadingWindowController::OnPropertiesSet(IZelMainHeadingPanelDataBinding* binding) { BuildHeadingPanel(binding); }
+void ZelMainHeadingWindowController::OnPropertiesSet() {
+    ZelWindowController::OnPropertiesSet();
+    BuildHeadingPanel(properties ? properties->DataBinding : nullptr);
+}
 
-void ZelMainHeadingWindowController::OnPropertiesSet_AndroidExtra(bool isPad) {
-    if (isPad || doneSettingUpAndroid || !rootVLG) return;
+void ZelMainHeadingWindowController::OnPropertiesSet_AndroidExtra() {
+    ZelWindowController::OnPropertiesSet_AndroidExtra();
+    if (ZelDeviceFacts::IsPad() || doneSettingUpAndroid || !rootVLG) return;
     RectOffset padding = rootVLG->Padding();
     padding.top += PosYAndroidOffset;
     rootVLG->SetPadding(padding);
     doneSettingUpAndroid = true;
 }
 
-void ZelMainHeadingWindowController::WhileShowing() { Signals::Get<HeadingWindowWhileShowing>().Dispatch(); }
+void ZelMainHeadingWindowController::WhileShowing() {
+    ZelWindowController::WhileShowing();
+    Signals::Get<HeadingWindowWhileShowing>().Dispatch();
+}
 
-void ZelMainHeadingWindowController::WhileHiding() { Signals::Get<HeadingWindowWhileHiding>().Dispatch(); }
+void ZelMainHeadingWindowController::WhileHiding() {
+    ZelWindowController::WhileHiding();
+    Signals::Get<HeadingWindowWhileHiding>().Dispatch();
+}
 
 void ZelMainHeadingWindowController::SetEnableButtonRaycast(bool on) {
     if (rootMenuImage) rootMenuImage->raycastTarget = on;

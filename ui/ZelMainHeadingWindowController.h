@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "frame/ZelHeadingPanelDataBinding.h"
+#include "frame/ZelWindowProperties.h"
+#include "ui/ZelTemplateCreation.h"
+#include "ui/ZelWindowController.h"
 
 namespace zel::engine::ui {
 class Button;
@@ -24,7 +26,14 @@ namespace zel {
 
 class ZelUIImageSpriteAnimation;
 
-class ZelMainHeadingWindowController : public engine::Component {
+// The heading window's record: the tapped item.
+class ZelMainHeadingPanelProperties : public WindowProperties {
+public:
+    explicit ZelMainHeadingPanelProperties(IZelMainHeadingPanelDataBinding* binding = nullptr) : DataBinding(binding) {}
+    IZelMainHeadingPanelDataBinding* DataBinding = nullptr;
+};
+
+class ZelMainHeadingWindowController : public ZelWindowController<ZelMainHeadingPanelProperties>, public ZelTemplateCreation {
 public:
     static constexpr const char* kScreenId = "Main_Heading_Window";
     static constexpr const char* kTipText = "点击查看详细介绍";
@@ -50,22 +59,26 @@ public:
     engine::ui::RectTransform* placeImageRT = nullptr;
     bool doneSettingUpAndroid = false;
 
-    void OnCreated() override;
-    void OnDestroyed() override;
+    void OnCreated() override { CreatedByEngine(); }
 
-    void AddListeners();
-    void RemoveListeners();
-    // A showing for the item's binding.
-    void OnPropertiesSet(IZelMainHeadingPanelDataBinding* binding);
-    void OnPropertiesSet_AndroidExtra(bool isPad);
-    void WhileShowing();
-    void WhileHiding();
+    void AddListeners() override;
+    void RemoveListeners() override;
+    // A showing for the record's item.
+    void OnPropertiesSet() override;
+    // On phones, once per window object: the window moves down by PosYAndroidOffset.
+    void OnPropertiesSet_AndroidExtra() override;
+    void WhileShowing() override;
+    void WhileHiding() override;
 
     void BuildHeadingPanel(IZelMainHeadingPanelDataBinding* binding);
     void OnRootButtonClicked();
     void SetEnableButtonRaycast(bool on);
 
     const HeadingPanelUiParameters& Parameters() const { return parameters_; }
+
+protected:
+    // Finds the parts under the window's object, then adds the listeners.
+    void OnCreation() override;
 
 private:
     void PlacePicture();

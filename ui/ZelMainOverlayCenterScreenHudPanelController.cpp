@@ -17,6 +17,7 @@
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "ui/UIFrame.h"
 #include "ui/ZelUIFind.h"
 
 using namespace zel::engine;
@@ -41,19 +42,18 @@ bool ZelMainOverlayCenterScreenHudPanelController::ShowsFlagOf(const ZelCountryP
     return country && country->MarkerGO && country->nameEN != "Israel";
 }
 
-void ZelMainOverlayCenterScreenHudPanelController::OnCreated() {
+void ZelMainOverlayCenterScreenHudPanelController::OnCreation() {
     GameObject& self = GetGameObject();
     rootCanvasGroup = self.GetComponent<CanvasGroup>();
     root = ui_find::Get<RectTransform>(self, "Root");
     latitudeText = ui_find::Get<TextGraphic>(self, "Root/Card/LatitudeText");
     longitudeText = ui_find::Get<TextGraphic>(self, "Root/Card/LongitudeText");
     flagImage = ui_find::Get<Image>(self, "Root/Card/FlagImage");
-    AddListeners();
+    ZelPanelController::OnCreated();
 }
 
-void ZelMainOverlayCenterScreenHudPanelController::OnDestroyed() { RemoveListeners(); }
-
 void ZelMainOverlayCenterScreenHudPanelController::AddListeners() {
+    ZelPanelController::AddListeners();
     Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnThemeChangeBeganEvent);
     Signals::Get<GeographyEarthModeChangeBeganSignal>().AddListener(
         this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnGeographyEarthModeChangeBeganEvent);
@@ -63,6 +63,16 @@ void ZelMainOverlayCenterScreenHudPanelController::RemoveListeners() {
     Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnThemeChangeBeganEvent);
     Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(
         this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnGeographyEarthModeChangeBeganEvent);
+    ZelPanelController::RemoveListeners();
+}
+
+bool ZelMainOverlayCenterScreenHudPanelController::ParentFrameHasOpenWindow() {
+    if (!frameLookedUp_) {
+        frameLookedUp_ = true;
+        ParentUiFrame = WeakRef<UIFrame>(GetGameObject().GetComponentInParent<UIFrame>(true));
+    }
+    UIFrame* frame = ParentUiFrame.Get();
+    return frame && frame->IsAnyWindowOpen();
 }
 
 void ZelMainOverlayCenterScreenHudPanelController::UpdateOnThemeChangeBeganEvent(eEarthTheme theme) {
@@ -83,7 +93,7 @@ void ZelMainOverlayCenterScreenHudPanelController::ShowCenterScreenOverlay() { S
 
 void ZelMainOverlayCenterScreenHudPanelController::OnFrame() {
     ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
-    const bool windowOpen = parentFrameHasOpenWindow && parentFrameHasOpenWindow();
+    const bool windowOpen = ParentFrameHasOpenWindow();
     if (!earth) {
         // Without a globe nothing moves the panel; it only finishes its fade.
         GlobeView still;

@@ -7,9 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "frame/ZelSharedEnums.h"
+#include "ui/ZelTemplateCreation.h"
+#include "ui/ZelWindowController.h"
 
 namespace zel::engine::ui {
 class CanvasGroup;
@@ -21,8 +23,9 @@ class TextGraphic;
 namespace zel {
 
 class ZelCountryPlaceData;
+class UIFrame;
 
-class ZelMainOverlayCenterScreenHudPanelController : public engine::Component {
+class ZelMainOverlayCenterScreenHudPanelController : public ZelPanelController<>, public ZelTemplateCreation {
 public:
     static constexpr const char* kScreenId = "Main_OverlayCenterScreenHudPanel";
     static constexpr float kFadeSmoothTime = 0.3f;
@@ -36,8 +39,8 @@ public:
     engine::Vec2 targetAnchoredPosition{0, 0};
     float canvasTargetAlpha = 0.0f;
     float currentCanvasAlphaChangeSpeed = 0.0f;
-    // Whether the screen frame above the panel has a window open; set by whoever shows the panel.
-    std::function<bool()> parentFrameHasOpenWindow;
+    // The screen frame above the panel, looked up on first use.
+    engine::WeakRef<UIFrame> ParentUiFrame;
 
     // What one frame reads from the globe.
     struct GlobeView {
@@ -48,12 +51,11 @@ public:
         bool rotating = false;
     };
 
-    void OnCreated() override;
-    void OnDestroyed() override;
+    void OnCreated() override { CreatedByEngine(); }
     void OnFrame() override;
 
-    void AddListeners();
-    void RemoveListeners();
+    void AddListeners() override;
+    void RemoveListeners() override;
     void UpdateOnThemeChangeBeganEvent(eEarthTheme theme);
     void UpdateOnGeographyEarthModeChangeBeganEvent(eGeographyEarthMode mode);
     void HideCenterScreenOverlay();
@@ -67,8 +69,14 @@ public:
     // Whether the panel shows the flag of this country.
     static bool ShowsFlagOf(const ZelCountryPlaceData* country);
 
+protected:
+    // Finds the parts under the panel's object, then adds the listeners.
+    void OnCreation() override;
+
 private:
+    bool ParentFrameHasOpenWindow();
     std::string shownFlagKey_;
+    bool frameLookedUp_ = false;
 };
 
 }  // namespace zel

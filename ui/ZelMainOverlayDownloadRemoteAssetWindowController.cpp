@@ -58,7 +58,7 @@ std::string ZelMainOverlayDownloadRemoteAssetWindowController::PendingPackLines(
     return lines;
 }
 
-void ZelMainOverlayDownloadRemoteAssetWindowController::OnCreated() {
+void ZelMainOverlayDownloadRemoteAssetWindowController::OnCreation() {
     GameObject& root = GetGameObject();
     downloadButton = ui_find::Get<Button>(root, "Panel/Buttons/DownloadButton");
     rightButton = ui_find::Get<Button>(root, "Panel/Buttons/RightButton");
@@ -66,17 +66,16 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::OnCreated() {
     downloadSizeText = ui_find::Get<TextGraphic>(root, "Panel/DownloadSizeText");
     percentageText = ui_find::Get<TextGraphic>(root, "Panel/Progress/PercentageText");
     filledImage = ui_find::Get<Image>(root, "Panel/Progress/Bar/Fill");
-    AddListeners();
+    ZelWindowController::OnCreated();
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::OnDestroyed() {
     UnregisterEventsOnSceneLeaving();
-    RemoveListeners();
+    ZelWindowController::OnDestroyed();
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::AddListeners() {
-    Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::RegisterEventsOnPreparingForStart);
-    Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::UnregisterEventsOnSceneLeaving);
+    ZelWindowController::AddListeners();
     if (rightButton) rightButton->onClick.AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnRightButtonClicked);
     if (downloadButton) downloadButton->onClick.AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnDownloadButtonClicked);
 }
@@ -84,11 +83,11 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::AddListeners() {
 void ZelMainOverlayDownloadRemoteAssetWindowController::RemoveListeners() {
     if (rightButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*rightButton);
     if (downloadButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*downloadButton);
-    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::RegisterEventsOnPreparingForStart);
-    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::UnregisterEventsOnSceneLeaving);
+    ZelWindowController::RemoveListeners();
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::RegisterEventsOnPreparingForStart() {
+    ZelWindowController::RegisterEventsOnPreparingForStart();
     if (listeningToManager_ || !ZelAddressableManager::Instance) return;
     ZelAddressableManager::Instance->downloadCompletedEvent.AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::UpdateOnDownloadCompletedEvent);
     listeningToManager_ = true;
@@ -99,9 +98,13 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::UnregisterEventsOnSceneL
     listeningToManager_ = false;
     if (ZelAddressableManager::Instance)
         ZelAddressableManager::Instance->downloadCompletedEvent.RemoveListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::UpdateOnDownloadCompletedEvent);
+    ZelWindowController::UnregisterEventsOnSceneLeaving();
 }
 
-void ZelMainOverlayDownloadRemoteAssetWindowController::WhileShowing() { ShowDownloadRemoteAssetOverlayMenu(); }
+void ZelMainOverlayDownloadRemoteAssetWindowController::WhileShowing() {
+    ZelWindowController::WhileShowing();
+    ShowDownloadRemoteAssetOverlayMenu();
+}
 
 std::int64_t ZelMainOverlayDownloadRemoteAssetWindowController::Total() const {
     return ZelAddressableManager::Instance ? ZelAddressableManager::Instance->GetTotalPendingRemoteAssetsSize() : -1;

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "ui/ZelTemplateCreation.h"
+#include "ui/ZelWindowController.h"
 
 namespace zel::engine::ui {
 class Button;
@@ -20,7 +21,7 @@ namespace zel {
 
 class ZelAddressableManager;
 
-class ZelMainOverlayDownloadRemoteAssetWindowController : public engine::Component {
+class ZelMainOverlayDownloadRemoteAssetWindowController : public ZelWindowController<>, public ZelTemplateCreation {
 public:
     static constexpr const char* kScreenId = "Main_OverlayDownloadRemoteAsset_Window";
     static constexpr const char* kMessageHeading = "有新的内容可以下载";
@@ -39,14 +40,14 @@ public:
     engine::RoutineHandle downloadPercentageUpdateRoutine;
     bool bDownloadStarted = false;
 
-    void OnCreated() override;
+    void OnCreated() override { CreatedByEngine(); }
     void OnDestroyed() override;
 
-    void AddListeners();
-    void RemoveListeners();
-    void WhileShowing();
-    void RegisterEventsOnPreparingForStart();
-    void UnregisterEventsOnSceneLeaving();
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void WhileShowing() override;
+    void RegisterEventsOnPreparingForStart() override;
+    void UnregisterEventsOnSceneLeaving() override;
 
     void ShowDownloadRemoteAssetOverlayMenu();
     void UpdateMessages();
@@ -58,6 +59,10 @@ public:
 
     // The pack list of the message for the manager's pending sizes ("" when nothing is pending).
     static std::string PendingPackLines(const ZelAddressableManager& manager);
+
+protected:
+    // Finds the parts under the window's object, then adds the listeners.
+    void OnCreation() override;
 
 private:
     engine::Routine DownloadPercentageUpdate();

@@ -16,6 +16,8 @@
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPreferenceManager.h"
 #include "frame/ZelSignals.h"
+#include "frame/ZelUtils.h"
+#include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelTabWidget.h"
 #include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIFind.h"
@@ -30,7 +32,7 @@ namespace {
 
 constexpr const char* kPagePaths[] = {"Panel/Pages/UserActivityPage", "Panel/Pages/SettingsPage", "Panel/Pages/HelpPage"};
 
-void Show(GameObject* o, bool on) {
+void SetShown(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
@@ -43,7 +45,7 @@ bool AnyChildActive(const GameObject* o) {
 
 }  // namespace
 
-void ZelMainSettingsWindowController::OnCreated() {
+void ZelMainSettingsWindowController::OnCreation() {
     GameObject& w = GetGameObject();
     closeButton = ui_find::Get<Button>(w, "Panel/Header/CloseButton");
     for (int i = 0; i < kPageCount; ++i) {
@@ -105,13 +107,12 @@ void ZelMainSettingsWindowController::OnCreated() {
     HP_WebsiteButton = ui_find::Get<Button>(w, hp + "WebsiteButton");
     HP_PrivacyButton = ui_find::Get<Button>(w, hp + "PrivacyButton");
     HP_AgreementButton = ui_find::Get<Button>(w, hp + "AgreementButton");
-    AddListeners();
+    ZelNewWindowController::OnCreated();
 }
-
-void ZelMainSettingsWindowController::OnDestroyed() { RemoveListeners(); }
 
 void ZelMainSettingsWindowController::AddListeners() {
     using W = ZelMainSettingsWindowController;
+    ZelNewWindowController::AddListeners();
     if (closeButton) closeButton->onClick.AddListener(this, &W::OnCloseClicked);
     if (tabSelectButtons[0]) tabSelectButtons[0]->onClick.AddListener(this, &W::OnTab0);
     if (tabSelectButtons[1]) tabSelectButtons[1]->onClick.AddListener(this, &W::OnTab1);
@@ -122,6 +123,8 @@ void ZelMainSettingsWindowController::AddListeners() {
     if (ST_VocalVolumeSlider) ST_VocalVolumeSlider->onValueChanged.AddListener(this, &W::OnVocalVolumeSliderValueChanged);
     if (HP_ShowTutorialButton) HP_ShowTutorialButton->onClick.AddListener(this, &W::OnShowTutorialClicked);
     if (HP_WebsiteButton) HP_WebsiteButton->onClick.AddListener(this, &W::OnWebSiteButtonClicked);
+    if (HP_PrivacyButton) HP_PrivacyButton->onClick.AddListener(this, &W::OnPrivacyButtonClicked);
+    if (HP_AgreementButton) HP_AgreementButton->onClick.AddListener(this, &W::OnAgreementButtonClicked);
     if (UA_LogInButton) UA_LogInButton->onClick.AddListener(this, &W::HandleLogIn);
     if (UA_LogOutButton) UA_LogOutButton->onClick.AddListener(this, &W::HandleLogOut);
     if (UA_DeleteAccountButton) UA_DeleteAccountButton->onClick.AddListener(this, &W::OnDeleteAccountButtonClicked);
@@ -152,36 +155,40 @@ void ZelMainSettingsWindowController::RemoveListeners() {
     Signals::Get<AchievementsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
     Signals::Get<TasksSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
     Signals::Get<RewardsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
+    ZelNewWindowController::RemoveListeners();
 }
 
 bool ZelMainSettingsWindowController::Visible() const { return GetGameObject().IsActiveInHierarchy(); }
 
-void ZelMainSettingsWindowController::OnPropertiesSet(bool openAsNew) {
-    Show(ST_DebugButtonRow, false);
-    OnPropertiesSet_AndroidExtra();
-    if (openAsNew) {
-        for (ScrollRect* s : scrollRects)
-            if (s && s->content) {
-                s->StopMovement();
-                s->content->SetAnchoredPosition({s->content->AnchoredPosition().x, 0.0f});  // its top edge
-            }
-        if (tabWidget) tabWidget->ResetToHomePage();
-    }
+void ZelMainSettingsWindowController::OnPropertiesSet() {
+    SetShown(ST_DebugButtonRow, false);
+    ZelNewWindowController::OnPropertiesSet();
     if (ST_BgmVolumeSlider) ST_BgmVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetBgmVolume());
     if (ST_SfxVolumeSlider) ST_SfxVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetSfxVolume());
     if (ST_VocalVolumeSlider) ST_VocalVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetVocalVolume());
 }
 
+void ZelMainSettingsWindowController::OpenAsNewOnPropertiesSet() {
+    for (ScrollRect* s : scrollRects)
+        if (s && s->content) {
+            s->StopMovement();
+            s->content->SetAnchoredPosition({s->content->AnchoredPosition().x, 0.0f});  // its top edge
+        }
+    if (tabWidget) tabWidget->ResetToHomePage();
+}
+
 void ZelMainSettingsWindowController::OnPropertiesSet_AndroidExtra() {
-    Show(ST_AndroidPermissionsRow, false);
-    Show(ST_PushNotAuthorizedRow, false);
+    ZelNewWindowController::OnPropertiesSet_AndroidExtra();
+    SetShown(ST_AndroidPermissionsRow, false);
+    SetShown(ST_PushNotAuthorizedRow, false);
     const bool anyPermissionRow = (ST_AndroidPermissionsRow && ST_AndroidPermissionsRow->IsActiveSelf()) ||
                                   (ST_PushNotAuthorizedRow && ST_PushNotAuthorizedRow->IsActiveSelf());
-    Show(ST_PermissionRowsRoot, anyPermissionRow);
-    Show(ST_ButtonsRowRoot, AnyChildActive(ST_ButtonsRowRoot));
+    SetShown(ST_PermissionRowsRoot, anyPermissionRow);
+    SetShown(ST_ButtonsRowRoot, AnyChildActive(ST_ButtonsRowRoot));
 }
 
 void ZelMainSettingsWindowController::WhileShowing() {
+    ZelNewWindowController::WhileShowing();
     if (HP_WebsiteButton) HP_WebsiteButton->SetEnabled(ZelMainSettingsWindowHooks::isWechatAvailable && ZelMainSettingsWindowHooks::isWechatAvailable());
     RefreshAllUserRows();
 }
@@ -228,6 +235,23 @@ void ZelMainSettingsWindowController::OnWebSiteButtonClicked() {
     if (ZelMainSettingsWindowHooks::openInBrowser) ZelMainSettingsWindowHooks::openInBrowser(address);
 }
 
+void ZelMainSettingsWindowController::OnPrivacyButtonClicked() {
+    ZelOverlayScrollMessageWindowController::Builder()
+        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
+        .SetTitle("用户隐私协议")
+        .SetMessage(ZelUtils::GetPrivacyMessage())
+        .SetUseRichTextMesh(true)
+        .DispatchSignal();
+}
+
+void ZelMainSettingsWindowController::OnAgreementButtonClicked() {
+    ZelOverlayScrollMessageWindowController::Builder()
+        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
+        .SetTitle("用户服务协议")
+        .SetMessage(ZelUtils::GetAgreementMessage())
+        .DispatchSignal();
+}
+
 void ZelMainSettingsWindowController::HandleLogIn() { Signals::Get<ShowOverlayLogInWindowSignal>().Dispatch(); }
 
 void ZelMainSettingsWindowController::OnUiLogInStarted() {
@@ -251,15 +275,15 @@ void ZelMainSettingsWindowController::RefreshAllUserRows() {
 
 // Accounts live in a later part of the app: until then every user is a guest.
 void ZelMainSettingsWindowController::UpdateUserActivityTabLogInRow() {
-    Show(UA_NotLoggedInInfoRow, true);
-    Show(UA_LogInButtonRow, true);
-    Show(UA_LoggedInRow, false);
+    SetShown(UA_NotLoggedInInfoRow, true);
+    SetShown(UA_LogInButtonRow, true);
+    SetShown(UA_LoggedInRow, false);
 }
 
 void ZelMainSettingsWindowController::UpdateUserActivityTabButtonsRow() {
-    Show(UA_LogOutRow, false);
-    Show(UA_DeleteAccountRow, false);
-    Show(UA_ButtonsRoot, AnyChildActive(UA_ButtonsRoot));
+    SetShown(UA_LogOutRow, false);
+    SetShown(UA_DeleteAccountRow, false);
+    SetShown(UA_ButtonsRoot, AnyChildActive(UA_ButtonsRoot));
 }
 
 void ZelMainSettingsWindowController::UpdateUserActivityTabActivityRows() {
@@ -270,16 +294,16 @@ void ZelMainSettingsWindowController::UpdateUserActivityTabActivityRows() {
 }
 
 void ZelMainSettingsWindowController::UpdateUserActivityTabUserScoreRow() {
-    Show(UA_RedeemButton, false);
+    SetShown(UA_RedeemButton, false);
     if (UA_PointText) UA_PointText->SetText("暂无积分");
     if (UA_LevelText) UA_LevelText->SetText("暂无等级");
-    Show(UA_ProgressRoot, false);
+    SetShown(UA_ProgressRoot, false);
 }
 
-void ZelMainSettingsWindowController::UpdateUserActivityTabTasksRow() { Show(UA_TasksListRoot, false); }
+void ZelMainSettingsWindowController::UpdateUserActivityTabTasksRow() { SetShown(UA_TasksListRoot, false); }
 
 // No achievement list exists without the user-activity manager: the row is hidden, not shown empty.
-void ZelMainSettingsWindowController::UpdateUserActivityTabBadgesRow() { Show(UA_BadgesRoot, false); }
+void ZelMainSettingsWindowController::UpdateUserActivityTabBadgesRow() { SetShown(UA_BadgesRoot, false); }
 
 void ZelMainSettingsWindowController::HandleLogOut() {
     ZelOverlayMessageWindowBuilder()

@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "frame/ZelWindowProperties.h"
+#include "ui/ZelTemplateCreation.h"
+#include "ui/ZelWindowController.h"
 
 namespace zel::engine {
 class GameObject;
@@ -42,7 +44,7 @@ struct ZelMainSettingsWindowHooks {
     }
 };
 
-class ZelMainSettingsWindowController : public engine::Component {
+class ZelMainSettingsWindowController : public ZelNewWindowController<ZelNewWindowProperties>, public ZelTemplateCreation {
 public:
     static constexpr const char* kScreenId = "Main_Settings_Window";
     static constexpr int kPageCount = 3;
@@ -88,15 +90,16 @@ public:
     engine::ui::Button* HP_PrivacyButton = nullptr;
     engine::ui::Button* HP_AgreementButton = nullptr;
 
-    void OnCreated() override;
-    void OnDestroyed() override;
+    void OnCreated() override { CreatedByEngine(); }
 
-    void AddListeners();
-    void RemoveListeners();
-    // A showing: `openAsNew` for a fresh opening (page 0, every page scrolled to its top).
-    void OnPropertiesSet(bool openAsNew);
-    void WhileShowing();
-    void OnPropertiesSet_AndroidExtra();
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void OnPropertiesSet() override;
+    void WhileShowing() override;
+    void OnPropertiesSet_AndroidExtra() override;
+    void DefaultSetUpOnPropertiesSet() override {}
+    // A fresh opening: page 0, every page scrolled to its top.
+    void OpenAsNewOnPropertiesSet() override;
 
     // The page shown (-1 before the tab widget has its width).
     int CurrentPage() const;
@@ -116,6 +119,10 @@ public:
     void HandleLogOut();
     void OnDeleteAccountButtonClicked();
 
+protected:
+    // Finds the parts under the window's object and sets up its tabs, then adds the listeners.
+    void OnCreation() override;
+
 private:
     void OnCloseClicked();
     void OnTab0();
@@ -124,6 +131,8 @@ private:
     void SelectTab(int index);
     void OnShowTutorialClicked();
     void OnWebSiteButtonClicked();
+    void OnPrivacyButtonClicked();
+    void OnAgreementButtonClicked();
     void HandleLogIn();
     void OnUiLogInStarted();
     void OnUiLogInEnded(bool success);

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelSignals.h"
 #include "ui/ZelUIImageSpriteAnimation.h"
 #include "ui/tests/ScreenTestSupport.h"
@@ -84,6 +85,9 @@ protected:
         item.clicks = &clicks;
         return item;
     }
+    // The window shown for an item, as the main UI controller opens it for a selection.
+    void Open(IZelMainHeadingPanelDataBinding& item) { window->Show(std::make_shared<ZelMainHeadingPanelProperties>(&item), false); }
+    void Open(IZelMainHeadingPanelDataBinding* item) { window->Show(std::make_shared<ZelMainHeadingPanelProperties>(item), false); }
     bool FlagShown() const { return Part(*screen, "RootButton/TitleRow/FlagImage")->IsActiveSelf(); }
     bool PlaceShown() const { return Part(*screen, "RootButton/TitleRow/PlaceImageRoot")->IsActiveSelf(); }
     void TapWindow() { zel::testing::Tap(Eng(), *screen, "RootButton"); }
@@ -98,7 +102,7 @@ protected:
 
 TEST_F(HeadingWindowTest, ACountryShowsItsTitleAndFlagWithoutScaleShiftOrAnimationAndItsButtonRunsItsAction) {
     Item china = Country("中国");
-    window->OnPropertiesSet(&china);
+    Open(china);
     EXPECT_EQ(TextOf(*screen, "RootButton/TitleRow/HeadingText"), "中国");
     EXPECT_EQ(TextOf(*screen, "RootButton/TipRow/TipText"), "点击查看详细介绍");
     EXPECT_TRUE(Part(*screen, "RootButton/TipRow/ArrowImage")->IsActiveSelf());
@@ -115,7 +119,7 @@ TEST_F(HeadingWindowTest, ACountryShowsItsTitleAndFlagWithoutScaleShiftOrAnimati
     EXPECT_EQ(clicks, 1);
     // Rebuilt for the next item, the button still runs one action per tap.
     Item japan = Country("日本");
-    window->OnPropertiesSet(&japan);
+    Open(japan);
     TapWindow();
     EXPECT_EQ(clicks, 2);
 }
@@ -128,7 +132,7 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
     animated.look.animatedMarkerIntervalSprite = pause;
     animated.look.animatedMarkerAnimationSpeed = 0.1f;
     animated.look.bottomRightImageSprite2 = badge;
-    window->OnPropertiesSet(&animated);
+    Open(animated);
     EXPECT_TRUE(PlaceShown());
     EXPECT_FALSE(FlagShown());
     EXPECT_TRUE(window->placeImageAnimation->IsEnabled());
@@ -142,7 +146,7 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
 
     Item stillOnly = Place();
     stillOnly.look.stillMarkerSprite = still;
-    window->OnPropertiesSet(&stillOnly);
+    Open(stillOnly);
     EXPECT_FALSE(window->placeImageAnimation->IsEnabled()) << "no frames: the still picture, not animated";
     EXPECT_EQ(window->placeImage->GetSprite(), still);
     EXPECT_FALSE(Part(*screen, "RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
@@ -150,7 +154,7 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
     // Nothing to show: the slots stay as the previous item left them.
     Item bare = Place();
     bare.look.titleText = "无图";
-    window->OnPropertiesSet(&bare);
+    Open(bare);
     EXPECT_TRUE(PlaceShown());
     EXPECT_EQ(window->placeImage->GetSprite(), still);
     EXPECT_EQ(TextOf(*screen, "RootButton/TitleRow/HeadingText"), "无图");
@@ -163,7 +167,7 @@ TEST_F(HeadingWindowTest, ThePlacePictureIsScaledShiftedAndMirroredAndAZeroShift
     shifted.look.headingWindowOffsetY = 20.0f;
     shifted.look.headingWindowScale = 1.5f;
     shifted.look.spriteFlipX = true;
-    window->OnPropertiesSet(&shifted);
+    Open(shifted);
     const Vec2 sizeBefore = window->placeImageRT->GetRect().Size();
     Frame();
     EXPECT_EQ(window->placeImageRT->OffsetMin(), Vec2(10, -20)) << "10 right, 20 down";
@@ -174,7 +178,7 @@ TEST_F(HeadingWindowTest, ThePlacePictureIsScaledShiftedAndMirroredAndAZeroShift
 
     Item plain = Place();
     plain.look.stillMarkerSprite = MakeSprite("still");
-    window->OnPropertiesSet(&plain);
+    Open(plain);
     EXPECT_EQ(window->placeImageRT->OffsetMin(), Vec2(0, 0));
     EXPECT_EQ(window->placeImageRT->OffsetMax(), Vec2(0, 0));
     EXPECT_EQ(window->placeImage->GetGameObject().GetTransform().LocalRotation(), Quat(1, 0, 0, 0));
@@ -183,23 +187,23 @@ TEST_F(HeadingWindowTest, ThePlacePictureIsScaledShiftedAndMirroredAndAZeroShift
 TEST_F(HeadingWindowTest, APictureByKeyAppearsWhenLoadedAndAFailedOrOutdatedLoadLeavesItAlone) {
     Item byKey = Place();
     byKey.look.markerSpriteReference = "pic_a";
-    window->OnPropertiesSet(&byKey);
+    Open(byKey);
     EXPECT_EQ(window->placeImage->GetColor().a, 0.0f) << "transparent until the picture is there";
     ASSERT_TRUE(FramesUntil([&] { return window->placeImage->GetColor().a == 1.0f; }));
     ASSERT_TRUE(window->placeImage->GetSprite());
 
     Item broken = Place();
     broken.look.markerSpriteReference = "pic_damaged";
-    window->OnPropertiesSet(&broken);
+    Open(broken);
     Frame(10);
     EXPECT_EQ(window->placeImage->GetColor().a, 0.0f) << "a failed load keeps the picture transparent";
 
     // A load still on its way when the next item opens the window is dropped.
     Item slow = Place();
     slow.look.markerSpriteReference = "pic_b";
-    window->OnPropertiesSet(&slow);
+    Open(slow);
     Item china = Country("中国");
-    window->OnPropertiesSet(&china);
+    Open(china);
     Frame(10);
     EXPECT_EQ(window->placeImage->GetColor().a, 0.0f);
     EXPECT_TRUE(FlagShown());
@@ -208,7 +212,7 @@ TEST_F(HeadingWindowTest, APictureByKeyAppearsWhenLoadedAndAFailedOrOutdatedLoad
 
 TEST_F(HeadingWindowTest, ADragOrPinchOverTheWindowDoesNotPressItAndATapAfterItDoes) {
     Item china = Country("中国");
-    window->OnPropertiesSet(&china);
+    Open(china);
     Signals::Get<EarthInteractionSingleTouchMovedSignal>().Dispatch();
     TapWindow();
     EXPECT_EQ(clicks, 0);
@@ -226,12 +230,12 @@ TEST_F(HeadingWindowTest, ADragOrPinchOverTheWindowDoesNotPressItAndATapAfterItD
 TEST_F(HeadingWindowTest, NoActionOrAGoneMarkerMakesTheButtonDoNothingAndShowingIsAnnounced) {
     Item silent = Country("中国");
     silent.hasAction = false;
-    window->OnPropertiesSet(&silent);
+    Open(silent);
     TapWindow();
     EXPECT_EQ(clicks, 0);
 
     auto* marker = Objects::Create("Marker")->AddComponent<MarkerItem>();
-    window->OnPropertiesSet(marker);
+    Open(marker);
     TapWindow();
     EXPECT_EQ(marker->clicks, 1);
     Objects::Destroy(&marker->GetGameObject());
@@ -249,9 +253,12 @@ TEST_F(HeadingWindowTest, NoActionOrAGoneMarkerMakesTheButtonDoNothingAndShowing
 
 TEST_F(HeadingWindowTest, ThePhoneLayoutFixRunsOnceAndNeverOnAPad) {
     const int top = window->rootVLG->Padding().top;
-    window->OnPropertiesSet_AndroidExtra(true);
+    ZelDeviceFacts::isPad = [] { return true; };
+    window->OnPropertiesSet_AndroidExtra();
     EXPECT_EQ(window->rootVLG->Padding().top, top);
-    window->OnPropertiesSet_AndroidExtra(false);
-    window->OnPropertiesSet_AndroidExtra(false);
+    ZelDeviceFacts::isPad = [] { return false; };
+    window->OnPropertiesSet_AndroidExtra();
+    window->OnPropertiesSet_AndroidExtra();
+    ZelDeviceFacts::isPad = nullptr;
     EXPECT_EQ(window->rootVLG->Padding().top, top + window->PosYAndroidOffset);
 }

@@ -24,7 +24,7 @@ struct Journal {
     bool measured = false;
     std::vector<std::string> closeRequests;
     std::vector<bool> ends;
-    GameObject* screen = nullptr;
+    Window* window = nullptr;
     void OnStarted() { ++started; }
     void OnConfirmed() { ++confirmed; }
     void OnMeasured() { measured = true; }
@@ -32,7 +32,7 @@ struct Journal {
     // The screen frame's part: a close request hides the window.
     void OnClose(const std::string& id) {
         closeRequests.push_back(id);
-        if (screen) screen->SetActive(false);
+        if (window) window->Hide(false);
     }
 };
 
@@ -65,7 +65,7 @@ protected:
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_OverlayDownloadRemoteAsset_Window", &canvas->GetTransform());
         ASSERT_TRUE(screen);
         window = screen->AddComponent<Window>();
-        journal.screen = screen;
+        journal.window = window;
         Signals::Get<DownloadRemoteAssetStartedSignal>().AddListener(&journal, &Journal::OnStarted);
         Signals::Get<DownloadRemoteAssetWindowConfirmDownloadedButtonClickedSignal>().AddListener(&journal, &Journal::OnConfirmed);
         Signals::Get<RequestCloseWindowSignal>().AddListener(&journal, &Journal::OnClose);
@@ -76,10 +76,7 @@ protected:
         Signals::Get<GameSceneHasStarted>().Dispatch();
         ASSERT_TRUE(FramesUntil([&] { return journal.measured; }));
     }
-    void Open() {
-        screen->SetActive(true);
-        window->WhileShowing();
-    }
+    void Open() { window->Show(nullptr, false); }
     void Tap(const std::string& path) { zel::testing::Tap(Eng(), *screen, "Panel/" + path); }
     bool DownloadOffered() const { return Part(*screen, "Panel/Buttons/DownloadButton")->IsActiveSelf(); }
     std::string RightCaption() const { return TextOf(*screen, "Panel/Buttons/RightButton/Label"); }

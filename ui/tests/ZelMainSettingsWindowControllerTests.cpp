@@ -7,6 +7,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
+#include "frame/ZelUtils.h"
+#include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/tests/ScreenTestSupport.h"
 
 using namespace zel;
@@ -20,6 +22,8 @@ namespace {
 // Dialogs and requests the window sends.
 struct Journal {
     std::vector<ZelOverlayMessageWindowProperties> dialogs;
+    std::vector<ZelOverlayScrollMessageWindowProperties> documents;
+    void OnDocument(ZelOverlayScrollMessageWindowProperties& p) { documents.push_back(p); }
     int closeAll = 0, logOuts = 0, deletions = 0, logInWindows = 0, tutorials = 0;
     void OnDialog(ZelOverlayMessageWindowProperties& p) { dialogs.push_back(p); }
     void OnCloseAll(bool) { ++closeAll; }
@@ -41,6 +45,7 @@ protected:
         ASSERT_TRUE(screen);
         window = screen->AddComponent<SettingsWindow>();
         Signals::Get<ShowOverlayMessageWindowSignal>().AddListener(&journal, &Journal::OnDialog);
+        Signals::Get<ShowOverlayScrollMessageWindowSignal>().AddListener(&journal, &Journal::OnDocument);
         Signals::Get<RequestCloseAllWindowsSignal>().AddListener(&journal, &Journal::OnCloseAll);
         Signals::Get<RequestLogOutSignal>().AddListener(&journal, &Journal::OnLogOut);
         Signals::Get<RequestDeleteAccountSignal>().AddListener(&journal, &Journal::OnDelete);
@@ -52,10 +57,9 @@ protected:
         Screen::Reset();
         SoundTest::TearDown();
     }
+    // A fresh opening has a new record; a return from another window shows the kept one again.
     void Open(bool fresh = true) {
-        screen->SetActive(true);
-        window->OnPropertiesSet(fresh);
-        window->WhileShowing();
+        window->Show(fresh ? std::make_shared<ZelNewWindowProperties>() : nullptr, false);
         Frames(2);
     }
     void Tap(const std::string& path) { zel::testing::Tap(Eng(), *screen, path); }
@@ -106,6 +110,17 @@ TEST_F(SettingsWindowTest, TabsSwitchPagesAndAFreshOpeningReturnsToTheFirstPageA
     EXPECT_FALSE(PageShown(1));
     Tap("Panel/Pages/HelpPage/Viewport/Content/ShowTutorialButton");
     EXPECT_EQ(journal.tutorials, 1);
+    // The two agreements open in the scrolling dialog, the privacy text as rich text.
+    Tap("Panel/Pages/HelpPage/Viewport/Content/PrivacyButton");
+    Tap("Panel/Pages/HelpPage/Viewport/Content/AgreementButton");
+    ASSERT_EQ(journal.documents.size(), 2u);
+    EXPECT_EQ(journal.documents[0].title, "用户隐私协议");
+    EXPECT_EQ(journal.documents[0].message, ZelUtils::GetPrivacyMessage());
+    EXPECT_TRUE(journal.documents[0].useRichTextMesh);
+    EXPECT_EQ(journal.documents[1].title, "用户服务协议");
+    EXPECT_EQ(journal.documents[1].message, ZelUtils::GetAgreementMessage());
+    EXPECT_FALSE(journal.documents[1].useRichTextMesh);
+    EXPECT_EQ(journal.documents[1].style, ZelOverlayMessageWindowProperties::OneButton);
 
     // Coming back from another window keeps the page; a fresh opening starts over.
     Open(false);
@@ -175,7 +190,7 @@ TEST_F(SettingsWindowTest, AnAccountIsDeletedOnlyAfterBothConfirmationsAndLogout
     EXPECT_EQ(first.message, "注销账户会删除您的信息，及所有趣味答题相关的记录。您确定要这么做吗？");
     EXPECT_EQ(first.leftButtonText, "删除账户");
     EXPECT_EQ(first.rightButtonText, "取消");
-    EXPECT_TRUE(first.leftButtonCloseSelfThenOpen);
+    EXPECT_TRUE(first.bLeftCloseSelfThenOpen);
     EXPECT_FALSE(first.rightButtonAction) << "cancelling the first step does nothing";
     EXPECT_EQ(journal.deletions, 0);
 
@@ -192,7 +207,7 @@ TEST_F(SettingsWindowTest, AnAccountIsDeletedOnlyAfterBothConfirmationsAndLogout
     window->HandleLogOut();
     ASSERT_EQ(journal.dialogs.size(), 3u);
     EXPECT_EQ(journal.dialogs[2].message, "退出登录将无法参与成就系统和趣味答题排名。\n确认退出登录吗？");
-    EXPECT_EQ(journal.dialogs[2].anchor, TextAnchor::MiddleLeft);
+    EXPECT_EQ(journal.dialogs[2].textAnchorStyle, TextAnchor::MiddleLeft);
     EXPECT_EQ(journal.logOuts, 0);
     journal.dialogs[2].leftButtonAction();
     EXPECT_EQ(journal.logOuts, 1);
