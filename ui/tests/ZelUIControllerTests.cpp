@@ -11,6 +11,7 @@
 #include "ui/ZelCommonPanelProperties.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelScreenIds.h"
+#include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIController.h"
 #include "ui/tests/FrameTestSupport.h"
 
@@ -232,7 +233,7 @@ TEST_F(UIControllerTest, TheScrollDialogShowsPlainOrRichTextAndStartsAtTheTopWhe
     EXPECT_FALSE(d->messageText->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(d->messageRichTextMesh->GetGameObject().IsActiveSelf());
     EXPECT_EQ(d->messageRichTextMesh->GetText(), "<b>隐私</b>");
-    EXPECT_EQ(d->messageRichTextMesh->Alignment(), ui::RichTextAlignment::Middle | ui::RichTextAlignment::Center);
+    EXPECT_EQ(d->messageRichTextMesh->Alignment(), TextAnchorExtensions::ToRichTextAlignment(TextAnchor::MiddleCenter));
     EXPECT_TRUE(d->Properties() && !d->Properties()->OpenAsNew) << "taken by the fresh opening";
 }
 
