@@ -6,7 +6,7 @@
 #include "ui/ZelMainOverlayCenterScreenHudPanelController.h"
 #include "ui/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 #include "ui/ZelMainSettingsWindowController.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelFrameTemplateComponents.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;

@@ -1,17 +1,15 @@
 #include "ui/ZelUIExtensions.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/assets/Sprite.h"
-#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
-#include "engine/scene/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "sdk/CvnUiExtensions.h"
 #include "ui/ZelClickSoundComponents.h"
 
 using namespace zel::engine;
@@ -57,9 +55,7 @@ Vec2 CanvasExtensions::SizeToParent(Image& image, float padding, bool fillParent
 }
 
 void GraphicExtensions::CrossFadeAlphaFixed(Graphic& graphic, float alpha, float duration, bool ignoreTimeScale) {
-    graphic.SetAlpha(1.0f);
-    graphic.CrossFadeAlpha(0.0f, 0.0f, true);
-    graphic.CrossFadeAlpha(alpha, duration, ignoreTimeScale);
+    Corvana::UI::GraphicExtensions::CrossFadeAlphaFixed(graphic, alpha, duration, ignoreTimeScale);
 }
 
 void ButtonExtensions::RemoveAllListenersExceptClickSound(Button& button) {
@@ -78,52 +74,12 @@ void ToggleExtensions::RemoveAllListenersExceptClickSound(Toggle& toggle) {
         toggle.onValueChanged.RemoveAllListeners();
 }
 
-int TextAnchorExtensions::ToRichTextAlignment(TextAnchor anchor) {
-    namespace A = RichTextAlignment;
-    switch (anchor) {
-        case TextAnchor::UpperLeft: return A::Top | A::Left;
-        case TextAnchor::UpperCenter: return A::Top | A::Justified;
-        case TextAnchor::UpperRight: return A::Top | A::Right;
-        case TextAnchor::MiddleLeft: return A::Midline | A::Left;
-        case TextAnchor::MiddleCenter: return A::Midline | A::Justified;
-        case TextAnchor::MiddleRight: return A::Midline | A::Right;
-        case TextAnchor::LowerLeft: return A::Bottom | A::Left;
-        case TextAnchor::LowerCenter: return A::Bottom | A::Justified;
-        case TextAnchor::LowerRight: return A::Bottom | A::Right;
-    }
-    return A::Middle | A::Justified;
-}
+int TextAnchorExtensions::ToRichTextAlignment(TextAnchor anchor) { return Corvana::UI::TextAnchorExtensions::ToRichTextAlignment(anchor); }
 
 std::shared_ptr<Texture> Texture2DExtensions::AlphaBlend(const Texture& bottom, const Texture& top) {
-    if (bottom.Width() != top.Width() || bottom.Height() != top.Height())
-        throw std::invalid_argument("AlphaBlend only works with two equal sized images");
-    const std::vector<Color> below = bottom.GetPixels();
-    std::vector<Color> pixels = top.GetPixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const Color t = pixels[i];
-        const Color b = below[i];
-        const float a = t.a + b.a * (1.0f - t.a);
-        if (a <= 0.0f) {
-            pixels[i] = {0, 0, 0, 0};
-            continue;
-        }
-        const float wb = b.a * (1.0f - t.a);
-        pixels[i] = {(t.r * t.a + b.r * wb) / a, (t.g * t.a + b.g * wb) / a, (t.b * t.a + b.b * wb) / a, a};
-    }
-    auto result = std::make_shared<Texture>(top.Width(), top.Height());
-    result->SetPixels(pixels);
-    result->Apply();
-    return result;
+    return Corvana::UI::Texture2DExtensions::AlphaBlend(bottom, top);
 }
 
-Rect RichTextExtensions::GetScreenSpaceRect(const RichText& label) {
-    const Camera* camera = Camera::Main();
-    const RectTransform* rect = label.GetRectTransform();
-    if (!camera || !rect) return {};
-    const auto corners = rect->GetWorldCorners();
-    const Vec3 lowerLeft = camera->WorldToScreenPoint(corners[0]);
-    const Vec3 upperRight = camera->WorldToScreenPoint(corners[2]);
-    return {lowerLeft.x, lowerLeft.y, upperRight.x - lowerLeft.x, upperRight.y - lowerLeft.y};
-}
+Rect RichTextExtensions::GetScreenSpaceRect(const RichText& label) { return Corvana::UI::RichTextExtensions::GetScreenSpaceRect(label); }
 
 }  // namespace zel

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Signal.h"
+#include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "frame/ZelSignals.h"
 #include "ui/tests/FrameTestSupport.h"
 
@@ -241,6 +244,28 @@ TEST_F(WindowFrame, InputIsOffFromTheStartOfATransitionUntilTheLastOneEnds) {
     EXPECT_FALSE(caster->IsEnabled());
     Step(30, 0.05f);
     EXPECT_TRUE(caster->IsEnabled());
+}
+
+TEST_F(WindowFrame, AButtonOfAWindowTakesATapOnceItsTransitionIsOver) {
+    auto* a = MakeWindow(*frame, "A", {.fade = true});
+    a->GetGameObject().GetComponent<ui::RectTransform>()->Stretch();
+    GameObject* o = Objects::Create("Button", &a->GetTransform());
+    auto* rect = o->AddComponent<ui::RectTransform>();
+    rect->SetSizeDelta({200, 100});
+    o->AddComponent<ui::Image>();
+    auto* button = o->AddComponent<ui::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    frame->OpenWindow("A");
+    Step(30, 0.05f);
+    const Vec2 at = rect->GetScreenRect().Center();
+    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        FrameInput in;
+        in.touches.push_back({0, at, {0, 0}, phase, 1});
+        Input::Inject(in);
+        Step();
+    }
+    EXPECT_EQ(clicks, 1) << "the caster switched off during the transition takes input again";
 }
 
 TEST_F(WindowFrame, TheFadeOfADialogShowsIn025SecondsAndHidesIn015) {
