@@ -66,6 +66,7 @@
 #include "ui/ZelTitleUIController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelFrameTemplateComponents.h"
+#include "ui/ZelGlobeScreenTemplates.h"
 #include "ui/ZelUITemplateComponents.h"
 
 using namespace zel::engine;
@@ -602,6 +603,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
     RegisterZelUIComponents(engine::ui::UITemplateLibrary::Get());
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterGlobeScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
