@@ -17,13 +17,27 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITemplates.h"
+#include "ui/ZelFrameTemplateComponents.h"
+#include "ui/ZelGlobeScreenTemplates.h"
+#include "ui/ZelUITemplateComponents.h"
 
 namespace zel::testing {
 
+// The sample screens with every UI component known, as the app loads them.
 inline void LoadScreenTemplates() {
     auto& library = engine::ui::UITemplateLibrary::Get();
     library.Clear();
+    RegisterZelUIComponents(library);
+    RegisterFrameTemplateComponents(library);
+    RegisterGlobeScreenTemplateComponents(library);
     ASSERT_GT(library.LoadFolder(std::filesystem::path(ZEL_SOURCE_DIR) / "data/ui"), 0);
+}
+
+// The controller the screen's template made (or, for a template without one, a new one).
+template <class C>
+C* ControllerOf(engine::GameObject& screen) {
+    if (C* made = screen.GetComponent<C>()) return made;
+    return screen.AddComponent<C>();
 }
 
 // The canvas the screens are built under (call with a running engine).

@@ -62,7 +62,7 @@ protected:
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_Heading_Window", &canvas->GetTransform());
         ASSERT_TRUE(screen);
-        window = screen->AddComponent<Heading>();
+        window = zel::testing::ControllerOf<Heading>(*screen);
     }
     void TearDown() override {
         Screen::Reset();

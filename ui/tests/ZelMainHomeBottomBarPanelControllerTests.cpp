@@ -42,7 +42,7 @@ protected:
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_Home_BottomBar_Panel", &canvas->GetTransform());
         ASSERT_TRUE(screen);
-        bar = screen->AddComponent<BottomBar>();
+        bar = zel::testing::ControllerOf<BottomBar>(*screen);
         Signals::Get<ShowOverlayMessageWindowSignal>().AddListener(&heard, &Heard::OnDialog);
         Signals::Get<ShowToastMessagePanelSignal>().AddListener(&heard, &Heard::OnToast);
         Signals::Get<AchievementViewAllItemsJustViewedSignal>().AddListener(&heard, &Heard::OnAchievement);

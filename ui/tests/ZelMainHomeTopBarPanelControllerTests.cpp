@@ -43,7 +43,7 @@ protected:
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_Home_TopBar_Panel", &canvas->GetTransform());
         ASSERT_TRUE(screen);
-        bar = screen->AddComponent<TopBar>();
+        bar = zel::testing::ControllerOf<TopBar>(*screen);
         bar->downloadStartSprite = std::make_shared<Sprite>(std::make_shared<Texture>(2, 2));
         bar->downloadCompleteSprite = std::make_shared<Sprite>(std::make_shared<Texture>(2, 2));
         Signals::Get<GameSceneIsPreparingForStart>().Dispatch();

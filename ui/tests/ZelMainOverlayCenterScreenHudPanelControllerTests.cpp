@@ -36,7 +36,7 @@ protected:
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_OverlayCenterScreenHudPanel", &canvas->GetTransform());
         ASSERT_TRUE(screen);
-        hud = screen->AddComponent<Hud>();
+        hud = zel::testing::ControllerOf<Hud>(*screen);
         group = screen->GetComponent<ui::CanvasGroup>();
         ASSERT_TRUE(group);
         marker = Objects::Create("ChinaMarker");

@@ -64,7 +64,7 @@ protected:
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_OverlayDownloadRemoteAsset_Window", &canvas->GetTransform());
         ASSERT_TRUE(screen);
-        window = screen->AddComponent<Window>();
+        window = zel::testing::ControllerOf<Window>(*screen);
         journal.window = window;
         Signals::Get<DownloadRemoteAssetStartedSignal>().AddListener(&journal, &Journal::OnStarted);
         Signals::Get<DownloadRemoteAssetWindowConfirmDownloadedButtonClickedSignal>().AddListener(&journal, &Journal::OnConfirmed);

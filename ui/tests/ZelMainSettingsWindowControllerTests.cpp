@@ -43,7 +43,7 @@ protected:
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_Settings_Window", &canvas->GetTransform());
         ASSERT_TRUE(screen);
-        window = screen->AddComponent<SettingsWindow>();
+        window = zel::testing::ControllerOf<SettingsWindow>(*screen);
         Signals::Get<ShowOverlayMessageWindowSignal>().AddListener(&journal, &Journal::OnDialog);
         Signals::Get<ShowOverlayScrollMessageWindowSignal>().AddListener(&journal, &Journal::OnDocument);
         Signals::Get<RequestCloseAllWindowsSignal>().AddListener(&journal, &Journal::OnCloseAll);
