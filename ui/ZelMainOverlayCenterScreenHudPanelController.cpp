@@ -18,6 +18,7 @@
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "ui/UIFrame.h"
+#include "ui/ZelContentPictures.h"
 #include "ui/ZelUIFind.h"
 
 using namespace zel::engine;
@@ -122,12 +123,12 @@ void ZelMainOverlayCenterScreenHudPanelController::Step(const GlobeView& view, f
             if (ShowsFlagOf(view.country)) {
                 flagImage->SetColor({1, 1, 1, 1});
                 const std::string& key = view.country->ItemMenuThumbnail.key;
-                if (key != shownFlagKey_ && ZelAddressableManager::Instance) {
+                if (key != shownFlagKey_) {
                     shownFlagKey_ = key;
-                    WeakRef<Image> image(flagImage);
-                    ZelAddressableManager::Instance->LoadSpriteAsset(key, [image, key, this](const AssetHandle<Sprite>& handle) {
+                    WeakRef<ZelMainOverlayCenterScreenHudPanelController> self(this);
+                    ZelContentPictures::Load(key, [self, key](std::shared_ptr<Sprite> sprite) {
                         // A later country may have been asked for meanwhile.
-                        if (image && key == shownFlagKey_) image->SetSprite(handle.Result());
+                        if (auto* hud = self.Get(); hud && hud->flagImage && key == hud->shownFlagKey_) hud->flagImage->SetSprite(std::move(sprite));
                     });
                 }
             } else {

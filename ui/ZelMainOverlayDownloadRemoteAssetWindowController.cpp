@@ -29,11 +29,11 @@ struct Pack {
 
 // The packs of the list, in the order they are shown.
 const Pack kPacks[] = {
-    {"知识包", "（动物、建筑与名胜的图片和讲解）", {ZelAddressableManager::kRemoteAssetLabel_knowledgePlacesAssets}},
+    {"知识包", "（动物与名胜的图片、讲解）", {ZelAddressableManager::kRemoteAssetLabel_knowledgePlacesAssets}},
     {"地理包", "（地貌地图与地理名胜）",
      {ZelAddressableManager::kRemoteAssetLabel_geoMapMaterials, ZelAddressableManager::kRemoteAssetLabel_geoPlacesAssets}},
-    {"历史包", "（历史地点的图片和讲解）", {ZelAddressableManager::kRemoteAssetLabel_historicalPlaceItemAssets}},
-    {"恐龙包", "（恐龙、远古地图与远古事件）",
+    {"历史包", "（历史地点的图片、讲解）", {ZelAddressableManager::kRemoteAssetLabel_historicalPlaceItemAssets}},
+    {"恐龙包", "（恐龙与远古地图、事件）",
      {ZelAddressableManager::kRemoteAssetLabel_dinosaurPlaceItemAssets, ZelAddressableManager::kRemoteAssetLabel_dinosaurMapMaterials,
       ZelAddressableManager::kRemoteAssetLabel_primordialMapEventAssets}},
 };

@@ -104,7 +104,7 @@ TEST_F(DownloadWindowTest, ListsOnlyThePacksWithPendingContentInOrderWithTheTota
     LocalHttpServer server(host.Path());
     StartScene(server.Address());
     Open();
-    EXPECT_EQ(Message(), "有新的内容可以下载：\n • 知识包（动物、建筑与名胜的图片和讲解）\n • 历史包（历史地点的图片和讲解）");
+    EXPECT_EQ(Message(), "有新的内容可以下载：\n • 知识包（动物与名胜的图片、讲解）\n • 历史包（历史地点的图片、讲解）");
     const std::int64_t total = PackSize("knowledge") + PackSize("history");
     EXPECT_EQ(manager->GetTotalPendingRemoteAssetsSize(), total);
     EXPECT_EQ(SizeLine(), "下载大小：" + Corvana::longExtensions::GetHumanReadableStorageSize(total));
@@ -145,7 +145,7 @@ TEST_F(DownloadWindowTest, ACompleteDownloadShowsItsProgressAndTheEndAndConfirmi
     EXPECT_FALSE(window->downloadPercentageUpdateRoutine.IsRunning());
     EXPECT_EQ(Percent(), "100%");
     EXPECT_FLOAT_EQ(Fill(), 1.0f);
-    EXPECT_EQ(Message(), "以下内容已经下载：\n • 知识包（动物、建筑与名胜的图片和讲解）\n • 历史包（历史地点的图片和讲解）")
+    EXPECT_EQ(Message(), "以下内容已经下载：\n • 知识包（动物与名胜的图片、讲解）\n • 历史包（历史地点的图片、讲解）")
         << "the pack lines stay under the new heading";
     EXPECT_EQ(SizeLine(), "下载完成");
     EXPECT_FALSE(DownloadOffered());

@@ -1,0 +1,183 @@
+// The globe scene's screens drawn over the globe at 1280 x 720: the home bars, the heading window
+// of a selected country, the settings window and the download window.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "AppFixture.h"
+#include "app/ZelAppScenes.h"
+#include "content/ZelAddressableManager.h"
+#include "content/ZelCountryPlaceData.h"
+#include "content/ZelPersistentDataManager.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderHost.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "ui/UIFrame.h"
+#include "ui/ZelContentPictures.h"
+#include "ui/ZelMainHeadingWindowController.h"
+#include "ui/ZelMainHomeTopBarPanelController.h"
+#include "ui/ZelMainOverlayDownloadRemoteAssetWindowController.h"
+#include "ui/ZelMainSettingsWindowController.h"
+
+using namespace zel;
+using namespace zel::engine;
+
+namespace {
+
+// A country marker as the heading window sees it.
+struct CountryItem : IZelMainHeadingPanelDataBinding {
+    HeadingPanelUiParameters look;
+    int* clicks = nullptr;
+    HeadingPanelUiParameters ShowInHeadingPanelUiParameters() const override { return look; }
+    std::function<void()> HeadingPanelRootButtonClickAction() const override {
+        int* c = clicks;
+        return [c] { ++*c; };
+    }
+};
+
+class AppGlobeScreens : public zel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        std::string error;
+        StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
+        ASSERT_TRUE(host) << error;
+        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+        for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        ASSERT_TRUE(Started());
+        engine->StepFrames(30, 1.0f / 60.0f);
+        frame = FindRootFrame();
+        ASSERT_TRUE(frame);
+    }
+    void TearDown() override {
+        host.reset();
+        StopApp();
+    }
+    static bool Started() {
+        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
+    }
+    static UIFrame* FindRootFrame() {
+        for (UIFrame* f : Engine::Get().FindAll<UIFrame>(true))
+            if (f->IsScreenRegistered("Phone_Main_Settings_Window")) return f;
+        return nullptr;
+    }
+    void Shot(const char* name) {
+        engine->StepFrames(30, 1.0f / 60.0f);
+        host->Render();
+        picture = host->CaptureFrame();
+        ASSERT_TRUE(picture);
+        if (const char* out = std::getenv("ZEL_SCREENSHOT_DIR")) WritePng(std::filesystem::path(out) / name, kWidth, kHeight, picture->Rgba());
+    }
+    // Red, green and blue of a pixel, from the bottom-left.
+    std::array<int, 3> At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        return {picture->Rgba()[i], picture->Rgba()[i + 1], picture->Rgba()[i + 2]};
+    }
+    // Pixels of a box (from the bottom-left) darker or lighter than a sum of red, green and blue.
+    int Count(int x0, int y0, int x1, int y1, bool dark) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto p = At(x, y);
+                const int sum = p[0] + p[1] + p[2];
+                if (dark ? sum < 360 : sum > 600) ++n;
+            }
+        return n;
+    }
+    // Dark glyphs on a light ground: most of the box is light and some of it is ink.
+    void ExpectReadable(int x0, int y0, int x1, int y1, int minInk, const char* what) const {
+        const int area = (x1 - x0) * (y1 - y0);
+        EXPECT_GT(Count(x0, y0, x1, y1, false), area / 2) << what << ": a light ground";
+        EXPECT_GT(Count(x0, y0, x1, y1, true), minInk) << what << ": its glyphs";
+    }
+    template <class C>
+    static C* Screen(UIFrame& f, const std::string& id) {
+        (void)f;
+        for (C* c : Engine::Get().FindAll<C>(true))
+            if (c->ScreenId() == id) return c;
+        return nullptr;
+    }
+
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+    std::shared_ptr<RenderHost> host;
+    std::shared_ptr<Texture> picture;
+    UIFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AppGlobeScreens, TheHomeBarsFrameTheGlobe) {
+    frame->ShowPanel("Phone_Main_Home_TopBar_Panel", false);
+    frame->ShowPanel("Phone_Main_Home_BottomBar_Panel", false);
+    auto* bar = Screen<ZelMainHomeTopBarPanelController>(*frame, "Phone_Main_Home_TopBar_Panel");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->changeThemeButtonOutterText->GetText(), "知识");
+    Shot("home-screen.png");
+    // The theme button's blue at the upper left, the mini-game button's yellow at the lower right.
+    const auto theme = At(60, kHeight - 70);
+    EXPECT_GT(theme[2], theme[0] + 60) << "blue";
+    const auto game = At(1203, 120);
+    EXPECT_GT(game[0], game[2] + 80) << "yellow";
+}
+
+TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {
+    ASSERT_TRUE(ZelPersistentDataManager::Instance);
+    ZelCountryPlaceData* china = ZelPersistentDataManager::Instance->GetCountryByEnglishName("China");
+    ASSERT_TRUE(china);
+    CountryItem item;
+    int clicks = 0;
+    item.clicks = &clicks;
+    item.look.titleText = china->NameCN;
+    bool loaded = false;
+    ZelContentPictures::Load(china->ItemMenuThumbnail.key, [&](std::shared_ptr<Sprite> flag) {
+        item.look.stillMarkerSprite = std::move(flag);
+        loaded = true;
+    });
+    for (int i = 0; i < 600 && !loaded; ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(item.look.stillMarkerSprite) << china->ItemMenuThumbnail.key;
+
+    frame->ShowPanel("Phone_Main_Home_TopBar_Panel", false);
+    frame->OpenWindow("Phone_Main_Heading_Window", std::make_shared<ZelMainHeadingPanelProperties>(&item), false);
+    auto* heading = Screen<ZelMainHeadingWindowController>(*frame, "Phone_Main_Heading_Window");
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->headingText->GetText(), "中国");
+    auto* bar = Screen<ZelMainHomeTopBarPanelController>(*frame, "Phone_Main_Home_TopBar_Panel");
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->changeThemeButton->IsInteractable()) << "locked while the heading window shows";
+    Shot("heading-window-china.png");
+    // The light window under the top bar with the title's dark glyphs.
+    ExpectReadable(560, kHeight - 240, 870, kHeight - 150, 200, "the country's name");
+
+    frame->CloseWindow("Phone_Main_Heading_Window", false);
+    engine->StepFrames(2, 1.0f / 60.0f);
+    EXPECT_TRUE(bar->changeThemeButton->IsInteractable());
+}
+
+TEST_F(AppGlobeScreens, TheSettingsAndDownloadWindowsAreReadableOverTheGlobe) {
+    frame->OpenWindow("Phone_Main_Settings_Window", std::make_shared<ZelNewWindowProperties>(), false);
+    auto* settings = Screen<ZelMainSettingsWindowController>(*frame, "Phone_Main_Settings_Window");
+    ASSERT_TRUE(settings);
+    Shot("settings-window.png");
+    EXPECT_EQ(settings->CurrentPage(), 0);
+    ExpectReadable(140, 200, 1140, 560, 2000, "the activity page");
+    frame->CloseAllWindows(false);
+
+    frame->OpenWindow("Phone_Main_OverlayDownloadRemoteAsset_Window", false);
+    auto* download = Screen<ZelMainOverlayDownloadRemoteAssetWindowController>(*frame, "Phone_Main_OverlayDownloadRemoteAsset_Window");
+    ASSERT_TRUE(download);
+    Shot("download-window.png");
+    EXPECT_FALSE(download->messageText->GetText().empty());
+    ExpectReadable(320, 250, 960, 540, 1000, "the pack list and the size line");
+}
