@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "content/ZelContentEnums.h"
 #include "frame/ZelSharedEnums.h"
 
 namespace zel {
@@ -32,14 +33,9 @@ enum class eIndividualSurfaceItemThemeDrawCondition : int {
     PrimordialEarth = 16,
 };
 
-enum class eIndividualSurfaceItemGeographyEarthModeDrawCondition : int {
-    UseMasterSetting = 1,
-    PoliticalMapMode = 2,
-    SatelliteMapMode = 4,
-    NightMapMode = 8,
-    WaterMapMode = 16,
-    TwelveMonthsMapMode = 32,
-};
+// eIndividualSurfaceItemGeographyEarthModeDrawCondition comes with the content records (geography
+// places carry one).
+
 
 enum class eGroupSurfaceItemThemeDrawCondition : int {
     KnowledgeEarth = 1,
@@ -60,12 +56,13 @@ enum class eGroupSurfaceItemGeographyEarthModeDrawCondition : int {
 
 // Flag sets are combined with | and tested with HasFlags.
 template <class E>
-concept DrawConditionFlags = std::is_same_v<E, eIndividualSurfaceItemThemeDrawCondition> ||
-                             std::is_same_v<E, eIndividualSurfaceItemGeographyEarthModeDrawCondition> ||
-                             std::is_same_v<E, eGroupSurfaceItemThemeDrawCondition> ||
-                             std::is_same_v<E, eGroupSurfaceItemGeographyEarthModeDrawCondition>;
+concept DrawConditionOrFlags = std::is_same_v<E, eIndividualSurfaceItemThemeDrawCondition> ||
+                               std::is_same_v<E, eGroupSurfaceItemThemeDrawCondition> ||
+                               std::is_same_v<E, eGroupSurfaceItemGeographyEarthModeDrawCondition>;
+template <class E>
+concept DrawConditionFlags = DrawConditionOrFlags<E> || std::is_same_v<E, eIndividualSurfaceItemGeographyEarthModeDrawCondition>;
 
-template <DrawConditionFlags E>
+template <DrawConditionOrFlags E>
 constexpr E operator|(E a, E b) {
     return static_cast<E>(static_cast<int>(a) | static_cast<int>(b));
 }
