@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "content/ZelAddressableManager.h"
 #include "engine/assets/AssetDelivery.h"
@@ -17,8 +18,15 @@ namespace zel {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<Sprite>>& ReadByPath() {
-    static std::map<std::string, std::shared_ptr<Sprite>> pictures;
+// Pictures read by path while something shows them (the cache owns none, so nothing outlives
+// the engine), and the paths already reported missing.
+struct PathPictures {
+    std::map<std::string, std::weak_ptr<Sprite>> shown;
+    std::set<std::string> missing;
+};
+
+PathPictures& ReadByPath() {
+    static PathPictures pictures;
     return pictures;
 }
 
@@ -31,7 +39,9 @@ bool StaysInside(const std::filesystem::path& relative) {
 
 std::shared_ptr<Sprite> ReadPackaged(const std::string& key) {
     auto& cache = ReadByPath();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.shown.find(key); it != cache.shown.end())
+        if (auto sprite = it->second.lock()) return sprite;
+    if (cache.missing.count(key)) return nullptr;
     std::shared_ptr<Sprite> sprite;
     const std::filesystem::path relative(key);
     if (!StaysInside(relative)) {
@@ -47,7 +57,10 @@ std::shared_ptr<Sprite> ReadPackaged(const std::string& key) {
     } else {
         Log::Warning("no picture '" + key + "' in the packaged content");
     }
-    cache[key] = sprite;  // a missing picture is reported once
+    if (sprite)
+        cache.shown[key] = sprite;
+    else
+        cache.missing.insert(key);  // reported once
     return sprite;
 }
 
@@ -66,6 +79,9 @@ void ZelContentPictures::Load(const std::string& key, std::function<void(std::sh
     action(ReadPackaged(key));
 }
 
-void ZelContentPictures::Clear() { ReadByPath().clear(); }
+void ZelContentPictures::Clear() {
+    ReadByPath().shown.clear();
+    ReadByPath().missing.clear();
+}
 
 }  // namespace zel

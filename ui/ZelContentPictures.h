@@ -1,6 +1,6 @@
 #pragma once
 // Pictures a content record names (a flag, a thumbnail): an asset key the asset manager knows,
-// or else a picture's path in the packaged folder, read once and kept.
+// or else a picture's path in the packaged folder, read again only once no one shows it any more.
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@ public:
     // with none when the key names no readable picture. A path that leaves the packaged folder
     // (absolute, or with "..") names none.
     static void Load(const std::string& key, std::function<void(std::shared_ptr<engine::Sprite>)> action);
-    // Forgets the pictures read by path.
+    // Forgets the pictures read by path and the missing ones.
     static void Clear();
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelSignals.h"
+#include "ui/ZelContentPictures.h"
 #include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIFind.h"
 #include "ui/ZelUIImageSpriteAnimation.h"
@@ -98,6 +99,15 @@ void ZelMainHeadingWindowController::SetEnableButtonRaycast(bool on) {
     if (rootMenuImage) rootMenuImage->raycastTarget = on;
 }
 
+void ZelMainHeadingWindowController::LoadPicture(const ZelSpriteAsset& picture, std::function<void(std::shared_ptr<Sprite>)> use) {
+    WeakRef<ZelMainHeadingWindowController> self(this);
+    const std::uint64_t build = build_;
+    ZelContentPictures::Load(picture.key, [self, build, use = std::move(use)](std::shared_ptr<Sprite> sprite) {
+        // A picture for an item the window no longer shows is dropped.
+        if (self && self->build_ == build) use(std::move(sprite));
+    });
+}
+
 void ZelMainHeadingWindowController::BuildHeadingPanel(IZelMainHeadingPanelDataBinding* binding) {
     ++build_;
     binding_ = binding;
@@ -108,10 +118,10 @@ void ZelMainHeadingWindowController::BuildHeadingPanel(IZelMainHeadingPanelDataB
     parameters_ = binding->ShowInHeadingPanelUiParameters();
     const HeadingPanelUiParameters& p = parameters_;
 
-    auto badge = [](Image* image, const std::shared_ptr<Sprite>& sprite) {
+    auto badge = [this](Image* image, const ZelSpriteAsset& picture) {
         if (!image) return;
-        image->GetGameObject().SetActive(sprite != nullptr);
-        if (sprite) image->SetSprite(sprite);
+        image->GetGameObject().SetActive(picture.IsSet());
+        if (picture.IsSet()) LoadPicture(picture, [image](std::shared_ptr<Sprite> s) { image->SetSprite(std::move(s)); });
     };
     badge(bottomRightImage1, p.bottomRightImageSprite1);
     badge(bottomRightImage2, p.bottomRightImageSprite2);
@@ -125,21 +135,32 @@ void ZelMainHeadingWindowController::BuildHeadingPanel(IZelMainHeadingPanelDataB
     };
     if (!p.willUseSquareImage) {
         showPlaceSlot(false);
-        if (flagImage) flagImage->SetSprite(p.stillMarkerSprite);
-    } else if (p.stillMarkerSprite || !p.animatedMarkerSprites.empty()) {
+        if (flagImage) {
+            flagImage->SetSprite(nullptr);
+            LoadPicture(p.stillMarkerSprite, [this](std::shared_ptr<Sprite> s) { flagImage->SetSprite(std::move(s)); });
+        }
+    } else if (p.stillMarkerSprite.IsSet() || !p.animatedMarkerSprites.empty()) {
         PlacePicture();
         showPlaceSlot(true);
         if (!p.animatedMarkerSprites.empty() && placeImageAnimation) {
             placeImageAnimation->SetEnabled(true);
-            placeImageAnimation->sprites = p.animatedMarkerSprites;
+            placeImageAnimation->sprites.assign(p.animatedMarkerSprites.size(), nullptr);
+            placeImageAnimation->intervalSprite = nullptr;
             placeImageAnimation->speed = p.animatedMarkerAnimationSpeed;
             placeImageAnimation->minInterval = p.animatedMarkerMinInterval;
             placeImageAnimation->maxInterval = p.animatedMarkerMaxInterval;
-            placeImageAnimation->intervalSprite = p.animatedMarkerIntervalSprite;
             placeImageAnimation->Restart();
+            for (std::size_t i = 0; i < p.animatedMarkerSprites.size(); ++i)
+                LoadPicture(p.animatedMarkerSprites[i], [this, i](std::shared_ptr<Sprite> s) {
+                    if (i >= placeImageAnimation->sprites.size()) return;
+                    placeImageAnimation->sprites[i] = std::move(s);
+                    if (i == 0) placeImageAnimation->Restart();
+                });
+            if (p.animatedMarkerIntervalSprite.IsSet())
+                LoadPicture(p.animatedMarkerIntervalSprite, [this](std::shared_ptr<Sprite> s) { placeImageAnimation->intervalSprite = std::move(s); });
         } else {
-            if (placeImage) placeImage->SetSprite(p.stillMarkerSprite);
             if (placeImageAnimation) placeImageAnimation->SetEnabled(false);
+            if (placeImage) LoadPicture(p.stillMarkerSprite, [this](std::shared_ptr<Sprite> s) { placeImage->SetSprite(std::move(s)); });
         }
     } else if (!p.markerSpriteReference.empty()) {
         if (placeImageAnimation) placeImageAnimation->SetEnabled(false);

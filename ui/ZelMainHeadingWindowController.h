@@ -6,10 +6,12 @@
 // bar's theme button cannot be pressed.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "frame/ZelHeadingPanelDataBinding.h"
+#include "interaction/ZelHeadingPanelDataBinding.h"
 #include "frame/ZelWindowProperties.h"
 #include "ui/ZelTemplateCreation.h"
 #include "ui/ZelWindowController.h"
@@ -21,6 +23,10 @@ class RectTransform;
 class TextGraphic;
 class VerticalLayoutGroup;
 }  // namespace zel::engine::ui
+
+namespace zel::engine {
+class Sprite;
+}
 
 namespace zel {
 
@@ -82,6 +88,8 @@ protected:
 
 private:
     void PlacePicture();
+    // Loads a picture of the item; `use` runs unless the window has been rebuilt meanwhile.
+    void LoadPicture(const ZelSpriteAsset& picture, std::function<void(std::shared_ptr<engine::Sprite>)> use);
     void OnTouchMoved() { SetEnableButtonRaycast(false); }
     void OnTouchEnded() { SetEnableButtonRaycast(true); }
 

@@ -25,6 +25,8 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelSelection.h"
+#include "interaction/ZelSelectionManager.h"
 #include "ui/ZelHorizontalSelector.h"
 #include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIFind.h"
@@ -370,6 +372,13 @@ void ZelMainHomeBottomBarPanelController::OnSpeech() { Signals::Get<ShowOverlayS
 
 void ZelMainHomeBottomBarPanelController::OnMiniGameButtonClicked() { Signals::Get<NavigateToMiniGameSelectionWindowSignal>().Dispatch(); }
 
-void ZelMainHomeBottomBarPanelController::OnTimeline() { Signals::Get<NavigateToHistoryTimelineWindowSignal>().Dispatch(); }
+void ZelMainHomeBottomBarPanelController::OnTimeline() {
+    // The timeline leaves the globe: nothing stays selected on it.
+    if (ZelSelectionManager* selection = ZelSelectionManager::Instance) {
+        ZelSelectionEventData data(ZelSelectionEventData::kNoClick, eSelectionSource::Internal, &GetGameObject());
+        selection->Select(nullptr, data);
+    }
+    Signals::Get<NavigateToHistoryTimelineWindowSignal>().Dispatch();
+}
 
 }  // namespace zel

@@ -19,10 +19,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderHost.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
+#include "interaction/ZelSelectionManager.h"
 #include "ui/UIFrame.h"
 #include "ui/ZelContentPictures.h"
 #include "ui/ZelMainHeadingWindowController.h"
@@ -35,15 +40,10 @@ using namespace zel::engine;
 
 namespace {
 
-// A country marker as the heading window sees it.
-struct CountryItem : IZelMainHeadingPanelDataBinding {
-    HeadingPanelUiParameters look;
-    int* clicks = nullptr;
-    HeadingPanelUiParameters ShowInHeadingPanelUiParameters() const override { return look; }
-    std::function<void()> HeadingPanelRootButtonClickAction() const override {
-        int* c = clicks;
-        return [c] { ++*c; };
-    }
+// The markers the selection reports.
+struct SelectionJournal {
+    std::vector<ZelPlaceMarker*> markers;
+    void OnSelected(ZelPlaceMarker* marker, bool, ZelSelectionEventData&) { markers.push_back(marker); }
 };
 
 class AppGlobeScreens : public zel::testing::AppFixture {
@@ -135,24 +135,26 @@ TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {
     ASSERT_TRUE(ZelPersistentDataManager::Instance);
     ZelCountryPlaceData* china = ZelPersistentDataManager::Instance->GetCountryByEnglishName("China");
     ASSERT_TRUE(china);
-    CountryItem item;
-    int clicks = 0;
-    item.clicks = &clicks;
-    item.look.titleText = china->NameCN;
-    bool loaded = false;
-    ZelContentPictures::Load(china->ItemMenuThumbnail.key, [&](std::shared_ptr<Sprite> flag) {
-        item.look.stillMarkerSprite = std::move(flag);
-        loaded = true;
-    });
-    for (int i = 0; i < 600 && !loaded; ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    ASSERT_TRUE(loaded);
-    EXPECT_TRUE(item.look.stillMarkerSprite) << china->ItemMenuThumbnail.key;
+    ZelPlaceMarker* marker = china->MarkerComponent.Get();
+    ASSERT_TRUE(marker) << "China has a marker on the globe";
+    ASSERT_TRUE(ZelSelectionManager::Instance);
 
+    // China's marker is selected; the heading window opens with the selected marker, as the
+    // globe scene's UI controller opens it.
+    SelectionJournal selected;
+    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(&selected, &SelectionJournal::OnSelected);
     frame->ShowPanel("Phone_Main_Home_TopBar_Panel", false);
-    frame->OpenWindow("Phone_Main_Heading_Window", std::make_shared<ZelMainHeadingPanelProperties>(&item), false);
+    ZelSelectionEventData tap(Vec2(640, 360), eSelectionSource::SurfaceTap, nullptr);
+    ZelSelectionManager::Instance->Select(marker, tap);
+    ASSERT_EQ(selected.markers.size(), 1u);
+    ASSERT_EQ(selected.markers[0], marker);
+    frame->OpenWindow("Phone_Main_Heading_Window", std::make_shared<ZelMainHeadingPanelProperties>(selected.markers[0]), false);
+    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(&selected, &SelectionJournal::OnSelected);
+
     auto* heading = Screen<ZelMainHeadingWindowController>(*frame, "Phone_Main_Heading_Window");
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->headingText->GetText(), "中国");
+    ASSERT_TRUE(heading->flagImage->GetSprite()) << "the flag " << china->ItemMenuThumbnail.key;
     auto* bar = Screen<ZelMainHomeTopBarPanelController>(*frame, "Phone_Main_Home_TopBar_Panel");
     ASSERT_TRUE(bar);
     EXPECT_FALSE(bar->changeThemeButton->IsInteractable()) << "locked while the heading window shows";

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelSignals.h"
+#include "ui/ZelContentPictures.h"
 #include "ui/ZelUIImageSpriteAnimation.h"
 #include "ui/tests/ScreenTestSupport.h"
 
@@ -16,22 +17,22 @@ using namespace zel::engine;
 using zel::testing::Part;
 using zel::testing::TextOf;
 using Heading = ZelMainHeadingWindowController;
+using zel::engine::testing::MakePng;
 
 namespace {
 
-std::shared_ptr<Sprite> MakeSprite(const std::string& name) {
-    auto s = std::make_shared<Sprite>(std::make_shared<Texture>(2, 2));
-    s->name = name;
-    return s;
-}
+// A picture of the packaged content, by its path.
+ZelSpriteAsset Picture(const std::string& name) { return ZelSpriteAsset("Markers/" + name + ".png"); }
+// The name of the picture an image shows ("" for none).
+std::string Shows(const ui::Image* image) { return image && image->GetSprite() ? image->GetSprite()->name : ""; }
 
 // A tapped item: its look and a counted action.
 struct Item : IZelMainHeadingPanelDataBinding {
     HeadingPanelUiParameters look;
     bool hasAction = true;
     int* clicks = nullptr;
-    HeadingPanelUiParameters ShowInHeadingPanelUiParameters() const override { return look; }
-    std::function<void()> HeadingPanelRootButtonClickAction() const override {
+    HeadingPanelUiParameters ShowInHeadingPanelUiParameters() override { return look; }
+    std::function<void()> HeadingPanelRootButtonClickAction() override {
         if (!hasAction) return {};
         int* c = clicks;
         return [c] { ++*c; };
@@ -41,9 +42,9 @@ struct Item : IZelMainHeadingPanelDataBinding {
 // A marker on the globe that can go away while its window is open.
 struct MarkerItem : Component, IZelMainHeadingPanelDataBinding {
     int clicks = 0;
-    HeadingPanelUiParameters ShowInHeadingPanelUiParameters() const override { return {}; }
-    std::function<void()> HeadingPanelRootButtonClickAction() const override {
-        return [this] { ++const_cast<MarkerItem*>(this)->clicks; };
+    HeadingPanelUiParameters ShowInHeadingPanelUiParameters() override { return {}; }
+    std::function<void()> HeadingPanelRootButtonClickAction() override {
+        return [this] { ++clicks; };
     }
 };
 
@@ -57,6 +58,9 @@ class HeadingWindowTest : public zel::testing::AddressableTest {
 protected:
     void SetUp() override {
         AddressableTest::SetUp();
+        ZelContentPictures::Clear();
+        for (const char* name : {"flag", "still", "a", "b", "pause", "herbivore"})
+            packaged.Write(std::string("Markers/") + name + ".png", MakePng(4, 4, Color(1, 0, 0, 1)));
         zel::testing::LoadScreenTemplates();
         Start();
         canvas = zel::testing::MakeScreenCanvas();
@@ -65,6 +69,7 @@ protected:
         window = zel::testing::ControllerOf<Heading>(*screen);
     }
     void TearDown() override {
+        ZelContentPictures::Clear();
         Screen::Reset();
         AddressableTest::TearDown();
     }
@@ -72,7 +77,7 @@ protected:
         Item item;
         item.look.titleText = title;
         item.look.willUseSquareImage = false;
-        item.look.stillMarkerSprite = MakeSprite("flag");
+        item.look.stillMarkerSprite = Picture("flag");
         item.look.headingWindowScale = 2.0f;  // ignored in the flag slot
         item.look.headingWindowOffsetX = 10.0f;
         item.clicks = &clicks;
@@ -108,7 +113,7 @@ TEST_F(HeadingWindowTest, ACountryShowsItsTitleAndFlagWithoutScaleShiftOrAnimati
     EXPECT_TRUE(Part(*screen, "RootButton/TipRow/ArrowImage")->IsActiveSelf());
     EXPECT_TRUE(FlagShown());
     EXPECT_FALSE(PlaceShown());
-    EXPECT_EQ(window->flagImage->GetSprite(), china.look.stillMarkerSprite);
+    EXPECT_EQ(Shows(window->flagImage), "Markers/flag.png");
     EXPECT_EQ(window->placeImageRT->OffsetMin(), Vec2(0, 0));
     EXPECT_EQ(window->placeImageRT->GetGameObject().GetTransform().LocalScale(), Vec3(1));
     EXPECT_FALSE(window->placeImageAnimation->IsEnabled());
@@ -125,8 +130,8 @@ TEST_F(HeadingWindowTest, ACountryShowsItsTitleAndFlagWithoutScaleShiftOrAnimati
 }
 
 TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
-    const auto still = MakeSprite("still"), frameA = MakeSprite("a"), frameB = MakeSprite("b"), pause = MakeSprite("pause");
-    const auto badge = MakeSprite("herbivore");
+    const auto still = Picture("still"), frameA = Picture("a"), frameB = Picture("b"), pause = Picture("pause");
+    const auto badge = Picture("herbivore");
     Item animated = Place();
     animated.look.animatedMarkerSprites = {frameA, frameB};
     animated.look.animatedMarkerIntervalSprite = pause;
@@ -138,17 +143,17 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
     EXPECT_TRUE(window->placeImageAnimation->IsEnabled());
     EXPECT_EQ(window->placeImageAnimation->sprites.size(), 2u);
     EXPECT_EQ(window->placeImageAnimation->CurrentFrame(), 0);
-    EXPECT_EQ(window->placeImage->GetSprite(), frameA);
+    EXPECT_EQ(Shows(window->placeImage), "Markers/a.png");
     EXPECT_FALSE(Part(*screen, "RootButton/TitleRow/BottomRightImage1")->IsActiveSelf());
     EXPECT_TRUE(Part(*screen, "RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
     Frame(7);  // past 0.1 s
-    EXPECT_EQ(window->placeImage->GetSprite(), frameB);
+    EXPECT_EQ(Shows(window->placeImage), "Markers/b.png");
 
     Item stillOnly = Place();
     stillOnly.look.stillMarkerSprite = still;
     Open(stillOnly);
     EXPECT_FALSE(window->placeImageAnimation->IsEnabled()) << "no frames: the still picture, not animated";
-    EXPECT_EQ(window->placeImage->GetSprite(), still);
+    EXPECT_EQ(Shows(window->placeImage), "Markers/still.png");
     EXPECT_FALSE(Part(*screen, "RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
 
     // Nothing to show: the slots stay as the previous item left them.
@@ -156,13 +161,13 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
     bare.look.titleText = "无图";
     Open(bare);
     EXPECT_TRUE(PlaceShown());
-    EXPECT_EQ(window->placeImage->GetSprite(), still);
+    EXPECT_EQ(Shows(window->placeImage), "Markers/still.png");
     EXPECT_EQ(TextOf(*screen, "RootButton/TitleRow/HeadingText"), "无图");
 }
 
 TEST_F(HeadingWindowTest, ThePlacePictureIsScaledShiftedAndMirroredAndAZeroShiftResetsTheLastOne) {
     Item shifted = Place();
-    shifted.look.stillMarkerSprite = MakeSprite("still");
+    shifted.look.stillMarkerSprite = Picture("still");
     shifted.look.headingWindowOffsetX = 10.0f;
     shifted.look.headingWindowOffsetY = 20.0f;
     shifted.look.headingWindowScale = 1.5f;
@@ -177,7 +182,7 @@ TEST_F(HeadingWindowTest, ThePlacePictureIsScaledShiftedAndMirroredAndAZeroShift
     EXPECT_EQ(window->placeImage->GetGameObject().GetTransform().LocalRotation(), Heading::FlipXLocalRotation());
 
     Item plain = Place();
-    plain.look.stillMarkerSprite = MakeSprite("still");
+    plain.look.stillMarkerSprite = Picture("still");
     Open(plain);
     EXPECT_EQ(window->placeImageRT->OffsetMin(), Vec2(0, 0));
     EXPECT_EQ(window->placeImageRT->OffsetMax(), Vec2(0, 0));
