@@ -32,6 +32,8 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
@@ -64,6 +66,7 @@
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
 #include "ui/ZelTitleUIController.h"
+#include "ui/ZelMainUIController.h"
 #include "ui/ZelUIController.h"
 
 using namespace zel::engine;
@@ -462,12 +465,23 @@ GameObject* MakeLaunchScreen() {
 void BuildTitle(const SceneData& scene) {
     GameObject* loaderObject = Objects::Create("TitleLoader");
     loaderObject->AddComponentWith<ZelLoader>([&](ZelLoader& l) { ConfigureLoader(l, scene.loader); });
+    // One canvas over the screen with a root per device kind, each holding its title home window
+    // (a template of data/ui/TitleScreens.json) with the boat bar.
     GameObject* ui = Objects::Create("TitleUI");
+    ui->AddComponent<engine::ui::RectTransform>();
+    ui->AddComponent<engine::ui::Canvas>();
+    auto* scaler = ui->AddComponent<engine::ui::CanvasScaler>();
+    scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1334, 750};
     GameObject* phone = Objects::Create("PhoneUIRoot", &ui->GetTransform());
     GameObject* pad = Objects::Create("PadUIRoot", &ui->GetTransform());
-    for (GameObject* root : {phone, pad}) {
-        GameObject* window = Objects::Create("TitleHomeWindow", &root->GetTransform());
-        auto* bar = window->AddComponent<ZelProgressBarWithBoat>();
+    const std::pair<GameObject*, const char*> roots[] = {{phone, "PhoneTitleHome"}, {pad, "PadTitleHome"}};
+    for (auto [root, screen] : roots) {
+        root->AddComponent<engine::ui::RectTransform>()->Stretch();
+        GameObject* window = engine::ui::UITemplateLibrary::Get().Instantiate(screen, &root->GetTransform());
+        if (!window) window = Objects::Create("TitleHomeWindow", &root->GetTransform());
+        Transform* barObject = window->GetTransform().Find("ProgressBar");
+        auto* bar = (barObject ? &barObject->GetGameObject() : window)->AddComponent<ZelProgressBarWithBoat>();
         window->AddComponentWith<ZelTitleHomeWindowController>([bar](ZelTitleHomeWindowController& w) { w.progressBar = bar; });
     }
     ui->AddComponentWith<ZelTitleUIController>([&](ZelTitleUIController& c) {

@@ -4,7 +4,7 @@
 // and writes a PNG.
 //
 //   ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX]
-//              [--templates FOLDER] [--sprites FOLDER] --out FILE.png
+//              [--reference WxH] [--templates FOLDER] [--sprites FOLDER] --out FILE.png
 // The sprites default to the build's generated UI sprite sheet.
 
 #include <algorithm>
@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
     std::string sprites = std::string(ZEL_BINARY_DIR) + "/Generated/UI";
     std::vector<std::pair<std::string, std::string>> sets;
     int width = 750, height = 1334;
+    // The canvas's reference resolution (a phone held upright unless told).
+    int refWidth = 750, refHeight = 1334;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -124,14 +126,23 @@ int main(int argc, char** argv) {
         else if (arg == "--sprites") sprites = next();
         else if (arg == "--width") width = std::atoi(next().c_str());
         else if (arg == "--height") height = std::atoi(next().c_str());
+        else if (arg == "--reference") {
+            const std::string wh = next();
+            const auto x = wh.find('x');
+            if (x != std::string::npos) {
+                refWidth = std::atoi(wh.substr(0, x).c_str());
+                refHeight = std::atoi(wh.substr(x + 1).c_str());
+            }
+        }
         else if (arg == "--set") {
             const std::string kv = next();
             const auto eq = kv.find('=');
             if (eq != std::string::npos) sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
         }
     }
-    if (name.empty() || outFile.empty() || width <= 0 || height <= 0) {
-        std::cerr << "usage: ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX] --out FILE.png\n";
+    if (name.empty() || outFile.empty() || width <= 0 || height <= 0 || refWidth <= 0 || refHeight <= 0) {
+        std::cerr << "usage: ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX] "
+                     "[--reference WxH] --out FILE.png\n";
         return 2;
     }
     Screen::SetSize(width, height);
@@ -143,7 +154,7 @@ int main(int argc, char** argv) {
     root->AddComponent<Canvas>();
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {750, 1334};
+    scaler->referenceResolution = {static_cast<float>(refWidth), static_cast<float>(refHeight)};
     UISpriteLibrary::Get().LoadFolder(sprites);
     UITemplateLibrary& library = UITemplateLibrary::Get();
     if (library.LoadFolder(folder) == 0) std::cerr << "no templates loaded from " << folder << "\n";

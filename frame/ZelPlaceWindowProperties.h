@@ -1,6 +1,7 @@
 #pragma once
 // The input records of the place windows that other folders open by navigation signal: the
-// knowledge place, country and dinosaur details windows and the full-screen model turntable.
+// knowledge place, country, historical place and dinosaur details windows and the full-screen
+// model turntable.
 // They live in this folder because the globe's turntable (below the windows) makes them too.
 // The records point at content records, which live for the whole run.
 
@@ -43,6 +44,15 @@ public:
         : PlaceData(&dinosaur), showReturnButton(showReturnButton) {}
 
     ZelDinosaurPlaceData* PlaceData;
+    bool showReturnButton;
+};
+
+class ZelMainHistoricalPlaceDetailsWindowProperties {
+public:
+    ZelMainHistoricalPlaceDetailsWindowProperties(ZelHistoricalPlaceData& place, bool showReturnButton)
+        : placeData(&place), showReturnButton(showReturnButton) {}
+
+    ZelHistoricalPlaceData* placeData;
     bool showReturnButton;
 };
 

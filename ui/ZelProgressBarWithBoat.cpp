@@ -2,14 +2,41 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace zel::engine;
+
 namespace zel {
+
+void ZelProgressBarWithBoat::BindTemplateParts() {
+    Transform& self = GetTransform();
+    if (Transform* fill = self.Find("Fill")) filledImage = fill->GetGameObject().GetComponent<ui::Image>();
+    if (Transform* boat = self.Find("Boat")) boatImage = &boat->GetGameObject();
+    rootRT = GetGameObject().GetComponent<ui::RectTransform>();
+}
+
+void ZelProgressBarWithBoat::OnCreated() {
+    if (!rootRT && !filledImage && !boatImage) BindTemplateParts();
+    if (boatImage) boatImage->SetActive(false);
+    if (minProgressDisplay > 0) SetProgress(minProgressDisplay, true);
+}
+
+bool ZelProgressBarWithBoat::BoatShown() const { return boatImage && boatImage->IsActiveSelf(); }
 
 void ZelProgressBarWithBoat::SetProgress(float progress, bool ignoreMin) {
     progress = std::clamp(progress, 0.0f, 1.0f);
     if (progress <= minProgressDisplay && !ignoreMin) return;
-    boatShown = true;
-    fillAmount = progress;
-    boatX = progress * barWidth;
+    progress_ = progress;
+    if (progress > 0 && boatImage) boatImage->SetActive(true);
+    if (filledImage) filledImage->SetFillAmount(progress);
+    if (boatImage && rootRT) {
+        if (auto* boat = boatImage->GetComponent<ui::RectTransform>()) {
+            const Vec2 at = boat->AnchoredPosition();
+            boat->SetAnchoredPosition({progress * rootRT->Size().x, at.y});
+        }
+    }
 }
 
 }  // namespace zel

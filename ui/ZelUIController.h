@@ -23,7 +23,4 @@ private:
     zel::engine::Routine WaitForRootFrame();
 };
 
-// The globe scene's UI controller.
-class ZelMainUIController : public ZelUIController {};
-
 }  // namespace zel
