@@ -36,6 +36,7 @@ protected:
         engine::EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = content;
+        config.resourcesPath = content / "Resources";
         config.dataPath = dataFolder.Path();
         engine = std::make_unique<engine::Engine>(config);
         if (beforeScenes) beforeScenes();
