@@ -1,6 +1,5 @@
 #pragma once
-// The globe scene's UI controller: navigation of the globe scene's windows, the scene start with
-// its colour mask and privacy consent, the full-screen media frame, cameras and canvas.
+// The globe scene's UI controller.
 
 #include "ui/ZelUIController.h"
 
@@ -8,7 +7,10 @@ namespace zel {
 
 class ZelMainUIController : public ZelUIController {
 public:
-    virtual bool IsAnyWindowOpen() { return false; }
+    ZelMainUIController() {
+        phoneUISettings = "Phone_MainUISettings";
+        padUISettings = "Pad_MainUISettings";
+    }
 };
 
 }  // namespace zel

@@ -238,7 +238,7 @@ TEST_F(SchedulerTest, PromptsOfferTheDownloadWindowAndTheDownloadPage) {
     EXPECT_EQ(download.title, "提示");
     EXPECT_EQ(download.style, ZelOverlayMessageWindowProperties::OneButton);
     EXPECT_EQ(download.leftButtonText, "查看");
-    EXPECT_TRUE(download.leftButtonCloseSelfThenOpen);
+    EXPECT_TRUE(download.bLeftCloseSelfThenOpen);
     struct Count {
         int n = 0;
         void On() { ++n; }
@@ -251,7 +251,7 @@ TEST_F(SchedulerTest, PromptsOfferTheDownloadWindowAndTheDownloadPage) {
 
     const auto& update = dialogs[1];
     EXPECT_EQ(update.style, ZelOverlayMessageWindowProperties::TwoButtons);
-    EXPECT_EQ(update.anchor, TextAnchor::UpperLeft);
+    EXPECT_EQ(update.textAnchorStyle, TextAnchor::UpperLeft);
     EXPECT_EQ(update.leftButtonText, "去更新");
     EXPECT_EQ(update.rightButtonText, "取消");
 }
