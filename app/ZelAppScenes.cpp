@@ -66,7 +66,9 @@
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
 #include "ui/ZelTitleUIController.h"
+#include "ui/ZelCommonPanels.h"
 #include "ui/ZelMainUIController.h"
+#include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelUITemplateComponents.h"
 
@@ -482,7 +484,9 @@ void BuildTitle(const SceneData& scene) {
         GameObject* window = engine::ui::UITemplateLibrary::Get().Instantiate(screen, &root->GetTransform());
         if (!window) window = Objects::Create("TitleHomeWindow", &root->GetTransform());
         Transform* barObject = window->GetTransform().Find("ProgressBar");
-        auto* bar = (barObject ? &barObject->GetGameObject() : window)->AddComponent<ZelProgressBarWithBoat>();
+        GameObject& barHolder = barObject ? barObject->GetGameObject() : *window;
+        auto* bar = barHolder.GetComponent<ZelProgressBarWithBoat>();
+        if (!bar) bar = barHolder.AddComponent<ZelProgressBarWithBoat>();
         window->AddComponentWith<ZelTitleHomeWindowController>([bar](ZelTitleHomeWindowController& w) { w.progressBar = bar; });
     }
     ui->AddComponentWith<ZelTitleUIController>([&](ZelTitleUIController& c) {
@@ -614,6 +618,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();

@@ -7,6 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include <variant>
+
+#include "frame/ZelWindowProperties.h"
 #include "frame/signals/SignalPayloads.h"
 
 namespace zel {
@@ -19,7 +22,7 @@ enum class ZelMainKnowledgeFullScreenTurnTableWindowControllerTypes::eFullScreen
     QuittedArScene = 3,
 };
 
-class ZelMainKnowledgePlaceDetailsWindowProperties {
+class ZelMainKnowledgePlaceDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainKnowledgePlaceDetailsWindowProperties(ZelPlaceData& place, bool showReturnButton)
         : placeData(&place), showReturnButton(showReturnButton) {}
@@ -29,7 +32,7 @@ public:
     bool showReturnButton;
 };
 
-class ZelMainKnowledgeCountryDetailsWindowProperties {
+class ZelMainKnowledgeCountryDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainKnowledgeCountryDetailsWindowProperties(ZelCountryPlaceData& country, bool showReturnButton)
         : countryData(&country), showReturnButton(showReturnButton) {}
@@ -38,7 +41,7 @@ public:
     bool showReturnButton;
 };
 
-class ZelMainDinosaurPlaceDetailsWindowProperties {
+class ZelMainDinosaurPlaceDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainDinosaurPlaceDetailsWindowProperties(ZelDinosaurPlaceData& dinosaur, bool showReturnButton)
         : PlaceData(&dinosaur), showReturnButton(showReturnButton) {}
@@ -47,7 +50,7 @@ public:
     bool showReturnButton;
 };
 
-class ZelMainHistoricalPlaceDetailsWindowProperties {
+class ZelMainHistoricalPlaceDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainHistoricalPlaceDetailsWindowProperties(ZelHistoricalPlaceData& place, bool showReturnButton)
         : placeData(&place), showReturnButton(showReturnButton) {}
@@ -56,7 +59,7 @@ public:
     bool showReturnButton;
 };
 
-class ZelMainKnowledgeFullScreenTurnTableWindowProperties {
+class ZelMainKnowledgeFullScreenTurnTableWindowProperties : public ZelNewWindowProperties {
 public:
     using eFullScreenTurnTableRequester = ZelMainKnowledgeFullScreenTurnTableWindowControllerTypes::eFullScreenTurnTableRequester;
 
@@ -80,6 +83,28 @@ public:
     engine::WeakRef<engine::GameObject> optionalMiniWindowProjectionImage;
     // Language of the description narration.
     bool descIsChinese;
+};
+
+// The full-screen picture of a knowledge place or country, a geography place, a dinosaur or a
+// primordial map event.
+class ZelMainPlace2dFullScreenWindowProperties : public ZelNewWindowProperties {
+public:
+    using Record = std::variant<ZelPlaceData*, ZelGeoPlaceData*, ZelDinosaurPlaceData*, ZelPrimordialMapEventData*>;
+
+    explicit ZelMainPlace2dFullScreenWindowProperties(Record record, bool descIsChinese = true)
+        : PlaceData(record), DescIsChinese(descIsChinese) {}
+
+    Record PlaceData;
+    // The knowledge place's narration language; the other kinds are always Chinese.
+    bool DescIsChinese;
+};
+
+// The narrated slideshow of a historical place.
+class ZelMainHistoricalPlaceVideoWindowProperties : public ZelNewWindowProperties {
+public:
+    explicit ZelMainHistoricalPlaceVideoWindowProperties(ZelHistoricalPlaceData& place) : placeData(&place) {}
+
+    ZelHistoricalPlaceData* placeData;
 };
 
 }  // namespace zel

@@ -12,15 +12,22 @@ namespace zel {
 
 void ZelProgressBarWithBoat::BindTemplateParts() {
     Transform& self = GetTransform();
-    if (Transform* fill = self.Find("Fill")) filledImage = fill->GetGameObject().GetComponent<ui::Image>();
-    if (Transform* boat = self.Find("Boat")) boatImage = &boat->GetGameObject();
-    rootRT = GetGameObject().GetComponent<ui::RectTransform>();
+    if (Transform* fill = self.Find("Fill"); fill && !filledImage) filledImage = fill->GetGameObject().GetComponent<ui::Image>();
+    if (Transform* boat = self.Find("Boat"); boat && !boatImage) boatImage = &boat->GetGameObject();
+    if (!rootRT) rootRT = GetGameObject().GetComponent<ui::RectTransform>();
 }
 
 void ZelProgressBarWithBoat::OnCreated() {
-    if (!rootRT && !filledImage && !boatImage) BindTemplateParts();
+    BindTemplateParts();
     if (boatImage) boatImage->SetActive(false);
     if (minProgressDisplay > 0) SetProgress(minProgressDisplay, true);
+}
+
+void ZelProgressBarWithBoat::OnStarted() {
+    // Made by a template before its children: the parts are found now and shown as set.
+    if (filledImage && boatImage) return;
+    BindTemplateParts();
+    if (progress_ > 0) SetProgress(progress_, true);
 }
 
 bool ZelProgressBarWithBoat::BoatShown() const { return boatImage && boatImage->IsActiveSelf(); }

@@ -25,6 +25,7 @@ public:
     // The bar of a "ProgressBarWithBoat" template (its "Fill" and "Boat" children) on this object.
     void BindTemplateParts();
     void OnCreated() override;
+    void OnStarted() override;
     // Clamped to 0..1; at or below minProgressDisplay nothing changes unless ignoreMin.
     void SetProgress(float progress, bool ignoreMin) override;
 

@@ -46,6 +46,8 @@ protected:
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
+        // The black mask the scene starts behind fades out over half a second.
+        engine->StepFrames(40, 1.0f / 60.0f);
     }
     void TearDown() override {
         host.reset();

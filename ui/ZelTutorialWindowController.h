@@ -1,0 +1,30 @@
+#pragma once
+// The globe scene's tutorial window "Main_OverlayTutorial_Window": a plain window whose one button
+// closes it.
+
+#include "engine/core/Object.h"
+#include "ui/ZelWindowController.h"
+
+namespace zel::engine::ui {
+class Button;
+class UITemplateLibrary;
+}  // namespace zel::engine::ui
+
+namespace zel {
+
+class ZelTutorialWindowController : public ZelWindowController<> {
+public:
+    engine::WeakRef<engine::ui::Button> confirmButton;
+
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+private:
+    void OnConfirm();
+};
+
+// The tutorial window and the boat bar as the UI templates name them.
+void RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary& library);
+
+}  // namespace zel
