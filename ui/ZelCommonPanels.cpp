@@ -142,13 +142,28 @@ void ZelCommonTemporaryHeadlinePanelController::WhileShowing() {
 
 void ZelCommonRatingWindowController::AddListeners() {
     ZelWindowController::AddListeners();
-    if (cancelButton) cancelButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnCancel);
-    if (confirmRatingButton) confirmRatingButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnConfirm);
+    ListenToButtons();
+}
+
+void ZelCommonRatingWindowController::OnPropertiesSet() {
+    ZelWindowController::OnPropertiesSet();
+    ListenToButtons();
+}
+
+void ZelCommonRatingWindowController::ListenToButtons() {
+    // A template sets the buttons after the window is made: the first showing binds them.
+    if (listening_ || !cancelButton || !confirmRatingButton) return;
+    cancelButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnCancel);
+    confirmRatingButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnConfirm);
+    listening_ = true;
 }
 
 void ZelCommonRatingWindowController::RemoveListeners() {
-    if (cancelButton) cancelButton->onClick.RemoveListener(this, &ZelCommonRatingWindowController::OnCancel);
-    if (confirmRatingButton) confirmRatingButton->onClick.RemoveListener(this, &ZelCommonRatingWindowController::OnConfirm);
+    if (listening_) {
+        if (cancelButton) cancelButton->onClick.RemoveListener(this, &ZelCommonRatingWindowController::OnCancel);
+        if (confirmRatingButton) confirmRatingButton->onClick.RemoveListener(this, &ZelCommonRatingWindowController::OnConfirm);
+        listening_ = false;
+    }
     ZelWindowController::RemoveListeners();
 }
 

@@ -129,10 +129,13 @@ public:
 protected:
     void AddListeners() override;
     void RemoveListeners() override;
+    void OnPropertiesSet() override;
 
 private:
+    void ListenToButtons();
     void OnConfirm();
     void OnCancel();
+    bool listening_ = false;
 };
 
 // ---- Exit loading window ("Common_ExitOffSceneLoading_Window") ----

@@ -12,11 +12,24 @@ namespace zel {
 
 void ZelTutorialWindowController::AddListeners() {
     ZelWindowController::AddListeners();
-    if (confirmButton) confirmButton->onClick.AddListener(this, &ZelTutorialWindowController::OnConfirm);
+    ListenToButton();
+}
+
+void ZelTutorialWindowController::OnPropertiesSet() {
+    ZelWindowController::OnPropertiesSet();
+    ListenToButton();
+}
+
+void ZelTutorialWindowController::ListenToButton() {
+    // A template sets the button after the window is made: the first showing binds it.
+    if (listening_ || !confirmButton) return;
+    confirmButton->onClick.AddListener(this, &ZelTutorialWindowController::OnConfirm);
+    listening_ = true;
 }
 
 void ZelTutorialWindowController::RemoveListeners() {
-    if (confirmButton) confirmButton->onClick.RemoveListener(this, &ZelTutorialWindowController::OnConfirm);
+    if (listening_ && confirmButton) confirmButton->onClick.RemoveListener(this, &ZelTutorialWindowController::OnConfirm);
+    listening_ = false;
     ZelWindowController::RemoveListeners();
 }
 

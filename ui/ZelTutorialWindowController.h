@@ -19,9 +19,12 @@ public:
 protected:
     void AddListeners() override;
     void RemoveListeners() override;
+    void OnPropertiesSet() override;
 
 private:
+    void ListenToButton();
     void OnConfirm();
+    bool listening_ = false;
 };
 
 // The tutorial window and the boat bar as the UI templates name them.
