@@ -68,6 +68,8 @@
 #include "ui/ZelTitleUIController.h"
 #include "ui/ZelCommonPanels.h"
 #include "ui/ZelMainUIController.h"
+#include "ui/ZelMainUIOldEventDispatcher.h"
+#include "ui/ZelMainUIWindowScheduler.h"
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelUITemplateComponents.h"
@@ -178,6 +180,13 @@ std::shared_ptr<T> DataSetField(const EditorData& data, const char* templateName
 }
 
 // The content records reach the globe's conversion and the sound manager through their seams.
+// The UI's seams into the folders above it.
+void ConnectUIServices() {
+    ZelMainUIOldEventDispatcher::shareSucceededEvent = &ZelSocialMediaManager::wechatShareSuccessedEvent;
+    ZelMainUIOldEventDispatcher::shareFailedEvent = &ZelSocialMediaManager::wechatShareFailedEvent;
+    ZelMainUIAccountHooks::isValid = [](ZelWechatAuthResponseData& response) { return response.IsValid(); };
+}
+
 void ConnectContentServices() {
     ZelContentServices::spherePointFromLatLon = [](float latitude, float longitude) {
         return ZelConversion::GetSpherePointFromLatLon(latitude, longitude, 0.0f);
@@ -367,7 +376,14 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelGuessPictureManager>(templates, "GuessPictureManager", data);
     RegisterSingletonTemplate<ZelJigsawPuzzleManager>(templates, "JigsawPuzzleManager", data);
     RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);
-    RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
+    // The globe scene's UI controller with its window scheduler, event bridge and dimming on the
+    // same object.
+    templates.Register("MainUIController", ObjectTemplate{[](GameObject& o) {
+                                                              o.AddComponent<ZelMainUIController>();
+                                                              o.AddComponent<ZelMainUIWindowScheduler>();
+                                                              o.AddComponent<ZelMainUIOldEventDispatcher>();
+                                                          },
+                                                          [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
@@ -623,6 +639,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
+    ConnectUIServices();
     auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });

@@ -35,6 +35,12 @@ void ZelMainUIWindowScheduler::OnCreated() {
     ZelManagerBase::OnCreated();
 }
 
+void ZelMainUIWindowScheduler::OnDestroyed() {
+    // Also when destroyed while its scene runs: the managers' events must not keep it.
+    UnregisterEvents();
+    ZelManagerBase::OnDestroyed();
+}
+
 void ZelMainUIWindowScheduler::AddListeners() {
     Signals::Get<WindowJustOpenedSignal>().AddListener(this, &ZelMainUIWindowScheduler::OnWindowJustOpened);
     Signals::Get<WindowJustClosedSignal>().AddListener(this, &ZelMainUIWindowScheduler::OnWindowJustClosed);
