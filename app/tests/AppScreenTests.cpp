@@ -16,6 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIDrawData.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "ui/UIFrame.h"
+#include "ui/ZelMainUIController.h"
 #include "ui/ZelProgressBarWithBoat.h"
 
 using namespace zel;
@@ -92,6 +95,31 @@ TEST_F(AppScreens, TheTitleShowsItsNameOverTheSkyAndTheBoatSailsWithTheLoad) {
     };
     EXPECT_GT(hull(kWidth / 2 - 307 + 205), 3) << "the hull a third along the bar";
     EXPECT_EQ(hull(kWidth / 2 - 307), 0) << "no longer at the start";
+}
+
+TEST_F(AppScreens, TheGlobeSceneStartsBehindTheMaskAndAsksAFirstUserForThePrivacyConsent) {
+    // A first start: StartApp again without the stored consent.
+    host.reset();
+    StopApp();
+    privacySigned = false;
+    SetUp();
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    auto started = [] {
+        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
+    };
+    for (int i = 0; i < 1200 && !started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_TRUE(started());
+    Draw("globe-start-mask.png");
+    EXPECT_LT(Light(kWidth / 2, kHeight / 2), 60) << "black at the start";
+
+    engine->StepFrames(45, 1.0f / 60.0f);
+    Draw("globe-start.png");
+    // The consent's light panel over the middle, the globe's dark sky beside it.
+    EXPECT_GT(Light(kWidth / 2, kHeight / 2), 600);
+    EXPECT_LT(Light(20, 20), 200);
+    auto* ui = engine->FindFirst<ZelMainUIController>();
+    ASSERT_TRUE(ui && ui->RootFrame() && ui->RootFrame()->CurrentWindow());
+    EXPECT_EQ(ui->RootFrame()->CurrentWindow()->ScreenId(), "Phone_Common_OverlayScrollMessage_Window");
 }
 
 }  // namespace
