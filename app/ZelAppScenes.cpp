@@ -73,6 +73,7 @@
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
 using nlohmann::json;
@@ -634,6 +635,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");

@@ -18,6 +18,7 @@
 #include "ui/UIFrame.h"
 #include "ui/ZelProgressBarWithBoat.h"
 #include "ui/ZelScreenIds.h"
+#include "ui/ZelUIExtensions.h"
 #include "ui/ZelUITemplateComponents.h"
 #include "ui/ZelWebPage.h"
 
@@ -160,8 +161,9 @@ void ZelCommonRatingWindowController::ListenToButtons() {
 
 void ZelCommonRatingWindowController::RemoveListeners() {
     if (listening_) {
-        if (cancelButton) cancelButton->onClick.RemoveListener(this, &ZelCommonRatingWindowController::OnCancel);
-        if (confirmRatingButton) confirmRatingButton->onClick.RemoveListener(this, &ZelCommonRatingWindowController::OnConfirm);
+        // Their click sounds stay.
+        if (cancelButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*cancelButton);
+        if (confirmRatingButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmRatingButton);
         listening_ = false;
     }
     ZelWindowController::RemoveListeners();

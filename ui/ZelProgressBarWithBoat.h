@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "frame/ZelLaunchScreens.h"
+#include "ui/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
 class Image;
@@ -12,29 +13,28 @@ class RectTransform;
 
 namespace zel {
 
-class ZelProgressBarWithBoat : public zel::engine::Component, public IZelProgressBar {
+class ZelProgressBarWithBoat : public zel::engine::Component, public IZelProgressBar, public ZelTemplateCreation {
 public:
-    // A filled image whose fill amount is the progress.
-    zel::engine::WeakRef<zel::engine::ui::Image> filledImage;
-    // Hidden until the first progress; its anchored x follows the fill's end.
-    zel::engine::WeakRef<zel::engine::GameObject> boatImage;
-    // The bar's rectangle, whose width the boat travels.
-    zel::engine::WeakRef<zel::engine::ui::RectTransform> rootRT;
     float minProgressDisplay = 0.05f;
+    // The bar's width when it has no rectangle of its own (`rootRT`).
+    float barWidth = 600.0f;
+    // The bar's pictures, when it has them: a filled image, the boat and the bar's rectangle.
+    engine::WeakRef<engine::ui::Image> filledImage;
+    engine::WeakRef<engine::ui::Image> boatImage;
+    engine::WeakRef<engine::ui::RectTransform> rootRT;
+    // What the bar shows.
+    float fillAmount = 0.0f;
+    bool boatShown = false;
+    float boatX = 0.0f;
 
-    // The bar of a "ProgressBarWithBoat" template (its "Fill" and "Boat" children) on this object.
-    void BindTemplateParts();
-    void OnCreated() override;
-    void OnStarted() override;
+    void OnCreated() override { CreatedByEngine(); }
+    void OnStarted() override { RunCreation(); }
     // Clamped to 0..1; at or below minProgressDisplay nothing changes unless ignoreMin.
     void SetProgress(float progress, bool ignoreMin) override;
 
-    // What the bar shows.
-    float Progress() const { return progress_; }
-    bool BoatShown() const;
-
-private:
-    float progress_ = 0.0f;
+protected:
+    // Hides the boat, then shows the minimum progress (when above 0).
+    void OnCreation() override;
 };
 
 }  // namespace zel

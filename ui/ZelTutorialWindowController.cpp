@@ -3,7 +3,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelSignals.h"
-#include "ui/ZelProgressBarWithBoat.h"
+#include "ui/ZelUIExtensions.h"
 #include "ui/ZelUITemplateComponents.h"
 
 using namespace zel::engine;
@@ -28,7 +28,8 @@ void ZelTutorialWindowController::ListenToButton() {
 }
 
 void ZelTutorialWindowController::RemoveListeners() {
-    if (listening_ && confirmButton) confirmButton->onClick.RemoveListener(this, &ZelTutorialWindowController::OnConfirm);
+    // Its click sound stays.
+    if (listening_ && confirmButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmButton);
     listening_ = false;
     ZelWindowController::RemoveListeners();
 }
@@ -37,18 +38,9 @@ void ZelTutorialWindowController::OnConfirm() { Signals::Get<RequestCloseCurrent
 
 void RegisterTitleTemplateComponents(ui::UITemplateLibrary& library) {
     using namespace ScreenTemplates;
-    {
-        auto t = WindowType<ZelTutorialWindowController>();
-        t.properties["confirmButton"] = Ref(&ZelTutorialWindowController::confirmButton);
-        library.RegisterComponent("ZelTutorialWindowController", std::move(t));
-    }
-    {
-        // The bar finds its "Fill" and "Boat" children itself when it is made.
-        ui::UIComponentType t;
-        t.getOrAdd = GetOrAdd<ZelProgressBarWithBoat>();
-        t.properties["minProgressDisplay"] = FloatField(&ZelProgressBarWithBoat::minProgressDisplay);
-        library.RegisterComponent("ZelProgressBarWithBoat", std::move(t));
-    }
+    auto t = WindowType<ZelTutorialWindowController>();
+    t.properties["confirmButton"] = Ref(&ZelTutorialWindowController::confirmButton);
+    library.RegisterComponent("ZelTutorialWindowController", std::move(t));
 }
 
 }  // namespace zel

@@ -27,7 +27,7 @@ private:
     bool listening_ = false;
 };
 
-// The tutorial window and the boat bar as the UI templates name them.
+// The tutorial window as the UI templates name it.
 void RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary& library);
 
 }  // namespace zel

@@ -81,7 +81,7 @@ TEST_F(AppScreens, TheTitleShowsItsNameOverTheSkyAndTheBoatSailsWithTheLoad) {
     // sits over the bar there. The globe scene's load here ends within a frame, so the bar is set.
     ZelProgressBarWithBoat* bar = engine->FindFirst<ZelProgressBarWithBoat>();
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->BoatShown());
+    EXPECT_TRUE(bar->boatShown);
     bar->SetProgress(1.0f / 3.0f, false);
     engine->StepFrames(1, 1.0f / 60.0f);
     Draw("title-loading.png");

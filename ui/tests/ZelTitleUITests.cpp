@@ -26,24 +26,33 @@ protected:
     // A bar 600 units wide with its fill and boat, as the bar's template builds it.
     ZelProgressBarWithBoat* MakeBar(GameObject* parent = nullptr, float minProgressDisplay = 0.05f) {
         GameObject* bar = Create("ProgressBar", parent ? &parent->GetTransform() : nullptr);
-        bar->AddComponent<ui::RectTransform>()->SetSizeDelta({600, 28});
+        auto* rect = bar->AddComponent<ui::RectTransform>();
+        rect->SetSizeDelta({600, 28});
         GameObject* fill = Create("Fill", &bar->GetTransform());
         fill->AddComponent<ui::RectTransform>()->Stretch();
-        fill->AddComponent<ui::Image>()->SetType(ui::Image::Type::Filled);
+        auto* fillImage = fill->AddComponent<ui::Image>();
+        fillImage->SetType(ui::Image::Type::Filled);
         GameObject* boat = Create("Boat", &bar->GetTransform());
         auto* boatRect = boat->AddComponent<ui::RectTransform>();
         boatRect->SetAnchors({0, 0.5f}, {0, 0.5f});
         boatRect->SetAnchoredPosition({0, 6});
-        return bar->AddComponentWith<ZelProgressBarWithBoat>([&](ZelProgressBarWithBoat& b) { b.minProgressDisplay = minProgressDisplay; });
+        auto* boatImage = boat->AddComponent<ui::Image>();
+        return bar->AddComponentWith<ZelProgressBarWithBoat>([&](ZelProgressBarWithBoat& b) {
+            b.minProgressDisplay = minProgressDisplay;
+            b.filledImage = fillImage;
+            b.boatImage = boatImage;
+            b.rootRT = rect;
+        });
     }
-    static float BoatX(ZelProgressBarWithBoat& bar) { return bar.boatImage->GetComponent<ui::RectTransform>()->AnchoredPosition().x; }
+    static float BoatX(ZelProgressBarWithBoat& bar) { return bar.boatImage->GetRectTransform()->AnchoredPosition().x; }
     static float Fill(ZelProgressBarWithBoat& bar) { return bar.filledImage->FillAmount(); }
+    static bool BoatShown(ZelProgressBarWithBoat& bar) { return bar.boatImage->GetGameObject().IsActiveSelf(); }
 };
 
 TEST_F(TitleUITest, TheBarStartsAtItsMinimumAndIgnoresProgressNotAboveIt) {
     ZelProgressBarWithBoat& bar = *MakeBar();
     EXPECT_FLOAT_EQ(Fill(bar), 0.05f) << "made showing its minimum";
-    EXPECT_TRUE(bar.BoatShown());
+    EXPECT_TRUE(BoatShown(bar));
 
     const struct {
         const char* what;
@@ -58,17 +67,17 @@ TEST_F(TitleUITest, TheBarStartsAtItsMinimumAndIgnoresProgressNotAboveIt) {
         bar.SetProgress(row.progress, row.ignoreMin);
         EXPECT_FLOAT_EQ(Fill(bar), row.fill) << row.what;
         EXPECT_FLOAT_EQ(BoatX(bar), row.fill * 600) << row.what;
-        EXPECT_FLOAT_EQ(bar.boatImage->GetComponent<ui::RectTransform>()->AnchoredPosition().y, 6) << "the boat keeps its height";
+        EXPECT_FLOAT_EQ(bar.boatImage->GetRectTransform()->AnchoredPosition().y, 6) << "the boat keeps its height";
     }
 }
 
 TEST_F(TitleUITest, WithoutAMinimumTheBoatWaitsForTheFirstProgress) {
     ZelProgressBarWithBoat& bar = *MakeBar(nullptr, 0.0f);
-    EXPECT_FALSE(bar.BoatShown());
+    EXPECT_FALSE(BoatShown(bar));
     bar.SetProgress(0.0f, true);
-    EXPECT_FALSE(bar.BoatShown()) << "no boat for nothing loaded";
+    EXPECT_FALSE(BoatShown(bar)) << "no boat for nothing loaded";
     bar.SetProgress(0.1f, false);
-    EXPECT_TRUE(bar.BoatShown());
+    EXPECT_TRUE(BoatShown(bar));
 }
 
 TEST_F(TitleUITest, OnlyTheRootOfTheDeviceKindStartsTheLoad) {
