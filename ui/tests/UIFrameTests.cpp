@@ -2,6 +2,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/core/Input.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -316,6 +317,42 @@ TEST_F(WindowFrame, ASimpleFadeRunsForItsDurationAndEndsAtFullAlphaTheFrameAfter
     EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "the screen is deactivated by the callback instead";
     Step(3, 0.0625f);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(WindowFrame, AClipTransitionEndsAfterItsClipOrAtOnceWithoutAClipPlayer) {
+    auto clip = std::make_shared<ui::AnimationClip>();
+    clip->name = "Slide";
+    clip->length = 0.25f;
+    GameObject* holder = Objects::Create("Transition");
+    auto* transition = holder->AddComponent<LegacyAnimationScreenTransition>();
+    transition->clip = clip;
+
+    GameObject* bare = Objects::Create("Bare");
+    int done = 0;
+    {
+        LogCapture log;
+        transition->Animate(bare->GetTransform(), [&] { ++done; });
+        EXPECT_TRUE(log.Contains("[LegacyAnimationScreenTransition] No Animation component in Bare"));
+    }
+    EXPECT_EQ(done, 1) << "ended at once, so the input block is released";
+
+    GameObject* target = Objects::Create("Target");
+    target->AddComponent<ui::ClipAnimation>();
+    transition->Animate(target->GetTransform(), [&] { ++done; });
+    Step(3, 0.0625f);
+    EXPECT_EQ(done, 1);
+    Step(1, 0.0625f);
+    EXPECT_EQ(done, 2) << "once the clip's length has passed";
+
+    // A second start ends the first one's wait at once.
+    int first = 0, second = 0;
+    transition->Animate(target->GetTransform(), [&] { ++first; });
+    Step(1, 0.0625f);
+    transition->Animate(target->GetTransform(), [&] { ++second; });
+    EXPECT_EQ(first, 1);
+    Step(5, 0.0625f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
 }
 
 TEST_F(WindowFrame, AWindowRefusesARecordOfTheWrongKind) {
