@@ -4,6 +4,9 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UISpriteSheetBuilder.h"
+#include "ui/ZelWidgetTemplates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ZelSignals.h"
@@ -370,6 +373,24 @@ TEST_F(WindowFrame, AWindowRefusesARecordOfTheWrongKind) {
 }
 
 struct PanelFrame : FrameTest {};
+
+TEST_F(PanelFrame, TheFramesAndDialogsOfBothDevicesBuildWithoutProblems) {
+    for (auto& sprite : ui::BuildUISpriteSheet(ui::DefaultIconFontPath()).MakeSprites()) ui::UISpriteLibrary::Get().Add(sprite);
+    RegisterZelWidgetTemplates(ui::UITemplateLibrary::Get());
+    LogCapture log;
+    for (const char* device : {"Phone_", "Pad_"}) {
+        UIFrame* f = MakeFrame(std::string(device) + "RootUIFrame");
+        ASSERT_TRUE(f && f->windowLayer && f->panelLayer && f->GraphicRaycaster()) << device;
+        for (const char* screen : {"Common_OverlayMessage_Window", "Common_OverlayScrollMessage_Window"}) {
+            GameObject* o = Objects::Instantiate(std::string(device) + screen);
+            ASSERT_TRUE(o && o->GetComponent<IWindowController>()) << device << screen;
+        }
+    }
+    Step();
+    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    for (const std::string& m : log.Messages(LogLevel::Error)) ADD_FAILURE() << m;
+    ui::UISpriteLibrary::Get().Clear();
+}
 
 TEST_F(PanelFrame, PanelsGoUnderTheParentOfTheirPriority) {
     UIFrame* frame = MakeFrame();

@@ -6,11 +6,13 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UISpriteSheetBuilder.h"
 #include "engine/ui/UITemplates.h"
 #include "ui/ZelClickSoundComponents.h"
 #include "ui/ZelHorizontalSelector.h"
 #include "ui/ZelTabWidget.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -23,7 +25,7 @@ namespace {
 struct TemplateTest : UIKitTest {
     TemplateTest() {
         Log::SetEchoEnabled(false);
-        RegisterZelUIComponents(library);
+        RegisterZelWidgetTemplates(library);
         EXPECT_GT(library.LoadFolder(std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "ui"), 0);
         library.RegisterWith(engine->Templates());
     }
@@ -107,4 +109,18 @@ TEST_F(TemplateTest, ValuesOfATemplateAreSetBeforeTheCreationStepRuns) {
     Frame();
     loud->GetComponent<Button>()->Press();
     EXPECT_EQ(clickSounds, 1);
+}
+
+TEST_F(TemplateTest, TheWidgetTemplatesBuildWithoutProblems) {
+    for (auto& sprite : BuildUISpriteSheet(DefaultIconFontPath()).MakeSprites()) UISpriteLibrary::Get().Add(sprite);
+    LogCapture log;
+    for (const char* name : {"SelectorDot", "SelectorArrow", "HorizontalSelector", "TabWidgetTab", "TabWidgetPage", "TabWidget"}) {
+        GameObject* o = Build(name);
+        Frame();
+        Objects::Destroy(o);
+    }
+    Frame();
+    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    for (const std::string& m : log.Messages(LogLevel::Error)) ADD_FAILURE() << m;
+    UISpriteLibrary::Get().Clear();
 }

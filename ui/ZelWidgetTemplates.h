@@ -10,6 +10,6 @@ class UITemplateLibrary;
 
 namespace zel {
 
-void RegisterZelUIComponents(engine::ui::UITemplateLibrary& library);
+void RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary& library);
 
 }  // namespace zel

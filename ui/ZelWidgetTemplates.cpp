@@ -1,4 +1,4 @@
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 #include <typeinfo>
 
@@ -209,7 +209,7 @@ void AddSelectorProps(UIComponentType& t) {
 
 }  // namespace
 
-void RegisterZelUIComponents(UITemplateLibrary& library) {
+void RegisterZelWidgetTemplates(UITemplateLibrary& library) {
     {
         UIComponentType t;
         t.getOrAdd = GetOrAdd<ZelButtonClickSoundComponent>();
