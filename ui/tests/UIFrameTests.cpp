@@ -250,6 +250,25 @@ TEST_F(WindowFrame, InputIsOffFromTheStartOfATransitionUntilTheLastOneEnds) {
     EXPECT_TRUE(caster->IsEnabled());
 }
 
+TEST_F(WindowFrame, AWindowDestroyedDuringItsTransitionReleasesTheInputAndLeavesTheHistory) {
+    MakeWindow(*frame, "A");
+    auto* b = MakeWindow(*frame, "B", {.fade = true});
+    frame->OpenWindow("A");
+    frame->OpenWindow("B");
+    ASSERT_FALSE(frame->GraphicRaycaster()->IsEnabled());
+    Objects::Destroy(&b->GetGameObject());
+    Step();
+    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+    EXPECT_EQ(frame->CurrentWindow(), nullptr);
+    // Closing what is left: the history entry of the destroyed window is passed over.
+    frame->OpenWindow("A");
+    frame->CloseCurrentWindow();
+    EXPECT_EQ(frame->CurrentWindow(), frame->windowLayer->Find("A")) << "A was below B, and below itself";
+    frame->CloseCurrentWindow();
+    EXPECT_EQ(frame->CurrentWindow(), nullptr);
+    EXPECT_EQ(allClosed, 1);
+}
+
 TEST_F(WindowFrame, AButtonOfAWindowTakesATapOnceItsTransitionIsOver) {
     auto* a = MakeWindow(*frame, "A", {.fade = true});
     a->GetGameObject().GetComponent<ui::RectTransform>()->Stretch();
