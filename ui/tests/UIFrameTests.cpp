@@ -269,6 +269,31 @@ TEST_F(WindowFrame, AWindowDestroyedDuringItsTransitionReleasesTheInputAndLeaves
     EXPECT_EQ(allClosed, 1);
 }
 
+TEST_F(WindowFrame, AWindowOpenedAgainWhileItFadesOutStaysOpen) {
+    auto* a = MakeWindow(*frame, "A", {.fade = true});
+    frame->OpenWindow("A");
+    Step(10, 0.05f);
+    frame->CloseCurrentWindow();
+    Step(1, 0.05f);
+    frame->OpenWindow("A");
+    Step(10, 0.05f);
+    EXPECT_TRUE(a->GetGameObject().IsActiveSelf()) << "the earlier fade-out's end does not hide it";
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_FLOAT_EQ(a->GetGameObject().GetComponent<ui::CanvasGroup>()->alpha, 1.0f) << "faded in again, fully";
+    EXPECT_TRUE(frame->IsWindowOpen("A"));
+    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+
+    // Hidden at once while it still fades in: it stays hidden.
+    frame->CloseCurrentWindow();
+    Step(10, 0.05f);
+    frame->OpenWindow("A");
+    frame->CloseWindow("A", false);
+    Step(10, 0.05f);
+    EXPECT_FALSE(a->IsVisible());
+    EXPECT_FALSE(a->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+}
+
 TEST_F(WindowFrame, AButtonOfAWindowTakesATapOnceItsTransitionIsOver) {
     auto* a = MakeWindow(*frame, "A", {.fade = true});
     a->GetGameObject().GetComponent<ui::RectTransform>()->Stretch();
