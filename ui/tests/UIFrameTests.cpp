@@ -219,6 +219,18 @@ TEST_F(WindowFrame, MisuseIsLoggedAndChangesNothing) {
     }
 }
 
+TEST_F(WindowFrame, ShowScreenOpensWhicheverKindTheIdIsAndAWindowClosesItself) {
+    auto* a = MakeWindow(*frame, "A");
+    auto* p = MakePanel(*frame, "P", PanelPriority::None);
+    frame->ShowScreen("A");
+    frame->ShowScreen("P");
+    EXPECT_EQ(frame->CurrentWindow(), a);
+    EXPECT_TRUE(p->IsVisible());
+    a->UI_Close();
+    EXPECT_FALSE(frame->IsAnyWindowOpen()) << "a close button bound to the window closes it";
+    EXPECT_EQ(allClosed, 1);
+}
+
 TEST_F(WindowFrame, OpeningTheCurrentWindowAgainWarnsAndPushesASecondEntry) {
     MakeWindow(*frame, "A");
     frame->OpenWindow("A");
