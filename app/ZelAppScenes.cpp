@@ -72,7 +72,7 @@
 #include "ui/ZelMainUIWindowScheduler.h"
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelFrameTemplateComponents.h"
 #include "ui/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
@@ -634,8 +634,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
-    RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
+    RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");

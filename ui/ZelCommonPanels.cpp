@@ -19,7 +19,7 @@
 #include "ui/ZelProgressBarWithBoat.h"
 #include "ui/ZelScreenIds.h"
 #include "ui/ZelUIExtensions.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelFrameTemplateComponents.h"
 #include "ui/ZelWebPage.h"
 
 using namespace zel::engine;

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
+#include "sdk/CvnUiExtensions.h"
+#include "ui/ZelUIExtensions.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -22,7 +24,8 @@ void Bind(Button* button, Text* label, const std::string& text, const std::funct
     if (!button) return;
     button->GetGameObject().SetActive(true);
     if (label) label->SetText(text);
-    button->onClick.RemoveAllListeners();
+    // The click sound stays with the button.
+    ButtonExtensions::RemoveAllListenersExceptClickSound(*button);
     button->onClick.AddListener([closeSelfThenOpen] {
         if (closeSelfThenOpen)
             Signals::Get<SetPendingCloseCurrentThenOpenNewWindowSignal>().Dispatch();
@@ -34,14 +37,6 @@ void Bind(Button* button, Text* label, const std::string& text, const std::funct
 
 void SetActive(const WeakRef<GameObject>& object, bool active) {
     if (GameObject* o = object.Get()) o->SetActive(active);
-}
-
-int RichAlignmentOf(TextAnchor anchor) {
-    const int index = static_cast<int>(anchor);
-    static constexpr int kRows[] = {RichTextAlignment::Top, RichTextAlignment::Middle, RichTextAlignment::Bottom};
-    static constexpr int kColumns[] = {RichTextAlignment::Left, RichTextAlignment::Center, RichTextAlignment::Right};
-    if (index < 0 || index > 8) return RichTextAlignment::TopLeft;
-    return kRows[index / 3] | kColumns[index % 3];
 }
 
 }  // namespace
@@ -233,7 +228,7 @@ void ZelOverlayScrollMessageWindowController::TakeDefaultFontSizes() {
 }
 
 void ZelOverlayScrollMessageWindowController::OpenAsNewOnPropertiesSet() {
-    if (ScrollRect* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1.0f);
+    if (ScrollRect* scroll = scrollRect.Get()) Corvana::UI::ScrollRectExtensions::ResetVerticalPosition(*scroll);
 }
 
 void ZelOverlayScrollMessageWindowController::OnPropertiesSet() {
@@ -252,7 +247,7 @@ void ZelOverlayScrollMessageWindowController::OnPropertiesSet() {
         if (rich) {
             rich->GetGameObject().SetActive(true);
             rich->SetText(p->message);
-            rich->SetAlignment(RichAlignmentOf(p->textAnchorStyle));
+            rich->SetAlignment(TextAnchorExtensions::ToRichTextAlignment(p->textAnchorStyle));
             rich->SetFontSize(p->messageFontSize > 0 ? static_cast<float>(p->messageFontSize) : defaultRichTextMessageFontSize);
         }
     } else {

@@ -4,7 +4,7 @@
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelSignals.h"
 #include "ui/ZelUIExtensions.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelFrameTemplateComponents.h"
 
 using namespace zel::engine;
 

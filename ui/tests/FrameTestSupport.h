@@ -22,7 +22,7 @@
 #include "engine/ui/tests/UITestSupport.h"
 #include "frame/ZelDeviceManager.h"
 #include "ui/UIFrame.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelFrameTemplateComponents.h"
 #include "ui/ZelWindowController.h"
 
 namespace zel::testing {

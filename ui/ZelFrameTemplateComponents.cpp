@@ -1,4 +1,4 @@
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelFrameTemplateComponents.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
