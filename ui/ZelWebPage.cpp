@@ -5,6 +5,10 @@
 namespace zel {
 
 bool ZelWebPage::Open(const std::string& url) {
+    if (url.empty()) {
+        engine::Log::Info("[WebPage] no address set for this page");
+        return false;
+    }
     // A settings file could hold any text: a file, intent or script address is never handed on.
     if (!url.starts_with("https://") && !url.starts_with("http://")) {
         engine::Log::Warning("[WebPage] not opening '" + url + "': not an http or https address");
