@@ -1,6 +1,7 @@
 #include "ui/ZelGlobeScreenTemplates.h"
 
 #include "ui/ZelMainHeadingWindowController.h"
+#include "ui/ZelMainUIController.h"
 #include "ui/ZelMainHomeBottomBarPanelController.h"
 #include "ui/ZelMainHomeTopBarPanelController.h"
 #include "ui/ZelMainOverlayCenterScreenHudPanelController.h"
@@ -39,6 +40,10 @@ UIComponentType Deferred(UIComponentType type) {
 
 void RegisterGlobeScreenTemplateComponents(UITemplateLibrary& library) {
     using namespace ScreenTemplates;
+    // The heading window opens with the selected item's binding.
+    ZelWindowRecords<IZelMainHeadingPanelDataBinding>::make = [](IZelMainHeadingPanelDataBinding& binding) -> std::shared_ptr<IScreenProperties> {
+        return std::make_shared<ZelMainHeadingPanelProperties>(&binding);
+    };
     library.RegisterComponent("ZelMainHomeTopBarPanelController", Deferred<ZelMainHomeTopBarPanelController>(PanelType<ZelMainHomeTopBarPanelController>()));
     library.RegisterComponent("ZelMainHomeBottomBarPanelController",
                               Deferred<ZelMainHomeBottomBarPanelController>(PanelType<ZelMainHomeBottomBarPanelController>()));

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
+#include "sdk/CvnUiExtensions.h"
 #include "ui/ZelUIExtensions.h"
 
 using namespace zel::engine;
@@ -227,7 +228,7 @@ void ZelOverlayScrollMessageWindowController::TakeDefaultFontSizes() {
 }
 
 void ZelOverlayScrollMessageWindowController::OpenAsNewOnPropertiesSet() {
-    if (ScrollRect* scroll = scrollRect.Get()) scroll->SetVerticalNormalizedPosition(1.0f);
+    if (ScrollRect* scroll = scrollRect.Get()) Corvana::UI::ScrollRectExtensions::ResetVerticalPosition(*scroll);
 }
 
 void ZelOverlayScrollMessageWindowController::OnPropertiesSet() {

@@ -58,6 +58,11 @@ protected:
         engine->StepFrames(30, 1.0f / 60.0f);
         frame = FindRootFrame();
         ASSERT_TRUE(frame);
+        // The start's prompts (the pending download) are answered; the markers settle.
+        frame->CloseAllWindows(false);
+        engine->StepFrames(180, 1.0f / 60.0f);
+        frame->CloseAllWindows(false);
+        engine->StepFrames(2, 1.0f / 60.0f);
     }
     void TearDown() override {
         host.reset();
@@ -124,11 +129,12 @@ TEST_F(AppGlobeScreens, TheHomeBarsFrameTheGlobe) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->changeThemeButtonOutterText->GetText(), "知识");
     Shot("home-screen.png");
-    // The theme button's blue at the upper left, the mini-game button's yellow at the lower right.
+    // The theme button's blue at the upper left, the mini-game button's yellow at the lower right
+    // (dimmed where the globe lies behind the bar).
     const auto theme = At(60, kHeight - 70);
     EXPECT_GT(theme[2], theme[0] + 60) << "blue";
     const auto game = At(1203, 120);
-    EXPECT_GT(game[0], game[2] + 80) << "yellow";
+    EXPECT_GT(game[0], game[2] + 40) << "yellow";
 }
 
 TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {

@@ -19,7 +19,9 @@
 #include "engine/ui/UITemplates.h"
 #include "ui/ZelFrameTemplateComponents.h"
 #include "ui/ZelGlobeScreenTemplates.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelCommonPanels.h"
+#include "ui/ZelTutorialWindowController.h"
+#include "ui/ZelWidgetTemplates.h"
 
 namespace zel::testing {
 
@@ -27,9 +29,11 @@ namespace zel::testing {
 inline void LoadScreenTemplates() {
     auto& library = engine::ui::UITemplateLibrary::Get();
     library.Clear();
-    RegisterZelUIComponents(library);
+    RegisterZelWidgetTemplates(library);
     RegisterFrameTemplateComponents(library);
     RegisterGlobeScreenTemplateComponents(library);
+    RegisterCommonPanelTemplateComponents(library);
+    RegisterTitleTemplateComponents(library);
     ASSERT_GT(library.LoadFolder(std::filesystem::path(ZEL_SOURCE_DIR) / "data/ui"), 0);
 }
 

@@ -9,7 +9,9 @@
 #include "ui/ZelMainHomeTopBarPanelController.h"
 #include "ui/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 #include "ui/ZelMainSettingsWindowController.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelCommonPanels.h"
+#include "ui/ZelTutorialWindowController.h"
+#include "ui/ZelWidgetTemplates.h"
 #include "ui/tests/FrameTestSupport.h"
 
 using namespace zel;
@@ -23,9 +25,11 @@ protected:
         FrameTest::SetUp();
         auto& library = ui::UITemplateLibrary::Get();
         library.Clear();
-        RegisterZelUIComponents(library);
+        RegisterZelWidgetTemplates(library);
         RegisterFrameTemplateComponents(library);
         RegisterGlobeScreenTemplateComponents(library);
+        RegisterCommonPanelTemplateComponents(library);
+        RegisterTitleTemplateComponents(library);
         for (auto& sprite : ui::BuildUISpriteSheet(ui::DefaultIconFontPath()).MakeSprites()) ui::UISpriteLibrary::Get().Add(sprite);
         ASSERT_GT(library.LoadFolder(zel::testing::SampleContent() / "ui"), 0);
         library.RegisterWith(headless->Get().Templates());

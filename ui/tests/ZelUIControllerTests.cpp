@@ -12,6 +12,7 @@
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelScreenIds.h"
 #include "ui/ZelUIExtensions.h"
+#include "ui/ZelMainUIController.h"
 #include "ui/ZelUIController.h"
 #include "ui/tests/FrameTestSupport.h"
 
@@ -221,12 +222,26 @@ TEST_F(UIControllerTest, TryAbortClosesAnOpenDialogOnly) {
 
 TEST_F(UIControllerTest, TheScrollDialogShowsPlainOrRichTextAndStartsAtTheTopWhenNew) {
     StartController();
-    ScrollBuilder().SetTitle("用户协议").SetMessage("第一条").DispatchSignal();
+    std::string longText;
+    for (int i = 0; i < 80; ++i) longText += "第" + std::to_string(i) + "条：请家长陪同孩子一起阅读。\n";
+    ScrollBuilder().SetTitle("用户协议").SetMessage(longText).DispatchSignal();
     auto* d = ScrollDialog();
     ASSERT_TRUE(d && d->IsVisible());
     EXPECT_TRUE(d->messageText->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(d->messageRichTextMesh->GetGameObject().IsActiveSelf());
     EXPECT_EQ(d->messageText->Alignment(), TextAnchor::UpperLeft);
+    Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch();
+    Step(30, 0.05f);
+    ScrollBuilder().SetMessage(longText).SetRightButtonCloseSelfThenOpen(true).DispatchSignal();
+    Step(2);
+    d->scrollRect->SetVerticalNormalizedPosition(0.0f);  // read to the end
+    Step(2);
+    ASSERT_NEAR(d->scrollRect->VerticalNormalizedPosition(), 0.0f, 1e-3f);
+    Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch();
+    Step(30, 0.05f);
+    ScrollBuilder().SetMessage(longText).DispatchSignal();
+    Step(2);
+    EXPECT_NEAR(d->scrollRect->VerticalNormalizedPosition(), 1.0f, 1e-3f) << "a fresh dialog starts at the top";
     Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch();
     Step(30, 0.05f);
     ScrollBuilder().SetMessage("<b>隐私</b>").SetUseRichTextMesh(true).SetAnchor(TextAnchor::MiddleCenter).DispatchSignal();
