@@ -81,6 +81,9 @@ void ZelMainOverlayCenterScreenHudPanelController::UpdateOnThemeChangeBeganEvent
     if (themes) themes->ObjectBeginThemeChange(this);
     if (theme == eEarthTheme::KnowledgeEarth || theme == eEarthTheme::HistoryEarth || theme == eEarthTheme::PrimordialEarth)
         HideCenterScreenOverlay();
+    // The coordinates belong to the geography theme: entering it brings the panel (which shows
+    // itself only while the globe turns).
+    if (theme == eEarthTheme::GeographyEarth) ShowCenterScreenOverlay();
     if (themes) themes->ObjectFinishThemeChange(this);
 }
 

@@ -2,7 +2,8 @@
 // The overlay panel "Main_OverlayCenterScreenHudPanel": it follows the middle of the visible half
 // of the globe and shows the latitude and longitude under the screen centre and the flag of the
 // country there. It fades in while the globe turns and no window is open, and out (smoothed over
-// 0.3 s) when the globe stops; a window opening while the globe turns hides it at once.
+// 0.3 s) when the globe stops; a window opening while the globe turns hides it at once. Entering
+// the geography theme asks for the panel; other themes and every map-mode change put it away.
 
 #include <functional>
 #include <string>

@@ -123,7 +123,7 @@ TEST_F(CenterHudTest, AWindowOpeningWhileTheGlobeTurnsHidesThePanelAtOnce) {
     EXPECT_GT(group->alpha, 0.0f) << "fades in again once the window is gone";
 }
 
-TEST_F(CenterHudTest, ThemesOtherThanGeographyAndEveryMapModeChangeHideThePanel) {
+TEST_F(CenterHudTest, TheGeographyThemeAsksForThePanelAndOtherThemesAndEveryMapModeChangeHideIt) {
     struct Counter {
         int hides = 0;
         void OnHide() { ++hides; }
