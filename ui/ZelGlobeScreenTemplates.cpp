@@ -1,5 +1,7 @@
 #include "ui/ZelGlobeScreenTemplates.h"
 
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
 #include "ui/ZelMainHeadingWindowController.h"
 #include "ui/ZelMainUIController.h"
 #include "ui/ZelMainHomeBottomBarPanelController.h"
@@ -44,6 +46,15 @@ void RegisterGlobeScreenTemplateComponents(UITemplateLibrary& library) {
     ZelWindowRecords<IZelMainHeadingPanelDataBinding>::make = [](IZelMainHeadingPanelDataBinding& binding) -> std::shared_ptr<IScreenProperties> {
         return std::make_shared<ZelMainHeadingPanelProperties>(&binding);
     };
+    // A tapped marker is its own heading binding.
+    if (!ZelMainUISelectionHooks::isTap)
+        ZelMainUISelectionHooks::isTap = [](ZelSelectionEventData& e) {
+            return e.source == eSelectionSource::SurfaceTap || e.source == eSelectionSource::SimulatedSurfaceTap;
+        };
+    if (!ZelMainUISelectionHooks::knowledgeBinding)
+        ZelMainUISelectionHooks::knowledgeBinding = [](ZelPlaceMarker* m) -> IZelMainHeadingPanelDataBinding* { return m; };
+    if (!ZelMainUISelectionHooks::dinosaurBinding)
+        ZelMainUISelectionHooks::dinosaurBinding = [](ZelDinosaurPlaceMarker* m) -> IZelMainHeadingPanelDataBinding* { return m; };
     library.RegisterComponent("ZelMainHomeTopBarPanelController", Deferred<ZelMainHomeTopBarPanelController>(PanelType<ZelMainHomeTopBarPanelController>()));
     library.RegisterComponent("ZelMainHomeBottomBarPanelController",
                               Deferred<ZelMainHomeBottomBarPanelController>(PanelType<ZelMainHomeBottomBarPanelController>()));
