@@ -145,17 +145,16 @@ TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {
     ASSERT_TRUE(marker) << "China has a marker on the globe";
     ASSERT_TRUE(ZelSelectionManager::Instance);
 
-    // China's marker is selected; the heading window opens with the selected marker, as the
-    // globe scene's UI controller opens it.
+    // A tap selects China's marker; the globe scene's UI controller opens the heading window with it.
     SelectionJournal selected;
     Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(&selected, &SelectionJournal::OnSelected);
     frame->ShowPanel("Phone_Main_Home_TopBar_Panel", false);
     ZelSelectionEventData tap(Vec2(640, 360), eSelectionSource::SurfaceTap, nullptr);
     ZelSelectionManager::Instance->Select(marker, tap);
-    ASSERT_EQ(selected.markers.size(), 1u);
-    ASSERT_EQ(selected.markers[0], marker);
-    frame->OpenWindow("Phone_Main_Heading_Window", std::make_shared<ZelMainHeadingPanelProperties>(selected.markers[0]), false);
     Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(&selected, &SelectionJournal::OnSelected);
+    ASSERT_EQ(selected.markers, std::vector<ZelPlaceMarker*>{marker});
+    engine->StepFrames(2, 1.0f / 60.0f);
+    ASSERT_TRUE(frame->IsWindowOpen("Phone_Main_Heading_Window"));
 
     auto* heading = Screen<ZelMainHeadingWindowController>(*frame, "Phone_Main_Heading_Window");
     ASSERT_TRUE(heading);
@@ -168,8 +167,9 @@ TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {
     // The light window under the top bar with the title's dark glyphs.
     ExpectReadable(560, kHeight - 240, 870, kHeight - 150, 200, "the country's name");
 
-    frame->CloseWindow("Phone_Main_Heading_Window", false);
-    engine->StepFrames(2, 1.0f / 60.0f);
+    Signals::Get<HideHeadingWindowSignal>().Dispatch();
+    engine->StepFrames(30, 1.0f / 60.0f);
+    EXPECT_FALSE(frame->IsWindowOpen("Phone_Main_Heading_Window"));
     EXPECT_TRUE(bar->changeThemeButton->IsInteractable());
 }
 
