@@ -17,6 +17,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderHost.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "engine/ui/Canvas.h"
 #include "frame/ZelSignals.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelection.h"
@@ -31,6 +35,7 @@
 #include "ui/UIFrame.h"
 #include "ui/ZelContentPictures.h"
 #include "ui/ZelMainHeadingWindowController.h"
+#include "ui/ZelMainOverlayCenterScreenHudPanelController.h"
 #include "ui/ZelMainHomeTopBarPanelController.h"
 #include "ui/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 #include "ui/ZelMainSettingsWindowController.h"
@@ -188,4 +193,41 @@ TEST_F(AppGlobeScreens, TheSettingsAndDownloadWindowsAreReadableOverTheGlobe) {
     Shot("download-window.png");
     EXPECT_FALSE(download->messageText->GetText().empty());
     ExpectReadable(320, 250, 960, 540, 1000, "the pack list and the size line");
+}
+
+TEST_F(AppGlobeScreens, InTheGeographyThemeTurningTheGlobeShowsTheCoordinatesUnderTheCentre) {
+    ASSERT_TRUE(ZelEarthThemeManager::Instance);
+    ASSERT_TRUE(ZelEarthInteraction::Instance);
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::GeographyEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    auto* hud = Screen<ZelMainOverlayCenterScreenHudPanelController>(*frame, "Phone_Main_OverlayCenterScreenHudPanel");
+    ASSERT_TRUE(hud);
+    ASSERT_TRUE(frame->IsPanelOpen("Phone_Main_OverlayCenterScreenHudPanel")) << "entering the geography theme brings it";
+    frame->CloseAllWindows(false);
+
+    // A finger drags the globe round: the panel fades in with the coordinates under the centre.
+    auto touch = [&](Vec2 at, TouchPhase phase) {
+        FrameInput in;
+        in.touches.push_back({0, at, {0, 0}, phase, 1});
+        Input::Inject(in);
+        engine->StepFrames(1, 1.0f / 60.0f);
+    };
+    touch({640, 360}, TouchPhase::Began);
+    float alpha = 0.0f;
+    for (int i = 1; i <= 40; ++i) {
+        touch({640.0f + 2.0f * static_cast<float>(i), 360}, TouchPhase::Moved);
+        alpha = hud->rootCanvasGroup->alpha;
+    }
+    EXPECT_GT(alpha, 0.5f);
+    EXPECT_TRUE(hud->latitudeText->GetText().starts_with("纬:"));
+    EXPECT_TRUE(hud->longitudeText->GetText().ends_with("°"));
+    const Vec2 latLon = ZelEarthInteraction::Instance->CenterScreenLatLon();
+    EXPECT_EQ(hud->latitudeText->GetText(), "纬:" + ZelMainOverlayCenterScreenHudPanelController::GetLatLonString(latLon.x) + "°");
+
+    // Once the finger lifts and the globe stops, the panel fades out.
+    touch({720, 360}, TouchPhase::Ended);
+    for (int i = 0; i < 600 && ZelEarthInteraction::Instance->IsRotating(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    EXPECT_FALSE(ZelEarthInteraction::Instance->IsRotating());
+    engine->StepFrames(120, 1.0f / 60.0f);
+    EXPECT_LT(hud->rootCanvasGroup->alpha, 0.05f);
 }
