@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/platform/ARSession.h"
 #include "frame/ZelDateTime.h"
 
 namespace zel {
@@ -35,6 +36,9 @@ public:
     static bool IsWin10OrEditor();
     // Whether the pointer is over the UI (a screen, window or button takes it first).
     static bool IsPointerOverUI();
+    // An AR-framework state value kept for the app; nothing reads or writes it yet.
+    static zel::engine::ARSessionState arSupportState() { return arSupportState_; }
+    static void setArSupportState(zel::engine::ARSessionState state) { arSupportState_ = state; }
 
     // The app-wide now: the server clock's UTC+8 time (device UTC + 8 hours while no clock runs).
     static ZelDateTime GetTimeNowUtc8();
@@ -74,6 +78,9 @@ public:
     static std::optional<std::string> GetBundlePath(const std::string& relativePath);
     // The bundle directory joined with the platform name, followed by ".manifest".
     static std::optional<std::string> GetAssetBundleManifestFilePath();
+
+private:
+    static inline zel::engine::ARSessionState arSupportState_ = zel::engine::ARSessionState::None;
 };
 
 }  // namespace zel
