@@ -9,9 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/platform/ARSession.h"
+
+namespace zel::engine {
+class GameObject;
+}
+
 #include "frame/ZelDateTime.h"
 
 namespace zel {
@@ -36,6 +42,9 @@ public:
     static bool IsWin10OrEditor();
     // Whether the pointer is over the UI (a screen, window or button takes it first).
     static bool IsPointerOverUI();
+    // A UI ray cast at the screen point: with searchAll, whether any element hit is the object;
+    // without, whether the topmost one is. No UI or no hit gives false.
+    static bool IsPointerOverSceneObject(const zel::engine::GameObject* object, glm::vec2 screenPosition, bool searchAll);
     // An AR-framework state value kept for the app; nothing reads or writes it yet.
     static zel::engine::ARSessionState arSupportState() { return arSupportState_; }
     static void setArSupportState(zel::engine::ARSessionState state) { arSupportState_ = state; }
