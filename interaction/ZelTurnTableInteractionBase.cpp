@@ -73,7 +73,12 @@ void ZelTurnTableInteractionBase::UpdateTouchInput() {
             touchPrevPos_ = pointer;
             onRotationMovedEvent.Invoke(this);
         }
-        if (ZelInputManager::HasSingleTouchEnded()) rotationStarted_ = false;
+        if (ZelInputManager::HasSingleTouchEnded()) {
+            // A touch that never moved has no glide to run out; its rotation ends with the
+            // finger, or the owner would wait for an end that never comes (auto-rotation).
+            if (rotationStarted_ && pendingRotationLagDelta_ == Vec2(0)) onRotationEndedEvent.Invoke(this);
+            rotationStarted_ = false;
+        }
     }
 
     if (pendingRotationLagDelta_ != Vec2(0)) {

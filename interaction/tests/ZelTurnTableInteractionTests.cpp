@@ -80,6 +80,17 @@ TEST_F(TurnTableInteractionTest, OneFingerTurnsTheModelWithATrailingGlide) {
     EXPECT_EQ(counter->rotationStarted, 1);
 }
 
+TEST_F(TurnTableInteractionTest, AMotionlessTapEndsItsRotationAsTheFingerLifts) {
+    Step(Finger(Centre(), {0, 0}, TouchPhase::Began));
+    const int endedAtStart = counter->rotationEnded;
+    Step(Finger(Centre(), {0, 0}, TouchPhase::Stationary));
+    EXPECT_EQ(counter->rotationEnded, endedAtStart) << "still down";
+    Step(Finger(Centre(), {0, 0}, TouchPhase::Ended));
+    EXPECT_EQ(counter->rotationEnded, endedAtStart + 1);
+    EXPECT_EQ(counter->rotationStarted, 1);
+    EXPECT_EQ(Yaw(), 0);
+}
+
 TEST_F(TurnTableInteractionTest, AVerticalDragTiltsAboutTheWorldRight) {
     Drag(Centre(), {0, 10}, 5);
     StepSeconds(1);
