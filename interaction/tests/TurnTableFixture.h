@@ -9,6 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/platform/DesktopNativeSide.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/MeshFilter.h"
@@ -47,8 +49,7 @@ protected:
     static constexpr int kHeight = 1080;
     static constexpr float kDt = 1.0f / 60.0f;
 
-    explicit TurnTableFixture(engine::RuntimePlatform platform = engine::RuntimePlatform::Android)
-        : engine_(MakeOptions(platform)) {
+    explicit TurnTableFixture(engine::RuntimePlatform platform = engine::RuntimePlatform::Android) : engine_(MakeOptions(platform)) {
         engine::Screen::SetSize(kWidth, kHeight);
         engine::Objects::Create("InputManager")->AddComponent<ZelInputManager>();
         counter = engine::Objects::Create("EventCounter")->AddComponent<TurnTableEventCounter>();
@@ -117,6 +118,8 @@ protected:
     }
     engine::Vec2 Centre() const { return {kWidth * 0.5f, kHeight * 0.5f}; }
 
+    // The phone this runs on: the native side answers as a desktop stand-in.
+    engine::ScopedNativeSide native_{std::make_shared<engine::DesktopNativeSide>(engine::DesktopNativeSettings{})};
     engine::testing::HeadlessEngine engine_;
     TurnTableEventCounter* counter = nullptr;
     engine::Vec2 last_{0};
