@@ -21,7 +21,9 @@
 #include "content/ZelStreamingAssetManager.h"
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
+#include "engine/assets/Material.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Mesh.h"
 #include "engine/scene/Collider.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SplinePath.h"
@@ -57,9 +59,13 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
+#include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
+#include "interaction/ZelModelsARScene.h"
+#include "interaction/ZelTurnTableManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -82,8 +88,46 @@ struct SceneData {
     std::vector<ZelSpawnFromAddressableData> spawns;
 };
 
+// A turntable model of the editor data: a box standing on its base.
+struct TurnTableModel {
+    std::string name;
+    Vec3 size{1};
+    Color color{1, 1, 1, 1};
+};
+
+// {"models": [{"name": "...", "size": [x, y, z], "color": [r, g, b, a]}]}; an entry without a
+// name or with a malformed field is reported and skipped.
+std::vector<TurnTableModel> ReadTurnTableModels(std::string_view text, std::vector<std::string>* warnings) {
+    const std::string file = "TurnTableModels.json";
+    std::vector<TurnTableModel> out;
+    std::string why;
+    std::optional<json> doc = ParseJsonObject(text, file, &why);
+    if (!doc) {
+        warnings->push_back(why);
+        return out;
+    }
+    JsonReader root(*doc, file);
+    for (JsonReader& entry : root.Objects("models")) {
+        TurnTableModel model;
+        const std::optional<std::string> name = entry.Require<std::string>("name");
+        const std::vector<float> size = entry.Get<std::vector<float>>("size", {1, 1, 1});
+        const std::vector<float> color = entry.Get<std::vector<float>>("color", {1, 1, 1, 1});
+        if (!entry.Ok() || !name || name->empty() || size.size() != 3 || color.size() != 4) {
+            warnings->push_back(entry.Ok() ? entry.Path() + ": needs a name, 3 numbers of size and 4 of colour" : entry.Error());
+            continue;
+        }
+        model.name = *name;
+        model.size = {size[0], size[1], size[2]};
+        model.color = {color[0], color[1], color[2], color[3]};
+        out.push_back(std::move(model));
+    }
+    if (!root.Ok()) warnings->push_back(root.Error());
+    return out;
+}
+
 struct EditorData {
     std::string titleScene = "Title";
+    std::vector<TurnTableModel> turnTableModels;
     std::map<std::string, SceneData> scenes;
     std::set<std::string> persistent;
     // Editor-set fields of templates by template name: the files a component references, and the
@@ -285,6 +329,31 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     templates.Register("ModelsARSceneGameManager",
                        ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelModelsARSceneGameManager>(); },
                                       [] { return Engine::Get().FindFirst<ZelGameManagerBase>(true) != nullptr; }});
+
+    // The model viewer of the globe scene and the AR model scene's manager.
+    templates.Register("TurnTableManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelTurnTableManager>(); },
+                                                          [] { return ZelTurnTableManager::Instance != nullptr; }});
+    templates.Register("ModelsARSceneARManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelModelsARSceneARManager>(); },
+                                                                [] { return ZelModelsARSceneARManager::Instance != nullptr; }});
+    // The turntable's models, by name under the models' folder: boxes of the editor data's size
+    // and colour.
+    for (const TurnTableModel& model : data.turnTableModels) {
+        templates.Register(ZelConstants::kResourceFolderModelsRootDir + "/" + model.name, [model](GameObject& o) {
+            auto mesh = std::make_shared<Mesh>(model.name);
+            std::vector<Vec3> corners;
+            for (int i = 0; i < 8; ++i)
+                corners.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 1.0f : 0.0f, i & 4 ? 0.5f : -0.5f) * model.size);
+            mesh->SetVertices(std::move(corners));
+            // Clockwise seen from outside (left-handed): -x, +x, bottom, top, -z, +z.
+            mesh->SetTriangles({0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5, 0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6});
+            mesh->RecalculateNormals();
+            o.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+            auto material = std::make_shared<Material>("Zel/Lit");
+            material->name = model.name;
+            material->color = model.color;
+            o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+        });
+    }
 
     // The spawner's entries come from the scene's editor data.
     templates.Register("SpawnManager", ObjectTemplate{[&data](GameObject& o) {
@@ -529,6 +598,33 @@ void BuildTurnTable(const SceneData&) {
     GameObject* camera = Objects::Create("TurnTableCamera");
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>()->SetEnabled(false);
+    // Far from the globe, so the viewer's models never meet it.
+    GameObject* spawn = Objects::Create("TurnTableSpawner");
+    spawn->GetTransform().SetPosition({0, -100, 0});
+    spawn->AddComponent<ZelTurnTableSpawner>();
+}
+
+// The AR session and its origin with the AR camera, plane detection, the ray caster and the
+// placement. On the desktop the surroundings are simulated: unless a run scripted its own, a
+// 2 m square of floor 1.2 m below the camera and 1.5 m ahead.
+void BuildARModels(const SceneData& scene) {
+    if (ar::ARSimulation::Planes().empty())
+        ar::ARSimulation::AddPlane({{{0, -1.2f, 1.5f}, math::Identity()}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}});
+    Objects::Create("AR Session")->AddComponent<ar::ARSessionComponent>();
+    GameObject* origin = Objects::Create("AR Session Origin");
+    GameObject* camera = Objects::Create("AR Camera", &origin->GetTransform());
+    camera->SetTag("MainCamera");
+    camera->GetTransform().SetLocalEulerAngles({30, 0, 0});
+    camera->AddComponent<Camera>();
+    origin->AddComponent<ar::ARSessionOrigin>();
+    origin->AddComponent<ar::ARPlaneManager>();
+    origin->AddComponent<ar::ARRaycastManager>();
+    origin->AddComponent<ZelARPlaceOnPlane>();
+    GameObject* launch = Objects::Create("LaunchScreen");
+    camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
+        ConfigureLoader(l, scene.loader);
+        l.sceneLaunchScreen = launch;
+    });
 }
 
 void BuildGameScene(const SceneData& scene) {
@@ -594,6 +690,17 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         return keys;
     };
 
+    if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
+        std::vector<std::string> warnings;
+        data.turnTableModels = ReadTurnTableModels(*models, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] TurnTableModels.json: " + w);
+    }
+    // The narration readout of development scenes shows the sound manager's status.
+    ZelVocalStatusText::statusSource = []() -> std::optional<int> {
+        if (ZelSoundManager* sound = ZelSoundManager::Instance) return static_cast<int>(sound->VocalStatus());
+        return std::nullopt;
+    };
+
     RegisterTemplates(engine.Templates(), data);
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
@@ -606,8 +713,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });
     scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName), data); });
     scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [=](Scene&) { BuildTurnTable(sceneData(ZelConstants::kTurnTableSceneName)); });
-    for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName,
-                                    ZelConstants::kARModelsSceneName}) {
+    scenes.RegisterScene(ZelConstants::kARModelsSceneName, [=](Scene&) { BuildARModels(sceneData(ZelConstants::kARModelsSceneName)); });
+    for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName}) {
         scenes.RegisterScene(name, [=](Scene&) { BuildGameScene(sceneData(name)); });
     }
     return true;
