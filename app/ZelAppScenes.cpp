@@ -34,6 +34,9 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
@@ -69,6 +72,7 @@
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
+#include "ui/ZelModelsARUIController.h"
 #include "ui/ZelTitleUIController.h"
 #include "ui/ZelUIController.h"
 
@@ -432,6 +436,47 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);
     RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
+    RegisterPerSceneTemplate<ZelModelsARUIController>(templates, "ModelsARUIController");
+    // The AR scene's window: its bars, buttons, tips and permission row (laid out by the UI's
+    // screens once they have one for it).
+    templates.Register("ARModels_Home_Window", [](GameObject& o) {
+        auto child = [](GameObject& parent, const char* name) { return Objects::Create(name, &parent.GetTransform()); };
+        GameObject* top = child(o, "TopBar");
+        GameObject* bottom = child(o, "BottomBar");
+        GameObject* tips = child(o, "TipsRow");
+        GameObject* permission = child(o, "RequestCameraPermissionRow");
+        auto button = [&](GameObject& parent, const char* name) { return child(parent, name)->AddComponent<ui::Button>(); };
+        ui::Button* back = button(*top, "BackToMain");
+        ui::Button* capture = button(*top, "ScreenCapture");
+        ui::Button* help = button(*top, "Help");
+        ui::Button* reset = button(*bottom, "Reset");
+        ui::Button* ask = button(*permission, "RequestCameraPermission");
+        ui::Image* tipsImage = child(*tips, "TipsImage")->AddComponent<ui::Image>();
+        ui::Text* tipsText = child(*tips, "TipsText")->AddComponent<ui::Text>();
+        o.AddComponentWith<ZelARModelsHomeWindowController>([&](ZelARModelsHomeWindowController& w) {
+            w.backToMainButton = back;
+            w.resetButton = reset;
+            w.screenCaptureButton = capture;
+            w.helpButton = help;
+            w.requestCameraPermissionRow = permission;
+            w.requestCameraPermissionButton = ask;
+            w.TipsText = tipsText;
+            w.TipsImage = tipsImage;
+            w.topBarPanel = top;
+            w.bottomBarPanel = bottom;
+            w.tipsRow = tips;
+        });
+    });
+    ZelARModelsHomeWindowHooks::subscribeShareEvents = [](ZelARModelsHomeWindowController& w, bool add) {
+        if (add) {
+            ZelSocialMediaManager::wechatShareSuccessedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
+            ZelSocialMediaManager::wechatShareFailedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
+        } else {
+            ZelSocialMediaManager::wechatShareSuccessedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
+            ZelSocialMediaManager::wechatShareFailedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
+        }
+    };
+    ZelARModelsHomeWindowHooks::goToDeviceSettings = &ZelNotificationManager::GoToDeviceSettings;
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 

@@ -14,6 +14,7 @@
 #include "frame/ZelSignals.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "ui/ZelModelsARUIController.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -80,6 +81,7 @@ TEST_F(AppTurnTable, TheARSceneStartsAndATapPlacesTheModelOnTheSimulatedFloor) {
     ASSERT_NE(ar->arSessionOrigin(), nullptr);
     EXPECT_EQ(ar->arSessionOrigin()->GetTransform().LocalScale(), Vec3(22));
     EXPECT_TRUE(ar->IsPollingCameraSetting());
+    EXPECT_NE(Engine::Get().FindFirst<ZelARModelsHomeWindowController>(), nullptr) << "the scene's window is open";
     ZelARPlaceOnPlane* place = ar->arPlaceOnPlane();
     ASSERT_NE(place, nullptr);
     ASSERT_TRUE(RunUntil([&] { return place->loadedModelTemplate().has_value() && ar->arPlaneManager()->trackablesCount() > 0; }, 20));
