@@ -150,6 +150,9 @@ void ZelARPlaceOnPlane::OnFrame() {
     model->GetTransform().SetRotation(pose.rotation);
     spawnedObject_ = model;
     model->AddComponent<ZelModelsARSceneTurnTableInteraction>();
+    const Vec3 at = pose.position;
+    Log::Info("[ZelARPlaceOnPlane] placed '" + *loadedModelTemplate_ + "' at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+              std::to_string(at.z) + ")");
     modelPlacedEvent.Invoke();
 }
 

@@ -99,7 +99,11 @@ void ZelTurnTableManager::StartMiniWindowTurnTable(const ZelPlaceModelData& mode
 }
 
 void ZelTurnTableManager::StartFullScreenTurnTable(const ZelPlaceModelData& model, bool wantEntranceAnimation, SuccessAction onSuccess) {
-    StartTurnTable(model.modelTemplateName(), [this, wantEntranceAnimation, onSuccess = std::move(onSuccess)] {
+    StartFullScreenTurnTable(model.modelTemplateName(), wantEntranceAnimation, std::move(onSuccess));
+}
+
+void ZelTurnTableManager::StartFullScreenTurnTable(const std::string& modelTemplateName, bool wantEntranceAnimation, SuccessAction onSuccess) {
+    StartTurnTable(modelTemplateName, [this, wantEntranceAnimation, onSuccess = std::move(onSuccess)] {
         SetupFullScreen();
         if (wantEntranceAnimation) DoEntranceZoom();
         if (onSuccess) onSuccess();

@@ -77,6 +77,8 @@ public:
     void StartMiniWindowTurnTable(const ZelPlaceModelData& model, bool wantEntranceAnimation, engine::GameObject* projectionImage,
                                   SuccessAction onSuccess = nullptr);
     void StartFullScreenTurnTable(const ZelPlaceModelData& model, bool wantEntranceAnimation, SuccessAction onSuccess = nullptr);
+    // By the model template's name (development runs).
+    void StartFullScreenTurnTable(const std::string& modelTemplateName, bool wantEntranceAnimation, SuccessAction onSuccess = nullptr);
     // By template name (what the two above pass on).
     void StartTurnTable(const std::string& modelTemplateName, SuccessAction onSuccess);
     // Back to the details window's picture: the camera goes off, the model stays loaded.
