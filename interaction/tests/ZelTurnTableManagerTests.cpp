@@ -5,7 +5,12 @@
 #include "content/ZelPlaceData.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/ZelExtensions.h"
+#include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
 #include "interaction/tests/TurnTableFixture.h"
 
@@ -245,6 +250,88 @@ TEST_F(TurnTableManagerTest, LeavingFullScreenByRequester) {
     Signals::Get<ExitFullScreenTurnTableSignal>().Dispatch(Requester::QuittedArScene, nullptr);
     EXPECT_EQ(manager->presentState(), eTurnTablePresentState::NotPresent);
     EXPECT_EQ(manager->currentModel(), nullptr);
+}
+
+class WindowRequests : public Component {
+public:
+    int count = 0;
+    void OnCreated() override {
+        Signals::Get<NavigateToKnowledgeFullScreenTurnTableWindowSignal>().AddListener(this, &WindowRequests::Heard);
+    }
+
+private:
+    void Heard(ZelMainKnowledgeFullScreenTurnTableWindowProperties&) { ++count; }
+};
+
+TEST_F(TurnTableManagerTest, ComingBackFromTheARSceneWithoutAKnownModelOpensNothing) {
+    auto* game = Objects::Create("GameInstance")->AddComponent<ZelGameInstance>();
+    auto* requests = Objects::Create("Requests")->AddComponent<WindowRequests>();
+    Initialise();
+    Signals::Get<GameSceneHasStarted>().Dispatch();
+    StepSeconds(0.2f);
+    EXPECT_EQ(requests->count, 0) << "an empty model name does nothing";
+    game->modelNameForModelsARScene = "Unicorn";
+    Signals::Get<GameSceneHasStarted>().Dispatch();
+    EXPECT_TRUE(game->modelNameForModelsARScene.empty()) << "the name is used once";
+    StepSeconds(0.2f);
+    EXPECT_EQ(requests->count, 0) << "no place has the model (no catalogue here)";
+}
+
+// A canvas over the screen with a 200 x 200 image on it, centred `offset` pixels from the middle.
+GameObject* MakeUiImage(const char* name, Vec2 offset, int layer) {
+    GameObject* canvas = Engine::Get().FindByName("Canvas");
+    if (!canvas) {
+        canvas = Objects::Create("Canvas");
+        canvas->AddComponent<ui::RectTransform>();
+        canvas->AddComponent<ui::Canvas>();
+        canvas->AddComponent<ui::GraphicRaycaster>();
+    }
+    GameObject* o = Objects::Create(name, &canvas->GetTransform());
+    o->SetLayer(layer);
+    auto* rect = o->AddComponent<ui::RectTransform>();
+    rect->SetSizeDelta({200, 200});
+    rect->SetAnchoredPosition(offset);
+    o->AddComponent<ui::Image>();
+    return o;
+}
+
+TEST_F(TurnTableManagerTest, FullScreenTouchesThatBeginOnTheWindowsButtonsTurnNothing) {
+    Initialise();
+    const int uiLayer = LayerMask::Register("UI");
+    MakeUiImage("CloseButton", {0, 300}, uiLayer);
+    MakeUiImage("Decoration", {0, -300}, 0);
+    OpenFullScreen(dino);
+    GameObject* model = manager->currentModel();
+    ASSERT_NE(model, nullptr);
+    auto* interaction = model->GetComponent<ZelMainSceneTurnTableInteraction>();
+    counter->Watch(*interaction);
+    StepSeconds(1.1f);
+    const Vec2 onButton = Centre() + Vec2(0, 300);
+    EXPECT_FALSE(interaction->CanTouchBegin(onButton));
+    EXPECT_TRUE(interaction->CanTouchBegin(Centre() + Vec2(0, -300))) << "an element off the UI layer does not block";
+    Drag(onButton, {10, 0}, 3);
+    EXPECT_EQ(counter->rotationStarted, 0);
+    Step(TwoFingers(onButton, Centre(), {0, 0}, {0, 0}, TouchPhase::Began));
+    Step(TwoFingers(onButton - Vec2(20, 0), Centre() + Vec2(20, 0), {-20, 0}, {20, 0}, TouchPhase::Moved));
+    EXPECT_EQ(counter->pinchStarted, 0) << "nor a pinch with a finger on it";
+    Step();
+    Drag(Centre(), {10, 0}, 3);
+    EXPECT_EQ(counter->rotationStarted, 1);
+}
+
+TEST_F(TurnTableManagerTest, MiniViewTouchesTurnOnlyOverItsImage) {
+    Initialise();
+    GameObject* image = MakeUiImage("MiniView", {0, 0}, 0);
+    manager->StartMiniWindowTurnTable(placeModel(dino), false, image, nullptr);
+    for (int i = 0; i < 5 && manager->IsLoading(); ++i) Step();
+    GameObject* model = manager->currentModel();
+    ASSERT_NE(model, nullptr);
+    counter->Watch(*model->GetComponent<ZelMainSceneTurnTableInteraction>());
+    StepSeconds(1.1f);
+    Drag(Centre() + Vec2(0, 400), {10, 0}, 3);
+    EXPECT_EQ(counter->rotationStarted, 0) << "beside the image";
+    Drag(Centre(), {10, 0}, 3);
+    EXPECT_EQ(counter->rotationStarted, 1) << "on the image";
 }
 
 TEST_F(TurnTableManagerTest, MiniViewTouchesTurnOnlyOverItsImageAndNotShownTakesNone) {
