@@ -12,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
+#include "frame/ZelConstants.h"
 #include "frame/ZelDeviceFacts.h"
+#include "frame/ZelGameInstance.h"
 #include "interaction/ZelModelsARScene.h"
 
 namespace zel {
@@ -74,7 +76,17 @@ void ZelModelsARUIController::OnNavigateToWindow(const std::string& universalId)
     templates.Instantiate(name, &frame->GetTransform());
 }
 
-void ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow() { OnNavigateToWindow(kExitLoadingWindow); }
+void ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow() {
+    TemplateRegistry& templates = Engine::Get().Templates();
+    const bool hasWindow = templates.Has(kExitLoadingWindow) || templates.Has("Phone_" + kExitLoadingWindow) || templates.Has("Pad_" + kExitLoadingWindow);
+    if (hasWindow) {
+        OnNavigateToWindow(kExitLoadingWindow);
+        return;
+    }
+    // Without the loading window the way back still works: the globe scene loads at once.
+    Log::Info("[ZelModelsARUIController] no exit loading window; loading '" + ZelConstants::kMainSceneName + "'");
+    if (ZelGameInstance* game = ZelGameInstance::Instance) game->LoadSceneSingle(ZelConstants::kMainSceneName);
+}
 
 // ---- home window --------------------------------------------------------------------------------
 

@@ -94,6 +94,15 @@ TEST_F(AppTurnTable, TheARSceneStartsAndATapPlacesTheModelOnTheSimulatedFloor) {
     ASSERT_NE(place->spawnedObject(), nullptr);
     EXPECT_NEAR(place->spawnedObject()->GetTransform().Position().y, -1.2f * 22, 1e-2f) << "on the floor, 22 units a metre";
     EXPECT_FALSE(ar->arPlaneManager()->IsEnabled());
+
+    // Back leads to the globe scene again.
+    auto* window = Engine::Get().FindFirst<ZelARModelsHomeWindowController>();
+    ASSERT_NE(window, nullptr);
+    window->OnBackToMain();
+    ASSERT_TRUE(RunUntil([this] { return engine->Scenes().ActiveScene()->Name() == "MAIN" && InProgress(); }));
+    EXPECT_TRUE(ZelGameInstance::Instance->modelNameForModelsARScene.empty()) << "the globe scene took the name";
+    ASSERT_NE(ZelTurnTableManager::Instance, nullptr);
+    EXPECT_TRUE(ZelTurnTableManager::Instance->bInitialized());
 }
 
 }  // namespace
