@@ -278,5 +278,8 @@ TEST_F(TemplateTest, TheSampleContentsTemplatesBuildWithoutProblems) {
         ASSERT_NE(o, nullptr) << name;
         engine->Destroy(o);
     }
-    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    // Components of the folders above the engine (named Zel...) are registered by those folders,
+    // whose tests build their templates with them.
+    for (const std::string& m : log.Messages(LogLevel::Warning))
+        if (m.find("no component 'Zel") == std::string::npos) ADD_FAILURE() << m;
 }
