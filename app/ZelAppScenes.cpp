@@ -360,6 +360,17 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
         });
     }
 
+    // The AR scene's detected planes: see-through yellow, seen from either side.
+    templates.Register("ARPlaneYellow", [](GameObject& o) {
+        auto material = std::make_shared<Material>("Zel/Unlit");
+        material->name = "ARPlaneYellow";
+        material->color = Color{1.0f, 0.86f, 0.2f, 0.45f};
+        material->MakeTransparent();
+        material->state.cull = CullMode::Off;
+        o.AddComponent<MeshFilter>();
+        o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    });
+
     // The spawner's entries come from the scene's editor data.
     templates.Register("SpawnManager", ObjectTemplate{[&data](GameObject& o) {
                                                           const std::string scene = Engine::Get().Scenes().TargetScene()->Name();
@@ -663,7 +674,7 @@ void BuildARModels(const SceneData& scene) {
     camera->GetTransform().SetLocalEulerAngles({30, 0, 0});
     camera->AddComponent<Camera>();
     origin->AddComponent<ar::ARSessionOrigin>();
-    origin->AddComponent<ar::ARPlaneManager>();
+    origin->AddComponent<ar::ARPlaneManager>()->planeTemplate = "ARPlaneYellow";
     origin->AddComponent<ar::ARRaycastManager>();
     origin->AddComponent<ZelARPlaceOnPlane>();
     GameObject* launch = Objects::Create("LaunchScreen");

@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/MeshFilter.h"
 
 namespace zel::engine::ar {
 namespace {
@@ -92,17 +94,40 @@ void ARPlaneManager::OnFrame() {
     for (std::size_t i = 0; i < planes.size(); ++i) {
         if (seenFrames_[i] >= ARSimulation::DetectionFrames()) continue;
         if (++seenFrames_[i] < ARSimulation::DetectionFrames()) continue;
-        GameObject* object = Objects::Create("ARPlane " + std::to_string(nextId_), &GetTransform());
+        GameObject* object = MakePlaneObject();
         object->GetTransform().SetLocalPose(planes[i].pose.position, planes[i].pose.rotation, Vec3(1));
         auto* plane = object->AddComponent<ARPlane>();
         plane->trackableId = nextId_++;
         plane->boundary = planes[i].boundary;
         plane->sourceIndex = static_cast<int>(i);
+        ApplyOutlineMesh(*plane);
         planes_.emplace_back(plane);
     }
 }
 
 void ARPlaneManager::OnDestroyed() { planes_.clear(); }
+
+GameObject* ARPlaneManager::MakePlaneObject() {
+    TemplateRegistry& templates = Engine::Get().Templates();
+    GameObject* object = !planeTemplate.empty() && templates.Has(planeTemplate) ? templates.Instantiate(planeTemplate, &GetTransform()) : nullptr;
+    if (!object) object = Objects::Create("ARPlane", &GetTransform());
+    object->SetName("ARPlane " + std::to_string(nextId_));
+    return object;
+}
+
+void ARPlaneManager::ApplyOutlineMesh(ARPlane& plane) {
+    auto* filter = plane.GetGameObject().GetComponent<MeshFilter>();
+    if (!filter || plane.boundary.size() < 3) return;
+    auto mesh = std::make_shared<Mesh>("ARPlane outline");
+    std::vector<Vec3> vertices;
+    vertices.reserve(plane.boundary.size());
+    for (Vec2 p : plane.boundary) vertices.push_back({p.x, 0, p.y});
+    std::vector<std::uint32_t> triangles;
+    for (std::uint32_t i = 1; i + 1 < vertices.size(); ++i) triangles.insert(triangles.end(), {0, i, i + 1});
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles));
+    filter->SetSharedMesh(mesh);
+}
 
 bool ARRaycastManager::Raycast(Vec2 screenPoint, std::vector<ARRaycastHit>& hits, TrackableType types) const {
     hits.clear();

@@ -97,6 +97,10 @@ public:
 // keeps them as trackables.
 class ARPlaneManager : public Component {
 public:
+    // The template each found plane's object is made from (empty: a bare object); when it has a
+    // mesh filter, the filter gets the plane's outline as a flat mesh.
+    std::string planeTemplate;
+
     void OnFrame() override;
     void OnDestroyed() override;
 
@@ -107,6 +111,9 @@ public:
     void ClearTrackables();
 
 private:
+    GameObject* MakePlaneObject();
+    static void ApplyOutlineMesh(ARPlane& plane);
+
     std::vector<WeakRef<ARPlane>> planes_;
     // Frames each simulated plane has been in view while detecting.
     std::vector<int> seenFrames_;

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/MeshFilter.h"
 #include "engine/testing/HeadlessEngine.h"
 
 namespace zel::engine::ar {
@@ -117,6 +119,19 @@ TEST_F(ARModuleTest, NearerPlaneComesFirstAndResetForgetsThePlanes) {
     EXPECT_FALSE(raycaster->Raycast({200, 200}, hits));
     engine_.Step(2);
     EXPECT_EQ(planes->trackablesCount(), 2) << "the surroundings are detected again";
+}
+
+TEST_F(ARModuleTest, PlanesAreMadeFromTheTemplateWithTheirOutlineAsAMesh) {
+    engine_->Templates().Register("YellowPlane", [](GameObject& o) { o.AddComponent<MeshFilter>(); });
+    planes->planeTemplate = "YellowPlane";
+    ARSimulation::AddPlane(Floor());
+    engine_.Step();
+    ASSERT_EQ(planes->trackablesCount(), 1);
+    auto* filter = planes->trackables()[0]->GetGameObject().GetComponent<MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->SharedMesh(), nullptr);
+    EXPECT_EQ(filter->SharedMesh()->VertexCount(), 4);
+    EXPECT_EQ(filter->SharedMesh()->Vertices()[2], Vec3(0.5f, 0, 0.5f)) << "the outline's x/z on the plane";
 }
 
 TEST(ARPlaneOutline, PointsOnTheEdgeCountAsInside) {
