@@ -345,12 +345,29 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     for (const TurnTableModel& model : data.turnTableModels) {
         templates.Register(ZelConstants::kResourceFolderModelsRootDir + "/" + model.name, [model](GameObject& o) {
             auto mesh = std::make_shared<Mesh>(model.name);
-            std::vector<Vec3> corners;
-            for (int i = 0; i < 8; ++i)
-                corners.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 1.0f : 0.0f, i & 4 ? 0.5f : -0.5f) * model.size);
-            mesh->SetVertices(std::move(corners));
-            // Clockwise seen from outside (left-handed): -x, +x, bottom, top, -z, +z.
-            mesh->SetTriangles({0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5, 0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6});
+            // Each face has its own four corners and a shade, lightest on top, so the box reads as
+            // solid without lighting. Corners go clockwise seen from outside (left-handed).
+            const Vec3 c[8] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 1, -0.5f}, {0.5f, 1, -0.5f},
+                               {-0.5f, 0, 0.5f},  {0.5f, 0, 0.5f},  {-0.5f, 1, 0.5f},  {0.5f, 1, 0.5f}};
+            const struct {
+                int corners[4];
+                float shade;
+            } faces[6] = {{{0, 4, 6, 2}, 0.7f}, {{1, 3, 7, 5}, 0.8f}, {{0, 1, 5, 4}, 0.5f},
+                          {{2, 6, 7, 3}, 1.0f}, {{0, 2, 3, 1}, 0.9f}, {{4, 5, 7, 6}, 0.6f}};
+            std::vector<Vec3> vertices;
+            std::vector<Color> colors;
+            std::vector<std::uint32_t> triangles;
+            for (const auto& face : faces) {
+                const auto first = static_cast<std::uint32_t>(vertices.size());
+                for (int k : face.corners) {
+                    vertices.push_back(c[k] * model.size);
+                    colors.push_back(Color{face.shade, face.shade, face.shade, 1});
+                }
+                triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            }
+            mesh->SetVertices(std::move(vertices));
+            mesh->SetColors(std::move(colors));
+            mesh->SetTriangles(std::move(triangles));
             mesh->RecalculateNormals();
             o.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
             auto material = std::make_shared<Material>("Zel/Lit");
