@@ -716,6 +716,13 @@ void BuildGameScene(const SceneData& scene) {
 
 std::string TitleSceneName() { return gTitleScene; }
 
+std::size_t CheckTurnTableModels(std::string_view text, std::vector<std::string>* problems) {
+    std::vector<std::string> warnings;
+    const std::size_t count = ReadTurnTableModels(text, &warnings).size();
+    if (problems) *problems = std::move(warnings);
+    return count;
+}
+
 bool CheckSceneData(std::string_view text, const std::string& file, std::string* error) {
     std::string why;
     auto doc = ParseJsonObject(text, file, &why);

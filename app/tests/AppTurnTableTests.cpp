@@ -106,3 +106,30 @@ TEST_F(AppTurnTable, TheARSceneStartsAndATapPlacesTheModelOnTheSimulatedFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TurnTableModelsFile, EntriesWithoutANameOrWithMalformedFieldsAreReportedAndSkipped) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t models;
+        std::size_t problems;
+    };
+    const Case cases[] = {
+        {"the sample's shape", R"({"models": [{"name": "Box", "size": [1, 2, 3], "color": [1, 0, 0, 1]}]})", 1, 0},
+        {"size and colour may be left out", R"({"models": [{"name": "Box"}]})", 1, 0},
+        {"no name, an empty name, a short size, a colour of words",
+         R"({"models": [{}, {"name": ""}, {"name": "A", "size": [1, 2]}, {"name": "B", "color": ["red", 0, 0, 1]}, {"name": "C"}]})", 1, 4},
+        {"models not a list", R"({"models": {}})", 0, 1},
+        {"not JSON", "{\"models\": [", 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        EXPECT_EQ(zel::app::CheckTurnTableModels(c.text, &problems), c.models) << c.name;
+        EXPECT_EQ(problems.size(), c.problems) << c.name;
+        for (const std::string& p : problems) EXPECT_FALSE(p.empty()) << c.name;
+    }
+}
+
+}  // namespace
