@@ -24,6 +24,10 @@ using namespace engine;
 namespace {
 const std::string kHomeWindow = "ARModels_Home_Window";
 const std::string kExitLoadingWindow = "Common_ExitOffSceneLoading_Window";
+// Whether the UI controller base listens to the navigation signal itself.
+template <class Base>
+constexpr bool RoutesScreens = requires { &Base::OnNavigateToWindow; };
+constexpr bool kBaseRoutesScreens = RoutesScreens<ZelUIController>;
 }  // namespace
 
 // ---- controller ---------------------------------------------------------------------------------
@@ -32,13 +36,14 @@ void ZelModelsARUIController::AddListeners() {
     ZelUIController::AddListeners();
     Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().AddListener(this, &ZelModelsARUIController::OnScreenShotControllerSetUp);
     Signals::Get<NavigateToCommonExitLoadingWindowSignal>().AddListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
-    Signals::Get<NavigateToWindowSignal>().AddListener(this, &ZelModelsARUIController::OnNavigateToWindowSignal);
+    // A base that routes screens itself hears the navigation and calls OnNavigateToWindow.
+    if constexpr (!kBaseRoutesScreens) Signals::Get<NavigateToWindowSignal>().AddListener(this, &ZelModelsARUIController::OnNavigateToWindowSignal);
 }
 
 void ZelModelsARUIController::RemoveListeners() {
     Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().RemoveListener(this, &ZelModelsARUIController::OnScreenShotControllerSetUp);
     Signals::Get<NavigateToCommonExitLoadingWindowSignal>().RemoveListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
-    Signals::Get<NavigateToWindowSignal>().RemoveListener(this, &ZelModelsARUIController::OnNavigateToWindowSignal);
+    if constexpr (!kBaseRoutesScreens) Signals::Get<NavigateToWindowSignal>().RemoveListener(this, &ZelModelsARUIController::OnNavigateToWindowSignal);
     ZelUIController::RemoveListeners();
 }
 
@@ -53,7 +58,7 @@ void ZelModelsARUIController::StackOnARCamera(Camera* camera) {
 void ZelModelsARUIController::OnScreenShotControllerSetUp(Camera* camera) { StackOnARCamera(camera); }
 
 void ZelModelsARUIController::OnStartRootUIFrameReady() {
-    if (GameObject* frame = rootUIFrame.Get())
+    if (auto* frame = rootUIFrame.Get())
         if (Transform* uiCamera = frame->GetTransform().Find("UICamera"))
             StackOnARCamera(uiCamera->GetGameObject().GetComponent<Camera>());
     rootUiIsReady = true;
@@ -63,7 +68,7 @@ void ZelModelsARUIController::OnStartRootUIFrameReady() {
 void ZelModelsARUIController::OnNavigateToWindowSignal(const std::string& universalId) { OnNavigateToWindow(universalId); }
 
 void ZelModelsARUIController::OnNavigateToWindow(const std::string& universalId) {
-    GameObject* frame = rootUIFrame.Get();
+    auto* frame = rootUIFrame.Get();
     if (!frame) return;
     // The device's own window first ("Pad_..." or "Phone_..."), else the common one.
     TemplateRegistry& templates = Engine::Get().Templates();
