@@ -71,6 +71,25 @@ TEST_F(AppTurnTable, TheGlobeSceneStartsWithItsModelViewerReadyAndShowsASampleMo
     EXPECT_EQ(Camera::Main(), globe);
 }
 
+TEST_F(AppTurnTable, TheGlobeSceneDoesNotStartBeforeTheTurnTableSceneHasLoaded) {
+    // Slow loads: the turntable scene arrives well after the globe scene is waiting to start.
+    engine->Scenes().SetLoadFrames(20);
+    long long turnTableLoaded = -1, preparing = -1, frame = 0;
+    engine->Scenes().AddSceneLoadedListener([&](Scene& scene, LoadSceneMode) {
+        if (scene.Name() == "TurnTable") turnTableLoaded = frame;
+    });
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    for (; frame < 600 && !(ZelMainSceneGameManager::Instance && InProgress()); ++frame) {
+        if (preparing < 0 && ZelMainSceneGameManager::Instance &&
+            ZelMainSceneGameManager::Instance->gameState() == eZelGameState::PrepareForStarting)
+            preparing = frame;
+        engine->StepFrames(1, 1.0f / 60.0f);
+    }
+    ASSERT_TRUE(InProgress());
+    ASSERT_GE(turnTableLoaded, 0);
+    EXPECT_GT(preparing, turnTableLoaded) << "the viewer held the globe scene in WaitingToStart";
+}
+
 TEST_F(AppTurnTable, TheARSceneStartsAndATapPlacesTheModelOnTheSimulatedFloor) {
     StartGlobe();
     ZelGameInstance::Instance->modelNameForModelsARScene = "SampleBox";
