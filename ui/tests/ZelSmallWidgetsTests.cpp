@@ -214,6 +214,20 @@ TEST_F(GridTest, HeightModeIsTheMirror) {
     EXPECT_FLOAT_EQ(grid->CellSize().x, std::floor(1.5340909f * 12 * gap));
 }
 
+TEST_F(GridTest, MarginsOfALayoutGroupOnTheScalersObjectLimitTheShare) {
+    MakeGrid(6, 3, false);
+    auto* margins = frame->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    margins->SetPadding({100, 100, 0, 0});
+    frame->SetSizeDelta({1000, 2000});
+    // 886 would pass the 800 inside the margins: one unit less than that is used.
+    EXPECT_NEAR(grid->Spacing().x, 799.0f / 38.0f, 1e-3f);
+    // Margins that leave room change nothing.
+    margins->SetPadding({20, 20, 0, 0});
+    frame->SetSizeDelta({900, 2000});
+    frame->SetSizeDelta({1000, 2000});
+    EXPECT_NEAR(grid->Spacing().x, 886.0f / 38.0f, 1e-3f);
+}
+
 TEST_F(GridTest, ANarrowRectangleChangesNothing) {
     MakeGrid(6, 3, false);
     frame->SetSizeDelta({11.2f, 500});  // 11.2 * 0.886 < 10
@@ -267,6 +281,14 @@ TEST_F(WidgetsTest, SpinnerTurnsEachPhysicsStepAndWrapsAtAFullTurn) {
     Frame(0.02f);
     EXPECT_NEAR(back->GetGameObject().GetComponent<RectTransform>()->LocalRotationZ(), 270.0f, 1e-3f);  // -90, read back within 0..360
     EXPECT_EQ(back->rotation, 93);
+
+    // A negative speed wraps at -360.
+    auto* reverse = Make("Reverse")->GetGameObject().AddComponentWith<ZelLoadingIconSpinner>([](ZelLoadingIconSpinner& s) {
+        s.rotateSpeed = -100;
+        s.rotation = -300;
+    });
+    Frame(0.02f);
+    EXPECT_EQ(reverse->rotation, -40);
 }
 
 TEST_F(WidgetsTest, ProgressBarKeepsItsMinimumAndClampsAtFull) {
