@@ -75,6 +75,7 @@
 #include "ui/ZelModelsARUIController.h"
 #include "ui/ZelTitleUIController.h"
 #include "ui/ZelUIController.h"
+#include "ui/ZelFrameTemplateComponents.h"
 #include "ui/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
@@ -787,6 +788,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
     RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
+    RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();

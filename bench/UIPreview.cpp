@@ -30,6 +30,7 @@
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
+#include "ui/ZelFrameTemplateComponents.h"
 #include "ui/ZelWidgetTemplates.h"
 
 namespace {
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     UISpriteLibrary::Get().LoadFolder(sprites);
     UITemplateLibrary& library = UITemplateLibrary::Get();
     zel::RegisterZelWidgetTemplates(library);
+    zel::RegisterFrameTemplateComponents(library);
     if (library.LoadFolder(folder) == 0) std::cerr << "no templates loaded from " << folder << "\n";
     // Templates that make objects by template name (indicators, list rows) find them.
     library.RegisterWith(engine.Templates());

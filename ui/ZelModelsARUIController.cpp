@@ -13,9 +13,10 @@
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelConstants.h"
-#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelGameInstance.h"
 #include "interaction/ZelModelsARScene.h"
+#include "ui/UIFrame.h"
+#include "ui/UIFrameExtensions.h"
 
 namespace zel {
 
@@ -24,10 +25,6 @@ using namespace engine;
 namespace {
 const std::string kHomeWindow = "ARModels_Home_Window";
 const std::string kExitLoadingWindow = "Common_ExitOffSceneLoading_Window";
-// Whether the UI controller base listens to the navigation signal itself.
-template <class Base>
-constexpr bool RoutesScreens = requires { &Base::OnNavigateToWindow; };
-constexpr bool kBaseRoutesScreens = RoutesScreens<ZelUIController>;
 }  // namespace
 
 // ---- controller ---------------------------------------------------------------------------------
@@ -36,14 +33,11 @@ void ZelModelsARUIController::AddListeners() {
     ZelUIController::AddListeners();
     Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().AddListener(this, &ZelModelsARUIController::OnScreenShotControllerSetUp);
     Signals::Get<NavigateToCommonExitLoadingWindowSignal>().AddListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
-    // A base that routes screens itself hears the navigation and calls OnNavigateToWindow.
-    if constexpr (!kBaseRoutesScreens) Signals::Get<NavigateToWindowSignal>().AddListener(this, &ZelModelsARUIController::OnNavigateToWindowSignal);
 }
 
 void ZelModelsARUIController::RemoveListeners() {
     Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().RemoveListener(this, &ZelModelsARUIController::OnScreenShotControllerSetUp);
     Signals::Get<NavigateToCommonExitLoadingWindowSignal>().RemoveListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
-    if constexpr (!kBaseRoutesScreens) Signals::Get<NavigateToWindowSignal>().RemoveListener(this, &ZelModelsARUIController::OnNavigateToWindowSignal);
     ZelUIController::RemoveListeners();
 }
 
@@ -58,32 +52,29 @@ void ZelModelsARUIController::StackOnARCamera(Camera* camera) {
 void ZelModelsARUIController::OnScreenShotControllerSetUp(Camera* camera) { StackOnARCamera(camera); }
 
 void ZelModelsARUIController::OnStartRootUIFrameReady() {
-    if (auto* frame = rootUIFrame.Get())
-        if (Transform* uiCamera = frame->GetTransform().Find("UICamera"))
-            StackOnARCamera(uiCamera->GetGameObject().GetComponent<Camera>());
+    StackOnARCamera(uiCamera.Get());
     rootUiIsReady = true;
     Signals::Get<NavigateToWindowSignal>().Dispatch(kHomeWindow);
 }
 
-void ZelModelsARUIController::OnNavigateToWindowSignal(const std::string& universalId) { OnNavigateToWindow(universalId); }
-
 void ZelModelsARUIController::OnNavigateToWindow(const std::string& universalId) {
-    auto* frame = rootUIFrame.Get();
+    UIFrame* frame = RootFrame();
     if (!frame) return;
-    // The device's own window first ("Pad_..." or "Phone_..."), else the common one.
-    TemplateRegistry& templates = Engine::Get().Templates();
-    const std::string device = (ZelDeviceFacts::IsPad() ? "Pad_" : "Phone_") + universalId;
-    const std::string& name = templates.Has(device) ? device : universalId;
-    if (!templates.Has(name)) {
-        Log::Warning("[ZelModelsARUIController] no window '" + universalId + "'");
-        return;
+    // A window the frame has no screen for yet is made from its template under the frame.
+    if (!frame->IsScreenRegistered(UIFrameExtensions::DeviceSpecificId(universalId))) {
+        TemplateRegistry& templates = Engine::Get().Templates();
+        if (templates.Has(universalId)) {
+            templates.Instantiate(universalId, &frame->GetTransform());
+            return;
+        }
     }
-    templates.Instantiate(name, &frame->GetTransform());
+    ZelUIController::OnNavigateToWindow(universalId);
 }
 
 void ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow() {
-    TemplateRegistry& templates = Engine::Get().Templates();
-    const bool hasWindow = templates.Has(kExitLoadingWindow) || templates.Has("Phone_" + kExitLoadingWindow) || templates.Has("Pad_" + kExitLoadingWindow);
+    UIFrame* frame = RootFrame();
+    const bool hasWindow = Engine::Get().Templates().Has(kExitLoadingWindow) ||
+                           (frame && frame->IsScreenRegistered(UIFrameExtensions::DeviceSpecificId(kExitLoadingWindow)));
     if (hasWindow) {
         OnNavigateToWindow(kExitLoadingWindow);
         return;

@@ -37,12 +37,11 @@ public:
     void OnStartRootUIFrameReady() override;
     bool HasInitialized() override { return rootUiIsReady; }
     // Opens the window of the universal id in the root frame.
-    virtual void OnNavigateToWindow(const std::string& universalId);
+    void OnNavigateToWindow(const std::string& universalId) override;
 
 private:
     void OnScreenShotControllerSetUp(engine::Camera* camera);
     void OnNavigateToCommonExitLoadingWindow();
-    void OnNavigateToWindowSignal(const std::string& universalId);
     void StackOnARCamera(engine::Camera* camera);
 };
 

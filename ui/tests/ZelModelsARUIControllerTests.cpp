@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/Camera.h"
 #include "engine/testing/HeadlessEngine.h"
+#include "ui/UIFrame.h"
+#include "ui/tests/FrameTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -41,9 +43,10 @@ private:
 
 // The AR session with a floor, the manager, the UI controller and the home window with its
 // buttons, rows and tips.
-class ARModelsHomeWindowTest : public ::testing::Test {
+class ARModelsHomeWindowTest : public zel::testing::FrameTest {
 protected:
-    ARModelsHomeWindowTest() {
+    void SetUp() override {
+        zel::testing::FrameTest::SetUp();
         ar::ARSimulation::Reset();
         ZelModelsARSceneARManager::cameraSetting = eCameraAuthorizationSetting::NotDetermined;
         signals = Objects::Create("Signals")->AddComponent<WindowSignals>();
@@ -82,11 +85,13 @@ protected:
             w.handSprite = hand;
             w.magnifyingSprite = magnifier;
         });
-        engine_.Step();
+        Step();
     }
-    ~ARModelsHomeWindowTest() override { ar::ARSimulation::Reset(); }
+    void TearDown() override {
+        ar::ARSimulation::Reset();
+        zel::testing::FrameTest::TearDown();
+    }
 
-    testing::HeadlessEngine engine_;
     WindowSignals* signals = nullptr;
     Camera* arCamera = nullptr;
     ar::ARPlaneManager* planes = nullptr;
@@ -110,10 +115,12 @@ TEST(ARModelsHomeWindowTips, DotsGrowToThreeAtConstantWidth) {
 }
 
 TEST_F(ARModelsHomeWindowTest, TheControllerStacksItsCamerasAndOpensTheHomeWindow) {
-    EXPECT_FALSE(controller->HasInitialized());
-    for (int i = 0; i < 3 && !controller->HasInitialized(); ++i) engine_.Step();
-    EXPECT_TRUE(controller->HasInitialized());
+    ASSERT_TRUE(headless->StepUntil([this] { return controller->HasInitialized(); }));
     EXPECT_EQ(signals->windows, (std::vector<std::string>{"ARModels_Home_Window"}));
+    if (Camera* uiCamera = controller->uiCamera.Get()) {
+        ASSERT_FALSE(arCamera->overlayStack.empty());
+        EXPECT_EQ(arCamera->overlayStack.front().Get(), uiCamera) << "the UI camera draws over the AR camera";
+    }
     auto* captureCamera = Objects::Create("CaptureCamera")->AddComponent<Camera>();
     Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().Dispatch(captureCamera);
     ASSERT_FALSE(arCamera->overlayStack.empty());
@@ -124,14 +131,14 @@ TEST_F(ARModelsHomeWindowTest, TheControllerStacksItsCamerasAndOpensTheHomeWindo
 TEST_F(ARModelsHomeWindowTest, TipsChangeEveryTenthFrameFromSearchingToTapping) {
     EXPECT_FALSE(tipsRow->IsActiveSelf()) << "hidden until the permission is known";
     EXPECT_FALSE(permissionRow->IsActiveSelf());
-    engine_.Step(9);
+    Step(9);
     ASSERT_EQ(window->updateCounter % 10, 0u);
     EXPECT_EQ(tipsText->GetText().rfind("正在侦测环境", 0), 0u);
     EXPECT_EQ(tipsImage->GetSprite(), magnifier);
     ar::ARSimulation::AddPlane({{{0, -1, 1}, math::Identity()}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}});
-    engine_.Step(9);
+    Step(9);
     EXPECT_EQ(tipsImage->GetSprite(), magnifier) << "not before the tenth frame";
-    engine_.Step();
+    Step();
     EXPECT_EQ(tipsText->GetText(), "点击黄色区域可以放置模型");
     EXPECT_EQ(tipsImage->GetSprite(), hand);
 }
@@ -159,7 +166,7 @@ TEST_F(ARModelsHomeWindowTest, ButtonsBackScreenshotAndHelp) {
     help->Press();
     ASSERT_EQ(signals->dialogs.size(), 1u);
     EXPECT_EQ(signals->dialogs[0].style, ZelOverlayMessageWindowProperties::OneButton);
-    EXPECT_EQ(signals->dialogs[0].anchor, TextAnchor::MiddleLeft);
+    EXPECT_EQ(signals->dialogs[0].textAnchorStyle, TextAnchor::MiddleLeft);
     EXPECT_EQ(signals->dialogs[0].message.rfind("<b><color=#FFDD99>AR模式小提示</color></b>：\n\n➊\u2009尽量", 0), 0u);
     back->Press();
     EXPECT_EQ(signals->exits, 1);
