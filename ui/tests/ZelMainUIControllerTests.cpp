@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Signal.h"
 #include "engine/ui/Canvas.h"
@@ -296,6 +297,35 @@ TEST_F(MainUI, AccountResultsBecomeToasts) {
     ZelMainUIAccountHooks::isValid = nullptr;
     Signals::Get<ShowToastMessagePanelSignal>().RemoveListener(&toasts, &Toasts::On);
     EXPECT_EQ(toasts.texts, (Ids{"注销账户成功", "退出登录", "登录成功", "登录失败"}));
+}
+
+TEST_F(MainUI, TheVideoFramesScreensAreOpenedAndClosedThereAndItsPanelsAreNoWindows) {
+    MakeWindow(*video, Prefix() + "Main_Place2dFullScreen_Window");
+    MakePanel(*video, Prefix() + "Main_VideoCaption_Panel", PanelPriority::None);
+    Windows({"Main_Settings_Window"});
+    ZelNewWindowProperties record;
+    Signals::Get<NavigateToMainSettingSignal>().Dispatch(record);
+    Signals::Get<NavigateToWindowSignal>().Dispatch("Main_Place2dFullScreen_Window");
+    Step(30);
+    EXPECT_EQ(Current(video), Prefix() + "Main_Place2dFullScreen_Window");
+    EXPECT_EQ(Current(), Prefix() + "Main_Settings_Window") << "the root frame keeps its window";
+
+    Signals::Get<RequestCloseWindowSignal>().Dispatch("Main_Place2dFullScreen_Window");
+    Step(30);
+    EXPECT_EQ(Current(video), "none");
+    EXPECT_EQ(Current(), Prefix() + "Main_Settings_Window");
+
+    // Misuse of the video frame is logged and changes nothing.
+    LogCapture log;
+    Signals::Get<NavigateToWindowSignal>().Dispatch("Main_VideoCaption_Panel");
+    Signals::Get<RequestCloseWindowSignal>().Dispatch("Main_VideoCaption_Panel");
+    Signals::Get<RequestHidePanelSignal>().Dispatch("Main_Place2dFullScreen_Window");
+    Step(30);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Tried to open Screen id Main_VideoCaption_Panel but it's not registered as Window!"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Tried to close Screen id Main_VideoCaption_Panel but it's not registered as Window!"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Tried to close Screen id Main_Place2dFullScreen_Window but it's not registered as Panel!"), 1);
+    EXPECT_EQ(Current(video), "none");
+    EXPECT_FALSE(UIFrameExtensions::IsDeviceSpecificPanelOpen(*video, "Main_VideoCaption_Panel"));
 }
 
 // ---- Scene start and the mask ----
