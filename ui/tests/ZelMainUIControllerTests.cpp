@@ -26,6 +26,7 @@
 #include "ui/UILayers.h"
 #include "ui/ZelCommonPanels.h"
 #include "ui/ZelMainUIController.h"
+#include "ui/ZelMainUIWindowScheduler.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/tests/FrameTestSupport.h"
@@ -326,6 +327,25 @@ TEST_F(MainUI, TheVideoFramesScreensAreOpenedAndClosedThereAndItsPanelsAreNoWind
     EXPECT_EQ(log.Count(LogLevel::Error, "Tried to close Screen id Main_Place2dFullScreen_Window but it's not registered as Panel!"), 1);
     EXPECT_EQ(Current(video), "none");
     EXPECT_FALSE(UIFrameExtensions::IsDeviceSpecificPanelOpen(*video, "Main_VideoCaption_Panel"));
+}
+
+TEST_F(MainUI, SteppingThroughDetailsWindowsCountsEveryStepTowardsTheRating) {
+    auto* scheduler = controller->GetGameObject().AddComponent<ZelMainUIWindowScheduler>();
+    Windows({"Main_KnowledgeCountryDetails_Window"});
+    ZelCountryPlaceData first, second, third;
+    ZelMainKnowledgeCountryDetailsWindowProperties a(first, false), b(second, false), c(third, false);
+    Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>().Dispatch(a);
+    for (auto* next : {&b, &c}) {
+        Step(30);
+        Signals::Get<SetPendingCloseCurrentThenOpenNewWindowSignal>().Dispatch();
+        Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>().Dispatch(*next);
+    }
+    Step(30);
+    EXPECT_EQ(scheduler->counterToSendInAppReview, 2) << "each replaced window closed once";
+    Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch();
+    Step(30);
+    EXPECT_EQ(scheduler->counterToSendInAppReview, 3);
+    EXPECT_FALSE(controller->IsAnyWindowOpen());
 }
 
 // ---- Scene start and the mask ----
