@@ -437,9 +437,7 @@ void ZelMainUIController::OnDinosaurPlaceMarkerSelectionChanged(ZelDinosaurPlace
 
 void ZelMainUIController::OnGeoPlaceItemSelectionChanged(ZelGeoPlaceItem* item, ZelSelectionEventData&) {
     // Geography places open their details directly, whatever the source.
-    if (!item) return;
-    std::shared_ptr<IScreenProperties> record = ZelMainUISelectionHooks::geoPlaceDetails ? ZelMainUISelectionHooks::geoPlaceDetails(item) : nullptr;
-    OpenDetails(ZelScreenIds::Main_GeoPlaceDetails_Window, std::move(record));
+    if (item && ZelMainUISelectionHooks::navigateToGeoPlaceDetails) ZelMainUISelectionHooks::navigateToGeoPlaceDetails(item);
 }
 
 void ZelMainUIController::OnThemeChangeBegan(eEarthTheme theme) {
