@@ -533,6 +533,21 @@ TEST_F(MainUI, TheRatingWindowsCancelClosesOnlyItselfAndTheTutorialsButtonCloses
     EXPECT_EQ(Current(), "none");
 }
 
+TEST_F(MainUI, TheDebugLabelCountsFramesPerHalfSecond) {
+    GameObject* label = Objects::Instantiate(Prefix() + "Common_DebugLabel_Panel");
+    ASSERT_TRUE(label);
+    auto* debug = label->GetComponent<ZelCommonDebugLabelPanelController>();
+    ASSERT_TRUE(debug && debug->fpsText && debug->pendingCloseWindowLabel);
+    // Frames of exact binary lengths; the first period also counts frames before the start.
+    Step(40, 0.0625f);
+    EXPECT_EQ(debug->fpsText->GetText(), "16 fps");
+    Step(40, 0.125f);
+    EXPECT_EQ(debug->fpsText->GetText(), "8 fps");
+    root->pendingCloseWindowId = "Phone_Main_Settings_Window";
+    Step();
+    EXPECT_EQ(debug->pendingCloseWindowLabel->GetText(), "") << "not under a frame here";
+}
+
 class MainUIOnPad : public MainUI {
 protected:
     void SetUp() override {
