@@ -257,7 +257,8 @@ void ZelMainUIController::OnRequestCanvasToScreenSpaceOverlay() {
 
 void ZelMainUIController::OnRestoreCanvasRenderMode() {
     ui::Canvas* canvas = rootUICanvas.Get();
-    if (!canvas || canvas->renderMode == ui::RenderMode::ScreenSpaceCamera) return;
+    // A frame without a camera of its own keeps drawing over the screen.
+    if (!canvas || !uiCamera || canvas->renderMode == ui::RenderMode::ScreenSpaceCamera) return;
     canvas->renderMode = ui::RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = uiCamera;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Signal.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -546,6 +547,27 @@ TEST_F(MainUI, TheDebugLabelCountsFramesPerHalfSecond) {
     root->pendingCloseWindowId = "Phone_Main_Settings_Window";
     Step();
     EXPECT_EQ(debug->pendingCloseWindowLabel->GetText(), "") << "not under a frame here";
+}
+
+TEST_F(MainUI, TheRootCanvasSwitchesBetweenItsCameraAndTheScreen) {
+    ui::Canvas* canvas = controller->rootUICanvas.Get();
+    ASSERT_TRUE(canvas);
+    // The sample frame has no camera of its own: it stays drawn over the screen.
+    ASSERT_FALSE(controller->uiCamera);
+    Signals::Get<RestoreMainUICanvasRenderModeSignal>().Dispatch();
+    EXPECT_EQ(canvas->renderMode, ui::RenderMode::ScreenSpaceOverlay);
+
+    GameObject* cameraObject = Objects::Create("UICamera", &root->GetTransform());
+    auto* camera = cameraObject->AddComponent<Camera>();
+    controller->uiCamera = camera;
+    Signals::Get<RestoreMainUICanvasRenderModeSignal>().Dispatch();
+    EXPECT_EQ(canvas->renderMode, ui::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas->worldCamera.Get(), camera);
+    Signals::Get<RestoreMainUICanvasRenderModeSignal>().Dispatch();
+    EXPECT_EQ(canvas->worldCamera.Get(), camera) << "already drawn by its camera: unchanged";
+    Signals::Get<RequestMainUICanavsRenderModeToScreenSpaceOverlaySignal>().Dispatch();
+    EXPECT_EQ(canvas->renderMode, ui::RenderMode::ScreenSpaceOverlay);
+    EXPECT_FALSE(canvas->worldCamera);
 }
 
 class MainUIOnPad : public MainUI {
