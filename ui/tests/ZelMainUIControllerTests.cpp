@@ -570,6 +570,18 @@ TEST_F(MainUI, TheRootCanvasSwitchesBetweenItsCameraAndTheScreen) {
     EXPECT_FALSE(canvas->worldCamera);
 }
 
+TEST_F(MainUI, TheScreenshotCameraIsStackedOnceOverTheMainCamera) {
+    GameObject* mainObject = Objects::Create("Main Camera");
+    mainObject->SetTag("MainCamera");
+    auto* mainCamera = mainObject->AddComponent<Camera>();
+    auto* shot = Objects::Create("ScreenShotCamera")->AddComponent<Camera>();
+    Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().Dispatch(shot);
+    Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().Dispatch(shot);
+    ASSERT_EQ(mainCamera->overlayStack.size(), 1u);
+    EXPECT_EQ(mainCamera->overlayStack[0].Get(), shot);
+    EXPECT_TRUE(shot->isOverlay);
+}
+
 class MainUIOnPad : public MainUI {
 protected:
     void SetUp() override {
