@@ -443,6 +443,27 @@ TEST_F(MainUI, AFullScreenPictureDuringTheStartFadeOpensOutOfBlackHalfASecondLat
     EXPECT_EQ(Current(video), "none");
 }
 
+TEST_F(MainUI, TheFullScreenTurntableOpensAtOnceAndTheMaskClearsFromAFifthOfASecondOn) {
+    Windows({"Main_KnowledgeTurnTableFull_Window"});
+    auto* mask = Screen<ZelCommonPureMaskPanelController>("Common_PureMask_Panel");
+    ASSERT_TRUE(mask);
+    Signals::Get<RequestPureMaskPanelClearNowSignal>().Dispatch();
+    ZelAnimalPlaceData animal;
+    ZelMainKnowledgeFullScreenTurnTableWindowProperties record(
+        animal, true, ZelMainKnowledgeFullScreenTurnTableWindowProperties::eFullScreenTurnTableRequester::ModelItemWindow, nullptr);
+    Signals::Get<KnowledgePlaceTurnTableFullScreenStartedSignal>().Dispatch(record);
+    EXPECT_EQ(Current(), Prefix() + "Main_KnowledgeTurnTableFull_Window") << "at once";
+    Step();
+    EXPECT_EQ(mask->CurrentColor(), Color(0, 0, 0, 1));
+    Step(19, 0.01f);
+    EXPECT_EQ(mask->CurrentColor(), Color(0, 0, 0, 1)) << "still black before 0.2 s";
+    Step(40, 0.01f);
+    EXPECT_LT(mask->CurrentColor().a, 1.0f);
+    EXPECT_TRUE(PanelOpen("Common_PureMask_Panel"));
+    Step(40, 0.01f);
+    EXPECT_FALSE(PanelOpen("Common_PureMask_Panel")) << "clear after 0.2 + 0.5 s";
+}
+
 TEST_F(MainUI, AMaskFadeWhileTheMaskIsHiddenDoesNothing) {
     Signals::Get<RequestHidePanelSignal>().Dispatch("Common_PureMask_Panel");
     Step();
