@@ -257,7 +257,8 @@ void ZelMainUIController::OnRequestCanvasToScreenSpaceOverlay() {
 
 void ZelMainUIController::OnRestoreCanvasRenderMode() {
     ui::Canvas* canvas = rootUICanvas.Get();
-    if (!canvas || canvas->renderMode == ui::RenderMode::ScreenSpaceCamera) return;
+    // A frame without a camera of its own keeps drawing over the screen.
+    if (!canvas || !uiCamera || canvas->renderMode == ui::RenderMode::ScreenSpaceCamera) return;
     canvas->renderMode = ui::RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = uiCamera;
 }
@@ -437,9 +438,7 @@ void ZelMainUIController::OnDinosaurPlaceMarkerSelectionChanged(ZelDinosaurPlace
 
 void ZelMainUIController::OnGeoPlaceItemSelectionChanged(ZelGeoPlaceItem* item, ZelSelectionEventData&) {
     // Geography places open their details directly, whatever the source.
-    if (!item) return;
-    std::shared_ptr<IScreenProperties> record = ZelMainUISelectionHooks::geoPlaceDetails ? ZelMainUISelectionHooks::geoPlaceDetails(item) : nullptr;
-    OpenDetails(ZelScreenIds::Main_GeoPlaceDetails_Window, std::move(record));
+    if (item && ZelMainUISelectionHooks::navigateToGeoPlaceDetails) ZelMainUISelectionHooks::navigateToGeoPlaceDetails(item);
 }
 
 void ZelMainUIController::OnThemeChangeBegan(eEarthTheme theme) {

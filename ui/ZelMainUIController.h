@@ -41,8 +41,8 @@ struct ZelMainUISelectionHooks {
     // The heading window's data of a selected marker.
     static inline std::function<IZelMainHeadingPanelDataBinding*(ZelPlaceMarker*)> knowledgeBinding;
     static inline std::function<IZelMainHeadingPanelDataBinding*(ZelDinosaurPlaceMarker*)> dinosaurBinding;
-    // The details record of a selected geography place item.
-    static inline std::function<std::shared_ptr<IScreenProperties>(ZelGeoPlaceItem*)> geoPlaceDetails;
+    // Dispatches NavigatetoGeoPlaceDetailsWindowSignal with a new record of the item's place.
+    static inline std::function<void(ZelGeoPlaceItem*)> navigateToGeoPlaceDetails;
     // The Chinese name of the geologic unit of a primordial map.
     static inline std::function<std::string(ePrimordialEarthGeochronologicMapType)> geologicUnitName;
 };

@@ -19,7 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Signal.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
 #include "ui/UIFrame.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelUIController.h"
@@ -40,10 +42,12 @@ protected:
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
-        // No prompts of the window scheduler here (the sample has packs to download).
+        // No prompts of the window scheduler here (the sample has packs to download); whatever the
+        // scene opened at its start (prompts, notices) goes first.
         if (auto* scheduler = engine->FindFirst<ZelMainUIWindowScheduler>(true)) Objects::Destroy(scheduler);
-        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
         engine->StepFrames(30, 1.0f / 60.0f);
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        engine->StepFrames(40, 1.0f / 60.0f);
     }
     void TearDown() override {
         host.reset();

@@ -16,7 +16,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIDrawData.h"
+#include "frame/ZelGameInstance.h"
+#include "frame/ZelGameManagerBase.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
 #include "ui/UIFrame.h"
 #include "ui/ZelMainUIController.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -120,6 +123,28 @@ TEST_F(AppScreens, TheGlobeSceneStartsBehindTheMaskAndAsksAFirstUserForThePrivac
     auto* ui = engine->FindFirst<ZelMainUIController>();
     ASSERT_TRUE(ui && ui->RootFrame() && ui->RootFrame()->CurrentWindow());
     EXPECT_EQ(ui->RootFrame()->CurrentWindow()->ScreenId(), "Phone_Common_OverlayScrollMessage_Window");
+}
+
+TEST_F(AppScreens, TheExitLoadingWindowOfASideSceneTakesTheAppBackToTheGlobe) {
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    auto inProgress = [this](const char* scene) {
+        auto* manager = engine->FindFirst<ZelGameManagerBase>(true);
+        return engine->Scenes().ActiveScene() && engine->Scenes().ActiveScene()->Name() == scene && manager &&
+               manager->gameState() == eZelGameState::InProgress;
+    };
+    for (int i = 0; i < 1200 && !inProgress("MAIN"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_TRUE(inProgress("MAIN"));
+    ZelGameInstance::Instance->LoadSceneSingle("JigsawPuzzle");
+    for (int i = 0; i < 1200 && !inProgress("JigsawPuzzle"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_TRUE(inProgress("JigsawPuzzle"));
+    engine->StepFrames(30, 1.0f / 60.0f);
+
+    Signals::Get<NavigateToWindowSignal>().Dispatch("Common_ExitOffSceneLoading_Window");
+    engine->StepFrames(1, 1.0f / 60.0f);
+    Draw("exit-loading.png");
+    EXPECT_TRUE(Bluish(20, kHeight - 20)) << "the sky of the loading window";
+    for (int i = 0; i < 1200 && !inProgress("MAIN"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    EXPECT_TRUE(inProgress("MAIN")) << "back on the globe";
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Signal.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -25,6 +27,7 @@
 #include "ui/UILayers.h"
 #include "ui/ZelCommonPanels.h"
 #include "ui/ZelMainUIController.h"
+#include "ui/ZelMainUIWindowScheduler.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/tests/FrameTestSupport.h"
@@ -298,6 +301,54 @@ TEST_F(MainUI, AccountResultsBecomeToasts) {
     EXPECT_EQ(toasts.texts, (Ids{"注销账户成功", "退出登录", "登录成功", "登录失败"}));
 }
 
+TEST_F(MainUI, TheVideoFramesScreensAreOpenedAndClosedThereAndItsPanelsAreNoWindows) {
+    MakeWindow(*video, Prefix() + "Main_Place2dFullScreen_Window");
+    MakePanel(*video, Prefix() + "Main_VideoCaption_Panel", PanelPriority::None);
+    Windows({"Main_Settings_Window"});
+    ZelNewWindowProperties record;
+    Signals::Get<NavigateToMainSettingSignal>().Dispatch(record);
+    Signals::Get<NavigateToWindowSignal>().Dispatch("Main_Place2dFullScreen_Window");
+    Step(30);
+    EXPECT_EQ(Current(video), Prefix() + "Main_Place2dFullScreen_Window");
+    EXPECT_EQ(Current(), Prefix() + "Main_Settings_Window") << "the root frame keeps its window";
+
+    Signals::Get<RequestCloseWindowSignal>().Dispatch("Main_Place2dFullScreen_Window");
+    Step(30);
+    EXPECT_EQ(Current(video), "none");
+    EXPECT_EQ(Current(), Prefix() + "Main_Settings_Window");
+
+    // Misuse of the video frame is logged and changes nothing.
+    LogCapture log;
+    Signals::Get<NavigateToWindowSignal>().Dispatch("Main_VideoCaption_Panel");
+    Signals::Get<RequestCloseWindowSignal>().Dispatch("Main_VideoCaption_Panel");
+    Signals::Get<RequestHidePanelSignal>().Dispatch("Main_Place2dFullScreen_Window");
+    Step(30);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Tried to open Screen id Main_VideoCaption_Panel but it's not registered as Window!"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Tried to close Screen id Main_VideoCaption_Panel but it's not registered as Window!"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Tried to close Screen id Main_Place2dFullScreen_Window but it's not registered as Panel!"), 1);
+    EXPECT_EQ(Current(video), "none");
+    EXPECT_FALSE(UIFrameExtensions::IsDeviceSpecificPanelOpen(*video, "Main_VideoCaption_Panel"));
+}
+
+TEST_F(MainUI, SteppingThroughDetailsWindowsCountsEveryStepTowardsTheRating) {
+    auto* scheduler = controller->GetGameObject().AddComponent<ZelMainUIWindowScheduler>();
+    Windows({"Main_KnowledgeCountryDetails_Window"});
+    ZelCountryPlaceData first, second, third;
+    ZelMainKnowledgeCountryDetailsWindowProperties a(first, false), b(second, false), c(third, false);
+    Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>().Dispatch(a);
+    for (auto* next : {&b, &c}) {
+        Step(30);
+        Signals::Get<SetPendingCloseCurrentThenOpenNewWindowSignal>().Dispatch();
+        Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>().Dispatch(*next);
+    }
+    Step(30);
+    EXPECT_EQ(scheduler->counterToSendInAppReview, 2) << "each replaced window closed once";
+    Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch();
+    Step(30);
+    EXPECT_EQ(scheduler->counterToSendInAppReview, 3);
+    EXPECT_FALSE(controller->IsAnyWindowOpen());
+}
+
 // ---- Scene start and the mask ----
 
 TEST_F(MainUI, TheSceneStartsBlackFadesInHalfASecondAndAsksForThePrivacyConsentOnce) {
@@ -392,6 +443,27 @@ TEST_F(MainUI, AFullScreenPictureDuringTheStartFadeOpensOutOfBlackHalfASecondLat
     EXPECT_EQ(Current(video), "none");
 }
 
+TEST_F(MainUI, TheFullScreenTurntableOpensAtOnceAndTheMaskClearsFromAFifthOfASecondOn) {
+    Windows({"Main_KnowledgeTurnTableFull_Window"});
+    auto* mask = Screen<ZelCommonPureMaskPanelController>("Common_PureMask_Panel");
+    ASSERT_TRUE(mask);
+    Signals::Get<RequestPureMaskPanelClearNowSignal>().Dispatch();
+    ZelAnimalPlaceData animal;
+    ZelMainKnowledgeFullScreenTurnTableWindowProperties record(
+        animal, true, ZelMainKnowledgeFullScreenTurnTableWindowProperties::eFullScreenTurnTableRequester::ModelItemWindow, nullptr);
+    Signals::Get<KnowledgePlaceTurnTableFullScreenStartedSignal>().Dispatch(record);
+    EXPECT_EQ(Current(), Prefix() + "Main_KnowledgeTurnTableFull_Window") << "at once";
+    Step();
+    EXPECT_EQ(mask->CurrentColor(), Color(0, 0, 0, 1));
+    Step(19, 0.01f);
+    EXPECT_EQ(mask->CurrentColor(), Color(0, 0, 0, 1)) << "still black before 0.2 s";
+    Step(40, 0.01f);
+    EXPECT_LT(mask->CurrentColor().a, 1.0f);
+    EXPECT_TRUE(PanelOpen("Common_PureMask_Panel"));
+    Step(40, 0.01f);
+    EXPECT_FALSE(PanelOpen("Common_PureMask_Panel")) << "clear after 0.2 + 0.5 s";
+}
+
 TEST_F(MainUI, AMaskFadeWhileTheMaskIsHiddenDoesNothing) {
     Signals::Get<RequestHidePanelSignal>().Dispatch("Common_PureMask_Panel");
     Step();
@@ -481,6 +553,54 @@ TEST_F(MainUI, TheRatingWindowsCancelClosesOnlyItselfAndTheTutorialsButtonCloses
     tutorial->confirmButton->Press();
     Step(30);
     EXPECT_EQ(Current(), "none");
+}
+
+TEST_F(MainUI, TheDebugLabelCountsFramesPerHalfSecond) {
+    GameObject* label = Objects::Instantiate(Prefix() + "Common_DebugLabel_Panel");
+    ASSERT_TRUE(label);
+    auto* debug = label->GetComponent<ZelCommonDebugLabelPanelController>();
+    ASSERT_TRUE(debug && debug->fpsText && debug->pendingCloseWindowLabel);
+    // Frames of exact binary lengths; the first period also counts frames before the start.
+    Step(40, 0.0625f);
+    EXPECT_EQ(debug->fpsText->GetText(), "16 fps");
+    Step(40, 0.125f);
+    EXPECT_EQ(debug->fpsText->GetText(), "8 fps");
+    root->pendingCloseWindowId = "Phone_Main_Settings_Window";
+    Step();
+    EXPECT_EQ(debug->pendingCloseWindowLabel->GetText(), "") << "not under a frame here";
+}
+
+TEST_F(MainUI, TheRootCanvasSwitchesBetweenItsCameraAndTheScreen) {
+    ui::Canvas* canvas = controller->rootUICanvas.Get();
+    ASSERT_TRUE(canvas);
+    // The sample frame has no camera of its own: it stays drawn over the screen.
+    ASSERT_FALSE(controller->uiCamera);
+    Signals::Get<RestoreMainUICanvasRenderModeSignal>().Dispatch();
+    EXPECT_EQ(canvas->renderMode, ui::RenderMode::ScreenSpaceOverlay);
+
+    GameObject* cameraObject = Objects::Create("UICamera", &root->GetTransform());
+    auto* camera = cameraObject->AddComponent<Camera>();
+    controller->uiCamera = camera;
+    Signals::Get<RestoreMainUICanvasRenderModeSignal>().Dispatch();
+    EXPECT_EQ(canvas->renderMode, ui::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(canvas->worldCamera.Get(), camera);
+    Signals::Get<RestoreMainUICanvasRenderModeSignal>().Dispatch();
+    EXPECT_EQ(canvas->worldCamera.Get(), camera) << "already drawn by its camera: unchanged";
+    Signals::Get<RequestMainUICanavsRenderModeToScreenSpaceOverlaySignal>().Dispatch();
+    EXPECT_EQ(canvas->renderMode, ui::RenderMode::ScreenSpaceOverlay);
+    EXPECT_FALSE(canvas->worldCamera);
+}
+
+TEST_F(MainUI, TheScreenshotCameraIsStackedOnceOverTheMainCamera) {
+    GameObject* mainObject = Objects::Create("Main Camera");
+    mainObject->SetTag("MainCamera");
+    auto* mainCamera = mainObject->AddComponent<Camera>();
+    auto* shot = Objects::Create("ScreenShotCamera")->AddComponent<Camera>();
+    Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().Dispatch(shot);
+    Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().Dispatch(shot);
+    ASSERT_EQ(mainCamera->overlayStack.size(), 1u);
+    EXPECT_EQ(mainCamera->overlayStack[0].Get(), shot);
+    EXPECT_TRUE(shot->isOverlay);
 }
 
 class MainUIOnPad : public MainUI {

@@ -8,6 +8,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/core/Version.h"
+#include "content/ZelAddressableManager.h"
 #include "engine/testing/HeadlessEngine.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPlayerPrefUtils.h"
@@ -264,6 +265,36 @@ TEST_F(SchedulerTest, TimelineButtonAndDelayedActionsRunOnTime) {
     Wait(500);
     EXPECT_EQ(sent.entries, (std::vector<std::string>{"next-frame@0", "action@260", "timeline:hist_xian@400"}));
     EXPECT_EQ(ran, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, PendingDownloadsOfferThePromptOnlyWhenTheirSizeIsKnownAndAboveZero) {
+    auto* assets = Create("AddressableManager")->AddComponent<ZelAddressableManager>();
+    assets->remoteAssetsLabels = {"knowledgePlacesAssets", "dinosaurAssets"};
+    const struct {
+        const char* what;
+        std::int64_t first, second;
+        bool prompts;
+    } rows[] = {
+        {"not measured yet", -1, -1, false},
+        {"nothing to download", 0, 0, false},
+        {"one pack measured, one not", 2048, -1, true},
+        {"both packs", 2048, 4096, true},
+    };
+    for (const auto& row : rows) {
+        scheduler->bWantToShowNewDownloadPrompt = false;
+        sent.entries.clear();
+        assets->pendingAllRemoteAssetsSize = {{"knowledgePlacesAssets", row.first}, {"dinosaurAssets", row.second}};
+        // Outside a running scene the prompt waits for the windows to close.
+        scheduler->CheckPendingRemoteAssetsDownload();
+        EXPECT_EQ(scheduler->bWantToShowNewDownloadPrompt, row.prompts) << row.what;
+        AllClosed();
+        Wait(400);
+        EXPECT_EQ(sent.entries.size(), row.prompts ? 1u : 0u) << row.what;
+    }
 }
 
 }  // namespace
