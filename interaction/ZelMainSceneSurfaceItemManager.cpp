@@ -135,6 +135,7 @@ void ZelMainSceneSurfaceItemManager::CreateKnowledgeMarkers() {
     addAll(data->GetCultures());
     addAll(data->GetTransports());
     addAll(data->GetPeople());
+    ZelMarkerSprites::StartPendingLoads();
     SetShown(citySurfaceItemsRoot, false);
 }
 
@@ -216,7 +217,7 @@ ZelPlaceMarker* ZelMainSceneSurfaceItemManager::AddPlaceMarker(ZelPlaceData& rec
     }
     object->SetName(record.nameEN);
     if (marker->sr) {
-        if (record.StillMarkerSprite.IsSet()) marker->sr->sprite = ZelMarkerSprites::Get(record.StillMarkerSprite);
+        ZelMarkerSprites::Assign(record.StillMarkerSprite, *marker->sr);
         if (record.SpriteFlipX) marker->sr->flipX = !marker->sr->flipX;
     }
     marker->SetLatlong({record.latitude, record.longitude});
