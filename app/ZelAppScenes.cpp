@@ -58,7 +58,7 @@
 #include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "interaction/ZelCameraController.h"
-#include "app/ZelAppGlobeItems.h"
+#include "app/ZelAppMarkers.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
 #include "minigames/ZelMiniGameManagers.h"
@@ -525,7 +525,7 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
         l.sceneLaunchScreen = launch;
     });
     // After the loader: the items are made from the content records.
-    MakeGlobeItems(*earth);
+    MakeSurfaceItemManager(*earth);
 }
 
 void BuildTurnTable(const SceneData&) {
@@ -598,8 +598,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
-    RegisterGlobeItemTemplates(engine.Templates());
-    ConnectGlobeItemServices();
+    RegisterMarkerTemplates(engine.Templates());
+    ConnectSelectionAndMarkerSeams();
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");

@@ -1,5 +1,5 @@
 #pragma once
-// The globe's items in the app: the marker templates, the selection and surface item managers, and
+// The globe's markers in the app: their templates, the selection and surface item managers, and
 // the seams through which they reach the sound manager and the primordial earth.
 
 #include "engine/core/Component.h"
@@ -17,10 +17,10 @@ class ZelDinosaurPlaceMarker;
 
 namespace zel::app {
 
-void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
-void ConnectGlobeItemServices();
+void RegisterMarkerTemplates(engine::TemplateRegistry& templates);
+void ConnectSelectionAndMarkerSeams();
 // The surface item manager at the globe's centre, so that the items turn with the globe.
-void MakeGlobeItems(engine::GameObject& earth);
+void MakeSurfaceItemManager(engine::GameObject& earth);
 
 // Writes every knowledge and dinosaur selection to the log with the heading window's parameters,
 // which is how a headless run shows what a tap selected.

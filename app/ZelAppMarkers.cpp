@@ -1,4 +1,4 @@
-#include "app/ZelAppGlobeItems.h"
+#include "app/ZelAppMarkers.h"
 
 #include <sstream>
 
@@ -50,7 +50,7 @@ void BuildMarker(GameObject& o, const char* layer, bool animated) {
 
 }  // namespace
 
-void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
+void RegisterMarkerTemplates(TemplateRegistry& templates) {
     for (const char* layer : {"EarthPlaceMarkerLayer", "EarthGeoPlaceLayer", "EarthDinosaurPlaceLayer"}) LayerMask::Register(layer);
     templates.Register("SelectionManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelSelectionManager>(); },
                                                           [] { return ZelSelectionManager::Instance != nullptr; }});
@@ -68,7 +68,7 @@ void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
     });
 }
 
-void ConnectGlobeItemServices() {
+void ConnectSelectionAndMarkerSeams() {
     ZelSelectionManager::playScreenTappedSound = [] {
         if (ZelSoundManager* sound = ZelSoundManager::Instance) sound->sfx_onScreenTapped.Invoke();
     };
@@ -82,7 +82,7 @@ void ConnectGlobeItemServices() {
     };
 }
 
-void MakeGlobeItems(GameObject& earth) {
+void MakeSurfaceItemManager(GameObject& earth) {
     GameObject* items = Objects::Create("SurfaceItems", &earth.GetTransform());
     items->AddComponentWith<ZelMainSceneSurfaceItemManager>([](ZelMainSceneSurfaceItemManager& m) {
         using T = eGroupSurfaceItemThemeDrawCondition;
