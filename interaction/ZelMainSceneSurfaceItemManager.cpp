@@ -334,13 +334,12 @@ void ZelMainSceneSurfaceItemManager::ShowPrimordialLabels() {
 
 // ---- moving markers (tools) ----
 
-void ZelMainSceneSurfaceItemManager::MoveMarker(GameObject& object, ZelLatLongSurfaceItem& item, float scaleAtWidest) {
+void ZelMainSceneSurfaceItemManager::MoveMarker(GameObject& object, float scaleAtWidest) {
     Transform& t = object.GetTransform();
     const Quat former = t.LocalRotation();
     t.SetLocalScale(Vec3(scaleAtWidest));
     t.LookAt(GetTransform().Position(), GetTransform().Up());
     t.SetLocalRotation(t.LocalRotation() * former);
-    (void)item;
 }
 
 void ZelMainSceneSurfaceItemManager::MoveKnowledgePlaceMarker(ZelPlaceMarker& marker, float latitude, float longitude, float scale, float offset) {
@@ -351,7 +350,7 @@ void ZelMainSceneSurfaceItemManager::MoveKnowledgePlaceMarker(ZelPlaceMarker& ma
     d.MarkerScale = scale;
     d.MarkerOffset = offset;
     marker.SetLatlong({d.latitude, d.longitude});
-    MoveMarker(marker.GetGameObject(), marker, marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
+    MoveMarker(marker.GetGameObject(), marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
 }
 
 void ZelMainSceneSurfaceItemManager::MoveDinosaurPlaceMarker(ZelDinosaurPlaceMarker& marker, float latitude, float longitude, float scale, float offset) {
@@ -362,7 +361,7 @@ void ZelMainSceneSurfaceItemManager::MoveDinosaurPlaceMarker(ZelDinosaurPlaceMar
     d.MarkerScale = scale;
     d.MarkerOffset = offset;
     marker.SetLatlong({d.latitude, d.longitude});
-    MoveMarker(marker.GetGameObject(), marker, marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
+    MoveMarker(marker.GetGameObject(), marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
 }
 
 // ---- per frame ----
