@@ -28,7 +28,7 @@ public:
     ~RenderHost() override;
 
     // Window: delivers pending events to the engine's input for the next frame and follows
-    // resizes (the engine's screen size too). False once the window was asked to close.
+    // resizes (the engine's screen size too, and with it the safe area, which keeps its insets). False once the window was asked to close.
     bool PumpEvents();
     // Draws the current engine's scene and shows it.
     void Render();
