@@ -327,7 +327,7 @@ TEST_F(SelectionTest, ContentStillToDownloadOffersTheDownloadInsteadOfTheDetails
         EXPECT_EQ(dialog.message, "需要下载知识包才可以查看");
         EXPECT_EQ(dialog.style, ZelOverlayMessageWindowProperties::OneButton);
         EXPECT_EQ(dialog.leftButtonText, "查看");
-        EXPECT_TRUE(dialog.leftButtonCloseSelfThenOpen) << "the dialog closes when the download window opens";
+        EXPECT_TRUE(dialog.bLeftCloseSelfThenOpen) << "the dialog closes when the download window opens";
         ASSERT_TRUE(dialog.leftButtonAction);
         dialog.leftButtonAction();
         EXPECT_EQ(journalOfDialogs.downloadWindows, 1);
