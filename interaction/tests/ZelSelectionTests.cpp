@@ -9,6 +9,8 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/HeadlessEngine.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPlaceWindowProperties.h"
@@ -383,6 +385,18 @@ TEST_F(SelectionTest, AFrameAnimationPausesOnItsIntervalPictureBetweenLoops) {
     EXPECT_GE(pause, 20);
     EXPECT_LE(pause, 21) << "the first frame after 2 s";
     EXPECT_FLOAT_EQ(sr->color.a, 1);
+
+    // The heading window's picture shows frame 0 as soon as it is reset; the globe's waits a step.
+    engine::GameObject* ui = engine::Objects::Create("HeadingPicture");
+    ui->AddComponent<engine::ui::RectTransform>();
+    auto* image = ui->AddComponent<engine::ui::Image>();
+    auto* uiAnimation = ui->AddComponent<ZelUIImageSpriteAnimation>();
+    uiAnimation->imageSprites = {frame(), frame()};
+    uiAnimation->Reset();
+    EXPECT_EQ(image->GetSprite(), uiAnimation->imageSprites[0]);
+    EXPECT_FLOAT_EQ(image->GetColor().a, 1);
+    animation->Reset();
+    EXPECT_EQ(sr->sprite, nullptr);
 }
 
 }  // namespace
