@@ -11,6 +11,7 @@
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SpriteRenderer.h"
@@ -29,12 +30,20 @@ struct Decoded {
 };
 
 struct State {
+    // The engine the pictures were decoded for: a new engine starts afresh.
+    unsigned long long engineSerial = 0;
     std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
     std::unordered_map<std::string, std::vector<WeakRef<SpriteRenderer>>> waiting;
 };
 
 State& S() {
     static State state;
+    const unsigned long long serial = Engine::HasCurrent() ? Engine::Get().Serial() : 0;
+    if (state.engineSerial != serial) {
+        state.cache.clear();
+        state.waiting.clear();
+        state.engineSerial = serial;
+    }
     return state;
 }
 
