@@ -58,7 +58,7 @@
 #include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "interaction/ZelCameraController.h"
-#include "app/ZelAppMarkers.h"
+#include "app/ZelAppGlobeItems.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
 #include "minigames/ZelMiniGameManagers.h"
@@ -527,7 +527,7 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
         l.sceneLaunchScreen = launch;
     });
     // After the loader: the items are made from the content records.
-    MakeSurfaceItemManager(*earth);
+    MakeGlobeItems(*earth);
 }
 
 void BuildTurnTable(const SceneData&) {
@@ -600,8 +600,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
-    RegisterMarkerTemplates(engine.Templates());
-    ConnectSelectionAndMarkerSeams();
+    RegisterGlobeItemTemplates(engine.Templates());
+    ConnectGlobeItemServices();
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");

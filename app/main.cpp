@@ -28,7 +28,7 @@
 #include <thread>
 
 #include "app/ZelAppScenes.h"
-#include "app/ZelAppMarkers.h"
+#include "app/ZelAppGlobeItems.h"
 #include "app/ZelNarrationLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"

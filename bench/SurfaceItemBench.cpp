@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "AllocationCounter.h"
-#include "app/ZelAppMarkers.h"
+#include "app/ZelAppGlobeItems.h"
 #include "app/ZelAppScenes.h"
 #include "content/ZelPlaceData.h"
 #include "engine/assets/Sprite.h"
@@ -64,7 +64,7 @@ void BM_StaggeredTransformBroadcast2000Markers(benchmark::State& state) {
         cameraObject->SetTag("MainCamera");
         cameraObject->AddComponent<Camera>();
         cameraObject->GetTransform().SetPosition({0, 0, -1.7f});
-        app::RegisterMarkerTemplates(engine.Templates());
+        app::RegisterGlobeItemTemplates(engine.Templates());
         auto* manager = Objects::Create("SurfaceItems")->AddComponent<ZelMainSceneSurfaceItemManager>();
         auto picture = std::make_shared<Sprite>(std::make_shared<Texture>(8, 8));
         std::deque<ZelAnimalPlaceData> records(2000);
@@ -147,7 +147,7 @@ void BM_MakeEverySampleMarkerAtSceneStart(benchmark::State& state) {
             // Cold: the marker pictures are decoded again each time.
             if (state.range(0)) ZelMarkerSprites::Clear();
             GameObject* earth = Objects::Create("Earth");
-            app::MakeSurfaceItemManager(*earth);
+            app::MakeGlobeItems(*earth);
             state.PauseTiming();
             markers = ZelMainSceneSurfaceItemManager::Instance ? ZelMainSceneSurfaceItemManager::Instance->allPlaceMarkers.size() : 0;
             Objects::Destroy(earth);

@@ -17,10 +17,10 @@ class ZelDinosaurPlaceMarker;
 
 namespace zel::app {
 
-void RegisterMarkerTemplates(engine::TemplateRegistry& templates);
-void ConnectSelectionAndMarkerSeams();
+void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
+void ConnectGlobeItemServices();
 // The surface item manager at the globe's centre, so that the items turn with the globe.
-void MakeSurfaceItemManager(engine::GameObject& earth);
+void MakeGlobeItems(engine::GameObject& earth);
 
 // Writes every knowledge and dinosaur selection to the log with the heading window's parameters,
 // which is how a headless run shows what a tap selected.

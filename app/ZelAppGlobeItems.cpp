@@ -1,4 +1,4 @@
-#include "app/ZelAppMarkers.h"
+#include "app/ZelAppGlobeItems.h"
 
 #include <sstream>
 
@@ -50,7 +50,7 @@ void BuildMarker(GameObject& o, const char* layer, bool animated) {
 
 }  // namespace
 
-void RegisterMarkerTemplates(TemplateRegistry& templates) {
+void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
     for (const char* layer : {"EarthPlaceMarkerLayer", "EarthGeoPlaceLayer", "EarthDinosaurPlaceLayer"}) LayerMask::Register(layer);
     templates.Register("SelectionManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelSelectionManager>(); },
                                                           [] { return ZelSelectionManager::Instance != nullptr; }});
@@ -68,7 +68,7 @@ void RegisterMarkerTemplates(TemplateRegistry& templates) {
     });
 }
 
-void ConnectSelectionAndMarkerSeams() {
+void ConnectGlobeItemServices() {
     ZelSelectionManager::playScreenTappedSound = [] {
         if (ZelSoundManager* sound = ZelSoundManager::Instance) sound->sfx_onScreenTapped.Invoke();
     };
@@ -82,7 +82,7 @@ void ConnectSelectionAndMarkerSeams() {
     };
 }
 
-void MakeSurfaceItemManager(GameObject& earth) {
+void MakeGlobeItems(GameObject& earth) {
     GameObject* items = Objects::Create("SurfaceItems", &earth.GetTransform());
     items->AddComponentWith<ZelMainSceneSurfaceItemManager>([](ZelMainSceneSurfaceItemManager& m) {
         using T = eGroupSurfaceItemThemeDrawCondition;
