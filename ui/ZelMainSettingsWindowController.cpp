@@ -19,6 +19,7 @@
 #include "frame/ZelUtils.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelTabWidget.h"
+#include "ui/ZelWebPage.h"
 #include "ui/ZelUIExtensions.h"
 #include "ui/ZelUIFind.h"
 
@@ -232,7 +233,7 @@ void ZelMainSettingsWindowController::OnWebSiteButtonClicked() {
         Log::Warning("the maker's web page has no address (setting \"appWebIntroUrl\")");
         return;
     }
-    if (ZelMainSettingsWindowHooks::openInBrowser) ZelMainSettingsWindowHooks::openInBrowser(address);
+    ZelWebPage::Open(address);
 }
 
 void ZelMainSettingsWindowController::OnPrivacyButtonClicked() {

@@ -32,16 +32,11 @@ namespace zel {
 class ZelMainSettingsTabWidgetSelector;
 class ZelTabWidget;
 
-// Seams to the folders above this one and to the platform; unset, the window does without them.
+// Seams to the folders above this one; unset, the window does without them.
 struct ZelMainSettingsWindowHooks {
     // Whether WeChat is on the device (the web page button works only then).
     static inline std::function<bool()> isWechatAvailable;
-    // Opens an address in the system browser.
-    static inline std::function<void(const std::string&)> openInBrowser;
-    static void Reset() {
-        isWechatAvailable = nullptr;
-        openInBrowser = nullptr;
-    }
+    static void Reset() { isWechatAvailable = nullptr; }
 };
 
 class ZelMainSettingsWindowController : public ZelNewWindowController<ZelNewWindowProperties>, public ZelTemplateCreation {

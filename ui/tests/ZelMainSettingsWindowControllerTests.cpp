@@ -9,6 +9,7 @@
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
 #include "ui/ZelOverlayMessageWindowController.h"
+#include "ui/ZelWebPage.h"
 #include "ui/tests/ScreenTestSupport.h"
 
 using namespace zel;
@@ -215,7 +216,7 @@ TEST_F(SettingsWindowTest, AnAccountIsDeletedOnlyAfterBothConfirmationsAndLogout
 
 TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfiguredAddress) {
     std::vector<std::string> opened;
-    ZelMainSettingsWindowHooks::openInBrowser = [&](const std::string& a) { opened.push_back(a); };
+    ZelWebPage::opener = [&](const std::string& a) { opened.push_back(a); };
     Open();
     EXPECT_FALSE(window->HP_WebsiteButton->IsEnabled());
     ZelMainSettingsWindowHooks::isWechatAvailable = [] { return true; };
@@ -228,5 +229,6 @@ TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfigu
     engine::Settings::SetCurrent(settings);
     window->HP_WebsiteButton->onClick.Invoke();
     engine::Settings::SetCurrent(before);
+    ZelWebPage::opener = nullptr;
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/intro"});
 }
