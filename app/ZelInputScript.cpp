@@ -6,7 +6,9 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "globe/ZelConversion.h"
+#include "frame/ZelSignals.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelTurnTableManager.h"
 
 namespace zel::app {
 
@@ -150,8 +152,19 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             script.flyTos_.emplace(frame, target);
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
+        for (auto [field, into] : {std::pair{"turnTable", &script.turnTables_}, std::pair{"openArModel", &script.arModels_}}) {
+            auto name = step.find(field);
+            if (name == step.end()) continue;
+            ++actions;
+            if (!name->is_string() || name->get<std::string>().empty()) {
+                read.Fail("'" + std::string(field) + "' needs a model name");
+                return std::nullopt;
+            }
+            into->emplace(frame, name->get<std::string>());
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
         if (actions == 0) {
-            read.Fail("needs one of 'drag', 'tap', 'key' or 'flyTo'");
+            read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'turnTable' or 'openArModel'");
             return std::nullopt;
         }
     }
@@ -179,6 +192,20 @@ std::vector<ScriptFlyTo> ZelInputScript::FlyTosAt(long long frame) const {
     return out;
 }
 
+std::vector<std::string> ZelInputScript::TurnTablesAt(long long frame) const {
+    std::vector<std::string> out;
+    auto [first, last] = turnTables_.equal_range(frame);
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
+    return out;
+}
+
+std::vector<std::string> ZelInputScript::ArModelsAt(long long frame) const {
+    std::vector<std::string> out;
+    auto [first, last] = arModels_.equal_range(frame);
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
+    return out;
+}
+
 void ZelInputScript::Apply(long long frame) const {
     if (auto it = inputs_.find(frame); it != inputs_.end()) Input::Inject(it->second);
     for (const ScriptFlyTo& fly : FlyTosAt(frame)) {
@@ -189,6 +216,20 @@ void ZelInputScript::Apply(long long frame) const {
         Log::Info("[Script] frame " + std::to_string(frame) + ": flying to " + std::to_string(fly.lat) + ", " +
                   std::to_string(fly.lon));
         ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(fly.lat, fly.lon)), 0.02f);
+    }
+    const std::string at = "[Script] frame " + std::to_string(frame) + ": ";
+    for (const std::string& model : TurnTablesAt(frame)) {
+        ZelTurnTableManager* viewer = ZelTurnTableManager::Instance;
+        if (!viewer) {
+            Log::Warning(at + "there is no model viewer");
+            continue;
+        }
+        Log::Info(at + "showing the model '" + model + "'");
+        viewer->StartFullScreenTurnTable(model, true, [model] { Log::Info("[Script] the model '" + model + "' is shown"); });
+    }
+    for (const std::string& model : ArModelsAt(frame)) {
+        Log::Info(at + "opening the AR scene with the model '" + model + "'");
+        Signals::Get<RequestOpenArModelScene>().Dispatch(model);
     }
 }
 

@@ -6,8 +6,13 @@
 //     {"frame": 120, "drag": {"from": [640, 360], "by": [300, 0], "frames": 10}},
 //     {"frame": 200, "tap": [640, 360]},
 //     {"frame": 240, "key": "Escape"},
-//     {"frame": 300, "flyTo": {"lat": 39.9, "lon": 116.4}}
+//     {"frame": 300, "flyTo": {"lat": 39.9, "lon": 116.4}},
+//     {"frame": 400, "turnTable": "SampleBox"},
+//     {"frame": 600, "openArModel": "SampleBox"}
 //   ]}
+//
+// "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
+// "openArModel" opens the AR model scene with the model.
 //
 // Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
 // down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
@@ -38,6 +43,9 @@ public:
     engine::FrameInput InputFor(long long frame) const;
     // Fly-tos that start at the frame.
     std::vector<ScriptFlyTo> FlyTosAt(long long frame) const;
+    // Models shown in the viewer, and AR scenes opened, at the frame.
+    std::vector<std::string> TurnTablesAt(long long frame) const;
+    std::vector<std::string> ArModelsAt(long long frame) const;
     // The last frame the script acts on.
     long long LastFrame() const { return lastFrame_; }
 
@@ -47,6 +55,8 @@ public:
 private:
     std::map<long long, engine::FrameInput> inputs_;
     std::multimap<long long, ScriptFlyTo> flyTos_;
+    std::multimap<long long, std::string> turnTables_;
+    std::multimap<long long, std::string> arModels_;
     long long lastFrame_ = 0;
 };
 
