@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/core/GameObject.h"
 #include "engine/testing/HeadlessEngine.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/testing/TempFolder.h"
 
 using namespace zel;
 
@@ -212,7 +212,6 @@ TEST(ZelUtilsTest, PointerOverSceneObjectTopmostOrAnyHit) {
     }
     zel::engine::Screen::Reset();
 }
-
 // The UI elements under a screen point: a large panel with a small button over its middle.
 TEST(ZelUtilsPointerOverSceneObjectTest, TheTopmostElementOrAnyUnderThePointDependingOnSearchAll) {
     using namespace zel::engine;
