@@ -1,6 +1,7 @@
 #include "ui/ZelMainHomeBottomBarPanelController.h"
 
 #include "content/tests/AddressableFixture.h"
+#include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ZelConstants.h"
@@ -92,6 +93,13 @@ TEST_F(BottomBarTest, EachThemeShowsItsOwnSection) {
         EXPECT_EQ(Shown("PrimordialRoot"), row.primordial) << t;
         EXPECT_TRUE(Shown("MiniGameButton")) << t;
     }
+    Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::KnowledgeEarth);
+    ASSERT_TRUE(Application::IsAndroid()) << "the test engine plays an Android device";
+    EXPECT_TRUE(Shown("KnowledgeRoot/SpeechButton"));
+    bar->Show(nullptr, false);
+    EXPECT_FALSE(Shown("KnowledgeRoot/SpeechButton")) << "no speech search on Android";
+    EXPECT_TRUE(Shown("KnowledgeRoot/CategoryButton"));
+
     Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::HistoryEarth);
     EXPECT_FALSE(Shown("HistoryRoot/YearSelector")) << "until the atlas asks for a year";
     zel::testing::Tap(Eng(), *screen, "Bar/HistoryRoot/TimelineButton");
