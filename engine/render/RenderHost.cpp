@@ -11,6 +11,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/scene/RenderTexture.h"
 
 namespace zel::engine {
 
@@ -126,6 +127,13 @@ std::shared_ptr<Texture> RenderHost::CaptureFrame() {
     context_->MakeCurrent();
     auto pixels = context_->ReadScreenPixels();
     return std::make_shared<Texture>(context_->Width(), context_->Height(), std::move(pixels), true);
+}
+
+std::shared_ptr<Texture> RenderHost::CaptureRenderTexture(const RenderTexture& texture) {
+    int width = 0, height = 0;
+    auto pixels = renderer_->ReadRenderTarget(texture.ColorTexture(), &width, &height);
+    if (pixels.empty()) return nullptr;
+    return std::make_shared<Texture>(width, height, std::move(pixels), true);
 }
 
 bool RenderHost::WriteScreenshot(const std::filesystem::path& file, std::string* error) {

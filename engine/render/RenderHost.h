@@ -35,6 +35,7 @@ public:
     // Writes the last frame drawn as PNG.
     bool WriteScreenshot(const std::filesystem::path& file, std::string* error);
     std::shared_ptr<Texture> CaptureFrame() override;
+    std::shared_ptr<Texture> CaptureRenderTexture(const RenderTexture& texture) override;
 
     GraphicsContext& Context() { return *context_; }
     SceneRenderer& Renderer() { return *renderer_; }

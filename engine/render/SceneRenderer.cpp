@@ -250,7 +250,11 @@ struct SceneRenderer::GpuTexture {
 struct SceneRenderer::GpuTarget {
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    // The render texture's version this copy was made for; 0 when it was made for sampling before
+    // any camera drew into it.
     std::uint64_t version = 0;
+    std::weak_ptr<Texture> owner;
+    long long lastUsed = 0;
     ~GpuTarget() { Release(); }
     void Release() {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -265,6 +269,8 @@ struct SceneRenderer::GpuTarget {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
@@ -274,7 +280,14 @@ struct SceneRenderer::GpuTarget {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         width = w;
         height = h;
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // A new texture shows transparent black until a camera draws into it, never stale memory.
+        if (complete) {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        return complete;
     }
 };
 
@@ -446,15 +459,51 @@ void SceneRenderer::Render(const RenderFrame& frame) {
     if (frameNumber_ % 60 == 0) Evict();
 }
 
+SceneRenderer::GpuTarget* SceneRenderer::TargetFor(const std::shared_ptr<Texture>& color, std::uint64_t version,
+                                                    const std::string& name) {
+    auto& target = targets_[color.get()];
+    // An address reused by a new render texture is a new target.
+    if (target && target->owner.lock() != color) target.reset();
+    if (!target) {
+        target = std::make_unique<GpuTarget>();
+        target->owner = color;
+    }
+    target->lastUsed = frameNumber_;
+    const int width = std::max(1, color->Width()), height = std::max(1, color->Height());
+    const bool sizeChanged = target->width != width || target->height != height;
+    const bool released = version != 0 && target->version != 0 && target->version != version;
+    if (!target->framebuffer || sizeChanged || released) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        if (!target->Make(width, height)) Log::Error("[Render] render texture '" + name + "' cannot be made");
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
+    if (version != 0) target->version = version;
+    return target.get();
+}
+
 unsigned SceneRenderer::TargetFramebuffer(const CameraPass& pass) {
     if (!pass.target) return context_.ScreenFramebuffer();
-    auto& target = targets_[pass.target];
-    if (!target) target = std::make_unique<GpuTarget>();
-    if (target->width != pass.target->Width() || target->height != pass.target->Height() || !target->framebuffer) {
-        if (!target->Make(std::max(1, pass.target->Width()), std::max(1, pass.target->Height())))
-            Log::Error("[Render] render texture '" + pass.target->name + "' cannot be made");
-    }
-    return target->framebuffer;
+    return TargetFor(pass.target->ColorTexture(), pass.target->Version(), pass.target->name)->framebuffer;
+}
+
+std::vector<std::uint8_t> SceneRenderer::ReadRenderTarget(const std::shared_ptr<Texture>& color, int* width, int* height) {
+    *width = *height = 0;
+    if (!color || !color->IsRenderTarget()) return {};
+    const auto it = targets_.find(color.get());
+    if (it == targets_.end() || !it->second->framebuffer || it->second->owner.lock() != color) return {};
+    const GpuTarget& target = *it->second;
+    context_.MakeCurrent();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(target.width) * target.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
+    *width = target.width;
+    *height = target.height;
+    return pixels;
 }
 
 void SceneRenderer::DrawPass(const CameraPass& pass) {
@@ -595,6 +644,8 @@ void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec
 
 unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!texture) return whiteTexture_;
+    // What a camera drew: the render texture's colour, transparent until a camera draws into it.
+    if (texture->IsRenderTarget()) return TargetFor(texture, 0, texture->name)->color;
     if (texture->Width() <= 0 || texture->Height() <= 0 ||
         texture->Rgba().size() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
         return magentaTexture_;
@@ -851,6 +902,12 @@ void SceneRenderer::Evict() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames)
             it = texts_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second->owner.expired())
+            it = targets_.erase(it);
         else
             ++it;
     }

@@ -70,6 +70,9 @@ public:
     // GPU copies kept (meshes, textures); copies unused for a while are dropped.
     std::size_t CachedMeshes() const { return meshes_.size(); }
     std::size_t CachedTextures() const { return textures_.size(); }
+    // What cameras drew into a render texture (its ColorTexture): RGBA rows bottom up, empty when
+    // nothing was drawn into it yet.
+    std::vector<std::uint8_t> ReadRenderTarget(const std::shared_ptr<Texture>& color, int* width, int* height);
 
 private:
     struct Program;
@@ -90,6 +93,7 @@ private:
     unsigned TextureFor(const std::shared_ptr<Texture>& texture);
     unsigned GlyphPage(int page);
     unsigned TargetFramebuffer(const CameraPass& pass);
+    GpuTarget* TargetFor(const std::shared_ptr<Texture>& color, std::uint64_t version, const std::string& name);
     void BuildSprite(const DrawItem& item);
     void BuildLine(const CameraPass& pass, const DrawItem& item);
     void BuildParticles(const CameraPass& pass, const DrawItem& item);
@@ -126,7 +130,8 @@ private:
     std::unordered_map<std::uint64_t, TextQuads> texts_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
-    std::unordered_map<const RenderTexture*, std::unique_ptr<GpuTarget>> targets_;
+    // Render textures' GPU copies by their colour texture.
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTarget>> targets_;
     std::vector<unsigned> glyphPages_;
     std::vector<std::uint64_t> glyphPageVersions_;
     RenderStats stats_;

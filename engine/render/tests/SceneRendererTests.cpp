@@ -19,7 +19,11 @@
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Text3D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace zel::engine {
 namespace {
@@ -203,6 +207,82 @@ TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
     Draw();
     EXPECT_EQ(host_->Renderer().LastStats().occluded, 1);
     EXPECT_EQ(host_->Renderer().LastStats().drawCalls, 1);
+}
+
+TEST_F(SceneRendererTest, ACameraDrawsIntoARenderTextureThatMaterialsAndRawImagesShow) {
+    // Layer 8 holds what the texture's camera sees; the main camera does not draw it.
+    constexpr int kModelLayer = 8;
+    camera_->cullingMask = ~(1 << kModelLayer);
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    target->name = "mini view";
+    GameObject* viewObject = engine_->CreateObject("view camera");
+    viewObject->GetTransform().SetLocalPosition({100, 0, -10});
+    auto* view = viewObject->AddComponent<Camera>();
+    view->cullingMask = 1 << kModelLayer;
+    view->backgroundColor = {0, 1, 0, 1};
+    view->targetTexture = target;
+    // Left half of the texture's view red, right half the green background.
+    GameObject& model = AddMesh("model", Quad(), {97, 0, 0}, {1, 0, 0, 1})->GetGameObject();
+    model.SetLayer(kModelLayer);
+    model.GetTransform().SetLocalScale({3, 6, 1});
+
+    auto* screen = AddMesh("screen", Quad(), {-2, 0, 0}, {1, 1, 1, 1});
+    screen->SharedMaterial()->SetTexture(Material::kMainTexture, target->ColorTexture());
+
+    GameObject* canvasObject = engine_->CreateObject("canvas");
+    canvasObject->AddComponent<ui::RectTransform>();
+    canvasObject->AddComponent<ui::Canvas>();
+    GameObject* imageObject = engine_->CreateObject("raw image");
+    imageObject->GetTransform().SetParent(&canvasObject->GetTransform(), false);
+    auto* rect = imageObject->AddComponent<ui::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({120, 10});
+    rect->SetSizeDelta({30, 30});
+    imageObject->AddComponent<ui::RawImage>()->SetTexture(target->ColorTexture());
+    Draw();
+
+    const Rgba left = AtWorld({-2.6f, 0, 0}), right = AtWorld({-1.4f, 0, 0});
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 50);
+    EXPECT_GT(right.g, 200);
+    EXPECT_LT(right.r, 50);
+    EXPECT_GT(At(125, 25).r, 200) << "the raw image shows the texture's left half";
+    EXPECT_GT(At(145, 25).g, 200) << "and its right half";
+    EXPECT_LT(AtWorld({2, 0, 0}).r, 50) << "the main camera does not draw the model itself";
+
+    auto captured = host_->CaptureRenderTexture(*target);
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->Width(), 32);
+    EXPECT_GT(captured->GetPixel(4, 16).r, 0.8f);
+    EXPECT_GT(captured->GetPixel(28, 16).g, 0.8f);
+    EXPECT_FALSE(host_->CaptureRenderTexture(RenderTexture(8, 8))) << "nothing was drawn into it";
+
+    // A new size keeps the same texture object, which now shows the camera at the new size.
+    target->SetSize(64, 16);
+    view->backgroundColor = {0, 0, 1, 1};
+    Draw();
+    captured = host_->CaptureRenderTexture(*target);
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->Width(), 64);
+    EXPECT_EQ(captured->Height(), 16);
+    EXPECT_GT(AtWorld({-1.1f, 0, 0}).b, 200);
+
+    // A camera switched off leaves its last drawing in the texture.
+    view->SetEnabled(false);
+    Draw();
+    EXPECT_GT(AtWorld({-1.1f, 0, 0}).b, 200);
+}
+
+TEST_F(SceneRendererTest, ARenderTextureNoCameraDrewIntoIsTransparentNotMagenta) {
+    RenderTexture target(16, 16);
+    auto* screen = AddMesh("screen", Quad(), {0, 0, 0}, {1, 1, 1, 1});
+    screen->SharedMaterial()->SetTexture(Material::kMainTexture, target.ColorTexture());
+    Draw();
+    const Rgba centre = AtWorld({0, 0, 0});
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_EQ(centre.b, 0) << "the quad covers the blue background with the empty texture";
 }
 
 TEST(PngWriterTest, WritesRowsTopDownAndRefusesBadInput) {
