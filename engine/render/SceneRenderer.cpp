@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/scene/LineRenderer.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Text3D.h"
 #include "engine/text/TextService.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UIDrawData.h"
 #include "engine/ui/UISystem.h"
 
@@ -94,12 +96,15 @@ in vec4 vColor;
 in float vTextScale;
 uniform sampler2D uTexture;
 uniform float uSpread;
+uniform float uWorld;
 out vec4 fragColor;
 void main() {
     if (vTextScale > 0.0) {
-        // One screen pixel is 1 / vTextScale atlas pixels; the field runs 0..1 over 2 x spread.
-        float w = clamp(0.5 / (vTextScale * 2.0 * uSpread), 0.01, 0.5);
         float field = texture(uTexture, vUv).r;
+        // One screen pixel is 1 / vTextScale atlas pixels; the field runs 0..1 over 2 x spread. A
+        // canvas in the world has no fixed scale on screen: the field's own change per pixel says.
+        float w = uWorld > 0.5 ? clamp(fwidth(field) * 0.75, 0.01, 0.5)
+                               : clamp(0.5 / (vTextScale * 2.0 * uSpread), 0.01, 0.5);
         fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, field));
     } else {
         fragColor = texture(uTexture, vUv) * vColor;
@@ -369,8 +374,106 @@ bool SceneRenderer::Initialise(std::string* error) {
 
 void SceneRenderer::RenderCurrent() {
     RenderQuery::Collect(collected_);
+    ui::UISystem* system = ui::UISystem::Find();
+    // The UI is brought up to date first: canvases in the world are drawn within the cameras' passes.
+    const ui::UIDrawData* data = system ? &system->BuildDrawData() : nullptr;
+    worldUi_ = data;
+    uploadedUi_ = nullptr;
     Render(collected_);
-    if (ui::UISystem* system = ui::UISystem::Find()) DrawUi(system->BuildDrawData());
+    if (data) DrawUi(*data);
+    worldUi_ = nullptr;
+    uploadedUi_ = nullptr;
+}
+
+bool SceneRenderer::UploadUi(const ui::UIDrawData& data) {
+    if (!ui_ || data.batches.empty()) return false;
+    glBindVertexArray(uiVao_);
+    // Drawn already this frame by the world canvases of a pass.
+    if (uploadedUi_ == &data) return true;
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ui::UIVertex)), data.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STREAM_DRAW);
+    uploadedUi_ = &data;
+    return true;
+}
+
+void SceneRenderer::UseUiProgram(const Mat4& mvp, bool world) {
+    glUseProgram(ui_->id);
+    appliedProgram_ = ui_->id;
+    glUniformMatrix4fv(ui_->mvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniform1i(ui_->texture, 0);
+    if (GLint spread = glGetUniformLocation(ui_->id, "uSpread"); spread >= 0)
+        glUniform1f(spread, std::max(1.0f, text::TextService::Get().Atlas().Spread()));
+    if (GLint worldFlag = glGetUniformLocation(ui_->id, "uWorld"); worldFlag >= 0) glUniform1f(worldFlag, world ? 1.0f : 0.0f);
+}
+
+void SceneRenderer::DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas) {
+    glActiveTexture(GL_TEXTURE0);
+    for (std::uint32_t b = canvas.firstBatch; b < canvas.firstBatch + canvas.batchCount && b < data.batches.size(); ++b) {
+        const ui::UIDrawBatch& batch = data.batches[b];
+        if (batch.indexCount == 0) continue;
+        // Rect masks clip in screen pixels; a canvas in the world keeps the pass's own scissor.
+        if (!canvas.worldSpace) {
+            if (batch.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(batch.clip.x)), static_cast<GLint>(std::floor(batch.clip.y)),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.width))),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.height))));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+        if (batch.writesStencil) {
+            // A mask's own graphic: where it draws inside the masks above it, one level deeper.
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, batch.stencilDepth, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        } else if (batch.stencilDepth > 0) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(batch.stencilInverted ? GL_GREATER : GL_LEQUAL, batch.stencilDepth, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
+        const GLuint texture = batch.texture.IsGlyphPage() ? GlyphPage(batch.texture.glyphPage) : TextureFor(batch.texture.texture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_STENCIL_TEST);
+}
+
+void SceneRenderer::DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection) {
+    if (!worldUi_ || !pass.camera) return;
+    bool started = false;
+    for (const ui::UIDrawCanvas& canvas : worldUi_->canvases) {
+        if (!canvas.worldSpace || !canvas.canvas || canvas.batchCount == 0) continue;
+        if ((pass.camera->cullingMask & (1 << canvas.canvas->GetGameObject().Layer())) == 0) continue;
+        if (!started) {
+            if (!UploadUi(*worldUi_)) return;
+            started = true;
+            // Depth-tested against the scene, written by nothing: the canvas is a transparent layer.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
+        UseUiProgram(viewProjection * canvas.canvasToWorld, true);
+        DrawUiCanvas(*worldUi_, canvas);
+    }
+    if (started) {
+        appliedState_.reset();
+        glBindVertexArray(0);
+    }
 }
 
 void SceneRenderer::DrawUi(const ui::UIDrawData& data) {
@@ -387,57 +490,11 @@ void SceneRenderer::DrawUi(const ui::UIDrawData& data) {
     glDisable(GL_SCISSOR_TEST);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
-    glUseProgram(ui_->id);
-    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(ui_->mvp, 1, GL_FALSE, &ortho[0][0]);
-    glUniform1i(ui_->texture, 0);
-    if (GLint spread = glGetUniformLocation(ui_->id, "uSpread"); spread >= 0)
-        glUniform1f(spread, std::max(1.0f, text::TextService::Get().Atlas().Spread()));
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ui::UIVertex)), data.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    for (const ui::UIDrawCanvas& canvas : data.canvases) {
-        if (canvas.worldSpace) {
-            if (!warnedWorldCanvas_) Log::Warning("[Render] canvases in the world are not drawn yet");
-            warnedWorldCanvas_ = true;
-            continue;
-        }
-        for (std::uint32_t b = canvas.firstBatch; b < canvas.firstBatch + canvas.batchCount && b < data.batches.size(); ++b) {
-            const ui::UIDrawBatch& batch = data.batches[b];
-            if (batch.indexCount == 0) continue;
-            if (batch.clipped) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(batch.clip.x)), static_cast<GLint>(std::floor(batch.clip.y)),
-                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.width))),
-                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.height))));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            if (batch.writesStencil) {
-                // A mask's own graphic: where it draws inside the masks above it, one level deeper.
-                glEnable(GL_STENCIL_TEST);
-                glStencilFunc(GL_EQUAL, batch.stencilDepth, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-            } else if (batch.stencilDepth > 0) {
-                glEnable(GL_STENCIL_TEST);
-                glStencilFunc(batch.stencilInverted ? GL_GREATER : GL_LEQUAL, batch.stencilDepth, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            } else {
-                glDisable(GL_STENCIL_TEST);
-            }
-            const GLuint texture = batch.texture.IsGlyphPage() ? GlyphPage(batch.texture.glyphPage) : TextureFor(batch.texture.texture);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
-            ++stats_.drawCalls;
-        }
-    }
+    if (worldUi_ != &data) uploadedUi_ = nullptr;
+    UploadUi(data);
+    UseUiProgram(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), false);
+    for (const ui::UIDrawCanvas& canvas : data.canvases)
+        if (!canvas.worldSpace) DrawUiCanvas(data, canvas);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -556,6 +613,7 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
                 break;
         }
     }
+    DrawWorldCanvases(pass, viewProjection);
 }
 
 void SceneRenderer::ApplyState(const Material* material, bool dynamic) {

@@ -21,6 +21,7 @@
 #include "engine/scene/RenderQuery.h"
 
 namespace zel::engine::ui {
+struct UIDrawCanvas;
 struct UIDrawData;
 }
 
@@ -50,10 +51,11 @@ public:
     bool Initialise(std::string* error);
     // Draws a collected frame into the context's screen and the passes' render textures.
     void Render(const RenderFrame& frame);
-    // Collects the current engine's frame and draws it, then the UI of the current engine over it.
+    // Collects the current engine's frame and draws it, the UI's canvases in the world within the
+    // passes of the cameras whose layers hold them, then the screen's UI over it all.
     void RenderCurrent();
-    // The UI pass: the canvases' batches over what the cameras drew, in screen pixels, with rect
-    // masks as scissor rectangles and masks as stencil.
+    // The UI pass: the screen canvases' batches over what the cameras drew, in screen pixels, with
+    // rect masks as scissor rectangles and masks as stencil.
     void DrawUi(const ui::UIDrawData& data);
 
     // An opaque sphere in world space (the globe): items whose bounds lie wholly behind it, as seen
@@ -86,6 +88,10 @@ private:
     };
 
     void DrawPass(const CameraPass& pass);
+    bool UploadUi(const ui::UIDrawData& data);
+    void UseUiProgram(const Mat4& mvp, bool world);
+    void DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas);
+    void DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection);
     void DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection);
     void DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text);
     void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness);
@@ -107,7 +113,9 @@ private:
     unsigned uiVao_ = 0;
     unsigned uiVbo_ = 0;
     unsigned uiEbo_ = 0;
-    bool warnedWorldCanvas_ = false;
+    // The UI drawn with this frame's passes (its canvases in the world), and what was uploaded.
+    const ui::UIDrawData* worldUi_ = nullptr;
+    const ui::UIDrawData* uploadedUi_ = nullptr;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;
     unsigned whiteTexture_ = 0;

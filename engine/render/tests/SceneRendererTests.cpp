@@ -24,6 +24,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/core/Input.h"
 
 namespace zel::engine {
 namespace {
@@ -283,6 +285,96 @@ TEST_F(SceneRendererTest, ARenderTextureNoCameraDrewIntoIsTransparentNotMagenta)
     const Rgba centre = AtWorld({0, 0, 0});
     EXPECT_EQ(centre.r, 0);
     EXPECT_EQ(centre.b, 0) << "the quad covers the blue background with the empty texture";
+}
+
+// A canvas in the world, 2 x 1 world units at the origin facing the camera, a green button on its
+// left half.
+class WorldCanvasTest : public SceneRendererTest {
+protected:
+    void SetUp() override {
+        SceneRendererTest::SetUp();
+        canvasObject_ = engine_->CreateObject("world canvas");
+        canvasObject_->GetTransform().SetLocalScale(Vec3(0.01f));
+        auto* rect = canvasObject_->AddComponent<ui::RectTransform>();
+        rect->SetSizeDelta({200, 100});
+        canvas_ = canvasObject_->AddComponent<ui::Canvas>();
+        canvas_->renderMode = ui::RenderMode::WorldSpace;
+        canvasObject_->AddComponent<ui::GraphicRaycaster>();
+        GameObject* buttonObject = engine_->CreateObject("button");
+        buttonObject->GetTransform().SetParent(&canvasObject_->GetTransform(), false);
+        auto* buttonRect = buttonObject->AddComponent<ui::RectTransform>();
+        buttonRect->SetAnchoredPosition({-50, 0});
+        buttonRect->SetSizeDelta({100, 100});
+        buttonObject->AddComponent<ui::Image>()->SetColor({0, 1, 0, 1});
+        auto* button = buttonObject->AddComponent<ui::Button>();
+        button->colors.fadeDuration = 0;
+        button->colors.pressedColor = {1, 1, 1, 1};
+        button->onClick.AddListener([this] { ++clicks_; });
+    }
+    void Tap(Vec3 world) {
+        const Vec3 s = camera_->WorldToScreenPoint(world);
+        for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            FrameInput in;
+            in.touches.push_back({0, {s.x, s.y}, {0, 0}, phase, 1});
+            Input::Inject(in);
+            engine_->StepFrames(1, 1.0f / 60.0f);
+        }
+    }
+    GameObject* canvasObject_ = nullptr;
+    ui::Canvas* canvas_ = nullptr;
+    int clicks_ = 0;
+};
+
+TEST_F(WorldCanvasTest, IsDrawnByItsCamerasWithTheSceneDepth) {
+    AddMesh("in front", Quad(), {-0.5f, 0, -1}, {1, 0, 0, 1})->GetGameObject().GetTransform().SetLocalScale(Vec3(0.1f));
+    AddMesh("behind", Quad(), {-0.5f, 0.3f, 1}, {0, 0, 1, 1})->GetGameObject().GetTransform().SetLocalScale(Vec3(0.1f));
+    Draw();
+    EXPECT_GT(AtWorld({-0.8f, -0.3f, 0}).g, 200) << "the button";
+    EXPECT_GT(AtWorld({-0.5f, 0, -1}).r, 200) << "a quad in front covers the canvas";
+    const Rgba covered = AtWorld({-0.5f, 0.3f, 0});
+    EXPECT_GT(covered.g, 200) << "the canvas covers a quad behind it";
+    EXPECT_EQ(covered.b, 0);
+    EXPECT_NEAR(AtWorld({0.5f, 0, 0}).b, 128, 1) << "the canvas's right half has no graphic";
+
+    // A camera that does not draw the canvas's layer leaves it out.
+    canvasObject_->SetLayer(5);
+    for (Transform* child : canvasObject_->GetTransform().Children()) child->GetGameObject().SetLayer(5);
+    camera_->cullingMask = ~(1 << 5);
+    Draw();
+    EXPECT_LT(AtWorld({-0.8f, -0.3f, 0}).g, 50);
+}
+
+TEST_F(WorldCanvasTest, TakesATapThroughItsCameraWhereverItIsTurned) {
+    struct Row {
+        const char* name;
+        Vec3 euler;
+        Vec2 local;  // where on the canvas the tap lands
+        int clicks;
+    };
+    const Row rows[] = {
+        {"facing, on the button", {0, 0, 0}, {-50, 10}, 1},
+        {"facing, beside it", {0, 0, 0}, {50, 10}, 0},
+        {"turned, on the button", {0, 35, 0}, {-80, -30}, 1},
+        {"turned, beside it", {0, 35, 0}, {20, -30}, 0},
+    };
+    for (const Row& row : rows) {
+        canvasObject_->GetTransform().SetLocalEulerAngles(row.euler);
+        clicks_ = 0;
+        Tap(canvasObject_->GetTransform().TransformPoint({row.local, 0}));
+        EXPECT_EQ(clicks_, row.clicks) << row.name;
+    }
+    // Without a camera that sees the point, nothing is hit.
+    camera_->SetEnabled(false);
+    clicks_ = 0;
+    canvasObject_->GetTransform().SetLocalEulerAngles({0, 0, 0});
+    const Vec3 s = Vec3(kWidth * 0.3f, kHeight * 0.5f, 0);
+    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        FrameInput in;
+        in.touches.push_back({0, {s.x, s.y}, {0, 0}, phase, 1});
+        Input::Inject(in);
+        engine_->StepFrames(1, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(clicks_, 0);
 }
 
 TEST(PngWriterTest, WritesRowsTopDownAndRefusesBadInput) {
