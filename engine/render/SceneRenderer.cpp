@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <set>
 
 #include "engine/assets/Texture.h"
@@ -31,17 +32,22 @@ namespace {
 // A GPU copy unused for this many frames is dropped.
 constexpr long long kEvictAfterFrames = 300;
 
+// A merged draw carries each surface's material colour as a flat tint (exact, not interpolated,
+// so a merged surface looks exactly as it does drawn alone); elsewhere the tint is white.
 const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aTint;
 uniform mat4 uMvp;
 uniform vec4 uTexST;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vTint;
 void main() {
     vUv = aUv * uTexST.xy + uTexST.zw;
     vColor = aColor;
+    vTint = aTint;
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
@@ -49,11 +55,12 @@ void main() {
 const char* kUnlitFragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vTint;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor * uColor;
+    fragColor = texture(uTexture, vUv) * vColor * vTint * uColor;
 }
 )";
 
@@ -61,6 +68,7 @@ void main() {
 const char* kTextFragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vTint;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uSoftness;
@@ -301,6 +309,7 @@ SceneRenderer::SceneRenderer(GraphicsContext& context) : context_(context) {}
 SceneRenderer::~SceneRenderer() {
     context_.MakeCurrent();
     meshes_.clear();
+    merged_.clear();
     textures_.clear();
     targets_.clear();
     unlit_.reset();
@@ -508,8 +517,14 @@ void SceneRenderer::Render(const RenderFrame& frame) {
     appliedProgram_ = 0;
     context_.MakeCurrent();
     glFrontFace(GL_CW);  // left-handed: clockwise on screen faces the camera
+    // Draws without a tint stream read it as white.
+    glVertexAttrib4f(3, 1, 1, 1, 1);
     glEnable(GL_SCISSOR_TEST);
-    for (const CameraPass& pass : frame.Passes()) DrawPass(pass);
+    passIndex_ = 0;
+    for (const CameraPass& pass : frame.Passes()) {
+        DrawPass(pass);
+        ++passIndex_;
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
@@ -585,11 +600,28 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
         case CameraClearFlags::Nothing: break;
     }
     const Mat4 viewProjection = pass.projection * pass.view;
+    visible_.clear();
     for (const DrawItem& item : pass.items) {
         if (occluder_ && item.renderer && HiddenBehind(*occluder_, pass.position, item.renderer->WorldBounds())) {
             ++stats_.occluded;
             continue;
         }
+        visible_.push_back(&item);
+    }
+    int runIndex = 0;
+    for (std::size_t i = 0; i < visible_.size();) {
+        const DrawItem& item = *visible_[i];
+        // Consecutive surfaces that differ only in their material's colour are drawn as one.
+        if (Mergeable(item)) {
+            std::size_t j = i + 1;
+            while (j < visible_.size() && Mergeable(*visible_[j]) && SameBatch(item, *visible_[j])) ++j;
+            if (j - i > 1) {
+                DrawMerged(passIndex_, runIndex++, std::span<const DrawItem* const>(visible_.data() + i, j - i), viewProjection);
+                i = j;
+                continue;
+            }
+        }
+        ++i;
         switch (item.kind) {
             case RenderKind::Mesh:
                 if (item.text)
@@ -672,7 +704,8 @@ void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
     }
 }
 
-void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness) {
+void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
+                                  bool materialColor) {
     const Program& program = text && text_ ? *text_ : *unlit_;
     if (appliedProgram_ != program.id) {
         glUseProgram(program.id);
@@ -684,7 +717,7 @@ void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec
     GLuint texture = whiteTexture_;
     if (material) {
         const Color c = material->color;
-        color *= Vec4(c.r, c.g, c.b, c.a);
+        if (materialColor) color *= Vec4(c.r, c.g, c.b, c.a);
         if (!text) {
             if (material->HasVector("_MainTex_ST")) st = material->GetVector("_MainTex_ST");
             if (auto main = material->MainTexture()) texture = TextureFor(main);
@@ -761,6 +794,123 @@ void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     if (mode == GL_TRIANGLES) stats_.triangles += range.count / 3;
+}
+
+struct SceneRenderer::MergedBatch {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::uint64_t signature = 0;
+    GLsizei indexCount = 0;
+    long long lastUsed = 0;
+    ~MergedBatch() {
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ebo) glDeleteBuffers(1, &ebo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+};
+
+namespace {
+std::uint64_t Mix64(std::uint64_t h, std::uint64_t v) {
+    // FNV-1a over the value's bytes.
+    for (int i = 0; i < 8; ++i) {
+        h ^= (v >> (i * 8)) & 0xFF;
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+std::uint64_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+}  // namespace
+
+bool SceneRenderer::Mergeable(const DrawItem& item) {
+    if (item.kind != RenderKind::Mesh || item.text || !item.mesh || !item.material) return false;
+    if (item.subMesh < 0 || item.subMesh >= item.mesh->SubMeshCount() || item.mesh->GetTopology(item.subMesh) != MeshTopology::Triangles)
+        return false;
+    // Small surfaces only: a large mesh is cheaper drawn from its own copy than copied again.
+    return item.mesh->VertexCount() <= kMergeVertexLimit;
+}
+
+bool SceneRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
+    const Material& x = *a.material;
+    const Material& y = *b.material;
+    if (&x != &y) {
+        if (x.shader != y.shader || !(x.state == y.state) || x.MainTexture() != y.MainTexture()) return false;
+        if (x.MainTexture() && x.GetVector("_MainTex_ST") != y.GetVector("_MainTex_ST")) return false;
+    }
+    return a.localToWorld == b.localToWorld;
+}
+
+void SceneRenderer::DrawMerged(int pass, int run, std::span<const DrawItem* const> items, const Mat4& viewProjection) {
+    // One slot per pass and run: a run that keeps its surfaces and colours keeps its GPU copy.
+    const std::size_t key = static_cast<std::size_t>(pass) * 4096 + static_cast<std::size_t>(run);
+    auto& batch = merged_[key];
+    if (!batch) {
+        batch = std::make_unique<MergedBatch>();
+        glGenVertexArrays(1, &batch->vao);
+        glGenBuffers(1, &batch->vbo);
+        glGenBuffers(1, &batch->ebo);
+        glBindVertexArray(batch->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ebo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, tint)));
+    }
+    batch->lastUsed = frameNumber_;
+    std::uint64_t signature = 0xCBF29CE484222325ull;
+    for (const DrawItem* item : items) {
+        signature = Mix64(signature, item->mesh->Id());
+        signature = Mix64(signature, item->mesh->Version());
+        signature = Mix64(signature, static_cast<std::uint64_t>(item->subMesh));
+        const Color c = item->material->color;
+        signature = Mix64(signature, Bits(c.r) << 32 | Bits(c.g));
+        signature = Mix64(signature, Bits(c.b) << 32 | Bits(c.a));
+    }
+    glBindVertexArray(batch->vao);
+    if (batch->signature != signature || batch->indexCount == 0) {
+        // Each surface's material colour goes with its vertices, so one draw shows every one's own.
+        mergedVertices_.clear();
+        mergedIndices_.clear();
+        for (const DrawItem* item : items) {
+            const Mesh& mesh = *item->mesh;
+            const auto base = static_cast<std::uint32_t>(mergedVertices_.size());
+            const Vec4 tint = ToVec4(item->material->color);
+            const auto& positions = mesh.Vertices();
+            const auto& uv = mesh.Uv();
+            const auto& colors = mesh.Colors();
+            for (std::size_t v = 0; v < positions.size(); ++v) {
+                const Vec2 t = v < uv.size() ? uv[v] : Vec2(0);
+                const Vec4 c = v < colors.size() ? ToVec4(colors[v]) : Vec4(1);
+                mergedVertices_.push_back({positions[v], t, c, tint});
+            }
+            for (std::uint32_t index : mesh.GetIndices(item->subMesh))
+                if (index < positions.size()) mergedIndices_.push_back(base + index);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertices_.size() * sizeof(MergedVertex)), mergedVertices_.data(),
+                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices_.size() * sizeof(std::uint32_t)),
+                     mergedIndices_.data(), GL_DYNAMIC_DRAW);
+        batch->indexCount = static_cast<GLsizei>(mergedIndices_.size());
+        batch->signature = signature;
+        ++stats_.mergeUploads;
+    }
+    const Material* material = items.front()->material;
+    ApplyState(material, false);
+    // The colours are in the vertices: the material's own colour is not applied again.
+    ApplyMaterial(material, viewProjection * items.front()->localToWorld, Vec4(1), false, 0, false);
+    glBindVertexArray(batch->vao);
+    glDrawElements(GL_TRIANGLES, batch->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += batch->indexCount / 3;
+    stats_.merged += static_cast<int>(items.size());
 }
 
 void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text) {
@@ -954,6 +1104,12 @@ void SceneRenderer::Evict() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frameNumber_ - it->second->lastUsed > kEvictAfterFrames)
             it = meshes_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = merged_.begin(); it != merged_.end();) {
+        if (frameNumber_ - it->second->lastUsed > kEvictAfterFrames)
+            it = merged_.erase(it);
         else
             ++it;
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,9 @@ struct RenderStats {
     int triangles = 0;
     int meshUploads = 0;
     int textureUploads = 0;
+    // Surfaces drawn as part of a merged draw, and merged draws whose vertices were made anew.
+    int merged = 0;
+    int mergeUploads = 0;
     // Items skipped because they were wholly behind the occluder.
     int occluded = 0;
 };
@@ -81,6 +85,7 @@ private:
     struct GpuMesh;
     struct GpuTexture;
     struct GpuTarget;
+    struct MergedBatch;
     struct Vertex {
         Vec3 position;
         Vec2 uv;
@@ -94,7 +99,14 @@ private:
     void DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection);
     void DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection);
     void DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text);
-    void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness);
+    void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
+                       bool materialColor = true);
+    // Surfaces merged into one draw: triangles of small meshes whose materials share shader,
+    // state and texture, under one transform.
+    static bool Mergeable(const DrawItem& item);
+    static bool SameBatch(const DrawItem& a, const DrawItem& b);
+    void DrawMerged(int pass, int run, std::span<const DrawItem* const> items, const Mat4& viewProjection);
+    static constexpr int kMergeVertexLimit = 4096;
     void ApplyState(const Material* material, bool dynamic);
     unsigned TextureFor(const std::shared_ptr<Texture>& texture);
     unsigned GlyphPage(int page);
@@ -122,6 +134,17 @@ private:
     unsigned magentaTexture_ = 0;
     std::vector<Vertex> scratch_;
     std::vector<Vec3> linePoints_;
+    std::vector<const DrawItem*> visible_;
+    struct MergedVertex {
+        Vec3 position;
+        Vec2 uv;
+        Vec4 color;
+        Vec4 tint;
+    };
+    std::vector<MergedVertex> mergedVertices_;
+    std::vector<std::uint32_t> mergedIndices_;
+    std::unordered_map<std::size_t, std::unique_ptr<MergedBatch>> merged_;
+    int passIndex_ = 0;
     struct TextPage {
         int page = 0;
         int first = 0;

@@ -184,6 +184,53 @@ TEST_F(SceneRendererTest, LinesAndTextsPutInkWhereTheyAre) {
     EXPECT_GT(ink, 5);
 }
 
+TEST_F(SceneRendererTest, SurfacesOfOneKindOfMaterialDrawAsOneKeepingEachColourAndTheOrder) {
+    // Three transparent surfaces of one shader, each with its own colour (as the countries are),
+    // the last two overlapping; and one of another texture, which draws on its own. Like the
+    // countries on the globe, they share one transform: their vertices say where they are.
+    auto surface = [&](const std::string& name, Vec3 at, Color color) {
+        auto mesh = Quad();
+        std::vector<Vec3> vertices = mesh->Vertices();
+        for (Vec3& v : vertices) v += at;
+        mesh->SetVertices(vertices);
+        auto* r = AddMesh(name, mesh, {0, 0, 0}, color);
+        r->SharedMaterial()->shader = "Zel/CountryColoredAlpha";
+        r->SharedMaterial()->MakeTransparent();
+        return r;
+    };
+    auto* west = surface("west", {-3, 0, 0}, {1, 0, 0, 1});
+    surface("middle", {0, 0, 0}, {0, 1, 0, 0.5f});
+    surface("east", {0.5f, 0, -0.5f}, {0, 0, 1, 0.5f});
+    auto* textured = surface("textured", {3, 0, -1}, {1, 1, 1, 1});
+    auto white = std::make_shared<Texture>(1, 1);
+    white->SetPixel(0, 0, {1, 1, 0, 1});
+    white->Apply();
+    textured->SharedMaterial()->SetTexture(Material::kMainTexture, white);
+    Draw();
+    const RenderStats& stats = host_->Renderer().LastStats();
+    EXPECT_EQ(stats.merged, 3);
+    EXPECT_EQ(stats.drawCalls, 2);
+    const Rgba red = AtWorld({-3, 0, 0});
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_NEAR(AtWorld({-0.6f, 0, 0}).g, 128, 2) << "half green over the dark blue background";
+    // Where they overlap, the nearer blue surface blends over the green one, as drawn one by one.
+    const Rgba overlap = AtWorld({0.3f, 0, -0.5f});
+    EXPECT_NEAR(overlap.g, 64, 3);
+    EXPECT_GT(overlap.b, 150);
+    const Rgba yellow = AtWorld({3, 0, -1});
+    EXPECT_EQ(yellow.r, 255);
+    EXPECT_EQ(yellow.b, 0);
+
+    // A steady frame keeps the merged copy; a colour change makes it anew.
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 0);
+    west->SharedMaterial()->color = {1, 0, 1, 1};
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 1);
+    EXPECT_EQ(AtWorld({-3, 0, 0}).b, 255);
+}
+
 TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
     // A globe of radius 3 at the origin, the camera at z = -10.
     const SceneRenderer::Occluder globe{{0, 0, 0}, 3};
