@@ -42,7 +42,7 @@ public:
     ~RenderHost() override;
 
     // Window: delivers pending events to the engine's input for the next frame and follows
-    // resizes (the engine's screen size too). False once the window was asked to close.
+    // resizes (the engine's screen size too, and with it the safe area, which keeps its insets). False once the window was asked to close.
     bool PumpEvents();
     // Queues scripted input as the window system's own events, so it takes the path a user's
     // input takes (a size goes to the window system, which answers with a resize). False without

@@ -242,7 +242,9 @@ void UISystem::AddNodes(UICanvasState& state, Transform& t, int parent, int dept
 void UISystem::Flatten(UICanvasState& state) {
     state.nodes.clear();
     AddNodes(state, state.canvas->GetTransform(), -1, 0);
-    state.raycaster = FirstEnabled<GraphicRaycaster>(state.canvas->GetGameObject());
+    // Kept while switched off: a frame turns its caster off and on during transitions without
+    // changing the hierarchy, and the ray cast checks whether it is enabled.
+    state.raycaster = state.canvas->GetGameObject().GetComponent<GraphicRaycaster>();
 }
 
 void UISystem::UpdatePoses(UICanvasState& state) {

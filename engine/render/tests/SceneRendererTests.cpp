@@ -443,5 +443,20 @@ TEST(PngWriterTest, WritesRowsTopDownAndRefusesBadInput) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(RenderHostTest, SafeAreaFollowsTheHostsSize) {
+    EngineConfig config;
+    config.persistPreferences = false;
+    Engine engine(config);
+    // A phone's notch and home bar, set before the host exists (as the native side or a test
+    // would): the host's size gives the area.
+    Screen::SetSafeAreaInsets({0, 20, 0, 44});
+    std::string error;
+    auto host = RenderHost::Create({false, 200, 320, "test"}, &error);
+    ASSERT_TRUE(host) << error;
+    EXPECT_EQ(Screen::SafeArea(), (ScreenRect{0, 20, 200, 256}));
+    host.reset();
+    Screen::Reset();
+}
+
 }  // namespace
 }  // namespace zel::engine
