@@ -97,6 +97,7 @@ const std::vector<UIIcon>& DefaultUIIcons() {
         {"search", 0xE8B6},       {"info", 0xE88E},         {"chevron_left", 0xE5CB}, {"chevron_right", 0xE5CC}, {"check", 0xE876},
         {"add", 0xE145},          {"remove", 0xE15B},       {"play", 0xE037},        {"pause", 0xE034},     {"place", 0xE55F},
         {"globe", 0xE80B},        {"quiz", 0xE8FD},         {"history", 0xE889},     {"menu", 0xE5D2},      {"lock", 0xE897},
+        {"mic", 0xE029},
     };
     return icons;
 }
