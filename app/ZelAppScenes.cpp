@@ -60,6 +60,8 @@
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -194,6 +196,16 @@ void ConnectContentServices() {
     ZelZoomSource::zoomLevelChanged = []() -> Event<float, float>* {
         auto* camera = Objects::FindFirst<ZelCameraController>(true);
         return camera ? &camera->onZoomLevelChanged : nullptr;
+    };
+    // The sound manager's selection responses find a marker's record and tell taps on the globe
+    // from choices in a window; its music follows the globe's theme.
+    ZelSoundManagerHooks::placeOfKnowledgeMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    ZelSoundManagerHooks::dinosaurOfMarker = [](ZelDinosaurPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    ZelSoundManagerHooks::selectionIsTap = [](ZelSelectionEventData& data) {
+        return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
+    };
+    ZelSoundManagerHooks::currentTheme = [] {
+        return ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
     };
     // The sound manager picks the primordial earth's music by the map shown.
     ZelSoundManagerHooks::currentPrimordialMap = [] {
