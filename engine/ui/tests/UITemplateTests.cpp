@@ -278,5 +278,8 @@ TEST_F(TemplateTest, TheSampleContentsTemplatesBuildWithoutProblems) {
         ASSERT_NE(o, nullptr) << name;
         engine->Destroy(o);
     }
-    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    // Components of the app's folders (screen controllers, click sounds) are registered above the
+    // engine; ui/tests/SampleTemplatesTests.cpp builds the same templates with them.
+    for (const std::string& m : log.Messages(LogLevel::Warning))
+        if (m.find("no component '") == std::string::npos) ADD_FAILURE() << m;
 }
