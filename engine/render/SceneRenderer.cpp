@@ -612,7 +612,7 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
     for (std::size_t i = 0; i < visible_.size();) {
         const DrawItem& item = *visible_[i];
         // Consecutive surfaces that differ only in their material's colour are drawn as one.
-        if (Mergeable(item)) {
+        if (mergeSurfaces_ && Mergeable(item)) {
             std::size_t j = i + 1;
             while (j < visible_.size() && Mergeable(*visible_[j]) && SameBatch(item, *visible_[j])) ++j;
             if (j - i > 1) {

@@ -72,6 +72,9 @@ public:
     // Whether a world box is wholly hidden behind the occluder from `eye`.
     static bool HiddenBehind(const Occluder& occluder, Vec3 eye, const Bounds& box);
 
+    // Whether runs of small surfaces are merged into one draw (on by default; off to compare).
+    void SetMergeSurfaces(bool on) { mergeSurfaces_ = on; }
+
     const RenderStats& LastStats() const { return stats_; }
     // GPU copies kept (meshes, textures); copies unused for a while are dropped.
     std::size_t CachedMeshes() const { return meshes_.size(); }
@@ -145,6 +148,7 @@ private:
     std::vector<std::uint32_t> mergedIndices_;
     std::unordered_map<std::size_t, std::unique_ptr<MergedBatch>> merged_;
     int passIndex_ = 0;
+    bool mergeSurfaces_ = true;
     struct TextPage {
         int page = 0;
         int first = 0;
