@@ -310,6 +310,7 @@ SceneRenderer::~SceneRenderer() {
     context_.MakeCurrent();
     meshes_.clear();
     merged_.clear();
+    arena_.reset();
     textures_.clear();
     targets_.clear();
     unlit_.reset();
@@ -796,15 +797,123 @@ void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4
     if (mode == GL_TRIANGLES) stats_.triangles += range.count / 3;
 }
 
+// The index list of one merged run (per pass and run number), kept while the run stays the same.
 struct SceneRenderer::MergedBatch {
-    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLuint ebo = 0;
     std::uint64_t signature = 0;
     GLsizei indexCount = 0;
     long long lastUsed = 0;
     ~MergedBatch() {
-        if (vbo) glDeleteBuffers(1, &vbo);
         if (ebo) glDeleteBuffers(1, &ebo);
+    }
+};
+
+// Every merged surface's vertices in one buffer, each surface's material colour with them: a run
+// is then only an index list, and a colour change rewrites only its surface's vertices.
+struct SceneRenderer::MergeArena {
+    struct Entry {
+        std::uint64_t version = 0;
+        std::uint32_t base = 0;
+        std::uint32_t count = 0;
+        Vec4 tint{1};
+        long long lastUsed = 0;
+    };
+    GLuint vao = 0, vbo = 0;
+    std::size_t capacity = 0;
+    std::vector<MergedVertex> vertices;
+    std::unordered_map<std::uint64_t, Entry> entries;
+    std::size_t live = 0;
+    std::uint64_t generation = 1;
+    ~MergeArena() {
+        if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
+    }
+    void Bind() {
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+        }
+        glBindVertexArray(vao);
+    }
+    // Sizes the buffer for the vertices held; a new buffer takes them all.
+    void Reserve() {
+        if (vertices.size() <= capacity) return;
+        capacity = std::max<std::size_t>(vertices.size() * 2, 16384);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(MergedVertex)), nullptr, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(MergedVertex)), vertices.data());
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, tint)));
+    }
+    void Upload(const Entry& e) {
+        if (e.base + e.count > capacity) return;  // the next Reserve takes it
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(e.base * sizeof(MergedVertex)),
+                        static_cast<GLsizeiptr>(e.count * sizeof(MergedVertex)), vertices.data() + e.base);
+    }
+    static void Fill(MergedVertex* out, const Mesh& mesh, Vec4 tint) {
+        const auto& positions = mesh.Vertices();
+        const auto& uv = mesh.Uv();
+        const auto& colors = mesh.Colors();
+        for (std::size_t v = 0; v < positions.size(); ++v)
+            out[v] = {positions[v], v < uv.size() ? uv[v] : Vec2(0), v < colors.size() ? ToVec4(colors[v]) : Vec4(1), tint};
+    }
+    // The surface's place in the buffer, its vertices made or refreshed as needed; counts uploads.
+    const Entry& Use(const Mesh& mesh, Vec4 tint, long long frame, int& uploads) {
+        Entry& e = entries[mesh.Id()];
+        e.lastUsed = frame;
+        const auto count = static_cast<std::uint32_t>(mesh.VertexCount());
+        if (e.version == mesh.Version() && e.count == count) {
+            if (e.tint != tint) {
+                e.tint = tint;
+                for (std::uint32_t v = 0; v < e.count; ++v) vertices[e.base + v].tint = tint;
+                Upload(e);
+                ++uploads;
+            }
+            return e;
+        }
+        // New, or a new version: appended at the end (the old copy is left until a compaction).
+        if (e.version != 0) live -= e.count;
+        e.version = mesh.Version();
+        e.count = count;
+        e.tint = tint;
+        e.base = static_cast<std::uint32_t>(vertices.size());
+        vertices.resize(vertices.size() + count);
+        Fill(vertices.data() + e.base, mesh, tint);
+        live += count;
+        Reserve();
+        Upload(e);
+        ++uploads;
+        return e;
+    }
+    // Drops surfaces unused for a while and packs the rest when most of the buffer is waste.
+    void Compact(long long frame, long long unusedFrames) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (frame - it->second.lastUsed > unusedFrames) {
+                live -= it->second.count;
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (vertices.size() < 65536 || live * 2 > vertices.size()) return;
+        std::vector<MergedVertex> packed;
+        packed.reserve(live);
+        for (auto& [id, e] : entries) {
+            const std::uint32_t base = static_cast<std::uint32_t>(packed.size());
+            packed.insert(packed.end(), vertices.begin() + e.base, vertices.begin() + e.base + e.count);
+            e.base = base;
+        }
+        vertices = std::move(packed);
+        capacity = 0;
+        Reserve();
+        ++generation;
     }
 };
 
@@ -843,70 +952,43 @@ bool SceneRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
 }
 
 void SceneRenderer::DrawMerged(int pass, int run, std::span<const DrawItem* const> items, const Mat4& viewProjection) {
-    // One slot per pass and run: a run that keeps its surfaces and colours keeps its GPU copy.
+    if (!arena_) arena_ = std::make_unique<MergeArena>();
+    MergeArena& arena = *arena_;
+    arena.Bind();
+    // One index list per pass and run: a run that keeps its surfaces keeps its list.
     const std::size_t key = static_cast<std::size_t>(pass) * 4096 + static_cast<std::size_t>(run);
     auto& batch = merged_[key];
     if (!batch) {
         batch = std::make_unique<MergedBatch>();
-        glGenVertexArrays(1, &batch->vao);
-        glGenBuffers(1, &batch->vbo);
         glGenBuffers(1, &batch->ebo);
-        glBindVertexArray(batch->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ebo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, tint)));
     }
     batch->lastUsed = frameNumber_;
-    std::uint64_t signature = 0xCBF29CE484222325ull;
+    std::uint64_t signature = Mix64(0xCBF29CE484222325ull, arena.generation);
+    runEntries_.clear();
     for (const DrawItem* item : items) {
+        const MergeArena::Entry& e = arena.Use(*item->mesh, ToVec4(item->material->color), frameNumber_, stats_.mergeUploads);
+        runEntries_.push_back(e.base);
         signature = Mix64(signature, item->mesh->Id());
-        signature = Mix64(signature, item->mesh->Version());
-        signature = Mix64(signature, static_cast<std::uint64_t>(item->subMesh));
-        const Color c = item->material->color;
-        signature = Mix64(signature, Bits(c.r) << 32 | Bits(c.g));
-        signature = Mix64(signature, Bits(c.b) << 32 | Bits(c.a));
+        signature = Mix64(signature, static_cast<std::uint64_t>(e.base) << 32 | static_cast<std::uint32_t>(item->subMesh));
     }
-    glBindVertexArray(batch->vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ebo);
     if (batch->signature != signature || batch->indexCount == 0) {
-        // Each surface's material colour goes with its vertices, so one draw shows every one's own.
-        mergedVertices_.clear();
         mergedIndices_.clear();
-        for (const DrawItem* item : items) {
-            const Mesh& mesh = *item->mesh;
-            const auto base = static_cast<std::uint32_t>(mergedVertices_.size());
-            const Vec4 tint = ToVec4(item->material->color);
-            const auto& positions = mesh.Vertices();
-            const auto& uv = mesh.Uv();
-            const auto& colors = mesh.Colors();
-            for (std::size_t v = 0; v < positions.size(); ++v) {
-                const Vec2 t = v < uv.size() ? uv[v] : Vec2(0);
-                const Vec4 c = v < colors.size() ? ToVec4(colors[v]) : Vec4(1);
-                mergedVertices_.push_back({positions[v], t, c, tint});
-            }
-            for (std::uint32_t index : mesh.GetIndices(item->subMesh))
-                if (index < positions.size()) mergedIndices_.push_back(base + index);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Mesh& mesh = *items[i]->mesh;
+            const auto count = static_cast<std::uint32_t>(mesh.VertexCount());
+            for (std::uint32_t index : mesh.GetIndices(items[i]->subMesh))
+                if (index < count) mergedIndices_.push_back(runEntries_[i] + index);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertices_.size() * sizeof(MergedVertex)), mergedVertices_.data(),
-                     GL_DYNAMIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices_.size() * sizeof(std::uint32_t)),
                      mergedIndices_.data(), GL_DYNAMIC_DRAW);
         batch->indexCount = static_cast<GLsizei>(mergedIndices_.size());
         batch->signature = signature;
-        ++stats_.mergeUploads;
     }
     const Material* material = items.front()->material;
     ApplyState(material, false);
     // The colours are in the vertices: the material's own colour is not applied again.
     ApplyMaterial(material, viewProjection * items.front()->localToWorld, Vec4(1), false, 0, false);
-    glBindVertexArray(batch->vao);
     glDrawElements(GL_TRIANGLES, batch->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += batch->indexCount / 3;
@@ -1112,6 +1194,11 @@ void SceneRenderer::Evict() {
             it = merged_.erase(it);
         else
             ++it;
+    }
+    if (arena_) {
+        arena_->Bind();
+        arena_->Compact(frameNumber_, kEvictAfterFrames);
+        glBindVertexArray(0);
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames)

@@ -37,7 +37,7 @@ struct RenderStats {
     int triangles = 0;
     int meshUploads = 0;
     int textureUploads = 0;
-    // Surfaces drawn as part of a merged draw, and merged draws whose vertices were made anew.
+    // Surfaces drawn as part of a merged draw, and merged surfaces whose vertices were written.
     int merged = 0;
     int mergeUploads = 0;
     // Items skipped because they were wholly behind the occluder.
@@ -89,6 +89,7 @@ private:
     struct GpuTexture;
     struct GpuTarget;
     struct MergedBatch;
+    struct MergeArena;
     struct Vertex {
         Vec3 position;
         Vec2 uv;
@@ -144,7 +145,8 @@ private:
         Vec4 color;
         Vec4 tint;
     };
-    std::vector<MergedVertex> mergedVertices_;
+    std::unique_ptr<MergeArena> arena_;
+    std::vector<std::uint32_t> runEntries_;
     std::vector<std::uint32_t> mergedIndices_;
     std::unordered_map<std::size_t, std::unique_ptr<MergedBatch>> merged_;
     int passIndex_ = 0;

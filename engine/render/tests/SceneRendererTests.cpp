@@ -227,8 +227,24 @@ TEST_F(SceneRendererTest, SurfacesOfOneKindOfMaterialDrawAsOneKeepingEachColourA
     EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 0);
     west->SharedMaterial()->color = {1, 0, 1, 1};
     Draw();
-    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 1);
+    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 1) << "only the surface whose colour changed";
     EXPECT_EQ(AtWorld({-3, 0, 0}).b, 255);
+
+    // A surface whose mesh changes is drawn as it now is.
+    auto moved = Quad();
+    std::vector<Vec3> vertices = moved->Vertices();
+    for (Vec3& v : vertices) v += Vec3(-3, 2.5f, 0);
+    moved->SetVertices(vertices);
+    west->GetGameObject().GetComponent<MeshFilter>()->SetSharedMesh(moved);
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().merged, 3);
+    EXPECT_EQ(AtWorld({-3, 2.5f, 0}).r, 255);
+    EXPECT_NEAR(AtWorld({-3, 0, 0}).b, 128, 1) << "nothing left where it was";
+    for (Vec3& v : vertices) v += Vec3(0, -5, 0);
+    moved->SetVertices(vertices);  // the same mesh, a new version
+    Draw();
+    EXPECT_EQ(AtWorld({-3, -2.5f, 0}).r, 255);
+    EXPECT_NEAR(AtWorld({-3, 2.5f, 0}).b, 128, 1);
 }
 
 TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
