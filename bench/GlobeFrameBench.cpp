@@ -104,6 +104,7 @@ void BM_GlobeSceneFrameGeography1280x720(benchmark::State& state) {
         state.counters["occluded"] = host->Renderer().LastStats().occluded;
         state.counters["triangles"] = host->Renderer().LastStats().triangles;
         state.counters["merged"] = host->Renderer().LastStats().merged;
+        state.counters["occludedClusters"] = host->Renderer().LastStats().occludedClusters;
         state.counters["mergeUploads"] = host->Renderer().LastStats().mergeUploads;
         state.counters["textureUploads"] = host->Renderer().LastStats().textureUploads;
         Corvana::WebService::CvnWSCore::Shutdown();

@@ -199,10 +199,18 @@ struct SceneRenderer::GpuMesh {
     GLuint vao = 0;
     GLuint buffers[4] = {};
     GLuint indices = 0;
+    // Triangles of a large sub-mesh grouped by where they lie, so the groups hidden behind the
+    // occluder (the globe's own far side) are left out.
+    struct Cluster {
+        GLsizei offset = 0;
+        GLsizei count = 0;
+        Bounds bounds;
+    };
     struct Range {
         GLsizei offset = 0;
         GLsizei count = 0;
         MeshTopology topology = MeshTopology::Triangles;
+        std::vector<Cluster> clusters;
     };
     std::vector<Range> ranges;
     std::uint64_t version = 0;
@@ -239,14 +247,61 @@ struct SceneRenderer::GpuMesh {
         ranges.clear();
         for (int i = 0; i < mesh.SubMeshCount(); ++i) {
             auto part = mesh.GetIndices(i);
-            ranges.push_back({static_cast<GLsizei>(all.size()), static_cast<GLsizei>(part.size()), mesh.GetTopology(i)});
-            all.insert(all.end(), part.begin(), part.end());
+            Range range{static_cast<GLsizei>(all.size()), static_cast<GLsizei>(part.size()), mesh.GetTopology(i), {}};
+            if (range.topology == MeshTopology::Triangles && part.size() / 3 >= kClusterMinTriangles)
+                MakeClusters(mesh, part, all, range);
+            else
+                all.insert(all.end(), part.begin(), part.end());
+            ranges.push_back(std::move(range));
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
                      GL_STATIC_DRAW);
         glBindVertexArray(0);
         version = mesh.Version();
+    }
+
+    static constexpr std::size_t kClusterMinTriangles = 2048;
+    static constexpr int kCells = 4;
+
+    // Orders the triangles by a coarse grid cell of their centre (stable within a cell) and notes
+    // each cell's range and bounds.
+    static void MakeClusters(const Mesh& mesh, std::span<const std::uint32_t> part, std::vector<std::uint32_t>& all, Range& range) {
+        const auto& v = mesh.Vertices();
+        const std::size_t triangles = part.size() / 3;
+        Bounds box;
+        bool first = true;
+        for (std::uint32_t index : part) {
+            if (index >= v.size()) {
+                all.insert(all.end(), part.begin(), part.end());  // a broken index list is drawn as it is
+                return;
+            }
+            if (first) box = Bounds(v[index], Vec3(0));
+            else box.Encapsulate(v[index]);
+            first = false;
+        }
+        const Vec3 lo = box.Min(), size = glm::max(box.Size(), Vec3(1e-6f));
+        auto cellOf = [&](std::size_t t) {
+            const Vec3 c = (v[part[t * 3]] + v[part[t * 3 + 1]] + v[part[t * 3 + 2]]) / 3.0f;
+            const glm::ivec3 cell = glm::clamp(glm::ivec3((c - lo) / size * static_cast<float>(kCells)), glm::ivec3(0), glm::ivec3(kCells - 1));
+            return (cell.x * kCells + cell.y) * kCells + cell.z;
+        };
+        std::vector<std::vector<std::uint32_t>> cells(kCells * kCells * kCells);
+        for (std::size_t t = 0; t < triangles; ++t) cells[static_cast<std::size_t>(cellOf(t))].push_back(static_cast<std::uint32_t>(t));
+        for (const auto& cell : cells) {
+            if (cell.empty()) continue;
+            Cluster cluster;
+            cluster.offset = static_cast<GLsizei>(all.size());
+            cluster.count = static_cast<GLsizei>(cell.size() * 3);
+            cluster.bounds = Bounds(v[part[cell.front() * 3]], Vec3(0));
+            for (std::uint32_t t : cell)
+                for (int k = 0; k < 3; ++k) {
+                    all.push_back(part[t * 3 + k]);
+                    cluster.bounds.Encapsulate(v[part[t * 3 + k]]);
+                }
+            range.clusters.push_back(cluster);
+        }
+        // Leftover indices of an incomplete triangle are dropped, as the driver would.
     }
 };
 
@@ -766,7 +821,7 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     return slot->id;
 }
 
-void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4& viewProjection) {
+void SceneRenderer::DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection) {
     if (!item.mesh || item.mesh->VertexCount() == 0) return;
     auto& gpu = meshes_[item.mesh->Id()];
     if (!gpu) gpu = std::make_unique<GpuMesh>();
@@ -790,6 +845,36 @@ void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4
         case MeshTopology::Lines: mode = GL_LINES; break;
         case MeshTopology::LineStrip: mode = GL_LINE_STRIP; break;
         case MeshTopology::Points: mode = GL_POINTS; break;
+    }
+    // An opaque clustered mesh leaves out its groups wholly behind the occluder, in one call.
+    const bool opaque = !item.material || !item.material->IsTransparent();
+    if (occluder_ && opaque && !range.clusters.empty()) {
+        clusterCounts_.clear();
+        clusterOffsets_.clear();
+        int triangles = 0;
+        for (const GpuMesh::Cluster& cluster : range.clusters) {
+            if (HiddenBehind(*occluder_, pass.position, cluster.bounds.Transformed(item.localToWorld))) {
+                ++stats_.occludedClusters;
+                continue;
+            }
+            // Neighbouring groups join one range.
+            if (!clusterCounts_.empty() && clusterOffsets_.back() + clusterCounts_.back() == cluster.offset) {
+                clusterCounts_.back() += cluster.count;
+            } else {
+                clusterOffsets_.push_back(cluster.offset);
+                clusterCounts_.push_back(cluster.count);
+            }
+            triangles += cluster.count / 3;
+        }
+        if (clusterCounts_.empty()) return;
+        clusterPointers_.clear();
+        for (GLsizei offset : clusterOffsets_)
+            clusterPointers_.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(std::uint32_t)));
+        glMultiDrawElements(GL_TRIANGLES, clusterCounts_.data(), GL_UNSIGNED_INT, clusterPointers_.data(),
+                            static_cast<GLsizei>(clusterCounts_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += triangles;
+        return;
     }
     glDrawElements(mode, range.count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(std::uint32_t)));

@@ -40,11 +40,15 @@ struct RenderStats {
     // Surfaces drawn as part of a merged draw, and merged surfaces whose vertices were written.
     int merged = 0;
     int mergeUploads = 0;
-    // Items skipped because they were wholly behind the occluder.
+    // Items skipped because they were wholly behind the occluder, and groups of a large mesh's
+    // triangles skipped so.
     int occluded = 0;
+    int occludedClusters = 0;
 };
 
 class SceneRenderer {
+    using GLsizei_ = int;  // GLsizei without the GL header
+
 public:
     explicit SceneRenderer(GraphicsContext& context);
     ~SceneRenderer();
@@ -147,6 +151,9 @@ private:
     };
     std::unique_ptr<MergeArena> arena_;
     std::vector<std::uint32_t> runEntries_;
+    std::vector<GLsizei_> clusterCounts_;
+    std::vector<GLsizei_> clusterOffsets_;
+    std::vector<const void*> clusterPointers_;
     std::vector<std::uint32_t> mergedIndices_;
     std::unordered_map<std::size_t, std::unique_ptr<MergedBatch>> merged_;
     int passIndex_ = 0;
