@@ -32,6 +32,8 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
@@ -66,9 +68,14 @@
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
 #include "ui/ZelTitleUIController.h"
+#include "ui/ZelCommonPanels.h"
+#include "ui/ZelMainUIController.h"
+#include "ui/ZelMainUIOldEventDispatcher.h"
+#include "ui/ZelMainUIWindowScheduler.h"
+#include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelFrameTemplateComponents.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
 using nlohmann::json;
@@ -176,6 +183,13 @@ std::shared_ptr<T> DataSetField(const EditorData& data, const char* templateName
 }
 
 // The content records reach the globe's conversion and the sound manager through their seams.
+// The UI's seams into the folders above it.
+void ConnectUIServices() {
+    ZelMainUIOldEventDispatcher::shareSucceededEvent = &ZelSocialMediaManager::wechatShareSuccessedEvent;
+    ZelMainUIOldEventDispatcher::shareFailedEvent = &ZelSocialMediaManager::wechatShareFailedEvent;
+    ZelMainUIAccountHooks::isValid = [](ZelWechatAuthResponseData& response) { return response.IsValid(); };
+}
+
 void ConnectContentServices() {
     ZelContentServices::spherePointFromLatLon = [](float latitude, float longitude) {
         return ZelConversion::GetSpherePointFromLatLon(latitude, longitude, 0.0f);
@@ -375,7 +389,14 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelGuessPictureManager>(templates, "GuessPictureManager", data);
     RegisterSingletonTemplate<ZelJigsawPuzzleManager>(templates, "JigsawPuzzleManager", data);
     RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);
-    RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
+    // The globe scene's UI controller with its window scheduler, event bridge and dimming on the
+    // same object.
+    templates.Register("MainUIController", ObjectTemplate{[](GameObject& o) {
+                                                              o.AddComponent<ZelMainUIController>();
+                                                              o.AddComponent<ZelMainUIWindowScheduler>();
+                                                              o.AddComponent<ZelMainUIOldEventDispatcher>();
+                                                          },
+                                                          [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
@@ -476,12 +497,25 @@ GameObject* MakeLaunchScreen() {
 void BuildTitle(const SceneData& scene) {
     GameObject* loaderObject = Objects::Create("TitleLoader");
     loaderObject->AddComponentWith<ZelLoader>([&](ZelLoader& l) { ConfigureLoader(l, scene.loader); });
+    // One canvas over the screen with a root per device kind, each holding its title home window
+    // (a template of data/ui/TitleScreens.json) with the boat bar.
     GameObject* ui = Objects::Create("TitleUI");
+    ui->AddComponent<engine::ui::RectTransform>();
+    ui->AddComponent<engine::ui::Canvas>();
+    auto* scaler = ui->AddComponent<engine::ui::CanvasScaler>();
+    scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1334, 750};
     GameObject* phone = Objects::Create("PhoneUIRoot", &ui->GetTransform());
     GameObject* pad = Objects::Create("PadUIRoot", &ui->GetTransform());
-    for (GameObject* root : {phone, pad}) {
-        GameObject* window = Objects::Create("TitleHomeWindow", &root->GetTransform());
-        auto* bar = window->AddComponent<ZelProgressBarWithBoat>();
+    const std::pair<GameObject*, const char*> roots[] = {{phone, "PhoneTitleHome"}, {pad, "PadTitleHome"}};
+    for (auto [root, screen] : roots) {
+        root->AddComponent<engine::ui::RectTransform>()->Stretch();
+        GameObject* window = engine::ui::UITemplateLibrary::Get().Instantiate(screen, &root->GetTransform());
+        if (!window) window = Objects::Create("TitleHomeWindow", &root->GetTransform());
+        Transform* barObject = window->GetTransform().Find("ProgressBar");
+        GameObject& barHolder = barObject ? barObject->GetGameObject() : *window;
+        auto* bar = barHolder.GetComponent<ZelProgressBarWithBoat>();
+        if (!bar) bar = barHolder.AddComponent<ZelProgressBarWithBoat>();
         window->AddComponentWith<ZelTitleHomeWindowController>([bar](ZelTitleHomeWindowController& w) { w.progressBar = bar; });
     }
     ui->AddComponentWith<ZelTitleUIController>([&](ZelTitleUIController& c) {
@@ -612,11 +646,14 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
-    RegisterZelUIComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
+    ConnectUIServices();
     auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });

@@ -11,8 +11,9 @@ namespace zel::engine {
 namespace {
 
 AudioSystem* gCurrent = nullptr;
-std::unique_ptr<AudioSystem> gDefault;
+// Before the default system: statics go in reverse order, and its destructor walks this list.
 std::vector<AudioSystem*> gLive;
+std::unique_ptr<AudioSystem> gDefault;
 unsigned long long gNextSerial = 1;
 
 }  // namespace

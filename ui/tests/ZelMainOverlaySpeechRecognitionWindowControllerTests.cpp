@@ -6,9 +6,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelSignals.h"
-#include "ui/ZelScreenIds.h"
-#include "ui/ZelUIController.h"
 #include "ui/UIFrameExtensions.h"
+#include "ui/ZelCommonPanels.h"
+#include "ui/ZelMainUIController.h"
+#include "ui/ZelScreenIds.h"
+#include "ui/ZelTutorialWindowController.h"
 #include "ui/tests/FrameTestSupport.h"
 
 using namespace zel;
@@ -18,6 +20,9 @@ namespace {
 
 struct SpeechWindowTest : zel::testing::FrameTest {
     void StartController() {
+        auto& library = engine::ui::UITemplateLibrary::Get();
+        RegisterCommonPanelTemplateComponents(library);
+        RegisterTitleTemplateComponents(library);
         controller = Objects::Create("UI")->AddComponent<ZelMainUIController>();
         ASSERT_TRUE(headless->StepUntil([this] { return controller->HasInitialized(); }));
         frame = controller->RootFrame();
@@ -26,7 +31,7 @@ struct SpeechWindowTest : zel::testing::FrameTest {
     ZelMainOverlaySpeechRecognitionWindowController* Window() const {
         return dynamic_cast<ZelMainOverlaySpeechRecognitionWindowController*>(frame->windowLayer->Find(Id()));
     }
-    ZelUIController* controller = nullptr;
+    ZelMainUIController* controller = nullptr;
     UIFrame* frame = nullptr;
 };
 
@@ -56,7 +61,7 @@ void ExpectWired(ZelMainOverlaySpeechRecognitionWindowController& w) {
 
 }  // namespace
 
-TEST_F(SpeechWindowTest, IsRegisteredWiredAndOpensAndClosesAsAPlainWindow) {
+TEST_F(SpeechWindowTest, IsRegisteredWiredAndOpensOnItsSignalAndClosesAsAPlainWindow) {
     StartController();
     ASSERT_TRUE(frame->IsScreenRegistered(Id()));
     auto* window = Window();
@@ -64,7 +69,8 @@ TEST_F(SpeechWindowTest, IsRegisteredWiredAndOpensAndClosesAsAPlainWindow) {
     ExpectWired(*window);
     EXPECT_FALSE(window->IsVisible());
 
-    UIFrameExtensions::OpenDeviceSpecificWindow(*frame, ZelScreenIds::Main_OverlaySpeechRecognition_Window);
+    // The main UI controller opens it on its signal.
+    Signals::Get<ShowOverlaySpeechRecognitionWindowSignal>().Dispatch();
     Step(60);
     EXPECT_TRUE(window->IsVisible());
     EXPECT_TRUE(window->GetGameObject().IsActiveInHierarchy());

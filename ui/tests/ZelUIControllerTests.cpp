@@ -12,6 +12,7 @@
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelScreenIds.h"
 #include "ui/ZelUIExtensions.h"
+#include "ui/ZelMainUIController.h"
 #include "ui/ZelUIController.h"
 #include "ui/tests/FrameTestSupport.h"
 
@@ -29,7 +30,7 @@ class ToastPanel : public ZelPanelController<ZelCommonToastMessagePanelPropertie
 
 struct UIControllerTest : FrameTest {
     void StartController() {
-        controller = Objects::Create("UI")->AddComponent<ZelMainUIController>();
+        controller = Objects::Create("UI")->AddComponent<ZelUIController>();
         ASSERT_TRUE(headless->StepUntil([this] { return controller->HasInitialized(); }));
         frame = controller->RootFrame();
         Signals::Get<AllWindowsJustClosedSignal>().AddListener(this, &UIControllerTest::OnAllClosed);
@@ -71,7 +72,7 @@ struct PadUIControllerTest : UIControllerTest {
 };
 
 TEST_F(UIControllerTest, SignalsBeforeTheFrameIsBuiltAreIgnored) {
-    controller = Objects::Create("UI")->AddComponent<ZelMainUIController>();
+    controller = Objects::Create("UI")->AddComponent<ZelUIController>();
     EXPECT_FALSE(controller->HasInitialized());
     Builder().SetMessage("早").DispatchSignal();
     Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(true);
