@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISpriteSheetBuilder.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelCommonPanels.h"
+#include "ui/ZelTutorialWindowController.h"
+#include "ui/ZelWidgetTemplates.h"
 #include "ui/tests/FrameTestSupport.h"
 
 namespace zel {
@@ -17,8 +19,11 @@ using SampleTemplates = zel::testing::FrameTest;
 TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     auto& library = engine::ui::UITemplateLibrary::Get();
     library.Clear();
-    RegisterZelUIComponents(library);
+    // As the app registers them.
+    RegisterZelWidgetTemplates(library);
     RegisterFrameTemplateComponents(library);
+    RegisterCommonPanelTemplateComponents(library);
+    RegisterTitleTemplateComponents(library);
     // The sprites the build draws.
     for (auto& sprite : engine::ui::BuildUISpriteSheet(engine::ui::DefaultIconFontPath()).MakeSprites())
         engine::ui::UISpriteLibrary::Get().Add(sprite);
