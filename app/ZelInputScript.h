@@ -10,6 +10,7 @@
 //     {"frame": 320, "wheel": {"at": [640, 360], "steps": 2}},
 //     {"frame": 360, "resize": [800, 600]},
 //     {"frame": 400, "report": "after the drag"},
+//     {"frame": 410, "closeWindows": true},
 //     {"frame": 420, "close": true}
 //   ]}
 //
@@ -18,11 +19,13 @@
 // In a window the script becomes the window's own events (a drag is the left mouse button, a
 // wheel step pinches as the wheel does, a resize asks the window system, close is the window's
 // close); without one a drag or tap is touches, a resize sets the screen size, close quits and
-// the wheel is not available. A report logs where the globe faces, its zoom and the screen size.
+// the wheel is not available. A report logs where the globe faces, its zoom and the screen size;
+// closeWindows closes every open window as the app's own close-all request does.
 
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,7 @@ private:
     };
     std::multimap<long long, Action> actions_;
     std::multimap<long long, std::string> reports_;
+    std::set<long long> closeWindows_;
     std::map<long long, engine::FrameInput> inputs_;
     std::multimap<long long, ScriptFlyTo> flyTos_;
     long long lastFrame_ = 0;

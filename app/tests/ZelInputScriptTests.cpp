@@ -103,6 +103,7 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"resize\": [800]}]}", "'resize' needs [x, y]"},
         {"{\"steps\": [{\"frame\": 1, \"close\": false}]}", "'close' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"report\": 3}]}", "'report' needs a label"},
+        {"{\"steps\": [{\"frame\": 1, \"closeWindows\": 1}]}", "'closeWindows' needs true"},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {
