@@ -93,6 +93,25 @@ using nlohmann::json;
 namespace zel::app {
 namespace {
 
+// Calls the sound manager's action when the AR scene's placer puts the model down.
+struct ArPlacementRelay {
+    std::function<void()> action;
+    WeakRef<ZelARPlaceOnPlane> placer;
+    void OnPlaced() {
+        if (action) action();
+    }
+    void Unbind() {
+        if (ZelARPlaceOnPlane* p = placer.Get()) p->modelPlacedEvent.RemoveListener(this, &ArPlacementRelay::OnPlaced);
+        placer = {};
+        action = {};
+    }
+};
+
+ArPlacementRelay& ArRelay() {
+    static ArPlacementRelay relay;
+    return relay;
+}
+
 std::string gTitleScene = "Title";
 
 // What the editor set in a scene: the loader's template names, the objects placed in the scene
@@ -269,6 +288,17 @@ void ConnectContentServices() {
     ZelSoundManagerHooks::currentTheme = [] {
         return ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
     };
+    // The sound manager's placement sound follows the AR scene's placer while a scene runs.
+    ZelSoundManagerHooks::bindArModelPlaced = [](std::function<void()> action) {
+        ArPlacementRelay& relay = ArRelay();
+        relay.Unbind();
+        ZelARPlaceOnPlane* placer = Objects::FindFirst<ZelARPlaceOnPlane>(true);
+        if (!placer) return;
+        relay.action = std::move(action);
+        relay.placer = placer;
+        placer->modelPlacedEvent.AddListener(&relay, &ArPlacementRelay::OnPlaced);
+    };
+    ZelSoundManagerHooks::unbindArModelPlaced = [] { ArRelay().Unbind(); };
     // The sound manager picks the primordial earth's music by the map shown.
     ZelSoundManagerHooks::currentPrimordialMap = [] {
         return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType

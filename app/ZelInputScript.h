@@ -11,9 +11,9 @@
 //     {"frame": 360, "resize": [800, 600]},
 //     {"frame": 400, "report": "after the drag"},
 //     {"frame": 410, "closeWindows": true},
-//     {"frame": 420, "close": true},
-//     {"frame": 400, "turnTable": "SampleBox"},
-//     {"frame": 600, "openArModel": "SampleBox"}
+//     {"frame": 420, "turnTable": "SampleBox"},
+//     {"frame": 600, "openArModel": "SampleBox"},
+//     {"frame": 700, "close": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;

@@ -1,5 +1,5 @@
-// The sound manager's seams to the globe's markers, selection and theme, as the app fills them
-// when it registers its scenes.
+// The sound manager's seams to the globe's markers, selection, theme and the AR scene, as the app
+// fills them when it registers its scenes.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "content/ZelPrimordialPlaceData.h"
 #include "engine/core/GameObject.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelection.h"
 
@@ -56,6 +57,29 @@ TEST_F(AppSoundHooks, TheThemeIsTheThemeManagersAndNoneWithoutOne) {
     ASSERT_EQ(ZelEarthThemeManager::Instance, themes);
     themes->SetTheme(eEarthTheme::GeographyEarth);
     EXPECT_EQ(Hooks::currentTheme(), themes->CurrentTheme());
+}
+
+TEST_F(AppSoundHooks, TheArScenesPlacementCallsTheBoundActionUntilUnbound) {
+    ASSERT_TRUE(Hooks::bindArModelPlaced);
+    ASSERT_TRUE(Hooks::unbindArModelPlaced);
+    int placed = 0;
+    // No AR scene: binding does nothing and nothing breaks.
+    Hooks::bindArModelPlaced([&] { ++placed; });
+    Hooks::unbindArModelPlaced();
+
+    auto* placer = engine::Objects::Create("AR Session Origin")->AddComponent<ZelARPlaceOnPlane>();
+    Hooks::bindArModelPlaced([&] { ++placed; });
+    placer->modelPlacedEvent.Invoke();
+    EXPECT_EQ(placed, 1);
+    Hooks::unbindArModelPlaced();
+    placer->modelPlacedEvent.Invoke();
+    EXPECT_EQ(placed, 1) << "unbound";
+    // Bound again (the next scene's start) it hears the placer once, not twice.
+    Hooks::bindArModelPlaced([&] { ++placed; });
+    Hooks::bindArModelPlaced([&] { ++placed; });
+    placer->modelPlacedEvent.Invoke();
+    EXPECT_EQ(placed, 2);
+    Hooks::unbindArModelPlaced();
 }
 
 }  // namespace
