@@ -66,6 +66,7 @@
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
+#include "app/ZelAppGlobeItems.h"
 #include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
@@ -743,6 +744,8 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
         ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;
     });
+    // After the loader: the items are made from the content records.
+    MakeGlobeItems(*earth);
 }
 
 void BuildTurnTable(const SceneData&) {
@@ -860,6 +863,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
+    RegisterGlobeItemTemplates(engine.Templates());
+    ConnectGlobeItemServices();
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");

@@ -1,7 +1,8 @@
 #include "frame/ZelUtils.h"
 
-#include "engine/core/Input.h"
 #include "engine/ui/UISystem.h"
+
+#include "engine/core/Input.h"
 
 #include <openssl/evp.h>
 
@@ -111,13 +112,13 @@ std::optional<std::string> ZelUtils::GetAssetBundleManifestFilePath() {
 bool ZelUtils::IsPointerOverUI() { return engine::Input::IsPointerOverUi(); }
 
 bool ZelUtils::IsPointerOverSceneObject(const engine::GameObject* object, glm::vec2 screenPosition, bool searchAll) {
-    if (!object || !engine::Engine::HasCurrent()) return false;
-    // Kept between calls: a tap test allocates nothing once warmed up.
-    static std::vector<engine::ui::RaycastHit> hits;
-    engine::ui::UISystem::Get().RaycastAll(screenPosition, hits);
+    engine::ui::UISystem* ui = engine::ui::UISystem::Find();
+    if (!ui || !object) return false;
+    std::vector<engine::ui::RaycastHit> hits;
+    ui->RaycastAll(screenPosition, hits);
     if (hits.empty()) return false;
     if (!searchAll) return hits.front().gameObject == object;
-    for (const engine::ui::RaycastHit& hit : hits)
+    for (const auto& hit : hits)
         if (hit.gameObject == object) return true;
     return false;
 }

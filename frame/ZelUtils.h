@@ -13,11 +13,12 @@
 #include <glm/vec3.hpp>
 
 #include "engine/platform/ARSession.h"
-#include "frame/ZelDateTime.h"
 
 namespace zel::engine {
 class GameObject;
 }
+
+#include "frame/ZelDateTime.h"
 
 namespace zel {
 
@@ -41,8 +42,8 @@ public:
     static bool IsWin10OrEditor();
     // Whether the pointer is over the UI (a screen, window or button takes it first).
     static bool IsPointerOverUI();
-    // Whether a UI element of `object` lies under the screen point: with searchAll any element
-    // under it counts, otherwise only the topmost one.
+    // A UI ray cast at the screen point: with searchAll, whether any element hit is the object;
+    // without, whether the topmost one is. No UI or no hit gives false.
     static bool IsPointerOverSceneObject(const zel::engine::GameObject* object, glm::vec2 screenPosition, bool searchAll);
     // An AR-framework state value kept for the app; nothing reads or writes it yet.
     static zel::engine::ARSessionState arSupportState() { return arSupportState_; }
