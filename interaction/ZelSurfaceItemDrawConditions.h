@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "content/ZelContentEnums.h"
 #include "frame/ZelSharedEnums.h"
 
 namespace zel {
@@ -32,14 +33,8 @@ enum class eIndividualSurfaceItemThemeDrawCondition : int {
     PrimordialEarth = 16,
 };
 
-enum class eIndividualSurfaceItemGeographyEarthModeDrawCondition : int {
-    UseMasterSetting = 1,
-    PoliticalMapMode = 2,
-    SatelliteMapMode = 4,
-    NightMapMode = 8,
-    WaterMapMode = 16,
-    TwelveMonthsMapMode = 32,
-};
+// eIndividualSurfaceItemGeographyEarthModeDrawCondition: a geography place's record carries one, so
+// the content records define it.
 
 enum class eGroupSurfaceItemThemeDrawCondition : int {
     KnowledgeEarth = 1,
