@@ -1,4 +1,5 @@
 #include "app/ZelAppScenes.h"
+#include "app/ZelGlobeItemTemplates.h"
 
 #include <array>
 #include <map>
@@ -419,8 +420,9 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                             },
                                                             [] { return Engine::Get().FindFirst<ZelEarthVisualControl>(true) != nullptr; }});
 
-    // Stands in for the earth glow until the globe items draw it.
-    templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });
+    // Cities, their signs, geography places and the earth glow.
+    RegisterGlobeItemTemplates(templates);
+    ConnectGlobeItemSeams();
 }
 
 // The loader's template names from the scene's editor data.

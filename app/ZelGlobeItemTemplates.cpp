@@ -1,0 +1,212 @@
+#include "app/ZelGlobeItemTemplates.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "content/ZelCountryPlaceData.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "globe/ZelEarthGeoManager.h"
+#include "interaction/ZelCitySurfaceItem.h"
+#include "interaction/ZelGeoPlaceItem.h"
+#include "interaction/ZelLabelSurfaceItems.h"
+#include "interaction/ZelNonLatLongSurfaceItems.h"
+
+using namespace zel::engine;
+
+namespace zel::app {
+namespace {
+
+// A round dot of `size` pixels: `fill` inside a `ring` of `ringWidth` pixels, soft at the edge.
+std::shared_ptr<Texture> DotTexture(int size, Color fill, Color ring, float ringWidth) {
+    auto texture = std::make_shared<Texture>(size, size, true);
+    const float r = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+            const float edge = std::clamp(r - d, 0.0f, 1.0f);
+            Color c = d > r - ringWidth ? ring : fill;
+            c.a *= edge;
+            texture->SetPixel(x, y, c);
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+// The halo around the globe: bright at the globe's rim, fading outward.
+std::shared_ptr<Texture> GlowTexture(int size) {
+    auto texture = std::make_shared<Texture>(size, size, true);
+    const float r = size * 0.5f;
+    // The glow's scale puts the globe's rim at 0.5 / 1.18 of the sprite's half width, near 0.85.
+    constexpr float kRim = 0.5f / 0.59f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+            float a = 0;
+            if (d < 1.0f) a = d < kRim ? 0.6f * d / kRim : 0.6f * std::pow((1.0f - d) / (1.0f - kRim), 2.0f);
+            texture->SetPixel(x, y, Color(0.45f, 0.7f, 1.0f, a));
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+struct ItemSprites {
+    std::shared_ptr<Sprite> normalDot, capitalDot, glow;
+    std::vector<std::shared_ptr<Sprite>> geoTypes;
+};
+
+// Dots of about 0.006 globe units; the city's scaling component sizes them with the zoom.
+const ItemSprites& Sprites() {
+    static const ItemSprites sprites = [] {
+        ItemSprites s;
+        constexpr int kDot = 32;
+        constexpr float kDotUnits = 0.006f;
+        s.normalDot = std::make_shared<Sprite>(DotTexture(kDot, Color(1, 1, 1, 1), Color(0.15f, 0.15f, 0.15f, 1), 6),
+                                               PixelRect{0, 0, kDot, kDot}, Vec2(0.5f), kDot / kDotUnits);
+        s.capitalDot = std::make_shared<Sprite>(DotTexture(kDot, Color(0.9f, 0.1f, 0.1f, 1), Color(1, 1, 1, 1), 7),
+                                                PixelRect{0, 0, kDot, kDot}, Vec2(0.5f), kDot / (kDotUnits * 1.4f));
+        constexpr int kGlow = 256;
+        s.glow = std::make_shared<Sprite>(GlowTexture(kGlow), PixelRect{0, 0, kGlow, kGlow}, Vec2(0.5f), kGlow / 1.0f);
+        // One tint per place type: landforms brown, water blue, night scenes yellow.
+        const Color types[] = {{0.6f, 0.45f, 0.3f, 1}, {0.6f, 0.6f, 0.6f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.55f, 0.35f, 0.2f, 1},
+                               {0.9f, 0.9f, 0.9f, 1},  {0.3f, 0.6f, 1.0f, 1}, {0.3f, 0.7f, 0.9f, 1}, {0.5f, 0.4f, 0.3f, 1},
+                               {0.5f, 0.5f, 0.6f, 1},  {0.9f, 0.75f, 0.4f, 1}, {0.7f, 0.6f, 0.5f, 1}, {1.0f, 0.85f, 0.3f, 1},
+                               {0.9f, 0.8f, 0.4f, 1},  {1.0f, 0.7f, 0.3f, 1}};
+        for (const Color& c : types)
+            s.geoTypes.push_back(std::make_shared<Sprite>(DotTexture(kDot, c, Color(1, 1, 1, 1), 5), PixelRect{0, 0, kDot, kDot}, Vec2(0.5f),
+                                                          kDot / 0.012f));
+        return s;
+    }();
+    return sprites;
+}
+
+ui::RectTransform* AddRect(GameObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size) {
+    auto* rect = o.AddComponent<ui::RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// One style of sign: the name panel on a stick, stacked from the bottom so that a longer stick
+// lifts the panel.
+CitySignageSetting BuildSignStyle(GameObject& sign, const char* name, Color panelColor, float fontSize, float defaultHeight) {
+    CitySignageSetting s;
+    GameObject* root = Objects::Create(name, &sign.GetTransform());
+    AddRect(*root, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(400, 200));
+    auto* stack = root->AddComponent<ui::VerticalLayoutGroup>();
+    stack->SetChildAlignment(TextAnchor::LowerCenter);
+    stack->childControlWidth = false;
+    stack->childForceExpandWidth = false;
+    stack->childForceExpandHeight = false;
+
+    GameObject* panel = Objects::Create("Panel", &root->GetTransform());
+    AddRect(*panel, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(100, 0));
+    panel->AddComponent<ui::LayoutElement>()->SetPreferredHeight(fontSize + 12);
+    panel->AddComponent<ui::Image>()->SetColor(panelColor);
+    GameObject* label = Objects::Create("Name", &panel->GetTransform());
+    AddRect(*label, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0));
+    auto* text = label->AddComponent<ui::Text>();
+    text->SetFontSize(static_cast<int>(fontSize));
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color(1, 1, 1, 1));
+    GameObject* bottomLeft = Objects::Create("BottomLeft", &panel->GetTransform());
+    AddRect(*bottomLeft, Vec2(0), Vec2(0), Vec2(0.5f), Vec2(0));
+    GameObject* topRight = Objects::Create("TopRight", &panel->GetTransform());
+    AddRect(*topRight, Vec2(1), Vec2(1), Vec2(0.5f), Vec2(0));
+
+    GameObject* handle = Objects::Create("Handle", &root->GetTransform());
+    AddRect(*handle, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(3, defaultHeight));
+    handle->AddComponent<ui::LayoutElement>()->SetPreferredHeight(defaultHeight);
+    handle->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.9f));
+
+    s.root = root;
+    s.handle = handle;
+    s.panel = panel;
+    s.textMesh = text;
+    s.bottomLeftPoint = bottomLeft;
+    s.topRightPoint = topRight;
+    // The sign stands on the city's dot, facing outward from the globe (the item's forward points
+    // at the centre), a sign unit being 0.00012 globe units.
+    s.signageLocalPosition = Vec3(0);
+    s.signageLocalEulerRotation = Vec3(0);
+    s.signageLocalScale = Vec3(0.00012f);
+    s.defaultHandleHeight = defaultHeight;
+    s.minHandleHeight = 4;
+    s.maxHandleHeight = 120;
+    s.singleCharWidth = fontSize;
+    s.padding = 8;
+    return s;
+}
+
+void BuildCitySignage(GameObject& o) {
+    auto* canvas = o.AddComponent<ui::Canvas>();
+    canvas->renderMode = ui::RenderMode::WorldSpace;
+    AddRect(o, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f, 0), Vec2(400, 200));
+    o.AddComponent<ui::CanvasGroup>();
+    CitySignageSetting normal = BuildSignStyle(o, "NormalCity", Color(0.1f, 0.15f, 0.25f, 0.8f), 22, 18);
+    CitySignageSetting capital = BuildSignStyle(o, "CapitalCity", Color(0.6f, 0.08f, 0.08f, 0.9f), 26, 26);
+    o.AddComponentWith<ZelCitySurfaceItemSignage>([&](ZelCitySurfaceItemSignage& sign) {
+        sign.normalCitySignageSettings = normal;
+        sign.capitalCitySignageSettings = capital;
+    });
+}
+
+void BuildCitySurfaceItem(GameObject& o) {
+    GameObject* dot = Objects::Create("Dot", &o.GetTransform());
+    auto* renderer = dot->AddComponent<SpriteRenderer>();
+    renderer->sprite = Sprites().normalDot;
+    o.AddComponentWith<ZelCitySurfaceItem>([&](ZelCitySurfaceItem& city) {
+        city.normalCityDotSprite = Sprites().normalDot;
+        city.capitalCityDotSprite = Sprites().capitalDot;
+        city.dotSpriteRenderer = renderer;
+        city.transformToUpdateCondition = ItemUpdateTransformCondition::Visible;
+    });
+}
+
+void BuildGeoPlaceItem(GameObject& o) {
+    auto* renderer = o.AddComponent<SpriteRenderer>();
+    o.AddComponentWith<ZelGeoPlaceItem>([&](ZelGeoPlaceItem& item) {
+        item.spriteRenderer = renderer;
+        item.geoPlaceItemSetting.geoTypeSprites = Sprites().geoTypes;
+        item.themeDrawCondition = eIndividualSurfaceItemThemeDrawCondition::GeographyEarth;
+        item.transformToUpdateCondition = ItemUpdateTransformCondition::Visible;
+    });
+}
+
+void BuildEarthGlow(GameObject& o) {
+    o.SetTag("EarthGlow");
+    GameObject* quad = Objects::Create("GlowSprite", &o.GetTransform());
+    quad->AddComponent<SpriteRenderer>()->sprite = Sprites().glow;
+    o.AddComponent<ZelEarthGlowBillboard>();
+}
+
+}  // namespace
+
+void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
+    templates.Register(kCitySurfaceItemTemplate, BuildCitySurfaceItem);
+    templates.Register(kCitySignageTemplate, BuildCitySignage);
+    templates.Register(kGeoPlaceItemTemplate, BuildGeoPlaceItem);
+    templates.Register(kEarthGlowTemplate, BuildEarthGlow);
+}
+
+void ConnectGlobeItemSeams() {
+    ZelEarthGeoManager::Hooks::onCountryLabelMade = [](GameObject& label, ZelCountryPlaceData* record) {
+        auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();
+        if (!item) item = label.AddComponent<ZelRegionLabelSurfaceItem>();
+        item->countryData = record;
+        if (record) item->SetLatlong({record->latitude, record->longitude});
+    };
+}
+
+}  // namespace zel::app

@@ -1,0 +1,19 @@
+#pragma once
+// The templates of the items that stand on the globe: cities with their name signs, geography
+// places, the earth glow; and the seam that gives each country label its surface item.
+
+#include "engine/core/Templates.h"
+
+namespace zel::app {
+
+// Template names the surface item manager's fields refer to.
+inline constexpr const char* kCitySurfaceItemTemplate = "CitySurfaceItem";
+inline constexpr const char* kCitySignageTemplate = "CitySignage";
+inline constexpr const char* kGeoPlaceItemTemplate = "GeoPlaceItem";
+inline constexpr const char* kEarthGlowTemplate = "EarthGlow";
+
+void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
+// Connects the globe's country labels to their surface items.
+void ConnectGlobeItemSeams();
+
+}  // namespace zel::app
