@@ -497,6 +497,7 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
     GameObject* earth = MakeEarth();
     BuildEarthGeoManager(*earth, data);
+    BuildGeoLabels(earth->GetTransform());
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();

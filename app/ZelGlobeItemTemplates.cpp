@@ -9,6 +9,9 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/Text3D.h"
+#include "engine/core/Utf.h"
+#include "globe/ZelConversion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -191,7 +194,50 @@ void BuildEarthGlow(GameObject& o) {
     o.AddComponent<ZelEarthGlowBillboard>();
 }
 
+// The geographic names the globe scene's author places: oceans and seas, and the great landforms,
+// named as Chinese school atlases name them. Height is the letter height in globe units.
+struct GeoLabelEntry {
+    const char* nameCN;
+    float latitude, longitude, height;
+    bool water;
+};
+constexpr GeoLabelEntry kGeoLabels[] = {
+    {"太平洋", 5, -150, 0.035f, true},      {"太平洋", 25, 160, 0.035f, true},      {"大西洋", 20, -42, 0.035f, true},
+    {"大西洋", -25, -15, 0.035f, true},     {"印度洋", -22, 80, 0.035f, true},      {"北冰洋", 82, 10, 0.03f, true},
+    {"南海", 14, 114, 0.016f, true},        {"东海", 28.5f, 125.5f, 0.014f, true},  {"黄海", 35.5f, 123.5f, 0.012f, true},
+    {"渤海", 38.8f, 120.2f, 0.01f, true},    {"日本海", 40, 135, 0.014f, true},      {"阿拉伯海", 14, 63, 0.016f, true},
+    {"孟加拉湾", 14, 88.5f, 0.014f, true},   {"地中海", 35, 18, 0.014f, true},       {"加勒比海", 15, -75, 0.014f, true},
+    {"青藏高原", 33, 87, 0.018f, false},     {"喜马拉雅山脉", 28, 84, 0.011f, false}, {"塔克拉玛干沙漠", 39, 83, 0.011f, false},
+    {"蒙古高原", 46, 104, 0.016f, false},    {"黄土高原", 37, 108, 0.012f, false},    {"四川盆地", 30, 105.5f, 0.011f, false},
+    {"东北平原", 45.5f, 125, 0.012f, false}, {"华北平原", 35.5f, 116, 0.011f, false}, {"撒哈拉沙漠", 23, 10, 0.025f, false},
+    {"亚马孙平原", -4, -62, 0.02f, false},   {"西伯利亚", 64, 100, 0.025f, false},    {"落基山脉", 45, -112, 0.016f, false},
+    {"安第斯山脉", -20, -68, 0.014f, false},
+};
+
 }  // namespace
+
+GameObject* BuildGeoLabels(Transform& earth) {
+    GameObject* root = Objects::Create("AllGeoLabelsRoot", &earth);
+    for (const GeoLabelEntry& entry : kGeoLabels) {
+        GameObject* label = Objects::Create(std::string("GeoLabel_") + entry.nameCN, &root->GetTransform());
+        auto* text = label->AddComponent<Text3D>();
+        text->SetText(entry.nameCN);
+        const auto characters = static_cast<float>(utf::Utf8ToCodePoints(entry.nameCN).size());
+        text->SetRectSize({entry.height * 1.15f * characters, entry.height * 1.5f});
+        text->SetAutoSize(true);
+        text->SetFontSizeMax(entry.height);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetBold(true);
+        text->SetColor(entry.water ? Color(0.7f, 0.85f, 1.0f, 0.85f) : Color(1.0f, 0.92f, 0.75f, 0.9f));
+        auto* item = label->AddComponent<ZelGeoLabelSurfaceItem>();
+        item->SetLatlong({entry.latitude, entry.longitude});
+        // Just above the country surfaces, reading from outside the globe.
+        const Vec3 at = item->DefaultSphereLocation() * 1.006f;
+        label->GetTransform().SetLocalPosition(at);
+        label->GetTransform().SetLocalRotation(math::LookRotation(-glm::normalize(at), math::Up()));
+    }
+    return root;
+}
 
 void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
     templates.Register(kCitySurfaceItemTemplate, BuildCitySurfaceItem);

@@ -4,6 +4,11 @@
 
 #include "engine/core/Templates.h"
 
+namespace zel::engine {
+class GameObject;
+class Transform;
+}  // namespace zel::engine
+
 namespace zel::app {
 
 // Template names the surface item manager's fields refer to.
@@ -13,6 +18,8 @@ inline constexpr const char* kGeoPlaceItemTemplate = "GeoPlaceItem";
 inline constexpr const char* kEarthGlowTemplate = "EarthGlow";
 
 void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
+// The geographic names placed on the globe (under its transform), as the scene's author sets them.
+engine::GameObject* BuildGeoLabels(engine::Transform& earth);
 // Connects the globe's country labels to their surface items.
 void ConnectGlobeItemSeams();
 
