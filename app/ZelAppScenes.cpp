@@ -379,6 +379,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
         line->SetColor(Material::kColor, Color(1, 1, 1, 0.35f));
         line->MakeTransparent();
         o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(line));
+        AddGridLineSurfaceItem(o);
     });
     templates.Register("GridPolyline", [](GameObject& o) {
         auto line = std::make_shared<Material>("Zel/Line");
@@ -388,6 +389,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
         renderer->SetUseWorldSpace(false);
         renderer->SetWidths(0.0015f, 0.0015f);
         renderer->SetSharedMaterial(std::move(line));
+        AddGridLineSurfaceItem(o);
     });
     // The grid turns with the globe: its parent hangs under the earth geo manager when there is one.
     templates.Register("GridManager", ObjectTemplate{[](GameObject& o) {

@@ -246,6 +246,10 @@ void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
     templates.Register(kEarthGlowTemplate, BuildEarthGlow);
 }
 
+void AddGridLineSurfaceItem(GameObject& line) {
+    line.AddComponentWith<ZelGridSurfaceItem>([](ZelGridSurfaceItem& item) { item.transformToUpdateCondition = ItemUpdateTransformCondition::AlwaysClean; });
+}
+
 void ConnectGlobeItemSeams() {
     ZelEarthGeoManager::Hooks::onCountryLabelMade = [](GameObject& label, ZelCountryPlaceData* record) {
         auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();

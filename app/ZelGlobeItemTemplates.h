@@ -20,6 +20,8 @@ inline constexpr const char* kEarthGlowTemplate = "EarthGlow";
 void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
 // The geographic names placed on the globe (under its transform), as the scene's author sets them.
 engine::GameObject* BuildGeoLabels(engine::Transform& earth);
+// The surface item that carries a grid line's draw conditions (the line never needs re-placing).
+void AddGridLineSurfaceItem(engine::GameObject& line);
 // Connects the globe's country labels to their surface items.
 void ConnectGlobeItemSeams();
 
