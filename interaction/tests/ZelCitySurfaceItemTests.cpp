@@ -12,6 +12,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "InteractionFixture.h"
+#include "engine/assets/Texture.h"
+#include "globe/ZelConversion.h"
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "sdk/CvnObjectPool.h"
@@ -222,6 +225,47 @@ TEST_F(ZelCitySurfaceItemTest, CitiesTakeSignsFromTheManagersPoolUntilItIsEmptyA
     EXPECT_FALSE(first->capitalCitySignageSettings.root.Get()->IsActiveSelf());
     EXPECT_EQ(first->GetCurrentHeight(), 30.0f) << "back at the default height";
     EXPECT_EQ(first->normalCitySignageSettings.textMesh.Get()->GetText(), "成都");
+}
+
+using ZelCityVisibilityTest = testing::InteractionFixture;
+
+TEST_F(ZelCityVisibilityTest, ACityOnTheGlobeIsSeenOnlyOnTheHemisphereThatFacesTheViewerAndFollowsTheGlobesTurn) {
+    auto dotSprite = std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(8, 8), engine::PixelRect{0, 0, 8, 8},
+                                                      engine::Vec2(0.5f), 8 / 0.01f);
+    struct Place {
+        const char* name;
+        float lat, lon;
+    };
+    const Place places[] = {{"Beijing", 39.9f, 116.4f}, {"Buenos Aires", -34.6f, -58.4f}};
+    std::vector<ZelCitySurfaceItem*> cities;
+    std::vector<ZelCityData> records(2);
+    for (int i = 0; i < 2; ++i) {
+        records[i].nameEN = places[i].name;
+        records[i].latitude = places[i].lat;
+        records[i].longitude = places[i].lon;
+        GameObject* object = engine::Objects::Create(std::string(places[i].name) + "_SurfaceItem", &earth->GetTransform());
+        GameObject* dot = engine::Objects::Create("Dot", &object->GetTransform());
+        dot->AddComponent<engine::SpriteRenderer>()->sprite = dotSprite;
+        auto* city = object->AddComponent<ZelCitySurfaceItem>();
+        city->CityData = &records[i];
+        city->SetLatlong({places[i].lat, places[i].lon});
+        object->GetTransform().SetLocalPosition(city->DefaultSphereLocation());
+        object->GetTransform().SetLocalRotation(engine::math::LookRotation(-glm::normalize(city->DefaultSphereLocation())));
+        cities.push_back(city);
+    }
+    // Beijing and Buenos Aires lie nearly opposite: whichever the globe brings to the front, the
+    // other is on the far side.
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(places[turn].name);
+        interaction->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(engine::Vec2(places[turn].lat, places[turn].lon)), 0.02f);
+        for (int i = 0; i < 400 && interaction->IsFlyingToLocation(); ++i) engine_->StepFrames(1, 0.02f);
+        Step();
+        EXPECT_TRUE(cities[turn]->IsVisible());
+        EXPECT_FALSE(cities[1 - turn]->IsVisible());
+    }
+    cities[1]->GetGameObject().SetActive(false);
+    Step();
+    EXPECT_FALSE(cities[1]->IsVisible()) << "a hidden city is not seen";
 }
 
 }  // namespace
