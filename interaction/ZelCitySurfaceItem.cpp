@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "interaction/ZelMainSceneSurfaceItemManager.h"
+#include "interaction/ZelCitySurfaceItemsManager.h"
 #include "sdk/CvnObjectPool.h"
 
 namespace zel {
@@ -21,8 +21,8 @@ namespace zel {
 using engine::GameObject;
 
 Corvana::Core::CvnObjectPool* ZelCitySurfaceItem::SignagesPool() {
-    ZelMainSceneSurfaceItemManager* manager = SurfaceItemManager();
-    return manager ? manager->citySignagesPool.Get() : nullptr;
+    ZelCitySurfaceItemsManager* cities = ZelCitySurfaceItemsManager::Instance;
+    return cities ? cities->citySignagesPool.Get() : nullptr;
 }
 
 void ZelCitySurfaceItem::OnCreated() {

@@ -64,7 +64,7 @@ public:
     // The first sprite renderer on the item or below it, found at creation.
     engine::WeakRef<engine::SpriteRenderer> sr;
 
-    // The manager's pool of signs (none outside the globe scene).
+    // The city manager's pool of signs (none outside the globe scene).
     static Corvana::Core::CvnObjectPool* SignagesPool();
 
     void OnCreated() override;

@@ -3,19 +3,14 @@
 // shows and hides groups of them on theme and map-mode changes, and every frame decides from a
 // dirty level which items re-place themselves.
 
-#include "engine/core/Object.h"
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelSingleton.h"
 #include "interaction/ZelSurfaceItemDrawConditions.h"
-#include "sdk/CvnObjectPool.h"
 
 namespace zel {
 
 class ZelMainSceneSurfaceItemManager : public ZelManagerBase, public ZelSingleton<ZelMainSceneSurfaceItemManager> {
 public:
-    // Pool of city name signs; its amountToPool is the most signs ever shown.
-    engine::WeakRef<Corvana::Core::CvnObjectPool> citySignagesPool;
-
     // The group's decision for a theme and mode; UseChildrenSetting does not enter it.
     static eTriStateBoolean HasCurrentThemeModeFlag(eEarthTheme newTheme, eGeographyEarthMode newMode,
                                                     eGroupSurfaceItemThemeDrawCondition themeCondition,

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtx/quaternion.hpp>
+
 #include <memory>
 #include <string>
 
 #include "content/ZelCityData.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+#include "frame/ZelSignals.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/testing/HeadlessEngine.h"
@@ -16,7 +20,7 @@
 #include "engine/assets/Texture.h"
 #include "globe/ZelConversion.h"
 #include "interaction/ZelCitySurfaceItem.h"
-#include "interaction/ZelMainSceneSurfaceItemManager.h"
+#include "interaction/ZelCitySurfaceItemsManager.h"
 #include "sdk/CvnObjectPool.h"
 
 namespace zel {
@@ -40,6 +44,12 @@ ZelCitySurfaceItemSignage* BuildSign(GameObject* object) {
         panel->AddComponent<engine::ui::RectTransform>();
         GameObject* text = engine::Objects::Create("Name", &panel->GetTransform());
         text->AddComponent<engine::ui::RectTransform>();
+        GameObject* bottomLeft = engine::Objects::Create("BottomLeft", &panel->GetTransform());
+        bottomLeft->GetTransform().SetLocalPosition({-0.05f, -0.02f, 0});
+        GameObject* topRight = engine::Objects::Create("TopRight", &panel->GetTransform());
+        topRight->GetTransform().SetLocalPosition({0.05f, 0.02f, 0});
+        s.bottomLeftPoint = bottomLeft;
+        s.topRightPoint = topRight;
         s.root = root;
         s.handle = handle;
         s.panel = panel;
@@ -185,7 +195,10 @@ TEST_F(ZelCitySurfaceItemTest, CitiesTakeSignsFromTheManagersPoolUntilItIsEmptyA
         p.objectToPool = "CitySignage";
         p.amountToPool = 2;
     });
-    managerObject->AddComponentWith<ZelMainSceneSurfaceItemManager>([pool](ZelMainSceneSurfaceItemManager& m) { m.citySignagesPool = pool; });
+    managerObject->AddComponentWith<ZelCitySurfaceItemsManager>([pool](ZelCitySurfaceItemsManager& m) {
+        m.citySignagesPool = pool;
+        m.createCitiesFromContent = false;
+    });
     engine_.Step();
     ASSERT_EQ(ZelCitySurfaceItem::SignagesPool(), pool);
 
@@ -228,6 +241,160 @@ TEST_F(ZelCitySurfaceItemTest, CitiesTakeSignsFromTheManagersPoolUntilItIsEmptyA
 }
 
 using ZelCityVisibilityTest = testing::InteractionFixture;
+
+// The globe scene's cities on the interaction fixture's globe: a pool of signs and the manager,
+// with cities made by the test.
+class ZelCitySurfaceItemsManagerTest : public testing::InteractionFixture {
+protected:
+    ZelCitySurfaceItemsManagerTest() {
+        engine::Engine::Get().Templates().Register("CitySignage", [](GameObject& o) { BuildSign(&o); });
+        engine::Engine::Get().Templates().Register("CitySurfaceItem", [this](GameObject& o) {
+            GameObject* dot = engine::Objects::Create("Dot", &o.GetTransform());
+            dot->AddComponent<engine::SpriteRenderer>()->sprite = dotSprite;
+            o.AddComponentWith<ZelCitySurfaceItem>([this](ZelCitySurfaceItem& c) {
+                c.normalCityDotSprite = dotSprite;
+                c.capitalCityDotSprite = dotSprite;
+            });
+        });
+        GameObject* object = engine::Objects::Create("Cities", &earth->GetTransform());
+        GameObject* poolObject = engine::Objects::Create("CitySignagesPool", &object->GetTransform());
+        pool = poolObject->AddComponentWith<Corvana::Core::CvnObjectPool>([](Corvana::Core::CvnObjectPool& p) {
+            p.objectToPool = "CitySignage";
+            p.amountToPool = 12;
+        });
+        manager = object->AddComponentWith<ZelCitySurfaceItemsManager>([this](ZelCitySurfaceItemsManager& m) {
+            m.citySignagesPool = pool;
+            m.createCitiesFromContent = false;
+        });
+        Step();
+    }
+    ZelCitySurfaceItem* AddCity(float lat, float lon, CityType type = CityType::normal) {
+        auto record = std::make_unique<ZelCityData>();
+        record->nameEN = "City" + std::to_string(records.size());
+        record->nameCN = "城市";
+        record->latitude = lat;
+        record->longitude = lon;
+        record->cityType = type;
+        records.push_back(std::move(record));
+        return manager->AddCitySurfaceItem(*records.back(), true);
+    }
+    engine::Vec2 MiddleLatLon() const {
+        return ZelConversion::GetLatLonFromSpherePoint(glm::normalize(interaction->EarthVisibleMiddlePointWorldPostion()) * 0.5f);
+    }
+    // A full step of the surface items while the globe moves.
+    void FullStep() {
+        Step();
+        engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().Dispatch(ItemsTransformUpdateRule::EssentialAndVisibleItemsToUpdate, 0.0f);
+    }
+
+    std::shared_ptr<engine::Sprite> dotSprite = std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(8, 8), engine::PixelRect{0, 0, 8, 8},
+                                                                                 engine::Vec2(0.5f), 8 / 0.01f);
+    std::vector<std::unique_ptr<ZelCityData>> records;
+    Corvana::Core::CvnObjectPool* pool = nullptr;
+    ZelCitySurfaceItemsManager* manager = nullptr;
+};
+
+TEST_F(ZelCitySurfaceItemsManagerTest, ACityItemIsNamedAfterItsCityAndStandsOnItsPointFacingTheCentre) {
+    ZelCitySurfaceItem* city = AddCity(39.9f, 116.4f);
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->GetGameObject().Name(), "City0_SurfaceItem");
+    EXPECT_EQ(city->CityData, records[0].get());
+    EXPECT_EQ(city->GetTransform().LocalPosition(), city->DefaultSphereLocation());
+    EXPECT_LT(glm::distance(city->GetTransform().Forward(), -glm::normalize(city->GetTransform().Position())), 1e-4f);
+    EXPECT_EQ(manager->allCitySurfaceItems, std::vector<ZelCitySurfaceItem*>{city});
+
+    // A template without a city item gives no item (and a warning), nothing else.
+    manager->citySurfaceItemTemplate = "CitySignage";
+    EXPECT_EQ(AddCity(0, 0), nullptr);
+    EXPECT_EQ(manager->allCitySurfaceItems.size(), 1u);
+}
+
+TEST_F(ZelCitySurfaceItemsManagerTest, TwentyVisibleCitiesWithTwelveSignsSignTheTwelveNearestTheVisibleMiddle) {
+    const engine::Vec2 middle = MiddleLatLon();
+    std::vector<ZelCitySurfaceItem*> cities;
+    // Made farthest first, so that the order of the set is not the order of distance.
+    for (int k = 19; k >= 0; --k) cities.insert(cities.begin(), AddCity(middle.x + 1.5f * static_cast<float>(k) - 0.3f, middle.y));
+    // One city on the far side is never signed.
+    ZelCitySurfaceItem* farSide = AddCity(-middle.x, middle.y + 180.0f);
+    FullStep();
+    for (int k = 0; k < 20; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(cities[k]->IsVisible());
+        EXPECT_EQ(cities[k]->attachedSignage.Get() != nullptr, k < 12);
+    }
+    EXPECT_FALSE(farSide->IsVisible());
+    EXPECT_EQ(farSide->attachedSignage.Get(), nullptr);
+    EXPECT_EQ(manager->lastVisibleCitySurfaceItems.size(), 12u);
+
+    // The globe turns until the farthest city lies at the middle: the twelve nearest it now are
+    // the last twelve, and the first ones gave their signs back.
+    const engine::Vec3 from = glm::normalize(cities[19]->GetTransform().Position());
+    const engine::Vec3 to = glm::normalize(interaction->EarthVisibleMiddlePointWorldPostion());
+    earth->GetTransform().SetRotation(glm::rotation(from, to) * earth->GetTransform().Rotation());
+    FullStep();
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(cities[k]->attachedSignage.Get() != nullptr, k >= 8) << k;
+
+    cities[15]->GetGameObject().SetActive(false);
+    FullStep();
+    EXPECT_EQ(cities[15]->attachedSignage.Get(), nullptr) << "a hidden city leaves the set and returns its sign";
+    EXPECT_NE(cities[7]->attachedSignage.Get(), nullptr) << "and the next nearest takes one";
+}
+
+TEST_F(ZelCitySurfaceItemsManagerTest, OverlappingSignsSpreadByTheirDistanceFromTheCameraAndALoneCityIsLeftAlone) {
+    // Three cities along the view through the visible middle, so that their signs overlap on
+    // screen, nearest the camera first.
+    const engine::Vec2 middle = MiddleLatLon();
+    ZelCitySurfaceItem* a = AddCity(middle.x, middle.y);
+    ZelCitySurfaceItem* b = AddCity(middle.x + 0.4f, middle.y);
+    ZelCitySurfaceItem* c = AddCity(middle.x + 0.8f, middle.y);
+    ZelCitySurfaceItem* apart = AddCity(middle.x - 25.0f, middle.y + 25.0f);
+    FullStep();
+    for (ZelCitySurfaceItem* city : {a, b, c, apart}) ASSERT_NE(city->attachedSignage.Get(), nullptr);
+    const engine::Vec3 eye = camera->GetTransform().Position();
+    std::vector<ZelCitySurfaceItem*> byDistance{a, b, c};
+    std::sort(byDistance.begin(), byDistance.end(), [&eye](ZelCitySurfaceItem* x, ZelCitySurfaceItem* y) {
+        return glm::distance(x->GetTransform().Position(), eye) < glm::distance(y->GetTransform().Position(), eye);
+    });
+    // The full step above ran one overlap step from the default height of 30.
+    ASSERT_EQ(manager->CurrentOverlappingClusters.size(), 1u);
+    EXPECT_EQ(manager->CurrentOverlappingClusters[0].size(), 3u);
+    const float expected[] = {29.75f, 30.25f, 30.75f};
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(byDistance[i]->GetCurrentHeight(), expected[i]) << i;
+    EXPECT_EQ(apart->GetCurrentHeight(), 30.0f) << "a sign that overlaps nothing keeps its height";
+
+    // Alone on screen, a city has no overlap step at all.
+    for (ZelCitySurfaceItem* city : {b, c, apart}) city->GetGameObject().SetActive(false);
+    manager->CurrentOverlappingClusters.clear();
+    FullStep();
+    EXPECT_EQ(manager->lastVisibleCitySurfaceItems, std::vector<ZelCitySurfaceItem*>{a});
+    EXPECT_TRUE(manager->CurrentOverlappingClusters.empty());
+}
+
+TEST_F(ZelCitySurfaceItemsManagerTest, ClustersMergeInOnePassOverTheOverlappingPairs) {
+    ZelCitySurfaceItem* city[5];
+    for (int i = 0; i < 5; ++i) city[i] = AddCity(0, static_cast<float>(i));
+    // Rectangles on one row: 0 overlaps 1, 2 overlaps nothing before it, 3 overlaps 2, and 4
+    // overlaps 0 and 3. Touching edges do not overlap.
+    manager->CurrentVisibleItemRects = {{city[0], Rect(0, 0, 10, 10)},  {city[1], Rect(5, 5, 10, 10)}, {city[2], Rect(30, 0, 10, 10)},
+                                        {city[3], Rect(40, 0, 10, 10)}, {city[4], Rect(35, -5, 10, 4)}};
+    manager->CalculateMergedOverlappingClusters();
+    // Pairs: {0, 1}, {2, 4}: 4 overlaps 2 only (its top edge lies below 3's bottom? no: -5..-1 is
+    // below 0 of both 2 and 3), so no pair with 3.
+    ASSERT_EQ(manager->CurrentOverlappingClusters.size(), 1u);
+    EXPECT_EQ(manager->CurrentOverlappingClusters[0], (std::vector<ZelCitySurfaceItem*>{city[0], city[1]}));
+
+    manager->CurrentVisibleItemRects = {{city[0], Rect(0, 0, 10, 10)}, {city[1], Rect(20, 0, 10, 10)}, {city[2], Rect(25, 0, 10, 10)},
+                                        {city[3], Rect(5, 0, 18, 10)}};
+    manager->CalculateMergedOverlappingClusters();
+    // Pairs in order: {1, 2} (2 meets 1), then 3 meets 0 (new pair {0, 3}) and 1 (joins {1, 2}, the
+    // first set holding 1). Clusters: {1, 2, 3}, and {0, 3} joins it by sharing 3.
+    ASSERT_EQ(manager->CurrentOverlappingClusters.size(), 1u);
+    EXPECT_EQ(manager->CurrentOverlappingClusters[0], (std::vector<ZelCitySurfaceItem*>{city[1], city[2], city[3], city[0]}));
+
+    manager->CurrentVisibleItemRects = {{city[0], Rect(0, 0, 10, 10)}, {city[1], Rect(10, 0, 10, 10)}};
+    manager->CalculateMergedOverlappingClusters();
+    EXPECT_TRUE(manager->CurrentOverlappingClusters.empty()) << "edges that touch do not overlap";
+}
 
 TEST_F(ZelCityVisibilityTest, ACityOnTheGlobeIsSeenOnlyOnTheHemisphereThatFacesTheViewerAndFollowsTheGlobesTurn) {
     auto dotSprite = std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(8, 8), engine::PixelRect{0, 0, 8, 8},
