@@ -19,6 +19,9 @@
 #include "engine/ui/Text.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "interaction/ZelCitySurfaceItem.h"
+#include "interaction/ZelCitySurfaceItemsManager.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "sdk/CvnObjectPool.h"
 #include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelLabelSurfaceItems.h"
 #include "interaction/ZelNonLatLongSurfaceItems.h"
@@ -140,10 +143,10 @@ CitySignageSetting BuildSignStyle(GameObject& sign, const char* name, Color pane
     s.bottomLeftPoint = bottomLeft;
     s.topRightPoint = topRight;
     // The sign stands on the city's dot, facing outward from the globe (the item's forward points
-    // at the centre), a sign unit being 0.00012 globe units.
+    // at the centre), a sign unit being 0.0007 globe units.
     s.signageLocalPosition = Vec3(0);
     s.signageLocalEulerRotation = Vec3(0);
-    s.signageLocalScale = Vec3(0.00012f);
+    s.signageLocalScale = Vec3(0.0007f);
     s.defaultHandleHeight = defaultHeight;
     s.minHandleHeight = 4;
     s.maxHandleHeight = 120;
@@ -214,6 +217,22 @@ constexpr GeoLabelEntry kGeoLabels[] = {
     {"安第斯山脉", -20, -68, 0.014f, false},
 };
 
+void BuildCitySurfaceItems(GameObject& o) {
+    // The cities turn with the globe.
+    if (ZelEarthInteraction* earth = ZelEarthInteraction::Instance) o.GetTransform().SetParent(&earth->GetTransform(), false);
+    GameObject* root = Objects::Create("CitySurfaceItemsRoot", &o.GetTransform());
+    GameObject* poolObject = Objects::Create("CitySignagesPool", &o.GetTransform());
+    auto* pool = poolObject->AddComponentWith<Corvana::Core::CvnObjectPool>([](Corvana::Core::CvnObjectPool& p) {
+        p.objectToPool = kCitySignageTemplate;
+        p.amountToPool = kCitySignCount;
+    });
+    o.AddComponentWith<ZelCitySurfaceItemsManager>([&](ZelCitySurfaceItemsManager& m) {
+        m.citySurfaceItemTemplate = kCitySurfaceItemTemplate;
+        m.citySurfaceItemsRoot = &root->GetTransform();
+        m.citySignagesPool = pool;
+    });
+}
+
 }  // namespace
 
 GameObject* BuildGeoLabels(Transform& earth) {
@@ -244,6 +263,7 @@ void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
     templates.Register(kCitySignageTemplate, BuildCitySignage);
     templates.Register(kGeoPlaceItemTemplate, BuildGeoPlaceItem);
     templates.Register(kEarthGlowTemplate, BuildEarthGlow);
+    templates.Register(kCitySurfaceItemsTemplate, BuildCitySurfaceItems);
 }
 
 void AddGridLineSurfaceItem(GameObject& line) {
