@@ -66,6 +66,8 @@
 #include "ui/ZelProgressBarWithBoat.h"
 #include "ui/ZelTitleUIController.h"
 #include "ui/ZelUIController.h"
+#include "ui/ZelFrameTemplateComponents.h"
+#include "ui/ZelUITemplateComponents.h"
 
 using namespace zel::engine;
 using nlohmann::json;
@@ -603,6 +605,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
+    RegisterZelUIComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();

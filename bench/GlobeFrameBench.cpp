@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/ZelAppScenes.h"
@@ -62,14 +63,29 @@ void BM_GlobeSceneFrameGeography1280x720(benchmark::State& state) {
         // The globe hides what is behind it.
         host->Renderer().SetOccluder(SceneRenderer::Occluder{{0, 0, 0}, 0.5f});
         host->Render();
+        double tStep = 0, tRender = 0, tFinish = 0; int n = 0;
         for (auto _ : state) {
+            auto a = std::chrono::steady_clock::now();
             engine.StepFrames(1, 1.0f / 60.0f);
+            auto b = std::chrono::steady_clock::now();
             host->Render();
+            auto c = std::chrono::steady_clock::now();
             glFinish();
+            auto d = std::chrono::steady_clock::now();
+            tStep += std::chrono::duration<double, std::milli>(b - a).count();
+            tRender += std::chrono::duration<double, std::milli>(c - b).count();
+            tFinish += std::chrono::duration<double, std::milli>(d - c).count();
+            ++n;
         }
+        state.counters["step"] = tStep / n;
+        state.counters["render"] = tRender / n;
+        state.counters["finish"] = tFinish / n;
         state.counters["drawCalls"] = host->Renderer().LastStats().drawCalls;
         state.counters["occluded"] = host->Renderer().LastStats().occluded;
         state.counters["triangles"] = host->Renderer().LastStats().triangles;
+        state.counters["merged"] = host->Renderer().LastStats().merged;
+        state.counters["mergeUploads"] = host->Renderer().LastStats().mergeUploads;
+        state.counters["textureUploads"] = host->Renderer().LastStats().textureUploads;
         Corvana::WebService::CvnWSCore::Shutdown();
     }
     Log::SetEchoEnabled(true);

@@ -5,7 +5,8 @@
 //
 //   ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX]
 //              [--templates FOLDER] [--sprites FOLDER] --out FILE.png
-// The sprites default to the build's generated UI sprite sheet.
+// The sprites default to the build's generated UI sprite sheet. Pointer input can be scripted:
+// --tap X,Y (screen pixels, origin bottom-left) taps there after the first second of frames.
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/text/TextService.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +30,7 @@
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
+#include "ui/ZelUITemplateComponents.h"
 
 namespace {
 
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
     std::string name, outFile, folder = std::string(ZEL_SOURCE_DIR) + "/data/ui";
     std::string sprites = std::string(ZEL_BINARY_DIR) + "/Generated/UI";
     std::vector<std::pair<std::string, std::string>> sets;
+    std::vector<Vec2> taps;
     int width = 750, height = 1334;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -124,7 +128,11 @@ int main(int argc, char** argv) {
         else if (arg == "--sprites") sprites = next();
         else if (arg == "--width") width = std::atoi(next().c_str());
         else if (arg == "--height") height = std::atoi(next().c_str());
-        else if (arg == "--set") {
+        else if (arg == "--tap") {
+            const std::string xy = next();
+            const auto comma = xy.find(',');
+            if (comma != std::string::npos) taps.emplace_back(std::stof(xy.substr(0, comma)), std::stof(xy.substr(comma + 1)));
+        } else if (arg == "--set") {
             const std::string kv = next();
             const auto eq = kv.find('=');
             if (eq != std::string::npos) sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
@@ -141,12 +149,16 @@ int main(int argc, char** argv) {
     GameObject* root = Objects::Create("Canvas");
     root->AddComponent<RectTransform>();
     root->AddComponent<Canvas>();
+    root->AddComponent<GraphicRaycaster>();
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {750, 1334};
     UISpriteLibrary::Get().LoadFolder(sprites);
     UITemplateLibrary& library = UITemplateLibrary::Get();
+    zel::RegisterZelUIComponents(library);
     if (library.LoadFolder(folder) == 0) std::cerr << "no templates loaded from " << folder << "\n";
+    // Templates that make objects by template name (indicators, list rows) find them.
+    library.RegisterWith(engine.Templates());
     // Values set on the instance, as a controller would.
     std::string setDoc = "{\"templates\": {\"Preview\": {\"template\": \"" + name + "\", \"set\": {";
     for (std::size_t k = 0; k < sets.size(); ++k) {
@@ -162,6 +174,15 @@ int main(int argc, char** argv) {
     if (!library.Instantiate("Preview", &root->GetTransform())) return 1;
     // A second of frames: animations that play when shown have finished.
     engine.StepFrames(60);
+    for (Vec2 p : taps) {
+        for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            FrameInput in;
+            in.touches.push_back({0, p, {0, 0}, phase, 1});
+            Input::Inject(in);
+            engine.StepFrames(1);
+        }
+        engine.StepFrames(60);
+    }
     const UIDrawData& d = UISystem::Get().BuildDrawData();
     Canvas32 picture(width, height);
     for (int y = 0; y < height; ++y)

@@ -1,5 +1,6 @@
 #include "engine/platform/Screen.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace zel::engine {
@@ -9,6 +10,7 @@ struct ScreenState {
     int width = 750;
     int height = 1334;
     float dpi = 326.0f;
+    SafeAreaInsets insets;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
     bool portrait = true;
     bool portraitUpsideDown = true;
@@ -42,6 +44,31 @@ void Screen::SetSize(int width, int height, float dpi) {
         s.width = width;
         s.height = height;
         s.dpi = dpi;
+        return 0;
+    });
+}
+
+ScreenRect Screen::SafeArea() {
+    return Locked([](ScreenState& s) {
+        const auto w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+        ScreenRect r;
+        r.x = std::clamp(s.insets.left, 0.0f, w);
+        r.y = std::clamp(s.insets.bottom, 0.0f, h);
+        r.width = std::max(0.0f, w - r.x - std::max(0.0f, s.insets.right));
+        r.height = std::max(0.0f, h - r.y - std::max(0.0f, s.insets.top));
+        return r;
+    });
+}
+
+SafeAreaInsets Screen::SafeAreaInsetsNow() { return Locked([](ScreenState& s) { return s.insets; }); }
+
+void Screen::SetSafeAreaInsets(SafeAreaInsets insets) {
+    Locked([&](ScreenState& s) { return s.insets = insets; });
+}
+
+void Screen::SetSafeArea(ScreenRect area) {
+    Locked([&](ScreenState& s) {
+        s.insets = {area.x, area.y, static_cast<float>(s.width) - area.x - area.width, static_cast<float>(s.height) - area.y - area.height};
         return 0;
     });
 }

@@ -7,6 +7,18 @@
 
 namespace zel::engine {
 
+// A rectangle of the screen in pixels, origin bottom-left.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// How far notches, rounded corners and system bars reach into each edge, in pixels.
+struct SafeAreaInsets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
+};
+
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
 class Screen {
@@ -16,6 +28,14 @@ public:
     static float Dpi();
     // Sets the pixel size (and density) the display reports.
     static void SetSize(int width, int height, float dpi = 326.0f);
+
+    // The part of the screen that nothing covers: the whole screen less the insets, so it follows
+    // the screen's size (a window resized keeps its insets). Never smaller than empty.
+    static ScreenRect SafeArea();
+    static SafeAreaInsets SafeAreaInsetsNow();
+    static void SetSafeAreaInsets(SafeAreaInsets insets);
+    // Sets the insets that give this rectangle at the current size.
+    static void SetSafeArea(ScreenRect area);
 
     static ScreenOrientation Orientation();
     static void SetOrientation(ScreenOrientation orientation);

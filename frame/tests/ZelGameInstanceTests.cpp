@@ -94,7 +94,7 @@ TEST_F(SpineTest, BackKeyShowsTheQuitDialogEveryTime) {
     EXPECT_EQ(d.style, ZelOverlayMessageWindowProperties::TwoButtons_Critical_Cancel);
     EXPECT_EQ(d.leftButtonText, "确定退出");
     EXPECT_EQ(d.rightButtonText, "取消");
-    EXPECT_EQ(d.anchor, TextAnchor::UpperLeft);
+    EXPECT_EQ(d.textAnchorStyle, TextAnchor::UpperLeft);
     EXPECT_FALSE(d.rightButtonAction);
     EXPECT_FALSE(Application::IsQuitRequested());
     d.leftButtonAction();

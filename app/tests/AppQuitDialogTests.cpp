@@ -1,0 +1,106 @@
+// The back key in the globe scene: the quit dialog over the globe, its buttons pressed by
+// scripted taps as a user's finger would.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "AppFixture.h"
+#include "app/ZelAppScenes.h"
+#include "app/ZelInputScript.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderHost.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "ui/UIFrame.h"
+#include "ui/ZelOverlayMessageWindowController.h"
+#include "ui/ZelUIController.h"
+
+using namespace zel;
+using namespace zel::engine;
+
+namespace {
+
+class AppQuitDialog : public zel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        std::string error;
+        StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
+        ASSERT_TRUE(host) << error;
+        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+        for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        ASSERT_TRUE(Started());
+        engine->StepFrames(30, 1.0f / 60.0f);
+    }
+    void TearDown() override {
+        host.reset();
+        StopApp();
+    }
+    static bool Started() {
+        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
+    }
+    // Runs a script of input steps (frames counted from now) and some frames after it.
+    void Play(const std::string& steps, int after = 30) {
+        std::string error;
+        auto script = app::ZelInputScript::Parse(R"({"steps": [)" + steps + "]}", &error);
+        ASSERT_TRUE(script) << error;
+        for (long long f = 0; f <= script->LastFrame() + after; ++f) {
+            script->Apply(f);
+            engine->StepFrames(1, 1.0f / 60.0f);
+        }
+    }
+    static std::string TapOn(const ui::Button& button, int frame) {
+        const Vec2 p = button.GetGameObject().GetComponent<ui::RectTransform>()->GetScreenRect().Center();
+        return R"({"frame": )" + std::to_string(frame) + R"(, "tap": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]}";
+    }
+    ZelOverlayMessageWindowController* Dialog() const { return Engine::Get().FindFirst<ZelOverlayMessageWindowController>(true); }
+    bool DialogOpen() const { return Dialog() && Dialog()->IsVisible(); }
+
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+    std::shared_ptr<RenderHost> host;
+};
+
+TEST_F(AppQuitDialog, TheBackKeyShowsTheQuitDialogAndItsButtonsWork) {
+    ASSERT_TRUE(Dialog()) << "the globe scene's frame holds the message dialog";
+    EXPECT_FALSE(DialogOpen());
+
+    Play(R"({"frame": 0, "key": "Escape"})");
+    ASSERT_TRUE(DialogOpen());
+    ZelOverlayMessageWindowController& dialog = *Dialog();
+    EXPECT_EQ(dialog.titleText->GetText(), "退出");
+    EXPECT_EQ(dialog.messageText->GetText(), "确定要退出寰宇奇旅吗？");
+    ASSERT_TRUE(dialog.rows.criticalButton && dialog.rows.cancelOperationButton);
+    EXPECT_TRUE(dialog.rows.criticalCancelButtonsRow->IsActiveInHierarchy());
+    EXPECT_FALSE(dialog.rows.normalButtonsRow->IsActiveSelf());
+    EXPECT_EQ(dialog.rows.criticalButtonText->GetText(), "确定退出");
+    EXPECT_EQ(dialog.rows.cancelOperationButtonText->GetText(), "取消");
+
+    host->Render();
+    auto picture = host->CaptureFrame();
+    ASSERT_TRUE(picture);
+    if (const char* out = std::getenv("ZEL_SCREENSHOT_DIR"))
+        WritePng(std::filesystem::path(out) / "quit-dialog-over-globe.png", kWidth, kHeight, picture->Rgba());
+
+    // Cancel closes the dialog and leaves the app running.
+    Play(TapOn(*dialog.rows.cancelOperationButton, 0));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_FALSE(Application::IsQuitRequested());
+
+    // Asked again, the critical button quits.
+    Play(R"({"frame": 0, "key": "Escape"})");
+    ASSERT_TRUE(DialogOpen());
+    Play(TapOn(*dialog.rows.criticalButton, 0));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+}  // namespace
