@@ -143,13 +143,13 @@ CitySignageSetting BuildSignStyle(GameObject& sign, const char* name, Color pane
     s.bottomLeftPoint = bottomLeft;
     s.topRightPoint = topRight;
     // The sign stands on the city's dot, facing outward from the globe (the item's forward points
-    // at the centre), a sign unit being 0.0007 globe units.
+    // at the centre), a sign unit being 0.0006 globe units.
     s.signageLocalPosition = Vec3(0);
     s.signageLocalEulerRotation = Vec3(0);
-    s.signageLocalScale = Vec3(0.0007f);
+    s.signageLocalScale = Vec3(0.0006f);
     s.defaultHandleHeight = defaultHeight;
-    s.minHandleHeight = 4;
-    s.maxHandleHeight = 120;
+    s.minHandleHeight = 2;
+    s.maxHandleHeight = defaultHeight * 4;
     s.singleCharWidth = fontSize;
     s.padding = 8;
     return s;
@@ -160,8 +160,8 @@ void BuildCitySignage(GameObject& o) {
     canvas->renderMode = ui::RenderMode::WorldSpace;
     AddRect(o, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f, 0), Vec2(400, 200));
     o.AddComponent<ui::CanvasGroup>();
-    CitySignageSetting normal = BuildSignStyle(o, "NormalCity", Color(0.1f, 0.15f, 0.25f, 0.8f), 22, 18);
-    CitySignageSetting capital = BuildSignStyle(o, "CapitalCity", Color(0.6f, 0.08f, 0.08f, 0.9f), 26, 26);
+    CitySignageSetting normal = BuildSignStyle(o, "NormalCity", Color(0.1f, 0.15f, 0.25f, 0.8f), 22, 10);
+    CitySignageSetting capital = BuildSignStyle(o, "CapitalCity", Color(0.6f, 0.08f, 0.08f, 0.9f), 26, 14);
     o.AddComponentWith<ZelCitySurfaceItemSignage>([&](ZelCitySurfaceItemSignage& sign) {
         sign.normalCitySignageSettings = normal;
         sign.capitalCitySignageSettings = capital;

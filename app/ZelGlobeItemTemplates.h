@@ -19,7 +19,7 @@ inline constexpr const char* kEarthGlowTemplate = "EarthGlow";
 // The globe scene's cities: their manager with the pool of name signs, under the globe.
 inline constexpr const char* kCitySurfaceItemsTemplate = "CitySurfaceItems";
 // The most city names shown at once.
-inline constexpr int kCitySignCount = 24;
+inline constexpr int kCitySignCount = 12;
 
 void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
 // The geographic names placed on the globe (under its transform), as the scene's author sets them.
