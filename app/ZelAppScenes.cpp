@@ -59,6 +59,7 @@
 #include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "interaction/ZelCameraController.h"
+#include "app/ZelAppGlobeItems.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
 #include "minigames/ZelMiniGameManagers.h"
@@ -530,6 +531,8 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
         ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;
     });
+    // After the loader: the items are made from the content records.
+    MakeGlobeItems(*earth);
 }
 
 void BuildTurnTable(const SceneData&) {
@@ -602,6 +605,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
+    RegisterGlobeItemTemplates(engine.Templates());
+    ConnectGlobeItemServices();
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");

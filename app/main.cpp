@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "app/ZelAppScenes.h"
+#include "app/ZelAppGlobeItems.h"
 #include "app/ZelNarrationLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -277,6 +278,7 @@ int main(int argc, char** argv) {
     GameObject* narration = Objects::Create("NarrationLog");
     Objects::DontDestroyOnLoad(narration);
     narration->AddComponentWith<zel::app::ZelNarrationLog>([&](zel::app::ZelNarrationLog& log) { log.countryToNarrate = options.narrateCountry; });
+    narration->AddComponent<zel::app::ZelSelectionLog>();
     engine.Scenes().LoadSceneImmediate(zel::app::TitleSceneName(), LoadSceneMode::Single);
 
     zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);

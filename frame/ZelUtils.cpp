@@ -1,6 +1,7 @@
 #include "frame/ZelUtils.h"
 
 #include "engine/core/Input.h"
+#include "engine/ui/UISystem.h"
 
 #include <openssl/evp.h>
 
@@ -108,6 +109,18 @@ std::optional<std::string> ZelUtils::GetAssetBundleManifestFilePath() {
 }
 
 bool ZelUtils::IsPointerOverUI() { return engine::Input::IsPointerOverUi(); }
+
+bool ZelUtils::IsPointerOverSceneObject(const engine::GameObject* object, glm::vec2 screenPosition, bool searchAll) {
+    if (!object || !engine::Engine::HasCurrent()) return false;
+    // Kept between calls: a tap test allocates nothing once warmed up.
+    static std::vector<engine::ui::RaycastHit> hits;
+    engine::ui::UISystem::Get().RaycastAll(screenPosition, hits);
+    if (hits.empty()) return false;
+    if (!searchAll) return hits.front().gameObject == object;
+    for (const engine::ui::RaycastHit& hit : hits)
+        if (hit.gameObject == object) return true;
+    return false;
+}
 
 float ZelUtils::AngleSigned(glm::vec3 v1, glm::vec3 v2, glm::vec3 normal) {
     return std::atan2(glm::dot(normal, glm::cross(v1, v2)), glm::dot(v1, v2)) * 57.29578f;

@@ -9,9 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "frame/ZelDateTime.h"
+
+namespace zel::engine {
+class GameObject;
+}
 
 namespace zel {
 
@@ -35,6 +40,9 @@ public:
     static bool IsWin10OrEditor();
     // Whether the pointer is over the UI (a screen, window or button takes it first).
     static bool IsPointerOverUI();
+    // Whether a UI element of `object` lies under the screen point: with searchAll any element
+    // under it counts, otherwise only the topmost one.
+    static bool IsPointerOverSceneObject(const zel::engine::GameObject* object, glm::vec2 screenPosition, bool searchAll);
 
     // The app-wide now: the server clock's UTC+8 time (device UTC + 8 hours while no clock runs).
     static ZelDateTime GetTimeNowUtc8();

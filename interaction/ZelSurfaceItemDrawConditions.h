@@ -33,8 +33,9 @@ enum class eIndividualSurfaceItemThemeDrawCondition : int {
     PrimordialEarth = 16,
 };
 
-// eIndividualSurfaceItemGeographyEarthModeDrawCondition: a geography place's record carries one, so
-// the content records define it.
+// eIndividualSurfaceItemGeographyEarthModeDrawCondition comes with the content records (geography
+// places carry one).
+
 
 enum class eGroupSurfaceItemThemeDrawCondition : int {
     KnowledgeEarth = 1,
@@ -55,12 +56,13 @@ enum class eGroupSurfaceItemGeographyEarthModeDrawCondition : int {
 
 // Flag sets are combined with | and tested with HasFlags.
 template <class E>
-concept DrawConditionFlags = std::is_same_v<E, eIndividualSurfaceItemThemeDrawCondition> ||
-                             std::is_same_v<E, eIndividualSurfaceItemGeographyEarthModeDrawCondition> ||
-                             std::is_same_v<E, eGroupSurfaceItemThemeDrawCondition> ||
-                             std::is_same_v<E, eGroupSurfaceItemGeographyEarthModeDrawCondition>;
+concept DrawConditionOrFlags = std::is_same_v<E, eIndividualSurfaceItemThemeDrawCondition> ||
+                               std::is_same_v<E, eGroupSurfaceItemThemeDrawCondition> ||
+                               std::is_same_v<E, eGroupSurfaceItemGeographyEarthModeDrawCondition>;
+template <class E>
+concept DrawConditionFlags = DrawConditionOrFlags<E> || std::is_same_v<E, eIndividualSurfaceItemGeographyEarthModeDrawCondition>;
 
-template <DrawConditionFlags E>
+template <DrawConditionOrFlags E>
 constexpr E operator|(E a, E b) {
     return static_cast<E>(static_cast<int>(a) | static_cast<int>(b));
 }
