@@ -245,6 +245,8 @@ void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
     // The surfaces' flat triangles cut below the globe mesh's own; lifted a little they stay above it.
     surfaces->GetTransform().SetLocalScale(Vec3(1.004f));
     GameObject* labels = Objects::Create("LabelTextsRoot", &o.GetTransform());
+    // The country names lie just above the country surfaces.
+    labels->GetTransform().SetLocalScale(Vec3(1.006f));
     labels->SetActive(false);
     if (!o.GetTransform().Find(ZelEarthGeoManager::kEarthMeshName)) {
         GameObject* mesh = Objects::Create(ZelEarthGeoManager::kEarthMeshName, &o.GetTransform());
@@ -426,8 +428,8 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                             [] { return Engine::Get().FindFirst<ZelEarthVisualControl>(true) != nullptr; }});
 
     // Cities, their signs, geography places and the earth glow.
-    RegisterGlobeItemTemplates(templates);
-    ConnectGlobeItemSeams();
+    RegisterCityAndPlaceTemplates(templates);
+    ConnectCityAndLabelSeams();
 }
 
 // The loader's template names from the scene's editor data.
@@ -502,7 +504,7 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
     GameObject* earth = MakeEarth();
     BuildEarthGeoManager(*earth, data);
-    BuildGeoLabels(earth->GetTransform());
+    GameObject* geoLabels = BuildGeoLabels(earth->GetTransform());
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
@@ -533,6 +535,7 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     });
     // After the loader: the items are made from the content records.
     MakeGlobeItems(*earth);
+    ConnectLabelsToSurfaceItems(*geoLabels);
 }
 
 void BuildTurnTable(const SceneData&) {

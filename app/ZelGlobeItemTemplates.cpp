@@ -24,6 +24,8 @@
 #include "sdk/CvnObjectPool.h"
 #include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelLabelSurfaceItems.h"
+#include "interaction/ZelMainSceneSurfaceItemManager.h"
+#include "content/ZelGeoPlaceData.h"
 #include "interaction/ZelNonLatLongSurfaceItems.h"
 
 using namespace zel::engine;
@@ -70,6 +72,9 @@ struct ItemSprites {
     std::shared_ptr<Sprite> normalDot, capitalDot, glow;
     std::vector<std::shared_ptr<Sprite>> geoTypes;
 };
+
+// The share of its country's size a country name takes.
+constexpr float kCountryLabelShare = 0.3f;
 
 // Dots of about 0.006 globe units; the city's scaling component sizes them with the zoom.
 const ItemSprites& Sprites() {
@@ -231,6 +236,8 @@ void BuildCitySurfaceItems(GameObject& o) {
         m.citySurfaceItemsRoot = &root->GetTransform();
         m.citySignagesPool = pool;
     });
+    // The surface item manager shows and hides the cities as the city-sign group.
+    if (ZelMainSceneSurfaceItemManager* items = ZelMainSceneSurfaceItemManager::Instance) items->citySignagesGroup = &o;
 }
 
 }  // namespace
@@ -258,7 +265,7 @@ GameObject* BuildGeoLabels(Transform& earth) {
     return root;
 }
 
-void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
+void RegisterCityAndPlaceTemplates(TemplateRegistry& templates) {
     templates.Register(kCitySurfaceItemTemplate, BuildCitySurfaceItem);
     templates.Register(kCitySignageTemplate, BuildCitySignage);
     templates.Register(kGeoPlaceItemTemplate, BuildGeoPlaceItem);
@@ -266,12 +273,50 @@ void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
     templates.Register(kCitySurfaceItemsTemplate, BuildCitySurfaceItems);
 }
 
+void ConnectLabelsToSurfaceItems(GameObject& geoLabelsRoot) {
+    ZelMainSceneSurfaceItemManager* manager = ZelMainSceneSurfaceItemManager::Instance;
+    if (!manager) return;
+    using T = eGroupSurfaceItemThemeDrawCondition;
+    using M = eGroupSurfaceItemGeographyEarthModeDrawCondition;
+    const M maps = M::PoliticalMapMode | M::SatelliteMapMode | M::NightMapMode | M::WaterMapMode;
+    auto& t = manager->groupItemsThemeDrawSettings;
+    auto& m = manager->groupItemsGeographyEarthModeDrawSettings;
+    // Cities, names and country labels belong to the geography theme's maps (not the twelve months'
+    // climate map); the country names also to the knowledge globe. Each geography place decides in
+    // which maps it shows.
+    t.citySignages = T::GeographyEarth;
+    m.citySignages = maps;
+    t.geoLabels = T::GeographyEarth;
+    m.geoLabels = maps;
+    t.countryLabels = T::KnowledgeEarth | T::GeographyEarth;
+    m.countryLabels = maps;
+    t.geoPlaces = T::GeographyEarth | T::UseChildrenSetting;
+    m.geoPlaces = maps | M::TwelveMonthsMapMode;
+    manager->allGeoLabelsRoot = &geoLabelsRoot.GetTransform();
+    if (ZelEarthGeoManager* globe = ZelEarthGeoManager::Instance)
+        if (GameObject* labels = globe->labelTextsRoot.Get()) manager->countryLabelsRoot = &labels->GetTransform();
+}
+
 void AddGridLineSurfaceItem(GameObject& line) {
     line.AddComponentWith<ZelGridSurfaceItem>([](ZelGridSurfaceItem& item) { item.transformToUpdateCondition = ItemUpdateTransformCondition::AlwaysClean; });
 }
 
-void ConnectGlobeItemSeams() {
+void ConnectCityAndLabelSeams() {
+    ZelMainSceneSurfaceItemManager::bindGeoPlaceItem = [](GameObject& object, ZelGeoPlaceData& record) {
+        if (auto* item = object.GetComponent<ZelGeoPlaceItem>()) item->SetGeoPlaceData(record);
+    };
     ZelEarthGeoManager::Hooks::onCountryLabelMade = [](GameObject& label, ZelCountryPlaceData* record) {
+        // The globe sizes a label's rectangle in billboard units (0.556 a degree); on the radius-0.5
+        // globe a degree is 0.5 x pi / 180 long. A name takes a third of its country's size: a flat
+        // label as wide as a large country would stand off the curved surface.
+        constexpr float kWorldPerBillboardUnit = 0.5f * math::kDeg2Rad / ZelConversion::kBillboardUnitsPerDegree;
+        label.GetTransform().SetLocalScale(Vec3(kWorldPerBillboardUnit * kCountryLabelShare));
+        if (auto* text = label.GetComponent<Text3D>()) {
+            text->SetColor(Color(0.15f, 0.15f, 0.2f, 0.9f));
+            text->SetBold(true);
+            // A small country's name shrinks to fit it rather than spilling over its neighbours.
+            text->SetFontSizeMin(1.0f);
+        }
         auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();
         if (!item) item = label.AddComponent<ZelRegionLabelSurfaceItem>();
         item->countryData = record;

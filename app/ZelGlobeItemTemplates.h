@@ -21,12 +21,15 @@ inline constexpr const char* kCitySurfaceItemsTemplate = "CitySurfaceItems";
 // The most city names shown at once.
 inline constexpr int kCitySignCount = 12;
 
-void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
+void RegisterCityAndPlaceTemplates(engine::TemplateRegistry& templates);
 // The geographic names placed on the globe (under its transform), as the scene's author sets them.
 engine::GameObject* BuildGeoLabels(engine::Transform& earth);
 // The surface item that carries a grid line's draw conditions (the line never needs re-placing).
 void AddGridLineSurfaceItem(engine::GameObject& line);
-// Connects the globe's country labels to their surface items.
-void ConnectGlobeItemSeams();
+// Connects the globe's country labels and the geography places to their surface items.
+void ConnectCityAndLabelSeams();
+// Hands the geographic names and the country labels to the surface item manager's groups, and
+// sets the groups of the cities, names, labels and geography places.
+void ConnectLabelsToSurfaceItems(engine::GameObject& geoLabelsRoot);
 
 }  // namespace zel::app
