@@ -25,6 +25,7 @@
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelCitySurfaceItem.h"
+#include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "sdk/CvnObjectPool.h"
 #include "sdk/CvnWSCore.h"
@@ -116,6 +117,9 @@ void BM_CreateEveryCityAndLabelOfTheSample(benchmark::State& state) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
+    // The scene made its own labels already: they go first, so that each round makes them anew.
+    AppGlobeScene::DestroyItems(*Objects::Create("Items"));
+    scene.Step();
     for (auto _ : state) {
         GameObject* root = Objects::Create("Items", &ZelEarthInteraction::Instance->GetTransform());
         AppGlobeScene::CreateItems(*root, static_cast<int>(state.range(0)));
@@ -126,20 +130,18 @@ void BM_CreateEveryCityAndLabelOfTheSample(benchmark::State& state) {
     }
     state.counters["cities"] = static_cast<double>(ZelPersistentDataManager::Instance->AllMajorCities().size());
 }
-BENCHMARK(BM_CreateEveryCityAndLabelOfTheSample)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CreateEveryCityAndLabelOfTheSample)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The globe scene's logic per frame (the engine's step, no drawing) with every item in place,
-// while the globe keeps turning: p95 and heap allocations of the main thread in steady state.
+// The globe scene's logic per frame (the engine's step, no drawing) with every item of the sample
+// content in place (the scene makes its markers, cities, names and labels itself): p95 and heap
+// allocations of the main thread. Arg 1: the globe keeps turning (cities come and go, signs move
+// between them and overlapping signs spread); arg 0: the globe at rest after turning.
 void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
     AppGlobeScene scene;
     if (!scene.ok) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
-    GameObject* root = Objects::Create("Items", &ZelEarthInteraction::Instance->GetTransform());
-    // Arg 0: the scene as it starts, for comparison; otherwise with every city and label and a
-    // pool of that many name signs.
-    if (state.range(0) > 0) AppGlobeScene::CreateItems(*root, static_cast<int>(state.range(0)));
     Transform& earth = ZelEarthInteraction::Instance->GetTransform();
     auto turn = [&earth] {
         earth.Rotate(math::Up(), 0.5f, Space::World);
@@ -149,10 +151,13 @@ void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
         turn();
         scene.Step();
     }
+    const bool turning = state.range(0) == 1;
+    if (!turning) scene.Step(30);
     std::vector<double> frames;
+    frames.reserve(10000);
     long long allocations = 0;
     for (auto _ : state) {
-        turn();
+        if (turning) turn();
         const long long before = zel::bench::ThreadAllocationCount();
         const auto start = Clock::now();
         scene.Step();
@@ -162,8 +167,10 @@ void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
     std::sort(frames.begin(), frames.end());
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
+    state.counters["cities"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->allCitySurfaceItems.size() : 0);
+    state.counters["signed"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems.size() : 0);
 }
-BENCHMARK(BM_GlobeSceneLogicWithEveryItem)->Arg(0)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_GlobeSceneLogicWithEveryItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 

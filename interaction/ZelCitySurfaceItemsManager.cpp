@@ -21,6 +21,17 @@ using engine::Vec3;
 
 namespace {
 
+// Nearest first, ties in their present order; an insertion sort, which needs no buffer (the lists
+// hold the visible cities only).
+void SortByDistance(std::vector<std::pair<float, ZelCitySurfaceItem*>>& list) {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        const auto entry = list[i];
+        std::size_t j = i;
+        for (; j > 0 && list[j - 1].first > entry.first; --j) list[j] = list[j - 1];
+        list[j] = entry;
+    }
+}
+
 bool Contains(const std::vector<ZelCitySurfaceItem*>& list, const ZelCitySurfaceItem* city) {
     return std::find(list.begin(), list.end(), city) != list.end();
 }
@@ -116,7 +127,7 @@ void ZelCitySurfaceItemsManager::UpdateVisibleCities() {
         byDistance_.clear();
         for (ZelCitySurfaceItem* city : lastVisibleCitySurfaceItems)
             byDistance_.emplace_back(glm::distance(city->GetTransform().Position(), middle), city);
-        std::stable_sort(byDistance_.begin(), byDistance_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        SortByDistance(byDistance_);
         lastVisibleCitySurfaceItems.clear();
         for (std::size_t i = 0; i < byDistance_.size(); ++i) {
             if (i < cap) lastVisibleCitySurfaceItems.push_back(byDistance_[i].second);
@@ -140,7 +151,7 @@ void ZelCitySurfaceItemsManager::OptimizeVisibleCitySurfaceItemsOverlaps() {
         byDistance_.clear();
         for (ZelCitySurfaceItem* city : CurrentOverlappingClusters[c])
             byDistance_.emplace_back(glm::distance(city->GetTransform().Position(), eye), city);
-        std::stable_sort(byDistance_.begin(), byDistance_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        SortByDistance(byDistance_);
         for (std::size_t i = 0; i < byDistance_.size(); ++i)
             byDistance_[i].second->ApplyOffsetToCurrentHeight((static_cast<float>(i) - 0.5f) * kOverlapHeightStep);
     }
