@@ -68,7 +68,7 @@
 #include "ui/ZelTitleUIController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelFrameTemplateComponents.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
 using nlohmann::json;
@@ -613,7 +613,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
-    RegisterZelUIComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());

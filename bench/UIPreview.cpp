@@ -30,7 +30,8 @@
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelFrameTemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ int main(int argc, char** argv) {
     scaler->referenceResolution = {750, 1334};
     UISpriteLibrary::Get().LoadFolder(sprites);
     UITemplateLibrary& library = UITemplateLibrary::Get();
-    zel::RegisterZelUIComponents(library);
+    zel::RegisterZelWidgetTemplates(library);
+    zel::RegisterFrameTemplateComponents(library);
     if (library.LoadFolder(folder) == 0) std::cerr << "no templates loaded from " << folder << "\n";
     // Templates that make objects by template name (indicators, list rows) find them.
     library.RegisterWith(engine.Templates());

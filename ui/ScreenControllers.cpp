@@ -45,6 +45,11 @@ void SimpleFadeTransition::Animate(Transform& target, std::function<void()> when
     shouldAnimate_ = true;
 }
 
+void SimpleFadeTransition::Stop() {
+    shouldAnimate_ = false;
+    currentAction_ = nullptr;
+}
+
 void SimpleFadeTransition::OnFrame() {
     if (!shouldAnimate_) return;
     CanvasGroup* group = canvasGroup_.Get();
@@ -71,6 +76,11 @@ void LegacyAnimationScreenTransition::FinishPrevious() {
         previousCallbackWhenFinished_ = nullptr;
         action();
     }
+}
+
+void LegacyAnimationScreenTransition::Stop() {
+    StopAllRoutines();
+    previousCallbackWhenFinished_ = nullptr;
 }
 
 void LegacyAnimationScreenTransition::Animate(Transform& target, std::function<void()> whenFinished) {
@@ -110,6 +120,16 @@ void ZelWindowFadeTransition::RunPending() {
     auto action = std::move(currentAction_);
     currentAction_ = nullptr;
     action();
+}
+
+void ZelWindowFadeTransition::KillTweens() {
+    if (CanvasGroup* group = canvasGroup.Get()) Tweens::Kill(group);
+    if (RectTransform* body = rootDialogRT.Get()) Tweens::Kill(body);
+}
+
+void ZelWindowFadeTransition::Stop() {
+    KillTweens();
+    currentAction_ = nullptr;
 }
 
 void ZelWindowFadeTransition::Animate(Transform& target, std::function<void()> whenFinished) {

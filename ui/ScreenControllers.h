@@ -33,6 +33,9 @@ std::string ScreenTypeName(const std::type_info& type);
 class ATransitionComponent : public engine::Component {
 public:
     virtual void Animate(engine::Transform& target, std::function<void()> whenFinished) = 0;
+    // Ends a running animation where it is and forgets its action (a newer transition of the
+    // same screen takes over).
+    virtual void Stop() {}
 };
 
 template <class T, class TContract = IUIScreenController>
@@ -76,7 +79,7 @@ public:
         }
         HierarchyFixOnShow();
         OnPropertiesSet();
-        if (GetGameObject().IsActiveSelf()) {
+        if (GetGameObject().IsActiveSelf() && !hidePending_) {
             inTransitionStarted_.Invoke(this);
             inTransitionFinished_.Invoke(this);
         } else {
@@ -116,6 +119,12 @@ protected:
 
 private:
     void DoAnimation(ATransitionComponent* transition, bool towardsVisible) {
+        // A transition started later supersedes this one: a screen hidden while it still fades in
+        // (or shown again while it fades out) must not take the earlier one's end state.
+        const unsigned serial = ++transitionSerial_;
+        hidePending_ = false;
+        for (ATransitionComponent* running : {animIn.Get(), animOut.Get()})
+            if (running && running != transition) running->Stop();
         if (!transition) {
             GetGameObject().SetActive(towardsVisible);
             if (towardsVisible) {
@@ -131,13 +140,14 @@ private:
         engine::WeakRef<engine::Component> self(this);
         if (towardsVisible) {
             InStarted();
-            transition->Animate(GetTransform(), [this, self] {
-                if (self) InFinished();
+            transition->Animate(GetTransform(), [this, self, serial] {
+                if (self && serial == transitionSerial_) InFinished();
             });
         } else {
+            hidePending_ = true;
             outTransitionStarted_.Invoke(this);
-            transition->Animate(GetTransform(), [this, self] {
-                if (self) OutFinished();
+            transition->Animate(GetTransform(), [this, self, serial] {
+                if (self && serial == transitionSerial_) OutFinished();
             });
         }
     }
@@ -150,6 +160,7 @@ private:
         inTransitionFinished_.Invoke(this);
     }
     void OutFinished() {
+        hidePending_ = false;
         isVisible_ = false;
         GetGameObject().SetActive(false);
         outTransitionFinished_.Invoke(this);
@@ -157,6 +168,9 @@ private:
 
     std::string screenId_;
     bool isVisible_ = false;
+    unsigned transitionSerial_ = 0;
+    // A hide transition runs: the object is still active but on its way out.
+    bool hidePending_ = false;
     ScreenEvent inTransitionFinished_;
     ScreenEvent inTransitionStarted_;
     ScreenEvent outTransitionFinished_;
@@ -214,6 +228,7 @@ public:
     bool fadeOut = false;
 
     void Animate(engine::Transform& target, std::function<void()> whenFinished) override;
+    void Stop() override;
     void OnFrame() override;
 
 private:
@@ -232,6 +247,7 @@ public:
     bool playReverse = false;
 
     void Animate(engine::Transform& target, std::function<void()> whenFinished) override;
+    void Stop() override;
 
 private:
     void FinishPrevious();
@@ -249,9 +265,11 @@ public:
     bool fadeOut = false;
 
     void Animate(engine::Transform& target, std::function<void()> whenFinished) override;
+    void Stop() override;
 
 private:
     void RunPending();
+    void KillTweens();
 
     std::function<void()> currentAction_;
     float startAlphaValue_ = 0;

@@ -32,10 +32,18 @@ Routine FadeForEver(TweenHandle& tween, float low, float high, MakeFade makeFade
 
 }  // namespace
 
-void ZelAnimatedOutline::OnCreated() { TargetOutline = GetGameObject().GetComponent<Outline>(); }
+void ZelAnimatedOutline::OnCreation() {
+    TargetOutline = GetGameObject().GetComponent<Outline>();
+    // Made by a template: enabled before its values were set.
+    if (IsActiveAndEnabled()) StartAlphaCycle();
+}
 
 void ZelAnimatedOutline::OnEnabled() {
-    if (alphaChangeDuration != 0.0f && TargetOutline) alphaRoutine_ = StartRoutine(AlphaCycle());
+    if (HasRunCreation()) StartAlphaCycle();
+}
+
+void ZelAnimatedOutline::StartAlphaCycle() {
+    if (alphaChangeDuration != 0.0f && TargetOutline && !alphaRoutine_) alphaRoutine_ = StartRoutine(AlphaCycle());
 }
 
 void ZelAnimatedOutline::OnDisabled() {
@@ -59,10 +67,18 @@ Routine ZelAnimatedOutline::AlphaCycle() {
     });
 }
 
-void ZelAnimatedImageTransparency::OnCreated() { TargetImage = GetGameObject().GetComponent<Image>(); }
+void ZelAnimatedImageTransparency::OnCreation() {
+    TargetImage = GetGameObject().GetComponent<Image>();
+    // Made by a template: enabled before its values were set.
+    if (IsActiveAndEnabled()) StartAlphaCycle();
+}
 
 void ZelAnimatedImageTransparency::OnEnabled() {
-    if (alphaChangeDuration != 0.0f && TargetImage) alphaRoutine_ = StartRoutine(AlphaCycle());
+    if (HasRunCreation()) StartAlphaCycle();
+}
+
+void ZelAnimatedImageTransparency::StartAlphaCycle() {
+    if (alphaChangeDuration != 0.0f && TargetImage && !alphaRoutine_) alphaRoutine_ = StartRoutine(AlphaCycle());
 }
 
 void ZelAnimatedImageTransparency::OnDisabled() {

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Tween.h"
+#include "ui/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
 class Image;
@@ -14,7 +15,7 @@ class Outline;
 
 namespace zel {
 
-class ZelAnimatedOutline : public engine::Component {
+class ZelAnimatedOutline : public engine::Component, public ZelTemplateCreation {
 public:
     // Radians of the swing per second of game time; 0 leaves the distance alone.
     float speed = 0.5f;
@@ -28,18 +29,23 @@ public:
     engine::WeakRef<engine::ui::Outline> TargetOutline;
     float currentEffectDistance = 0.0f;
 
-    void OnCreated() override;
+    void OnCreated() override { CreatedByEngine(); }
     void OnEnabled() override;
+    void OnStarted() override { RunCreation(); }
     void OnDisabled() override;
     void OnFrame() override;
 
+protected:
+    void OnCreation() override;
+
 private:
+    void StartAlphaCycle();
     engine::Routine AlphaCycle();
     engine::ui::TweenHandle alphaTween_;
     engine::RoutineHandle alphaRoutine_;
 };
 
-class ZelAnimatedImageTransparency : public engine::Component {
+class ZelAnimatedImageTransparency : public engine::Component, public ZelTemplateCreation {
 public:
     float alphaChangeDuration = 0.0f;
     float maxAlpha = 1.0f;
@@ -47,11 +53,16 @@ public:
     // The image on the same object, found at creation.
     engine::WeakRef<engine::ui::Image> TargetImage;
 
-    void OnCreated() override;
+    void OnCreated() override { CreatedByEngine(); }
     void OnEnabled() override;
+    void OnStarted() override { RunCreation(); }
     void OnDisabled() override;
 
+protected:
+    void OnCreation() override;
+
 private:
+    void StartAlphaCycle();
     engine::Routine AlphaCycle();
     engine::ui::TweenHandle alphaTween_;
     engine::RoutineHandle alphaRoutine_;

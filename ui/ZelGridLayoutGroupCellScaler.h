@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/UIBehaviour.h"
+#include "ui/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
 class GridLayoutGroup;
@@ -12,7 +13,7 @@ class GridLayoutGroup;
 
 namespace zel {
 
-class ZelGridLayoutGroupCellScaler : public engine::ui::UIBehaviour {
+class ZelGridLayoutGroupCellScaler : public engine::ui::UIBehaviour, public ZelTemplateCreation {
 public:
     engine::WeakRef<engine::ui::GridLayoutGroup> gridLayoutGroup;
     float childGLGToSelfWidthRatio = 0.886f;
@@ -26,6 +27,14 @@ public:
     // Sizes the grid's cells for the current rectangle.
     void Rescale();
     void OnRectTransformDimensionsChange() override { Rescale(); }
+    void OnCreated() override { CreatedByEngine(); }
+    void OnStarted() override { RunCreation(); }
+
+protected:
+    // Made by a template: its rectangle may have its size already.
+    void OnCreation() override {
+        if (deferCreation) Rescale();
+    }
 };
 
 }  // namespace zel

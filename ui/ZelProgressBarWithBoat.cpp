@@ -11,7 +11,7 @@ using namespace zel::engine::ui;
 
 namespace zel {
 
-void ZelProgressBarWithBoat::OnCreated() {
+void ZelProgressBarWithBoat::OnCreation() {
     boatShown = false;
     if (Image* boat = boatImage.Get()) boat->GetGameObject().SetActive(false);
     if (minProgressDisplay > 0.0f) SetProgress(minProgressDisplay, true);

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "frame/ZelLaunchScreens.h"
+#include "ui/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
 class Image;
@@ -12,7 +13,7 @@ class RectTransform;
 
 namespace zel {
 
-class ZelProgressBarWithBoat : public zel::engine::Component, public IZelProgressBar {
+class ZelProgressBarWithBoat : public zel::engine::Component, public IZelProgressBar, public ZelTemplateCreation {
 public:
     float minProgressDisplay = 0.05f;
     // The bar's width when it has no rectangle of its own (`rootRT`).
@@ -26,10 +27,14 @@ public:
     bool boatShown = false;
     float boatX = 0.0f;
 
-    // Hides the boat, then shows the minimum progress (when above 0).
-    void OnCreated() override;
+    void OnCreated() override { CreatedByEngine(); }
+    void OnStarted() override { RunCreation(); }
     // Clamped to 0..1; at or below minProgressDisplay nothing changes unless ignoreMin.
     void SetProgress(float progress, bool ignoreMin) override;
+
+protected:
+    // Hides the boat, then shows the minimum progress (when above 0).
+    void OnCreation() override;
 };
 
 }  // namespace zel

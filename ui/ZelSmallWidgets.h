@@ -1,17 +1,25 @@
 #pragma once
-// Small widgets: a loading spinner turned every physics step, and the holder of the graphics a
-// multi-graphic button tints.
+// Small widgets: a loading spinner turned every physics step, the holder of the graphics a
+// multi-graphic button tints, and the previous/next buttons of a window's title.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "ui/ZelTemplateCreation.h"
 
-namespace zel::engine::ui {
-class Graphic;
+namespace zel::engine {
+class GameObject;
 }
+namespace zel::engine::ui {
+class Button;
+class Graphic;
+}  // namespace zel::engine::ui
 
 namespace zel {
+
+class IWindowController;
 
 class ZelLoadingIconSpinner : public engine::Component {
 public:
@@ -28,6 +36,29 @@ class MultiImageTargetGraphics : public engine::Component {
 public:
     std::vector<engine::WeakRef<engine::ui::Graphic>> targetGraphics;
     const std::vector<engine::WeakRef<engine::ui::Graphic>>& GetTargetGraphics() const { return targetGraphics; }
+};
+
+// The previous and next buttons of a window's title: they ask the window (the nearest window
+// controller above, inactive ones included) to show the previous or next item.
+class ZelTitleNavigationWidget : public engine::Component, public ZelTemplateCreation {
+public:
+    engine::WeakRef<engine::ui::Button> leftButton;
+    engine::WeakRef<engine::ui::Button> rightButton;
+    // Found at creation; null when no window is above.
+    IWindowController* rootWindow = nullptr;
+    // The window controller on an object, or null; filled where the window controllers live.
+    static inline std::function<IWindowController*(engine::GameObject&)> windowControllerOf;
+
+    // Dispatches TitleNavigationButtonClickedSignal (rootWindow, forward).
+    void OnNavigationButtonClicked(bool forward);
+
+    void OnCreated() override { CreatedByEngine(); }
+    void OnStarted() override { RunCreation(); }
+    // Both buttons lose their listeners but the click sound.
+    void OnDestroyed() override;
+
+protected:
+    void OnCreation() override;
 };
 
 }  // namespace zel

@@ -19,7 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Signal.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
 #include "ui/UIFrame.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelUIController.h"
@@ -38,7 +40,10 @@ protected:
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
+        // Whatever the scene opened at its start (prompts, notices) goes first.
         engine->StepFrames(30, 1.0f / 60.0f);
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        engine->StepFrames(40, 1.0f / 60.0f);
     }
     void TearDown() override {
         host.reset();
@@ -101,6 +106,30 @@ TEST_F(AppQuitDialog, TheBackKeyShowsTheQuitDialogAndItsButtonsWork) {
     Play(TapOn(*dialog.rows.criticalButton, 0));
     EXPECT_FALSE(DialogOpen());
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(AppQuitDialog, ALongTextOpensInTheScrollingDialogOverTheGlobe) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+        text += std::to_string(i) + ". 这是示例用户协议的第" + std::to_string(i) + "条：请家长陪同孩子一起阅读，合理安排使用时间。\n";
+    ZelOverlayScrollMessageWindowController::Builder()
+        .SetTitle("用户协议")
+        .SetMessage(text)
+        .SetStyle(ZelOverlayMessageWindowProperties::TwoButtons_Ok_Cancel)
+        .SetLeftButtonText("同意")
+        .SetRightButtonText("不同意")
+        .DispatchSignal();
+    engine->StepFrames(30, 1.0f / 60.0f);
+    auto* dialog = Engine::Get().FindFirst<ZelOverlayScrollMessageWindowController>(true);
+    ASSERT_TRUE(dialog && dialog->IsVisible());
+    EXPECT_TRUE(dialog->rows.okCancelButtonsRow->IsActiveInHierarchy());
+    host->Render();
+    auto picture = host->CaptureFrame();
+    ASSERT_TRUE(picture);
+    if (const char* out = std::getenv("ZEL_SCREENSHOT_DIR"))
+        WritePng(std::filesystem::path(out) / "scroll-dialog-over-globe.png", kWidth, kHeight, picture->Rgba());
+    Play(TapOn(*dialog->rows.okButton, 0));
+    EXPECT_FALSE(dialog->IsVisible());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include "engine/core/Signal.h"
 #include "engine/core/Input.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UISpriteSheetBuilder.h"
+#include "ui/ZelWidgetTemplates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ZelSignals.h"
@@ -215,6 +219,18 @@ TEST_F(WindowFrame, MisuseIsLoggedAndChangesNothing) {
     }
 }
 
+TEST_F(WindowFrame, ShowScreenOpensWhicheverKindTheIdIsAndAWindowClosesItself) {
+    auto* a = MakeWindow(*frame, "A");
+    auto* p = MakePanel(*frame, "P", PanelPriority::None);
+    frame->ShowScreen("A");
+    frame->ShowScreen("P");
+    EXPECT_EQ(frame->CurrentWindow(), a);
+    EXPECT_TRUE(p->IsVisible());
+    a->UI_Close();
+    EXPECT_FALSE(frame->IsAnyWindowOpen()) << "a close button bound to the window closes it";
+    EXPECT_EQ(allClosed, 1);
+}
+
 TEST_F(WindowFrame, OpeningTheCurrentWindowAgainWarnsAndPushesASecondEntry) {
     MakeWindow(*frame, "A");
     frame->OpenWindow("A");
@@ -244,6 +260,50 @@ TEST_F(WindowFrame, InputIsOffFromTheStartOfATransitionUntilTheLastOneEnds) {
     EXPECT_FALSE(caster->IsEnabled());
     Step(30, 0.05f);
     EXPECT_TRUE(caster->IsEnabled());
+}
+
+TEST_F(WindowFrame, AWindowDestroyedDuringItsTransitionReleasesTheInputAndLeavesTheHistory) {
+    MakeWindow(*frame, "A");
+    auto* b = MakeWindow(*frame, "B", {.fade = true});
+    frame->OpenWindow("A");
+    frame->OpenWindow("B");
+    ASSERT_FALSE(frame->GraphicRaycaster()->IsEnabled());
+    Objects::Destroy(&b->GetGameObject());
+    Step();
+    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+    EXPECT_EQ(frame->CurrentWindow(), nullptr);
+    // Closing what is left: the history entry of the destroyed window is passed over.
+    frame->OpenWindow("A");
+    frame->CloseCurrentWindow();
+    EXPECT_EQ(frame->CurrentWindow(), frame->windowLayer->Find("A")) << "A was below B, and below itself";
+    frame->CloseCurrentWindow();
+    EXPECT_EQ(frame->CurrentWindow(), nullptr);
+    EXPECT_EQ(allClosed, 1);
+}
+
+TEST_F(WindowFrame, AWindowOpenedAgainWhileItFadesOutStaysOpen) {
+    auto* a = MakeWindow(*frame, "A", {.fade = true});
+    frame->OpenWindow("A");
+    Step(10, 0.05f);
+    frame->CloseCurrentWindow();
+    Step(1, 0.05f);
+    frame->OpenWindow("A");
+    Step(10, 0.05f);
+    EXPECT_TRUE(a->GetGameObject().IsActiveSelf()) << "the earlier fade-out's end does not hide it";
+    EXPECT_TRUE(a->IsVisible());
+    EXPECT_FLOAT_EQ(a->GetGameObject().GetComponent<ui::CanvasGroup>()->alpha, 1.0f) << "faded in again, fully";
+    EXPECT_TRUE(frame->IsWindowOpen("A"));
+    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+
+    // Hidden at once while it still fades in: it stays hidden.
+    frame->CloseCurrentWindow();
+    Step(10, 0.05f);
+    frame->OpenWindow("A");
+    frame->CloseWindow("A", false);
+    Step(10, 0.05f);
+    EXPECT_FALSE(a->IsVisible());
+    EXPECT_FALSE(a->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
 }
 
 TEST_F(WindowFrame, AButtonOfAWindowTakesATapOnceItsTransitionIsOver) {
@@ -318,6 +378,42 @@ TEST_F(WindowFrame, ASimpleFadeRunsForItsDurationAndEndsAtFullAlphaTheFrameAfter
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(WindowFrame, AClipTransitionEndsAfterItsClipOrAtOnceWithoutAClipPlayer) {
+    auto clip = std::make_shared<ui::AnimationClip>();
+    clip->name = "Slide";
+    clip->length = 0.25f;
+    GameObject* holder = Objects::Create("Transition");
+    auto* transition = holder->AddComponent<LegacyAnimationScreenTransition>();
+    transition->clip = clip;
+
+    GameObject* bare = Objects::Create("Bare");
+    int done = 0;
+    {
+        LogCapture log;
+        transition->Animate(bare->GetTransform(), [&] { ++done; });
+        EXPECT_TRUE(log.Contains("[LegacyAnimationScreenTransition] No Animation component in Bare"));
+    }
+    EXPECT_EQ(done, 1) << "ended at once, so the input block is released";
+
+    GameObject* target = Objects::Create("Target");
+    target->AddComponent<ui::ClipAnimation>();
+    transition->Animate(target->GetTransform(), [&] { ++done; });
+    Step(3, 0.0625f);
+    EXPECT_EQ(done, 1);
+    Step(1, 0.0625f);
+    EXPECT_EQ(done, 2) << "once the clip's length has passed";
+
+    // A second start ends the first one's wait at once.
+    int first = 0, second = 0;
+    transition->Animate(target->GetTransform(), [&] { ++first; });
+    Step(1, 0.0625f);
+    transition->Animate(target->GetTransform(), [&] { ++second; });
+    EXPECT_EQ(first, 1);
+    Step(5, 0.0625f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
 TEST_F(WindowFrame, AWindowRefusesARecordOfTheWrongKind) {
     class OtherRecord : public WindowProperties {};
     struct TypedWindow : ZelWindowController<ZelNewWindowProperties> {};
@@ -333,6 +429,24 @@ TEST_F(WindowFrame, AWindowRefusesARecordOfTheWrongKind) {
 }
 
 struct PanelFrame : FrameTest {};
+
+TEST_F(PanelFrame, TheFramesAndDialogsOfBothDevicesBuildWithoutProblems) {
+    for (auto& sprite : ui::BuildUISpriteSheet(ui::DefaultIconFontPath()).MakeSprites()) ui::UISpriteLibrary::Get().Add(sprite);
+    RegisterZelWidgetTemplates(ui::UITemplateLibrary::Get());
+    LogCapture log;
+    for (const char* device : {"Phone_", "Pad_"}) {
+        UIFrame* f = MakeFrame(std::string(device) + "RootUIFrame");
+        ASSERT_TRUE(f && f->windowLayer && f->panelLayer && f->GraphicRaycaster()) << device;
+        for (const char* screen : {"Common_OverlayMessage_Window", "Common_OverlayScrollMessage_Window"}) {
+            GameObject* o = Objects::Instantiate(std::string(device) + screen);
+            ASSERT_TRUE(o && o->GetComponent<IWindowController>()) << device << screen;
+        }
+    }
+    Step();
+    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    for (const std::string& m : log.Messages(LogLevel::Error)) ADD_FAILURE() << m;
+    ui::UISpriteLibrary::Get().Clear();
+}
 
 TEST_F(PanelFrame, PanelsGoUnderTheParentOfTheirPriority) {
     UIFrame* frame = MakeFrame();

@@ -10,6 +10,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "frame/ZelSignals.h"
+#include "ui/ZelClickSoundComponents.h"
 #include "ui/ZelAnimatedEffects.h"
 #include "ui/ZelGridLayoutGroupCellScaler.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -212,6 +214,20 @@ TEST_F(GridTest, HeightModeIsTheMirror) {
     EXPECT_FLOAT_EQ(grid->CellSize().x, std::floor(1.5340909f * 12 * gap));
 }
 
+TEST_F(GridTest, MarginsOfALayoutGroupOnTheScalersObjectLimitTheShare) {
+    MakeGrid(6, 3, false);
+    auto* margins = frame->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    margins->SetPadding({100, 100, 0, 0});
+    frame->SetSizeDelta({1000, 2000});
+    // 886 would pass the 800 inside the margins: one unit less than that is used.
+    EXPECT_NEAR(grid->Spacing().x, 799.0f / 38.0f, 1e-3f);
+    // Margins that leave room change nothing.
+    margins->SetPadding({20, 20, 0, 0});
+    frame->SetSizeDelta({900, 2000});
+    frame->SetSizeDelta({1000, 2000});
+    EXPECT_NEAR(grid->Spacing().x, 886.0f / 38.0f, 1e-3f);
+}
+
 TEST_F(GridTest, ANarrowRectangleChangesNothing) {
     MakeGrid(6, 3, false);
     frame->SetSizeDelta({11.2f, 500});  // 11.2 * 0.886 < 10
@@ -265,6 +281,14 @@ TEST_F(WidgetsTest, SpinnerTurnsEachPhysicsStepAndWrapsAtAFullTurn) {
     Frame(0.02f);
     EXPECT_NEAR(back->GetGameObject().GetComponent<RectTransform>()->LocalRotationZ(), 270.0f, 1e-3f);  // -90, read back within 0..360
     EXPECT_EQ(back->rotation, 93);
+
+    // A negative speed wraps at -360.
+    auto* reverse = Make("Reverse")->GetGameObject().AddComponentWith<ZelLoadingIconSpinner>([](ZelLoadingIconSpinner& s) {
+        s.rotateSpeed = -100;
+        s.rotation = -300;
+    });
+    Frame(0.02f);
+    EXPECT_EQ(reverse->rotation, -40);
 }
 
 TEST_F(WidgetsTest, ProgressBarKeepsItsMinimumAndClampsAtFull) {
@@ -303,4 +327,39 @@ TEST_F(WidgetsTest, ProgressBarKeepsItsMinimumAndClampsAtFull) {
     bare->SetProgress(0.25f, false);
     EXPECT_TRUE(hidden->GetGameObject().IsActiveSelf());
     EXPECT_FLOAT_EQ(bare->boatX, 150.0f);  // the bar's own width when it has no rectangle set
+}
+
+TEST_F(WidgetsTest, TitleNavigationAsksTheWindowAboveForThePreviousOrNextItem) {
+    // Window controllers are opaque here: a stand-in address marks the window's object.
+    int windowStandIn = 0;
+    auto* window = reinterpret_cast<IWindowController*>(&windowStandIn);
+    ZelTitleNavigationWidget::windowControllerOf = [window](GameObject& o) { return o.Name() == "Window" ? window : nullptr; };
+    auto* windowRect = Make("Window", nullptr, {600, 800});
+    windowRect->GetGameObject().SetActive(false);  // inactive windows count too
+    auto* title = Make("Title", windowRect, {600, 100});
+    auto* left = MakeWith<Image>("Left", title, {80, 80})->GetGameObject().AddComponent<Button>();
+    left->GetGameObject().AddComponent<ZelButtonClickSoundComponent>();
+    auto* right = MakeWith<Image>("Right", title, {80, 80})->GetGameObject().AddComponent<Button>();
+    auto* widget = title->GetGameObject().AddComponentWith<ZelTitleNavigationWidget>([&](ZelTitleNavigationWidget& w) {
+        w.leftButton = left;
+        w.rightButton = right;
+    });
+    EXPECT_EQ(widget->rootWindow, window);
+    windowRect->GetGameObject().SetActive(true);
+    std::vector<std::pair<IWindowController*, bool>> heard;
+    struct Listener {
+        std::vector<std::pair<IWindowController*, bool>>* heard;
+        void On(IWindowController* w, bool forward) { heard->emplace_back(w, forward); }
+    } listener{&heard};
+    Signals::Get<TitleNavigationButtonClickedSignal>().AddListener(&listener, &Listener::On);
+    left->Press();
+    right->Press();
+    EXPECT_EQ(heard, (std::vector<std::pair<IWindowController*, bool>>{{window, false}, {window, true}}));
+    EXPECT_EQ(clickSounds, 1);
+    // Destroyed: the buttons keep only their click sounds.
+    Objects::Destroy(widget);
+    Frame();
+    EXPECT_EQ(left->onClick.ListenerCount(), 1u);
+    EXPECT_EQ(right->onClick.ListenerCount(), 0u);
+    ZelTitleNavigationWidget::windowControllerOf = nullptr;
 }

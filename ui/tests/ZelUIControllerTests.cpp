@@ -29,7 +29,7 @@ class ToastPanel : public ZelPanelController<ZelCommonToastMessagePanelPropertie
 
 struct UIControllerTest : FrameTest {
     void StartController() {
-        controller = Objects::Create("UI")->AddComponent<ZelMainUIController>();
+        controller = Objects::Create("UI")->AddComponent<ZelUIController>();
         ASSERT_TRUE(headless->StepUntil([this] { return controller->HasInitialized(); }));
         frame = controller->RootFrame();
         Signals::Get<AllWindowsJustClosedSignal>().AddListener(this, &UIControllerTest::OnAllClosed);
@@ -71,7 +71,7 @@ struct PadUIControllerTest : UIControllerTest {
 };
 
 TEST_F(UIControllerTest, SignalsBeforeTheFrameIsBuiltAreIgnored) {
-    controller = Objects::Create("UI")->AddComponent<ZelMainUIController>();
+    controller = Objects::Create("UI")->AddComponent<ZelUIController>();
     EXPECT_FALSE(controller->HasInitialized());
     Builder().SetMessage("早").DispatchSignal();
     Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(true);

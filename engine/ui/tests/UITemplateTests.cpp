@@ -278,5 +278,13 @@ TEST_F(TemplateTest, TheSampleContentsTemplatesBuildWithoutProblems) {
         ASSERT_NE(o, nullptr) << name;
         engine->Destroy(o);
     }
-    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    // Components of the folders above the engine (named Zel..., and the screen frame's) are
+    // registered by those folders, whose tests build their templates with them.
+    auto higher = [](const std::string& m) {
+        for (const char* name : {"'Zel", "'UIFrame'", "'WindowUILayer'", "'PanelUILayer'", "'WindowOverlayLayer'", "'SimpleFadeTransition'"})
+            if (m.find(std::string("no component ") + name) != std::string::npos) return true;
+        return false;
+    };
+    for (const std::string& m : log.Messages(LogLevel::Warning))
+        if (!higher(m)) ADD_FAILURE() << m;
 }

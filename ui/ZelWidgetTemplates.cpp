@@ -1,16 +1,24 @@
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
+#include "sdk/CvnUiGradientEffect.h"
+#include "sdk/CvnUiSafeArea.h"
+#include "ui/ZelAnimatedEffects.h"
 #include "ui/ZelClickSoundComponents.h"
+#include "ui/ZelGridLayoutGroupCellScaler.h"
 #include "ui/ZelHorizontalSelector.h"
+#include "ui/ZelProgressBarWithBoat.h"
+#include "ui/ZelSmallWidgets.h"
+#include "ui/ZelSpriteToggler.h"
 #include "ui/ZelTabWidget.h"
 
 using namespace zel::engine;
@@ -177,6 +185,25 @@ Setter SpriteList(std::vector<std::shared_ptr<Sprite>> C::*field) {
     };
 }
 
+template <class C>
+Setter OneSprite(std::shared_ptr<Sprite> C::*field) {
+    return [field](Component& c, const TemplateJson& v, TemplateBuild& b) {
+        std::string name;
+        if (!b.ReadString(v, name, b.Property())) return false;
+        auto sprite = UISpriteLibrary::Get().Find(name);
+        if (!sprite) b.Warn("no sprite '" + name + "'");
+        static_cast<C&>(c).*field = std::move(sprite);
+        return true;
+    };
+}
+
+template <class C>
+void AddTogglerProps(UIComponentType& t) {
+    t.properties["inactiveSprite"] = OneSprite<C>(&C::inactiveSprite);
+    t.properties["activeSprite"] = OneSprite<C>(&C::activeSprite);
+    t.properties["targetImage"] = Ref<C, Image>(&C::targetImage);
+}
+
 // The click of the button at the path runs `action` on the component.
 template <class C>
 Setter Click(void (C::*action)()) {
@@ -209,7 +236,7 @@ void AddSelectorProps(UIComponentType& t) {
 
 }  // namespace
 
-void RegisterZelUIComponents(UITemplateLibrary& library) {
+void RegisterZelWidgetTemplates(UITemplateLibrary& library) {
     {
         UIComponentType t;
         t.getOrAdd = GetOrAdd<ZelButtonClickSoundComponent>();
@@ -286,6 +313,116 @@ void RegisterZelUIComponents(UITemplateLibrary& library) {
         t.properties["previousButton"] = Click(&S::PreviousClick);
         t.properties["forwardButton"] = Click(&S::ForwardClick);
         library.RegisterComponent("ZelHorizontalSelector", std::move(t));
+    }
+    {
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<ZelSpriteToggler>();
+        AddTogglerProps<ZelSpriteToggler>(t);
+        library.RegisterComponent("ZelSpriteToggler", std::move(t));
+    }
+    {
+        using S = ZelReadDescriptionSpriteToggler;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        AddTogglerProps<S>(t);
+        t.properties["text"] = Ref(&S::text);
+        library.RegisterComponent("ZelReadDescriptionSpriteToggler", std::move(t));
+    }
+    {
+        using S = ZelAnimatableOutlinedSpriteToggler;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        AddTogglerProps<S>(t);
+        t.properties["outline"] = Ref(&S::outline);
+        t.properties["animatedOutline"] = Ref(&S::animatedOutline);
+        library.RegisterComponent("ZelAnimatableOutlinedSpriteToggler", std::move(t));
+    }
+    {
+        using S = ZelToggleSprites;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["Inactive"] = Creating(OneSprite(&S::Inactive));
+        t.properties["TargetBackground"] = Creating(Ref(&S::TargetBackground));
+        library.RegisterComponent("ZelToggleSprites", std::move(t));
+    }
+    {
+        using S = ZelAnimatedOutline;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["speed"] = Creating(Number(&S::speed));
+        t.properties["minEffectDistance"] = Creating(Number(&S::minEffectDistance));
+        t.properties["maxEffectDistance"] = Creating(Number(&S::maxEffectDistance));
+        t.properties["alphaChangeDuration"] = Creating(Number(&S::alphaChangeDuration));
+        t.properties["maxAlpha"] = Creating(Number(&S::maxAlpha));
+        t.properties["minAlpha"] = Creating(Number(&S::minAlpha));
+        library.RegisterComponent("ZelAnimatedOutline", std::move(t));
+    }
+    {
+        using S = ZelAnimatedImageTransparency;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["alphaChangeDuration"] = Creating(Number(&S::alphaChangeDuration));
+        t.properties["maxAlpha"] = Creating(Number(&S::maxAlpha));
+        t.properties["minAlpha"] = Creating(Number(&S::minAlpha));
+        library.RegisterComponent("ZelAnimatedImageTransparency", std::move(t));
+    }
+    {
+        using S = ZelGridLayoutGroupCellScaler;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["gridLayoutGroup"] = Creating(Ref(&S::gridLayoutGroup));
+        t.properties["childGLGToSelfWidthRatio"] = Creating(Number(&S::childGLGToSelfWidthRatio));
+        t.properties["cellAspectRatio"] = Creating(Number(&S::cellAspectRatio));
+        t.properties["cellWidthSpaceRatio"] = Creating(Number(&S::cellWidthSpaceRatio));
+        t.properties["useHeightInsteadOfWidth"] = Creating(Flag(&S::useHeightInsteadOfWidth));
+        t.properties["fitScreen"] = Creating(Flag(&S::fitScreen));
+        library.RegisterComponent("ZelGridLayoutGroupCellScaler", std::move(t));
+    }
+    {
+        using S = ZelLoadingIconSpinner;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["rotateSpeed"] = Number(&S::rotateSpeed);
+        t.properties["counterClock"] = Flag(&S::counterClock);
+        library.RegisterComponent("ZelLoadingIconSpinner", std::move(t));
+    }
+    {
+        using S = ZelProgressBarWithBoat;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["minProgressDisplay"] = Creating(Number(&S::minProgressDisplay));
+        t.properties["filledImage"] = Creating(Ref(&S::filledImage));
+        t.properties["boatImage"] = Creating(Ref(&S::boatImage));
+        t.properties["rootRT"] = Creating(Ref(&S::rootRT));
+        library.RegisterComponent("ZelProgressBarWithBoat", std::move(t));
+    }
+    {
+        using S = ZelTitleNavigationWidget;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["leftButton"] = Creating(Ref(&S::leftButton));
+        t.properties["rightButton"] = Creating(Ref(&S::rightButton));
+        library.RegisterComponent("ZelTitleNavigationWidget", std::move(t));
+    }
+    {
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<MultiImageTargetGraphics>();
+        t.properties["targetGraphics"] = Refs(&MultiImageTargetGraphics::targetGraphics);
+        library.RegisterComponent("MultiImageTargetGraphics", std::move(t));
+    }
+    {
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<Corvana::UI::CvnUiSafeArea>();
+        library.RegisterComponent("CvnUiSafeArea", std::move(t));
+    }
+    {
+        using S = Corvana::UI::Effects::CvnUiGradientEffect;
+        UIComponentType t;
+        t.getOrAdd = GetOrAdd<S>();
+        t.properties["Color1"] = Colour(&S::Color1);
+        t.properties["Color2"] = Colour(&S::Color2);
+        t.properties["Angle"] = Number(&S::Angle);
+        library.RegisterComponent("CvnUiGradientEffect", std::move(t));
     }
 }
 

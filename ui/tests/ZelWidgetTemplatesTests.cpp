@@ -4,13 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Animator.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UISpriteSheetBuilder.h"
 #include "engine/ui/UITemplates.h"
 #include "ui/ZelClickSoundComponents.h"
 #include "ui/ZelHorizontalSelector.h"
+#include "ui/ZelProgressBarWithBoat.h"
+#include "ui/ZelSmallWidgets.h"
 #include "ui/ZelTabWidget.h"
-#include "ui/ZelUITemplateComponents.h"
+#include "ui/ZelWidgetTemplates.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -23,7 +29,7 @@ namespace {
 struct TemplateTest : UIKitTest {
     TemplateTest() {
         Log::SetEchoEnabled(false);
-        RegisterZelUIComponents(library);
+        RegisterZelWidgetTemplates(library);
         EXPECT_GT(library.LoadFolder(std::filesystem::path(ZEL_SOURCE_DIR) / "data" / "ui"), 0);
         library.RegisterWith(engine->Templates());
     }
@@ -107,4 +113,55 @@ TEST_F(TemplateTest, ValuesOfATemplateAreSetBeforeTheCreationStepRuns) {
     Frame();
     loud->GetComponent<Button>()->Press();
     EXPECT_EQ(clickSounds, 1);
+}
+
+TEST_F(TemplateTest, TheWidgetTemplatesBuildWithoutProblems) {
+    for (auto& sprite : BuildUISpriteSheet(DefaultIconFontPath()).MakeSprites()) UISpriteLibrary::Get().Add(sprite);
+    LogCapture log;
+    for (const char* name : {"SelectorDot", "SelectorArrow", "HorizontalSelector", "TabWidgetTab", "TabWidgetPage", "TabWidget"}) {
+        GameObject* o = Build(name);
+        Frame();
+        Objects::Destroy(o);
+    }
+    Frame();
+    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    for (const std::string& m : log.Messages(LogLevel::Error)) ADD_FAILURE() << m;
+    UISpriteLibrary::Get().Clear();
+}
+
+TEST_F(TemplateTest, SmallWidgetsTakeTheirValuesFromTemplates) {
+    std::string error;
+    ASSERT_TRUE(library.LoadText(R"({"templates": {"Loading": {
+        "rect": {"size": [600, 200]},
+        "children": [
+          {"name": "Spinner", "Image": {}, "ZelLoadingIconSpinner": {"rotateSpeed": 10, "counterClock": true}},
+          {"name": "Blink", "Image": {}, "ZelAnimatedImageTransparency": {"alphaChangeDuration": 0.5, "minAlpha": 0.25}},
+          {"name": "Bar", "rect": {"size": [600, 40]},
+           "ZelProgressBarWithBoat": {"minProgressDisplay": 0.1, "filledImage": "Bar/Fill", "boatImage": "Bar/Boat", "rootRT": "Bar"},
+           "children": [{"name": "Fill", "Image": {"type": "Filled"}}, {"name": "Boat", "rect": {"size": [40, 40]}, "Image": {}}]},
+          {"name": "Safe", "rect": {"anchors": "stretch"}, "CvnUiSafeArea": {}},
+          {"name": "Shine", "Image": {}, "CvnUiGradientEffect": {"Color1": "#FF0000", "Color2": "#0000FF", "Angle": 0}}
+        ]}}})",
+                                 "test", &error))
+        << error;
+    Screen::SetSafeAreaInsets({0, 0, 0, 134});
+    LogCapture log;
+    GameObject* o = Build("Loading");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    // The bar shows its minimum with the boat at a tenth of its width.
+    auto* bar = o->GetTransform().Find("Bar")->GetGameObject().GetComponent<ZelProgressBarWithBoat>();
+    EXPECT_FLOAT_EQ(bar->fillAmount, 0.1f);
+    EXPECT_FLOAT_EQ(RectAt(o, "Bar/Boat")->AnchoredPosition().x, 60.0f);
+    EXPECT_FLOAT_EQ(o->GetTransform().Find("Bar/Fill")->GetGameObject().GetComponent<Image>()->FillAmount(), 0.1f);
+    EXPECT_NEAR(RectAt(o, "Safe")->AnchorMax().y, 1200.0f / 1334.0f, 1e-5f);
+    // The first fade (0.5 s) completes in the 5th frame of 0.1 s; the next begins after the 6th.
+    Frames(6, 0.1f);
+    auto* spinner = o->GetTransform().Find("Spinner")->GetGameObject().GetComponent<ZelLoadingIconSpinner>();
+    EXPECT_GT(spinner->rotation, 0);
+    // The fade to the minimum started with the values of the template.
+    EXPECT_NEAR(o->GetTransform().Find("Blink")->GetGameObject().GetComponent<Image>()->GetAlpha(), 0.25f, 1e-4f);
+    const auto& mesh = o->GetTransform().Find("Shine")->GetGameObject().GetComponent<Image>()->GetMesh();
+    ASSERT_FALSE(mesh.vertices.empty());
+    EXPECT_FLOAT_EQ(mesh.vertices[0].color.r + mesh.vertices[0].color.b, 1.0f);
+    Screen::SetSafeAreaInsets({});
 }
