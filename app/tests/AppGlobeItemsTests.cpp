@@ -16,7 +16,9 @@
 #include "globe/ZelEarthThemeManager.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "interaction/ZelCitySurfaceItem.h"
+#include "interaction/ZelCameraController.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
+#include "interaction/ZelNonLatLongSurfaceItems.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelLabelSurfaceItems.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
@@ -121,6 +123,25 @@ TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
     engine->StepFrames(30, 1.0f / 60.0f);
     Turn(6);
     EXPECT_EQ(SignedCities(), 0);
+}
+
+TEST_F(AppGlobeItems, TheGlowFollowsTheZoomThroughTheSurfaceItemsUpdates) {
+    auto* glow = engine->FindFirst<ZelEarthGlowBillboard>(true);
+    ASSERT_NE(glow, nullptr) << "spawned with the scene";
+    auto* camera = engine->FindFirst<ZelCameraController>(true);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(ZelMainSceneGameManager::Instance->cameraController.Get(), nullptr) << "the game manager reads the camera's zoom";
+    struct Row {
+        float pinch, scale, z;
+    };
+    // A pinch far beyond either end leaves the zoom level at that end.
+    for (const Row& row : {Row{100000, 1.14f, 0.05f}, Row{-100000, 1.18f, 0.0f}}) {
+        SCOPED_TRACE(row.pinch);
+        camera->CameraZoom(row.pinch);
+        engine->StepFrames(4, 1.0f / 60.0f);  // the next full step of the item updates
+        EXPECT_NEAR(glow->GetTransform().LocalScale().x, row.scale, 1e-4f);
+        EXPECT_NEAR(glow->GetTransform().LocalPosition().z, row.z, 1e-4f);
+    }
 }
 
 }  // namespace
