@@ -281,15 +281,15 @@ void ConnectLabelsToSurfaceItems(GameObject& geoLabelsRoot) {
     const M maps = M::PoliticalMapMode | M::SatelliteMapMode | M::NightMapMode | M::WaterMapMode;
     auto& t = manager->groupItemsThemeDrawSettings;
     auto& m = manager->groupItemsGeographyEarthModeDrawSettings;
-    // Cities, names and country labels belong to the geography theme's maps (not the twelve months'
-    // climate map); the country names also to the knowledge globe. Each geography place decides in
-    // which maps it shows.
+    // Cities and names belong to the geography theme's maps (not the twelve months' climate map);
+    // the dark country names to its political map, where they read over the light colours. Each
+    // geography place decides in which maps it shows.
     t.citySignages = T::GeographyEarth;
     m.citySignages = maps;
     t.geoLabels = T::GeographyEarth;
     m.geoLabels = maps;
-    t.countryLabels = T::KnowledgeEarth | T::GeographyEarth;
-    m.countryLabels = maps;
+    t.countryLabels = T::GeographyEarth;
+    m.countryLabels = M::PoliticalMapMode;
     t.geoPlaces = T::GeographyEarth | T::UseChildrenSetting;
     m.geoPlaces = maps | M::TwelveMonthsMapMode;
     manager->allGeoLabelsRoot = &geoLabelsRoot.GetTransform();

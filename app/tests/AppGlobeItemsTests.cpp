@@ -82,9 +82,9 @@ TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
         bool cities, geoLabels, countryLabels;
     };
     const Row rows[] = {
-        {"knowledge globe", eEarthTheme::KnowledgeEarth, eGeographyEarthMode::None, false, false, true},
+        {"knowledge globe", eEarthTheme::KnowledgeEarth, eGeographyEarthMode::None, false, false, false},
         {"political map", eEarthTheme::GeographyEarth, eGeographyEarthMode::PoliticalMapMode, true, true, true},
-        {"satellite map", eEarthTheme::GeographyEarth, eGeographyEarthMode::SatelliteMapMode, true, true, true},
+        {"satellite map", eEarthTheme::GeographyEarth, eGeographyEarthMode::SatelliteMapMode, true, true, false},
         {"twelve months' climate map", eEarthTheme::GeographyEarth, eGeographyEarthMode::TwelveMonthsMapMode, false, false, false},
         {"history atlas", eEarthTheme::HistoryEarth, eGeographyEarthMode::None, false, false, false},
         {"back to the political map", eEarthTheme::GeographyEarth, eGeographyEarthMode::PoliticalMapMode, true, true, true},
