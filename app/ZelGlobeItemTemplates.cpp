@@ -24,6 +24,7 @@
 #include "sdk/CvnObjectPool.h"
 #include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelLabelSurfaceItems.h"
+#include "interaction/ZelLatLongSurfaceItemScalingComponent.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "content/ZelGeoPlaceData.h"
 #include "interaction/ZelNonLatLongSurfaceItems.h"
@@ -183,6 +184,12 @@ void BuildCitySurfaceItem(GameObject& o) {
         city.dotSpriteRenderer = renderer;
         city.transformToUpdateCondition = ItemUpdateTransformCondition::Visible;
     });
+    // The dot keeps a readable size as the globe shrinks on screen, and stands just above the
+    // country surfaces.
+    o.AddComponentWith<ZelCitySurfaceItemScalingComponent>([](ZelCitySurfaceItemScalingComponent& scaling) {
+        scaling.zoomLevelToLocalScaleCurve = AnimationCurve::Linear(0, 1.8f, 1, 1);
+        scaling.itemOffset = 0.005f;
+    });
 }
 
 void BuildGeoPlaceItem(GameObject& o) {
@@ -314,8 +321,10 @@ void ConnectCityAndLabelSeams() {
         if (auto* text = label.GetComponent<Text3D>()) {
             text->SetColor(Color(0.15f, 0.15f, 0.2f, 0.9f));
             text->SetBold(true);
-            // A small country's name shrinks to fit it rather than spilling over its neighbours.
+            // A small country's name shrinks to fit it rather than spilling over its neighbours,
+            // on one line.
             text->SetFontSizeMin(1.0f);
+            text->SetWordWrapping(false);
         }
         auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();
         if (!item) item = label.AddComponent<ZelRegionLabelSurfaceItem>();
