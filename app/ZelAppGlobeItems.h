@@ -1,5 +1,5 @@
 #pragma once
-// The globe's items in the app: the marker templates, the selection and surface item managers, and
+// The globe's markers in the app: their templates, the selection and surface item managers, and
 // the seams through which they reach the sound manager and the primordial earth.
 
 #include "engine/core/Component.h"

@@ -135,6 +135,7 @@ void ZelMainSceneSurfaceItemManager::CreateKnowledgeMarkers() {
     addAll(data->GetCultures());
     addAll(data->GetTransports());
     addAll(data->GetPeople());
+    ZelMarkerSprites::StartPendingLoads();
     SetShown(citySurfaceItemsRoot, false);
 }
 
@@ -216,7 +217,7 @@ ZelPlaceMarker* ZelMainSceneSurfaceItemManager::AddPlaceMarker(ZelPlaceData& rec
     }
     object->SetName(record.nameEN);
     if (marker->sr) {
-        if (record.StillMarkerSprite.IsSet()) marker->sr->sprite = ZelMarkerSprites::Get(record.StillMarkerSprite);
+        ZelMarkerSprites::Assign(record.StillMarkerSprite, *marker->sr);
         if (record.SpriteFlipX) marker->sr->flipX = !marker->sr->flipX;
     }
     marker->SetLatlong({record.latitude, record.longitude});
@@ -333,13 +334,12 @@ void ZelMainSceneSurfaceItemManager::ShowPrimordialLabels() {
 
 // ---- moving markers (tools) ----
 
-void ZelMainSceneSurfaceItemManager::MoveMarker(GameObject& object, ZelLatLongSurfaceItem& item, float scaleAtWidest) {
+void ZelMainSceneSurfaceItemManager::MoveMarker(GameObject& object, float scaleAtWidest) {
     Transform& t = object.GetTransform();
     const Quat former = t.LocalRotation();
     t.SetLocalScale(Vec3(scaleAtWidest));
     t.LookAt(GetTransform().Position(), GetTransform().Up());
     t.SetLocalRotation(t.LocalRotation() * former);
-    (void)item;
 }
 
 void ZelMainSceneSurfaceItemManager::MoveKnowledgePlaceMarker(ZelPlaceMarker& marker, float latitude, float longitude, float scale, float offset) {
@@ -350,7 +350,7 @@ void ZelMainSceneSurfaceItemManager::MoveKnowledgePlaceMarker(ZelPlaceMarker& ma
     d.MarkerScale = scale;
     d.MarkerOffset = offset;
     marker.SetLatlong({d.latitude, d.longitude});
-    MoveMarker(marker.GetGameObject(), marker, marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
+    MoveMarker(marker.GetGameObject(), marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
 }
 
 void ZelMainSceneSurfaceItemManager::MoveDinosaurPlaceMarker(ZelDinosaurPlaceMarker& marker, float latitude, float longitude, float scale, float offset) {
@@ -361,7 +361,7 @@ void ZelMainSceneSurfaceItemManager::MoveDinosaurPlaceMarker(ZelDinosaurPlaceMar
     d.MarkerScale = scale;
     d.MarkerOffset = offset;
     marker.SetLatlong({d.latitude, d.longitude});
-    MoveMarker(marker.GetGameObject(), marker, marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
+    MoveMarker(marker.GetGameObject(), marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
 }
 
 // ---- per frame ----

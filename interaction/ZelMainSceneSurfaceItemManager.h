@@ -138,7 +138,8 @@ private:
     void ShowPrimordialLabels();
     // Shows or hides each surface-item object under `root` by its own vote.
     static void ApplyOwnVotes(engine::Transform* root, eEarthTheme theme, eGeographyEarthMode mode);
-    void MoveMarker(engine::GameObject& object, class ZelLatLongSurfaceItem& item, float scaleAtWidest);
+    // Scales the marker to its widest-view size and turns it to face the globe's centre.
+    void MoveMarker(engine::GameObject& object, float scaleAtWidest);
 
     void SetDirty(ItemsTransformUpdateRule level) { itemDirtyLevel = level; }
     void OnMovedWithAngle(float) { SetDirty(ItemsTransformUpdateRule::EssentialAndVisibleItemsToUpdate); }

@@ -22,40 +22,41 @@ using namespace engine;
 
 namespace {
 
-// The download gate shared by both marker kinds: `open` runs when nothing (or an unknown amount)
-// is left to download; otherwise a dialog offers the content-pack download.
-void GateOnDownloadSize(const std::string& contentKey, const char* message, std::function<void()> open) {
-    ZelAddressableManager* assets = ZelAddressableManager::Instance;
-    if (!assets) {
-        open();
-        return;
-    }
-    Future<std::int64_t> size = assets->GetDownloadSizeAsync(contentKey);
-    size.OnComplete([open = std::move(open), message, contentKey](const Future<std::int64_t>& done) {
+// Asks the asset manager (none: nothing can be pending).
+Future<std::int64_t> PendingSizeOf(const std::string& contentKey) {
+    if (ZelAddressableManager* assets = ZelAddressableManager::Instance) return assets->GetDownloadSizeAsync(contentKey);
+    Promise<std::int64_t> none;
+    none.SetValue(0);
+    return none.GetFuture();
+}
+
+}  // namespace
+
+// ---- shared marker behaviour ----
+
+void ZelMarkerBase::GateOnDownloadSize(Future<std::int64_t> pendingBytes, const char* message, std::function<void()> open) {
+    const std::string what = message;
+    pendingBytes.OnComplete([open = std::move(open), what](const Future<std::int64_t>& done) {
         try {
-            const std::int64_t bytes = done.Get();
-            if (bytes <= 0) {
+            // Nothing to download, or the query failed (-1): open as if all were here.
+            if (done.Get() <= 0) {
                 open();
                 return;
             }
             ZelOverlayMessageWindowBuilder()
-                .SetMessage(message)
+                .SetMessage(what)
                 .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
                 .SetLeftButtonText("查看")
                 .SetLeftButtonCloseSelfThenOpen(true)
                 .SetLeftButtonAction([] { Signals::Get<ShowOverlayDownloadRemoteAssetsWindowSignal>().Dispatch(); })
                 .DispatchSignal();
         } catch (const std::exception& e) {
-            Log::Error("details of '" + contentKey + "' not opened: " + e.what());
+            Log::Error(std::string("[Markers] details not opened: ") + e.what());
         } catch (...) {
-            Log::Error("details of '" + contentKey + "' not opened: unknown error");
+            Log::Error("[Markers] details not opened: unknown error");
         }
     });
 }
-
-}  // namespace
-
-// ---- shared marker behaviour ----
 
 GameObject* ZelMarkerBase::GetSceneObject() { return &GetGameObject(); }
 
@@ -156,7 +157,7 @@ void ZelPlaceMarker::OpenPlaceItemDetailsWindow(ZelPlaceData& place) {
 
 void ZelPlaceMarker::OpenDetailsAfterDownloadCheck(ZelPlaceData& place) {
     ZelPlaceData* record = &place;
-    GateOnDownloadSize(place.ContentImageAddressableKey(), "需要下载知识包才可以查看", [record] { OpenPlaceItemDetailsWindow(*record); });
+    GateOnDownloadSize(PendingSizeOf(place.ContentImageAddressableKey()), "需要下载知识包才可以查看", [record] { OpenPlaceItemDetailsWindow(*record); });
 }
 
 // ---- dinosaur markers ----
@@ -234,7 +235,8 @@ void ZelDinosaurPlaceMarker::OpenDinosaurPlaceItemDetailsWindow(ZelDinosaurPlace
 
 void ZelDinosaurPlaceMarker::OpenDetailsAfterDownloadCheck(ZelDinosaurPlaceData& place) {
     ZelDinosaurPlaceData* record = &place;
-    GateOnDownloadSize(place.ContentImageAddressableKey(), "需要下载恐龙包才可以查看", [record] { OpenDinosaurPlaceItemDetailsWindow(*record); });
+    GateOnDownloadSize(PendingSizeOf(place.ContentImageAddressableKey()), "需要下载恐龙包才可以查看",
+                       [record] { OpenDinosaurPlaceItemDetailsWindow(*record); });
 }
 
 // ---- marker sizes ----

@@ -9,6 +9,7 @@
 #include "content/ZelContentEnums.h"
 #include "content/ZelSpriteAsset.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Tasks.h"
 #include "frame/ZelSharedEnums.h"
 #include "interaction/ZelHeadingPanelDataBinding.h"
 #include "interaction/ZelLatLongSurfaceItemScalingComponent.h"
@@ -42,6 +43,11 @@ public:
     // Toggles the sprite every `speed` seconds for `duration` seconds, then leaves it shown.
     void BlinkMarker(float duration, float speed);
     virtual void OnHeadingWindowRootButtonClicked() = 0;
+
+    // Once the pending size is known: nothing (or an unknown amount, -1) runs `open`; anything
+    // else shows a one-button dialog with `message` whose button opens the content-pack download.
+    // A failed query opens nothing and is logged.
+    static void GateOnDownloadSize(engine::Future<std::int64_t> pendingBytes, const char* message, std::function<void()> open);
 
 protected:
     // Breathing starts on selection; on deselection it runs on until back at the resting size.

@@ -34,8 +34,7 @@ enum class eIndividualSurfaceItemThemeDrawCondition : int {
 };
 
 // eIndividualSurfaceItemGeographyEarthModeDrawCondition comes with the content records (geography
-// places carry one).
-
+// places carry one), with its own | and &.
 
 enum class eGroupSurfaceItemThemeDrawCondition : int {
     KnowledgeEarth = 1,

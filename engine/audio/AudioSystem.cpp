@@ -11,8 +11,9 @@ namespace zel::engine {
 namespace {
 
 AudioSystem* gCurrent = nullptr;
-std::unique_ptr<AudioSystem> gDefault;
+// Made before the default system, so it is still there when that one is destroyed at exit.
 std::vector<AudioSystem*> gLive;
+std::unique_ptr<AudioSystem> gDefault;
 unsigned long long gNextSerial = 1;
 
 }  // namespace

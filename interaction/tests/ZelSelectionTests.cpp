@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPlaceData.h"
@@ -8,7 +9,10 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/HeadlessEngine.h"
+#include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPlaceWindowProperties.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelAnimatedObject.h"
@@ -277,6 +281,8 @@ TEST_F(SelectionTest, TheRootButtonOpensTheCountryAtOnceAndAPlaceOnceNothingIsLe
     operaMarker->PlaceData = &opera;
     opera.MarkerComponent = operaMarker;
     operaMarker->HeadingPanelRootButtonClickAction()();
+    EXPECT_EQ(windows.place, 0) << "the answer comes at the next frame";
+    engine_.Step();
     EXPECT_EQ(windows.place, 1);
     EXPECT_EQ(windows.opened, &opera);
     EXPECT_EQ(manager->currentSelected(), operaMarker);
@@ -285,6 +291,51 @@ TEST_F(SelectionTest, TheRootButtonOpensTheCountryAtOnceAndAPlaceOnceNothingIsLe
     EXPECT_EQ(journal.taps, 0);
     engine::Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>().RemoveListener(&windows, &WindowJournal::OnCountry);
     engine::Signals::Get<NavigateToKnowledgePlaceDetailsWindowSignal>().RemoveListener(&windows, &WindowJournal::OnPlace);
+}
+
+struct DialogJournal {
+    std::vector<ZelOverlayMessageWindowProperties> dialogs;
+    int downloadWindows = 0;
+    void OnDialog(ZelOverlayMessageWindowProperties& p) { dialogs.push_back(p); }
+    void OnDownload() { ++downloadWindows; }
+};
+
+TEST_F(SelectionTest, ContentStillToDownloadOffersTheDownloadInsteadOfTheDetails) {
+    DialogJournal journalOfDialogs;
+    engine::Signals::Get<ShowOverlayMessageWindowSignal>().AddListener(&journalOfDialogs, &DialogJournal::OnDialog);
+    engine::Signals::Get<ShowOverlayDownloadRemoteAssetsWindowSignal>().AddListener(&journalOfDialogs, &DialogJournal::OnDownload);
+    struct Row {
+        const char* name;
+        std::int64_t bytes;  // -2: the query fails
+        bool opens, asks;
+    } rows[] = {
+        {"nothing left", 0, true, false},
+        {"unknown amount", -1, true, false},
+        {"a pack to download", 5000, false, true},
+        {"a failed query", -2, false, false},
+    };
+    for (const Row& row : rows) {
+        engine::Promise<std::int64_t> size;
+        if (row.bytes == -2) size.SetError(std::make_exception_ptr(std::runtime_error("catalogue unreachable")));
+        else size.SetValue(row.bytes);
+        journalOfDialogs.dialogs.clear();
+        bool opened = false;
+        ZelMarkerBase::GateOnDownloadSize(size.GetFuture(), "需要下载知识包才可以查看", [&opened] { opened = true; });
+        engine_.Step();
+        EXPECT_EQ(opened, row.opens) << row.name;
+        ASSERT_EQ(journalOfDialogs.dialogs.size(), row.asks ? 1u : 0u) << row.name;
+        if (!row.asks) continue;
+        const ZelOverlayMessageWindowProperties& dialog = journalOfDialogs.dialogs[0];
+        EXPECT_EQ(dialog.message, "需要下载知识包才可以查看");
+        EXPECT_EQ(dialog.style, ZelOverlayMessageWindowProperties::OneButton);
+        EXPECT_EQ(dialog.leftButtonText, "查看");
+        EXPECT_TRUE(dialog.bLeftCloseSelfThenOpen) << "the dialog closes when the download window opens";
+        ASSERT_TRUE(dialog.leftButtonAction);
+        dialog.leftButtonAction();
+        EXPECT_EQ(journalOfDialogs.downloadWindows, 1);
+    }
+    engine::Signals::Get<ShowOverlayMessageWindowSignal>().RemoveListener(&journalOfDialogs, &DialogJournal::OnDialog);
+    engine::Signals::Get<ShowOverlayDownloadRemoteAssetsWindowSignal>().RemoveListener(&journalOfDialogs, &DialogJournal::OnDownload);
 }
 
 TEST_F(SelectionTest, ABlinkTogglesTheSpriteAtOnceAndEndsShown) {
@@ -334,6 +385,18 @@ TEST_F(SelectionTest, AFrameAnimationPausesOnItsIntervalPictureBetweenLoops) {
     EXPECT_GE(pause, 20);
     EXPECT_LE(pause, 21) << "the first frame after 2 s";
     EXPECT_FLOAT_EQ(sr->color.a, 1);
+
+    // The heading window's picture shows frame 0 as soon as it is reset; the globe's waits a step.
+    engine::GameObject* ui = engine::Objects::Create("HeadingPicture");
+    ui->AddComponent<engine::ui::RectTransform>();
+    auto* image = ui->AddComponent<engine::ui::Image>();
+    auto* uiAnimation = ui->AddComponent<ZelUIImageSpriteAnimation>();
+    uiAnimation->imageSprites = {frame(), frame()};
+    uiAnimation->Reset();
+    EXPECT_EQ(image->GetSprite(), uiAnimation->imageSprites[0]);
+    EXPECT_FLOAT_EQ(image->GetColor().a, 1);
+    animation->Reset();
+    EXPECT_EQ(sr->sprite, nullptr);
 }
 
 }  // namespace
