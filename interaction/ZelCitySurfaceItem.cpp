@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
+#include "interaction/ZelFadableObject.h"
 #include "sdk/CvnObjectPool.h"
 
 namespace zel {
@@ -137,8 +138,11 @@ void ZelCitySurfaceItemSignage::UpdateWhenAttached() {
     if (GameObject* panel = setting.panel.Get())
         if (auto* rect = panel->GetComponent<engine::ui::RectTransform>()) rect->SetSizeDelta({CalculateWidth(), 0.0f});
     SetToDefaultHeight();
-    // The city layer is shown in full until its fading control is in place.
-    SetCanvasAlpha(1.0f);
+    // A sign attached in mid-fade takes the city layer's alpha, so it matches the dots; without a
+    // fading control the layer is shown in full.
+    const ZelCitySurfaceItemsManager* cities = ZelCitySurfaceItemsManager::Instance;
+    const ZelCitySurfaceItemsFadingControl* fading = cities ? cities->cityItemsFadingControl.Get() : nullptr;
+    SetCanvasAlpha(fading ? fading->currentAlpha : 1.0f);
 }
 
 Rect ZelCitySurfaceItemSignage::GetScreenSpaceRect() const {

@@ -13,6 +13,7 @@
 #include "frame/ZelSignals.h"
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelFadableObject.h"
 
 namespace zel {
 
@@ -48,6 +49,12 @@ void ZelCitySurfaceItemsManager::OnCreated() {
     if (!ClaimSingleton(this)) return;
     ZelManagerBase::OnCreated();
     if (!citySurfaceItemsRoot) citySurfaceItemsRoot = &engine::Objects::Create("CitySurfaceItems", &GetTransform())->GetTransform();
+    if (ZelCitySurfaceItemsFadingControl* fading = cityItemsFadingControl.Get()) {
+        if (!fading->markersRoot) fading->markersRoot = &citySurfaceItemsRoot->GetGameObject();
+        fading->setVisibleSignsAlpha = [this](float alpha) {
+            for (ZelCitySurfaceItem* city : lastVisibleCitySurfaceItems) city->SetSignageAlpha(alpha);
+        };
+    }
     if (!createCitiesFromContent) return;
     const ZelPersistentDataManager* content = ZelPersistentDataManager::Instance;
     if (!content) {
@@ -60,6 +67,8 @@ void ZelCitySurfaceItemsManager::OnCreated() {
     CurrentVisibleItemRects.reserve(cities.size());
     for (const ZelCityData* record : cities)
         if (record) AddCitySurfaceItem(*record, true);
+    // The fading control shows the cities once their alpha for the zoom is known.
+    if (cityItemsFadingControl.Get()) citySurfaceItemsRoot->GetGameObject().SetActive(false);
 }
 
 void ZelCitySurfaceItemsManager::AddListeners() {
@@ -118,6 +127,9 @@ void ZelCitySurfaceItemsManager::UpdateVisibleCities() {
             city->RemoveSignage();
         }
     }
+
+    // With the city layer switched off, the set is kept but no sign is given or moved.
+    if (const ZelCitySurfaceItemsFadingControl* fading = cityItemsFadingControl.Get(); fading && !fading->IsActiveAndEnabled()) return;
 
     // More visible cities than signs: the nearest the middle of the visible hemisphere keep them.
     const auto cap = static_cast<std::size_t>(SignCap());

@@ -23,6 +23,7 @@ namespace zel {
 
 class ZelCityData;
 class ZelCitySurfaceItem;
+class ZelCitySurfaceItemsFadingControl;
 
 class ZelCitySurfaceItemsManager : public ZelSingletonManager<ZelCitySurfaceItemsManager> {
 public:
@@ -31,6 +32,9 @@ public:
     std::string citySurfaceItemTemplate = "CitySurfaceItem";
     engine::Transform* citySurfaceItemsRoot = nullptr;
     engine::WeakRef<Corvana::Core::CvnObjectPool> citySignagesPool;
+    // The city layer's fading control (editor-set, may be absent): it shows the cities' root while
+    // its alpha is above 0 and fades the signs of the signed cities with the dots.
+    engine::WeakRef<ZelCitySurfaceItemsFadingControl> cityItemsFadingControl;
     // Whether the cities are made from the content at creation (a test makes its own).
     bool createCitiesFromContent = true;
 

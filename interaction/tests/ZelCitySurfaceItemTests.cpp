@@ -21,6 +21,7 @@
 #include "globe/ZelConversion.h"
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
+#include "interaction/ZelFadableObject.h"
 #include "sdk/CvnObjectPool.h"
 
 namespace zel {
@@ -195,9 +196,13 @@ TEST_F(ZelCitySurfaceItemTest, CitiesTakeSignsFromTheManagersPoolUntilItIsEmptyA
         p.objectToPool = "CitySignage";
         p.amountToPool = 2;
     });
-    managerObject->AddComponentWith<ZelCitySurfaceItemsManager>([pool](ZelCitySurfaceItemsManager& m) {
+    // The city layer in mid-fade.
+    auto* fading = managerObject->AddComponent<ZelCitySurfaceItemsFadingControl>();
+    fading->currentAlpha = 0.4f;
+    managerObject->AddComponentWith<ZelCitySurfaceItemsManager>([pool, fading](ZelCitySurfaceItemsManager& m) {
         m.citySignagesPool = pool;
         m.createCitiesFromContent = false;
+        m.cityItemsFadingControl = fading;
     });
     engine_.Step();
     ASSERT_EQ(ZelCitySurfaceItem::SignagesPool(), pool);
@@ -215,7 +220,7 @@ TEST_F(ZelCitySurfaceItemTest, CitiesTakeSignsFromTheManagersPoolUntilItIsEmptyA
         EXPECT_EQ(sign->parentItem.Get(), cities[i]);
         EXPECT_TRUE(sign->GetGameObject().IsActiveSelf());
         EXPECT_EQ(sign->GetTransform().Parent(), &cities[i]->GetTransform());
-        EXPECT_EQ(sign->canvasGroup.Get()->alpha, 1.0f) << "shown with the city layer";
+        EXPECT_EQ(sign->canvasGroup.Get()->alpha, 0.4f) << "at the city layer's alpha, not at 0";
         EXPECT_EQ(cities[i]->dotSpriteRenderer.Get()->sprite, i == 0 ? capitalDot : normalDot);
     }
     EXPECT_EQ(cities[2]->attachedSignage.Get(), nullptr) << "the pool makes no extra sign";
@@ -338,6 +343,30 @@ TEST_F(ZelCitySurfaceItemsManagerTest, TwentyVisibleCitiesWithTwelveSignsSignThe
     FullStep();
     EXPECT_EQ(cities[15]->attachedSignage.Get(), nullptr) << "a hidden city leaves the set and returns its sign";
     EXPECT_NE(cities[7]->attachedSignage.Get(), nullptr) << "and the next nearest takes one";
+}
+
+TEST_F(ZelCitySurfaceItemsManagerTest, TheCityLayersFadeReachesTheSignsAndASwitchedOffLayerGivesNoNewSigns) {
+    auto* fading = manager->GetGameObject().AddComponent<ZelCitySurfaceItemsFadingControl>();
+    manager->cityItemsFadingControl = fading;
+    fading->setVisibleSignsAlpha = [this](float alpha) {
+        for (ZelCitySurfaceItem* city : manager->lastVisibleCitySurfaceItems) city->SetSignageAlpha(alpha);
+    };
+    const engine::Vec2 middle = MiddleLatLon();
+    ZelCitySurfaceItem* a = AddCity(middle.x, middle.y);
+    FullStep();
+    ASSERT_NE(a->attachedSignage.Get(), nullptr);
+    fading->SetRenderComponentAlpha(0.7f);
+    EXPECT_FLOAT_EQ(a->attachedSignage.Get()->canvasGroup.Get()->alpha, 0.7f);
+
+    fading->SetEnabled(false);
+    ZelCitySurfaceItem* b = AddCity(middle.x + 3.0f, middle.y);
+    FullStep();
+    EXPECT_EQ(manager->lastVisibleCitySurfaceItems.size(), 2u) << "the visible set is still kept";
+    EXPECT_EQ(b->attachedSignage.Get(), nullptr) << "but no sign is given while the layer is off";
+    fading->SetEnabled(true);
+    FullStep();
+    EXPECT_NE(b->attachedSignage.Get(), nullptr);
+    EXPECT_FLOAT_EQ(b->attachedSignage.Get()->canvasGroup.Get()->alpha, 0.7f) << "a sign given in mid-fade matches the layer";
 }
 
 TEST_F(ZelCitySurfaceItemsManagerTest, OverlappingSignsSpreadByTheirDistanceFromTheCameraAndALoneCityIsLeftAlone) {
