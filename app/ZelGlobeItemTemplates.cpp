@@ -21,6 +21,8 @@
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelFadableObject.h"
+#include "engine/assets/Material.h"
 #include "sdk/CvnObjectPool.h"
 #include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelLabelSurfaceItems.h"
@@ -73,6 +75,9 @@ struct ItemSprites {
     std::shared_ptr<Sprite> normalDot, capitalDot, glow;
     std::vector<std::shared_ptr<Sprite>> geoTypes;
 };
+
+// The zoom level from which the cities are shown in full (they fade in from the widest view).
+constexpr float kCitiesShownFromZoom = 0.3f;
 
 // The share of its country's size a country name takes.
 constexpr float kCountryLabelShare = 0.3f;
@@ -174,10 +179,23 @@ void BuildCitySignage(GameObject& o) {
     });
 }
 
+// The material every city dot shares: the city layer's fade writes its alpha once for all.
+const std::shared_ptr<Material>& CityDotMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto m = std::make_shared<Material>("Zel/Sprite");
+        m->name = "CityDot";
+        m->SetColor(Material::kColor, Color(1, 1, 1, 1));
+        m->MakeTransparent();
+        return m;
+    }();
+    return material;
+}
+
 void BuildCitySurfaceItem(GameObject& o) {
     GameObject* dot = Objects::Create("Dot", &o.GetTransform());
     auto* renderer = dot->AddComponent<SpriteRenderer>();
     renderer->sprite = Sprites().normalDot;
+    renderer->SetSharedMaterial(CityDotMaterial());
     o.AddComponentWith<ZelCitySurfaceItem>([&](ZelCitySurfaceItem& city) {
         city.normalCityDotSprite = Sprites().normalDot;
         city.capitalCityDotSprite = Sprites().capitalDot;
@@ -238,10 +256,18 @@ void BuildCitySurfaceItems(GameObject& o) {
         p.objectToPool = kCitySignageTemplate;
         p.amountToPool = kCitySignCount;
     });
+    // The cities start hidden (their root too, until the fade knows the zoom's alpha).
+    CityDotMaterial()->SetColor(Material::kColor, Color(1, 1, 1, 0));
+    // The cities fade in as the view closes in from the widest one, where they would crowd.
+    auto* fading = o.AddComponentWith<ZelCitySurfaceItemsFadingControl>([&](ZelCitySurfaceItemsFadingControl& f) {
+        f.zoomLevelToAlphaCurve = std::make_shared<Corvana::Math::CvnAnimationCurveAsset>(AnimationCurve::Linear(0, 0, kCitiesShownFromZoom, 1));
+        f.markersRoot = root;
+    });
     o.AddComponentWith<ZelCitySurfaceItemsManager>([&](ZelCitySurfaceItemsManager& m) {
         m.citySurfaceItemTemplate = kCitySurfaceItemTemplate;
         m.citySurfaceItemsRoot = &root->GetTransform();
         m.citySignagesPool = pool;
+        m.cityItemsFadingControl = fading;
     });
     // The surface item manager shows and hides the cities as the city-sign group.
     if (ZelMainSceneSurfaceItemManager* items = ZelMainSceneSurfaceItemManager::Instance) items->citySignagesGroup = &o;

@@ -18,6 +18,7 @@
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
+#include "engine/ui/Canvas.h"
 #include "interaction/ZelNonLatLongSurfaceItems.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelLabelSurfaceItems.h"
@@ -111,11 +112,20 @@ TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
         EXPECT_NE(item->countryData, nullptr);
     }
 
+    // At the widest view the cities are faded out; closing in fades them in.
+    Transform* cityRoot = ZelCitySurfaceItemsManager::Instance->citySurfaceItemsRoot;
+    EXPECT_FALSE(cityRoot->GetGameObject().IsActiveInHierarchy());
+    engine->FindFirst<ZelCameraController>(true)->CameraZoom(100000);
+    engine->StepFrames(60, 1.0f / 60.0f);  // a fade takes 0.8 s
+    EXPECT_TRUE(cityRoot->GetGameObject().IsActiveInHierarchy());
+
     // As the globe turns, visible cities get their names, never more than the signs there are.
     Turn(30);
     const int signedCities = SignedCities();
     EXPECT_GT(signedCities, 0);
     EXPECT_LE(signedCities, ZelCitySurfaceItemsManager::Instance->citySignagesPool.Get()->amountToPool);
+    for (ZelCitySurfaceItem* city : ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems)
+        if (auto* sign = city->attachedSignage.Get()) EXPECT_FLOAT_EQ(sign->canvasGroup.Get()->alpha, 1.0f) << "faded in with the dots";
     for (ZelCitySurfaceItem* city : ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems) EXPECT_TRUE(city->IsVisible());
 
     // Leaving for the climate map hides the cities; their signs go back when they are next looked at.
