@@ -504,7 +504,6 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
     GameObject* earth = MakeEarth();
     BuildEarthGeoManager(*earth, data);
-    GameObject* geoLabels = BuildGeoLabels(earth->GetTransform());
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
@@ -535,7 +534,8 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     });
     // After the loader: the items are made from the content records.
     MakeGlobeItems(*earth);
-    ConnectLabelsToSurfaceItems(*geoLabels);
+    // After the camera: the names that fade with the zoom listen to its controller.
+    ConnectLabelsToSurfaceItems(*BuildGeoLabels(earth->GetTransform()));
 }
 
 void BuildTurnTable(const SceneData&) {

@@ -79,6 +79,9 @@ struct ItemSprites {
 // The zoom level from which the cities are shown in full (they fade in from the widest view).
 constexpr float kCitiesShownFromZoom = 0.3f;
 
+// Geographic names with letters smaller than this (globe units) fade in with the zoom.
+constexpr float kGeoLabelFadedBelowHeight = 0.015f;
+
 // The share of its country's size a country name takes.
 constexpr float kCountryLabelShare = 0.3f;
 
@@ -290,6 +293,13 @@ GameObject* BuildGeoLabels(Transform& earth) {
         text->SetColor(entry.water ? Color(0.7f, 0.85f, 1.0f, 0.85f) : Color(1.0f, 0.92f, 0.75f, 0.9f));
         auto* item = label->AddComponent<ZelGeoLabelSurfaceItem>();
         item->SetLatlong({entry.latitude, entry.longitude});
+        // The names of small seas and landforms fade in as the view closes in; the oceans' and
+        // the great landforms' stay.
+        if (entry.height < kGeoLabelFadedBelowHeight) {
+            label->AddComponentWith<ZelGeoLabelFadableComponent>([](ZelGeoLabelFadableComponent& f) {
+                f.zoomLevelToAlphaCurve = std::make_shared<Corvana::Math::CvnAnimationCurveAsset>(AnimationCurve::Linear(0.1f, 0, 0.35f, 1));
+            });
+        }
         // Just above the country surfaces, reading from outside the globe.
         const Vec3 at = item->DefaultSphereLocation() * 1.006f;
         label->GetTransform().SetLocalPosition(at);
