@@ -22,7 +22,9 @@
 #include "content/ZelStreamingAssetManager.h"
 #include "engagement/ZelEngagementManagers.h"
 #include "engagement/ZelSocialMediaManager.h"
+#include "engine/assets/Material.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Mesh.h"
 #include "engine/scene/Collider.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SplinePath.h"
@@ -33,6 +35,11 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelConstants.h"
@@ -58,14 +65,24 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
 #include "app/ZelAppGlobeItems.h"
+#include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
+#include "interaction/ZelModelsARScene.h"
+#include "interaction/ZelTurnTableManager.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
+#include "ui/ZelModelsARUIController.h"
 #include "ui/ZelTitleUIController.h"
+#include "ui/ZelCommonPanels.h"
+#include "ui/ZelMainUIController.h"
+#include "ui/ZelMainUIOldEventDispatcher.h"
+#include "ui/ZelMainUIWindowScheduler.h"
+#include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelFrameTemplateComponents.h"
 #include "ui/ZelWidgetTemplates.h"
@@ -86,8 +103,46 @@ struct SceneData {
     std::vector<ZelSpawnFromAddressableData> spawns;
 };
 
+// A turntable model of the editor data: a box standing on its base.
+struct TurnTableModel {
+    std::string name;
+    Vec3 size{1};
+    Color color{1, 1, 1, 1};
+};
+
+// {"models": [{"name": "...", "size": [x, y, z], "color": [r, g, b, a]}]}; an entry without a
+// name or with a malformed field is reported and skipped.
+std::vector<TurnTableModel> ReadTurnTableModels(std::string_view text, std::vector<std::string>* warnings) {
+    const std::string file = "TurnTableModels.json";
+    std::vector<TurnTableModel> out;
+    std::string why;
+    std::optional<json> doc = ParseJsonObject(text, file, &why);
+    if (!doc) {
+        warnings->push_back(why);
+        return out;
+    }
+    JsonReader root(*doc, file);
+    for (JsonReader& entry : root.Objects("models")) {
+        TurnTableModel model;
+        const std::optional<std::string> name = entry.Require<std::string>("name");
+        const std::vector<float> size = entry.Get<std::vector<float>>("size", {1, 1, 1});
+        const std::vector<float> color = entry.Get<std::vector<float>>("color", {1, 1, 1, 1});
+        if (!entry.Ok() || !name || name->empty() || size.size() != 3 || color.size() != 4) {
+            warnings->push_back(entry.Ok() ? entry.Path() + ": needs a name, 3 numbers of size and 4 of colour" : entry.Error());
+            continue;
+        }
+        model.name = *name;
+        model.size = {size[0], size[1], size[2]};
+        model.color = {color[0], color[1], color[2], color[3]};
+        out.push_back(std::move(model));
+    }
+    if (!root.Ok()) warnings->push_back(root.Error());
+    return out;
+}
+
 struct EditorData {
     std::string titleScene = "Title";
+    std::vector<TurnTableModel> turnTableModels;
     std::map<std::string, SceneData> scenes;
     std::set<std::string> persistent;
     // Editor-set fields of templates by template name: the files a component references, and the
@@ -176,6 +231,13 @@ std::shared_ptr<T> DataSetField(const EditorData& data, const char* templateName
 }
 
 // The content records reach the globe's conversion and the sound manager through their seams.
+// The UI's seams into the folders above it.
+void ConnectUIServices() {
+    ZelMainUIOldEventDispatcher::shareSucceededEvent = &ZelSocialMediaManager::wechatShareSuccessedEvent;
+    ZelMainUIOldEventDispatcher::shareFailedEvent = &ZelSocialMediaManager::wechatShareFailedEvent;
+    ZelMainUIAccountHooks::isValid = [](ZelWechatAuthResponseData& response) { return response.IsValid(); };
+}
+
 void ConnectContentServices() {
     ZelContentServices::spherePointFromLatLon = [](float latitude, float longitude) {
         return ZelConversion::GetSpherePointFromLatLon(latitude, longitude, 0.0f);
@@ -292,6 +354,59 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                        ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelModelsARSceneGameManager>(); },
                                       [] { return Engine::Get().FindFirst<ZelGameManagerBase>(true) != nullptr; }});
 
+    // The model viewer of the globe scene and the AR model scene's manager.
+    templates.Register("TurnTableManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelTurnTableManager>(); },
+                                                          [] { return ZelTurnTableManager::Instance != nullptr; }});
+    templates.Register("ModelsARSceneARManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelModelsARSceneARManager>(); },
+                                                                [] { return ZelModelsARSceneARManager::Instance != nullptr; }});
+    // The turntable's models, by name under the models' folder: boxes of the editor data's size
+    // and colour.
+    for (const TurnTableModel& model : data.turnTableModels) {
+        templates.Register(ZelConstants::kResourceFolderModelsRootDir + "/" + model.name, [model](GameObject& o) {
+            auto mesh = std::make_shared<Mesh>(model.name);
+            // Each face has its own four corners and a shade, lightest on top, so the box reads as
+            // solid without lighting. Corners go clockwise seen from outside (left-handed).
+            const Vec3 c[8] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 1, -0.5f}, {0.5f, 1, -0.5f},
+                               {-0.5f, 0, 0.5f},  {0.5f, 0, 0.5f},  {-0.5f, 1, 0.5f},  {0.5f, 1, 0.5f}};
+            const struct {
+                int corners[4];
+                float shade;
+            } faces[6] = {{{0, 4, 6, 2}, 0.7f}, {{1, 3, 7, 5}, 0.8f}, {{0, 1, 5, 4}, 0.5f},
+                          {{2, 6, 7, 3}, 1.0f}, {{0, 2, 3, 1}, 0.9f}, {{4, 5, 7, 6}, 0.6f}};
+            std::vector<Vec3> vertices;
+            std::vector<Color> colors;
+            std::vector<std::uint32_t> triangles;
+            for (const auto& face : faces) {
+                const auto first = static_cast<std::uint32_t>(vertices.size());
+                for (int k : face.corners) {
+                    vertices.push_back(c[k] * model.size);
+                    colors.push_back(Color{face.shade, face.shade, face.shade, 1});
+                }
+                triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            }
+            mesh->SetVertices(std::move(vertices));
+            mesh->SetColors(std::move(colors));
+            mesh->SetTriangles(std::move(triangles));
+            mesh->RecalculateNormals();
+            o.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+            auto material = std::make_shared<Material>("Zel/Lit");
+            material->name = model.name;
+            material->color = model.color;
+            o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+        });
+    }
+
+    // The AR scene's detected planes: see-through yellow, seen from either side.
+    templates.Register("ARPlaneYellow", [](GameObject& o) {
+        auto material = std::make_shared<Material>("Zel/Unlit");
+        material->name = "ARPlaneYellow";
+        material->color = Color{1.0f, 0.86f, 0.2f, 0.45f};
+        material->MakeTransparent();
+        material->state.cull = CullMode::Off;
+        o.AddComponent<MeshFilter>();
+        o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    });
+
     // The spawner's entries come from the scene's editor data.
     templates.Register("SpawnManager", ObjectTemplate{[&data](GameObject& o) {
                                                           const std::string scene = Engine::Get().Scenes().TargetScene()->Name();
@@ -367,8 +482,56 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelGuessPictureManager>(templates, "GuessPictureManager", data);
     RegisterSingletonTemplate<ZelJigsawPuzzleManager>(templates, "JigsawPuzzleManager", data);
     RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);
-    RegisterPerSceneTemplate<ZelMainUIController>(templates, "MainUIController");
+    // The globe scene's UI controller with its window scheduler, event bridge and dimming on the
+    // same object.
+    templates.Register("MainUIController", ObjectTemplate{[](GameObject& o) {
+                                                              o.AddComponent<ZelMainUIController>();
+                                                              o.AddComponent<ZelMainUIWindowScheduler>();
+                                                              o.AddComponent<ZelMainUIOldEventDispatcher>();
+                                                          },
+                                                          [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
+    RegisterPerSceneTemplate<ZelModelsARUIController>(templates, "ModelsARUIController");
+    // The AR scene's window: its bars, buttons, tips and permission row (laid out by the UI's
+    // screens once they have one for it).
+    templates.Register("ARModels_Home_Window", [](GameObject& o) {
+        auto child = [](GameObject& parent, const char* name) { return Objects::Create(name, &parent.GetTransform()); };
+        GameObject* top = child(o, "TopBar");
+        GameObject* bottom = child(o, "BottomBar");
+        GameObject* tips = child(o, "TipsRow");
+        GameObject* permission = child(o, "RequestCameraPermissionRow");
+        auto button = [&](GameObject& parent, const char* name) { return child(parent, name)->AddComponent<ui::Button>(); };
+        ui::Button* back = button(*top, "BackToMain");
+        ui::Button* capture = button(*top, "ScreenCapture");
+        ui::Button* help = button(*top, "Help");
+        ui::Button* reset = button(*bottom, "Reset");
+        ui::Button* ask = button(*permission, "RequestCameraPermission");
+        ui::Image* tipsImage = child(*tips, "TipsImage")->AddComponent<ui::Image>();
+        ui::Text* tipsText = child(*tips, "TipsText")->AddComponent<ui::Text>();
+        o.AddComponentWith<ZelARModelsHomeWindowController>([&](ZelARModelsHomeWindowController& w) {
+            w.backToMainButton = back;
+            w.resetButton = reset;
+            w.screenCaptureButton = capture;
+            w.helpButton = help;
+            w.requestCameraPermissionRow = permission;
+            w.requestCameraPermissionButton = ask;
+            w.TipsText = tipsText;
+            w.TipsImage = tipsImage;
+            w.topBarPanel = top;
+            w.bottomBarPanel = bottom;
+            w.tipsRow = tips;
+        });
+    });
+    ZelARModelsHomeWindowHooks::subscribeShareEvents = [](ZelARModelsHomeWindowController& w, bool add) {
+        if (add) {
+            ZelSocialMediaManager::wechatShareSuccessedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
+            ZelSocialMediaManager::wechatShareFailedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
+        } else {
+            ZelSocialMediaManager::wechatShareSuccessedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
+            ZelSocialMediaManager::wechatShareFailedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
+        }
+    };
+    ZelARModelsHomeWindowHooks::goToDeviceSettings = &ZelNotificationManager::GoToDeviceSettings;
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
@@ -471,12 +634,25 @@ GameObject* MakeLaunchScreen() {
 void BuildTitle(const SceneData& scene) {
     GameObject* loaderObject = Objects::Create("TitleLoader");
     loaderObject->AddComponentWith<ZelLoader>([&](ZelLoader& l) { ConfigureLoader(l, scene.loader); });
+    // One canvas over the screen with a root per device kind, each holding its title home window
+    // (a template of data/ui/TitleScreens.json) with the boat bar.
     GameObject* ui = Objects::Create("TitleUI");
+    ui->AddComponent<engine::ui::RectTransform>();
+    ui->AddComponent<engine::ui::Canvas>();
+    auto* scaler = ui->AddComponent<engine::ui::CanvasScaler>();
+    scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1334, 750};
     GameObject* phone = Objects::Create("PhoneUIRoot", &ui->GetTransform());
     GameObject* pad = Objects::Create("PadUIRoot", &ui->GetTransform());
-    for (GameObject* root : {phone, pad}) {
-        GameObject* window = Objects::Create("TitleHomeWindow", &root->GetTransform());
-        auto* bar = window->AddComponent<ZelProgressBarWithBoat>();
+    const std::pair<GameObject*, const char*> roots[] = {{phone, "PhoneTitleHome"}, {pad, "PadTitleHome"}};
+    for (auto [root, screen] : roots) {
+        root->AddComponent<engine::ui::RectTransform>()->Stretch();
+        GameObject* window = engine::ui::UITemplateLibrary::Get().Instantiate(screen, &root->GetTransform());
+        if (!window) window = Objects::Create("TitleHomeWindow", &root->GetTransform());
+        Transform* barObject = window->GetTransform().Find("ProgressBar");
+        GameObject& barHolder = barObject ? barObject->GetGameObject() : *window;
+        auto* bar = barHolder.GetComponent<ZelProgressBarWithBoat>();
+        if (!bar) bar = barHolder.AddComponent<ZelProgressBarWithBoat>();
         window->AddComponentWith<ZelTitleHomeWindowController>([bar](ZelTitleHomeWindowController& w) { w.progressBar = bar; });
     }
     ui->AddComponentWith<ZelTitleUIController>([&](ZelTitleUIController& c) {
@@ -542,6 +718,33 @@ void BuildTurnTable(const SceneData&) {
     GameObject* camera = Objects::Create("TurnTableCamera");
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>()->SetEnabled(false);
+    // Far from the globe, so the viewer's models never meet it.
+    GameObject* spawn = Objects::Create("TurnTableSpawner");
+    spawn->GetTransform().SetPosition({0, -100, 0});
+    spawn->AddComponent<ZelTurnTableSpawner>();
+}
+
+// The AR session and its origin with the AR camera, plane detection, the ray caster and the
+// placement. On the desktop the surroundings are simulated: unless a run scripted its own, a
+// 2 m square of floor 1.2 m below the camera and 1.5 m ahead.
+void BuildARModels(const SceneData& scene) {
+    if (ar::ARSimulation::Planes().empty())
+        ar::ARSimulation::AddPlane({{{0, -1.2f, 1.5f}, math::Identity()}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}});
+    Objects::Create("AR Session")->AddComponent<ar::ARSessionComponent>();
+    GameObject* origin = Objects::Create("AR Session Origin");
+    GameObject* camera = Objects::Create("AR Camera", &origin->GetTransform());
+    camera->SetTag("MainCamera");
+    camera->GetTransform().SetLocalEulerAngles({30, 0, 0});
+    camera->AddComponent<Camera>();
+    origin->AddComponent<ar::ARSessionOrigin>();
+    origin->AddComponent<ar::ARPlaneManager>()->planeTemplate = "ARPlaneYellow";
+    origin->AddComponent<ar::ARRaycastManager>();
+    origin->AddComponent<ZelARPlaceOnPlane>();
+    GameObject* launch = Objects::Create("LaunchScreen");
+    camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
+        ConfigureLoader(l, scene.loader);
+        l.sceneLaunchScreen = launch;
+    });
 }
 
 void BuildGameScene(const SceneData& scene) {
@@ -558,6 +761,13 @@ void BuildGameScene(const SceneData& scene) {
 }  // namespace
 
 std::string TitleSceneName() { return gTitleScene; }
+
+std::size_t CheckTurnTableModels(std::string_view text, std::vector<std::string>* problems) {
+    std::vector<std::string> warnings;
+    const std::size_t count = ReadTurnTableModels(text, &warnings).size();
+    if (problems) *problems = std::move(warnings);
+    return count;
+}
 
 bool CheckSceneData(std::string_view text, const std::string& file, std::string* error) {
     std::string why;
@@ -607,6 +817,17 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         return keys;
     };
 
+    if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
+        std::vector<std::string> warnings;
+        data.turnTableModels = ReadTurnTableModels(*models, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] TurnTableModels.json: " + w);
+    }
+    // The narration readout of development scenes shows the sound manager's status.
+    ZelVocalStatusText::statusSource = []() -> std::optional<int> {
+        if (ZelSoundManager* sound = ZelSoundManager::Instance) return static_cast<int>(sound->VocalStatus());
+        return std::nullopt;
+    };
+
     RegisterTemplates(engine.Templates(), data);
     RegisterGlobeItemTemplates(engine.Templates());
     ConnectGlobeItemServices();
@@ -615,16 +836,19 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
     RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();
+    ConnectUIServices();
     auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });
     scenes.RegisterScene(ZelConstants::kMainSceneName, [=](Scene&) { BuildMain(sceneData(ZelConstants::kMainSceneName), data); });
     scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [=](Scene&) { BuildTurnTable(sceneData(ZelConstants::kTurnTableSceneName)); });
-    for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName,
-                                    ZelConstants::kARModelsSceneName}) {
+    scenes.RegisterScene(ZelConstants::kARModelsSceneName, [=](Scene&) { BuildARModels(sceneData(ZelConstants::kARModelsSceneName)); });
+    for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName}) {
         scenes.RegisterScene(name, [=](Scene&) { BuildGameScene(sceneData(name)); });
     }
     return true;

@@ -3,7 +3,9 @@
 // filled from the editor data of the content folder (Editor/Scenes.json).
 
 #include <filesystem>
+#include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace zel::engine {
@@ -19,6 +21,9 @@ bool RegisterAppScenes(zel::engine::Engine& engine, const std::filesystem::path&
 // Reads scene data (the text of Editor/Scenes.json, `file` naming it in the reason) as
 // RegisterAppScenes does, without registering anything: false with the reason when unusable.
 bool CheckSceneData(std::string_view text, const std::string& file, std::string* error);
+// Reads the turntable's models (the text of Editor/TurnTableModels.json) as RegisterAppScenes
+// does: the number of usable models, and a reason for each entry or document refused.
+std::size_t CheckTurnTableModels(std::string_view text, std::vector<std::string>* problems);
 
 // The scene the app starts in.
 std::string TitleSceneName();

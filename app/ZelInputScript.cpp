@@ -10,7 +10,9 @@
 #include "engine/render/GraphicsContext.h"
 #include "globe/ZelConversion.h"
 #include "interaction/ZelCameraController.h"
+#include "frame/ZelSignals.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelTurnTableManager.h"
 
 namespace zel::app {
 
@@ -212,8 +214,19 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             script.flyTos_.emplace(frame, target);
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
+        for (auto [field, into] : {std::pair{"turnTable", &script.turnTables_}, std::pair{"openArModel", &script.arModels_}}) {
+            auto name = step.find(field);
+            if (name == step.end()) continue;
+            ++actions;
+            if (!name->is_string() || name->get<std::string>().empty()) {
+                read.Fail("'" + std::string(field) + "' needs a model name");
+                return std::nullopt;
+            }
+            into->emplace(frame, name->get<std::string>());
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
         if (actions == 0) {
-            read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close' or 'report'");
+            read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'report', 'turnTable' or 'openArModel'");
             return std::nullopt;
         }
     }
@@ -237,6 +250,20 @@ FrameInput ZelInputScript::InputFor(long long frame) const {
 std::vector<ScriptFlyTo> ZelInputScript::FlyTosAt(long long frame) const {
     std::vector<ScriptFlyTo> out;
     auto [first, last] = flyTos_.equal_range(frame);
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
+    return out;
+}
+
+std::vector<std::string> ZelInputScript::TurnTablesAt(long long frame) const {
+    std::vector<std::string> out;
+    auto [first, last] = turnTables_.equal_range(frame);
+    for (auto it = first; it != last; ++it) out.push_back(it->second);
+    return out;
+}
+
+std::vector<std::string> ZelInputScript::ArModelsAt(long long frame) const {
+    std::vector<std::string> out;
+    auto [first, last] = arModels_.equal_range(frame);
     for (auto it = first; it != last; ++it) out.push_back(it->second);
     return out;
 }
@@ -298,6 +325,20 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
         }
         line += "screen " + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height());
         Log::Info(line);
+    }
+    const std::string at = "[Script] frame " + std::to_string(frame) + ": ";
+    for (const std::string& model : TurnTablesAt(frame)) {
+        ZelTurnTableManager* viewer = ZelTurnTableManager::Instance;
+        if (!viewer) {
+            Log::Warning(at + "there is no model viewer");
+            continue;
+        }
+        Log::Info(at + "showing the model '" + model + "'");
+        viewer->StartFullScreenTurnTable(model, true, [model] { Log::Info("[Script] the model '" + model + "' is shown"); });
+    }
+    for (const std::string& model : ArModelsAt(frame)) {
+        Log::Info(at + "opening the AR scene with the model '" + model + "'");
+        Signals::Get<RequestOpenArModelScene>().Dispatch(model);
     }
 }
 

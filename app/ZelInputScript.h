@@ -10,8 +10,13 @@
 //     {"frame": 320, "wheel": {"at": [640, 360], "steps": 2}},
 //     {"frame": 360, "resize": [800, 600]},
 //     {"frame": 400, "report": "after the drag"},
-//     {"frame": 420, "close": true}
+//     {"frame": 420, "close": true},
+//     {"frame": 400, "turnTable": "SampleBox"},
+//     {"frame": 600, "openArModel": "SampleBox"}
 //   ]}
+//
+// "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
+// "openArModel" opens the AR model scene with the model.
 //
 // Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
 // down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
@@ -47,6 +52,9 @@ public:
     engine::FrameInput InputFor(long long frame) const;
     // Fly-tos that start at the frame.
     std::vector<ScriptFlyTo> FlyTosAt(long long frame) const;
+    // Models shown in the viewer, and AR scenes opened, at the frame.
+    std::vector<std::string> TurnTablesAt(long long frame) const;
+    std::vector<std::string> ArModelsAt(long long frame) const;
     // The last frame the script acts on.
     long long LastFrame() const { return lastFrame_; }
 
@@ -67,6 +75,8 @@ private:
     std::multimap<long long, std::string> reports_;
     std::map<long long, engine::FrameInput> inputs_;
     std::multimap<long long, ScriptFlyTo> flyTos_;
+    std::multimap<long long, std::string> turnTables_;
+    std::multimap<long long, std::string> arModels_;
     long long lastFrame_ = 0;
 };
 

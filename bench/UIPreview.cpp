@@ -4,7 +4,7 @@
 // and writes a PNG.
 //
 //   ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX]
-//              [--templates FOLDER] [--sprites FOLDER] --out FILE.png
+//              [--reference WxH] [--templates FOLDER] [--sprites FOLDER] --out FILE.png
 // The sprites default to the build's generated UI sprite sheet. Pointer input can be scripted:
 // --tap X,Y (screen pixels, origin bottom-left) taps there after the first second of frames.
 
@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<Vec2> taps;
     int width = 750, height = 1334;
+    // The canvas's reference resolution (a phone held upright unless told).
+    int refWidth = 750, refHeight = 1334;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -129,7 +131,14 @@ int main(int argc, char** argv) {
         else if (arg == "--sprites") sprites = next();
         else if (arg == "--width") width = std::atoi(next().c_str());
         else if (arg == "--height") height = std::atoi(next().c_str());
-        else if (arg == "--tap") {
+        else if (arg == "--reference") {
+            const std::string wh = next();
+            const auto x = wh.find('x');
+            if (x != std::string::npos) {
+                refWidth = std::atoi(wh.substr(0, x).c_str());
+                refHeight = std::atoi(wh.substr(x + 1).c_str());
+            }
+        } else if (arg == "--tap") {
             const std::string xy = next();
             const auto comma = xy.find(',');
             if (comma != std::string::npos) taps.emplace_back(std::stof(xy.substr(0, comma)), std::stof(xy.substr(comma + 1)));
@@ -139,8 +148,9 @@ int main(int argc, char** argv) {
             if (eq != std::string::npos) sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
         }
     }
-    if (name.empty() || outFile.empty() || width <= 0 || height <= 0) {
-        std::cerr << "usage: ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX] --out FILE.png\n";
+    if (name.empty() || outFile.empty() || width <= 0 || height <= 0 || refWidth <= 0 || refHeight <= 0) {
+        std::cerr << "usage: ui_preview --template NAME [--set path/Component.property=TEXT]... [--width PX] [--height PX] "
+                     "[--reference WxH] --out FILE.png\n";
         return 2;
     }
     Screen::SetSize(width, height);
@@ -153,7 +163,7 @@ int main(int argc, char** argv) {
     root->AddComponent<GraphicRaycaster>();
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {750, 1334};
+    scaler->referenceResolution = {static_cast<float>(refWidth), static_cast<float>(refHeight)};
     UISpriteLibrary::Get().LoadFolder(sprites);
     UITemplateLibrary& library = UITemplateLibrary::Get();
     zel::RegisterZelWidgetTemplates(library);

@@ -1,6 +1,7 @@
 #include "frame/ZelExtensions.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Renderer.h"
 
 #include <array>
 #include <cmath>
@@ -121,6 +122,18 @@ std::string transformExtensions::getFullHierarchyName(const zel::engine::Transfo
         name = t->GetGameObject().Name() + "/" + name;
     }
     return name;
+}
+
+zel::engine::Bounds transformExtensions::getTotalMeshBounds(const zel::engine::Transform& transform) {
+    using zel::engine::Bounds;
+    // The model's root may carry renderers of its own: they count as well as those below.
+    const std::vector<Bounds> boxes = zel::engine::RendererBoundsBelow(transform.GetGameObject());
+    if (boxes.empty()) return Bounds(transform.ChildCount() == 0 ? glm::vec3(0) : transform.Position(), glm::vec3(0));
+    glm::vec3 centre(0);
+    for (const Bounds& b : boxes) centre += b.center;
+    Bounds total(centre / static_cast<float>(boxes.size()), glm::vec3(0));
+    for (const Bounds& b : boxes) total.Encapsulate(b);
+    return total;
 }
 
 }  // namespace zel

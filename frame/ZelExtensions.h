@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Bounds.h"
 
 #include "frame/ZelDateTime.h"
 
@@ -60,6 +61,10 @@ class transformExtensions {
 public:
     // The names from the root down to the transform, joined by "/".
     static std::string getFullHierarchyName(const zel::engine::Transform& transform);
+    // The world box around every active renderer on the transform and below it, grown from an
+    // empty box at the mean of their centres. Without renderers: an empty box at the origin for a
+    // transform without children, else at the transform's position.
+    static zel::engine::Bounds getTotalMeshBounds(const zel::engine::Transform& transform);
 };
 
 // A reference object holding one vector.

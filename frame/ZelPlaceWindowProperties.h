@@ -1,11 +1,15 @@
 #pragma once
 // The input records of the place windows that other folders open by navigation signal: the
-// knowledge place, country and dinosaur details windows and the full-screen model turntable.
+// knowledge place, country, historical place and dinosaur details windows and the full-screen
+// model turntable.
 // They live in this folder because the globe's turntable (below the windows) makes them too.
 // The records point at content records, which live for the whole run.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include <variant>
+
+#include "frame/ZelWindowProperties.h"
 #include "frame/signals/SignalPayloads.h"
 
 namespace zel {
@@ -18,7 +22,7 @@ enum class ZelMainKnowledgeFullScreenTurnTableWindowControllerTypes::eFullScreen
     QuittedArScene = 3,
 };
 
-class ZelMainKnowledgePlaceDetailsWindowProperties {
+class ZelMainKnowledgePlaceDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainKnowledgePlaceDetailsWindowProperties(ZelPlaceData& place, bool showReturnButton)
         : placeData(&place), showReturnButton(showReturnButton) {}
@@ -28,7 +32,7 @@ public:
     bool showReturnButton;
 };
 
-class ZelMainKnowledgeCountryDetailsWindowProperties {
+class ZelMainKnowledgeCountryDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainKnowledgeCountryDetailsWindowProperties(ZelCountryPlaceData& country, bool showReturnButton)
         : countryData(&country), showReturnButton(showReturnButton) {}
@@ -37,7 +41,7 @@ public:
     bool showReturnButton;
 };
 
-class ZelMainDinosaurPlaceDetailsWindowProperties {
+class ZelMainDinosaurPlaceDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainDinosaurPlaceDetailsWindowProperties(ZelDinosaurPlaceData& dinosaur, bool showReturnButton)
         : PlaceData(&dinosaur), showReturnButton(showReturnButton) {}
@@ -46,7 +50,16 @@ public:
     bool showReturnButton;
 };
 
-class ZelMainKnowledgeFullScreenTurnTableWindowProperties {
+class ZelMainHistoricalPlaceDetailsWindowProperties : public ZelNewWindowProperties {
+public:
+    ZelMainHistoricalPlaceDetailsWindowProperties(ZelHistoricalPlaceData& place, bool showReturnButton)
+        : placeData(&place), showReturnButton(showReturnButton) {}
+
+    ZelHistoricalPlaceData* placeData;
+    bool showReturnButton;
+};
+
+class ZelMainKnowledgeFullScreenTurnTableWindowProperties : public ZelNewWindowProperties {
 public:
     using eFullScreenTurnTableRequester = ZelMainKnowledgeFullScreenTurnTableWindowControllerTypes::eFullScreenTurnTableRequester;
 
@@ -70,6 +83,28 @@ public:
     engine::WeakRef<engine::GameObject> optionalMiniWindowProjectionImage;
     // Language of the description narration.
     bool descIsChinese;
+};
+
+// The full-screen picture of a knowledge place or country, a geography place, a dinosaur or a
+// primordial map event.
+class ZelMainPlace2dFullScreenWindowProperties : public ZelNewWindowProperties {
+public:
+    using Record = std::variant<ZelPlaceData*, ZelGeoPlaceData*, ZelDinosaurPlaceData*, ZelPrimordialMapEventData*>;
+
+    explicit ZelMainPlace2dFullScreenWindowProperties(Record record, bool descIsChinese = true)
+        : PlaceData(record), DescIsChinese(descIsChinese) {}
+
+    Record PlaceData;
+    // The knowledge place's narration language; the other kinds are always Chinese.
+    bool DescIsChinese;
+};
+
+// The narrated slideshow of a historical place.
+class ZelMainHistoricalPlaceVideoWindowProperties : public ZelNewWindowProperties {
+public:
+    explicit ZelMainHistoricalPlaceVideoWindowProperties(ZelHistoricalPlaceData& place) : placeData(&place) {}
+
+    ZelHistoricalPlaceData* placeData;
 };
 
 }  // namespace zel

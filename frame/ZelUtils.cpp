@@ -1,5 +1,7 @@
 #include "frame/ZelUtils.h"
 
+#include "engine/ui/UISystem.h"
+
 #include "engine/core/Input.h"
 #include "engine/ui/UISystem.h"
 
@@ -111,13 +113,14 @@ std::optional<std::string> ZelUtils::GetAssetBundleManifestFilePath() {
 bool ZelUtils::IsPointerOverUI() { return engine::Input::IsPointerOverUi(); }
 
 bool ZelUtils::IsPointerOverSceneObject(const engine::GameObject* object, glm::vec2 screenPosition, bool searchAll) {
-    if (!object || !engine::Engine::HasCurrent()) return false;
+    engine::ui::UISystem* ui = engine::ui::UISystem::Find();
+    if (!ui || !object) return false;
     // Kept between calls: a tap test allocates nothing once warmed up.
     static std::vector<engine::ui::RaycastHit> hits;
-    engine::ui::UISystem::Get().RaycastAll(screenPosition, hits);
+    ui->RaycastAll(screenPosition, hits);
     if (hits.empty()) return false;
     if (!searchAll) return hits.front().gameObject == object;
-    for (const engine::ui::RaycastHit& hit : hits)
+    for (const auto& hit : hits)
         if (hit.gameObject == object) return true;
     return false;
 }

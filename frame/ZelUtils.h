@@ -12,6 +12,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/platform/ARSession.h"
+
+namespace zel::engine {
+class GameObject;
+}
+
 #include "frame/ZelDateTime.h"
 
 namespace zel::engine {
@@ -40,9 +46,12 @@ public:
     static bool IsWin10OrEditor();
     // Whether the pointer is over the UI (a screen, window or button takes it first).
     static bool IsPointerOverUI();
-    // Whether a UI element of `object` lies under the screen point: with searchAll any element
-    // under it counts, otherwise only the topmost one.
+    // A UI ray cast at the screen point: with searchAll, whether any element hit is the object;
+    // without, whether the topmost one is. No UI or no hit gives false.
     static bool IsPointerOverSceneObject(const zel::engine::GameObject* object, glm::vec2 screenPosition, bool searchAll);
+    // An AR-framework state value kept for the app; nothing reads or writes it yet.
+    static zel::engine::ARSessionState arSupportState() { return arSupportState_; }
+    static void setArSupportState(zel::engine::ARSessionState state) { arSupportState_ = state; }
 
     // The app-wide now: the server clock's UTC+8 time (device UTC + 8 hours while no clock runs).
     static ZelDateTime GetTimeNowUtc8();
@@ -82,6 +91,9 @@ public:
     static std::optional<std::string> GetBundlePath(const std::string& relativePath);
     // The bundle directory joined with the platform name, followed by ".manifest".
     static std::optional<std::string> GetAssetBundleManifestFilePath();
+
+private:
+    static inline zel::engine::ARSessionState arSupportState_ = zel::engine::ARSessionState::None;
 };
 
 }  // namespace zel

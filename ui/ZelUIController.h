@@ -91,13 +91,4 @@ private:
     zel::engine::AssetHandle<zel::engine::TextAsset> settingsLoad_;
 };
 
-// The globe scene's UI controller.
-class ZelMainUIController : public ZelUIController {
-public:
-    ZelMainUIController() {
-        phoneUISettings = "Phone_MainUISettings";
-        padUISettings = "Pad_MainUISettings";
-    }
-};
-
 }  // namespace zel

@@ -11,6 +11,7 @@
 #include "app/ZelAppScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
@@ -36,8 +37,11 @@ protected:
         engine::EngineConfig config;
         config.persistPreferences = false;
         config.packagedPath = content;
+        config.resourcesPath = content / "Resources";
         config.dataPath = dataFolder.Path();
         engine = std::make_unique<engine::Engine>(config);
+        // A user who has accepted the privacy agreement: its dialog would cover the globe.
+        if (privacySigned) engine::PlayerPrefs::SetInt("HasSignedPrivacy", 1);
         if (beforeScenes) beforeScenes();
         ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
         engine::Log::SetEchoEnabled(false);
@@ -52,6 +56,8 @@ protected:
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
     engine::testing::TempFolder dataFolder{"zel-app"};
     std::unique_ptr<engine::Engine> engine;
+    // Set before StartApp for a first start, with the privacy dialog.
+    bool privacySigned = true;
 };
 
 }  // namespace zel::testing

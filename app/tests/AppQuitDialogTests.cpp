@@ -25,6 +25,8 @@
 #include "ui/UIFrame.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelUIController.h"
+#include "frame/ZelSignals.h"
+#include "ui/ZelMainUIWindowScheduler.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -40,7 +42,9 @@ protected:
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
-        // Whatever the scene opened at its start (prompts, notices) goes first.
+        // No prompts of the window scheduler here (the sample has packs to download); whatever the
+        // scene opened at its start (prompts, notices) goes first.
+        if (auto* scheduler = engine->FindFirst<ZelMainUIWindowScheduler>(true)) Objects::Destroy(scheduler);
         engine->StepFrames(30, 1.0f / 60.0f);
         Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
         engine->StepFrames(40, 1.0f / 60.0f);

@@ -20,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
+#include "ui/ZelMainUIWindowScheduler.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
@@ -49,6 +51,12 @@ protected:
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
+        // No prompts over the globe (the sample has packs to download, and their sizes come
+        // in when the transfers end); the black mask the scene starts behind fades out over half
+        // a second.
+        if (auto* scheduler = engine->FindFirst<ZelMainUIWindowScheduler>(true)) Objects::Destroy(scheduler);
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        engine->StepFrames(40, 1.0f / 60.0f);
     }
     void TearDown() override {
         host.reset();

@@ -14,7 +14,9 @@ TEST(ZelInputScriptTest, DragsTapsKeysAndFlyTosBecomeFrameInput) {
         {"frame": 10, "drag": {"from": [100, 200], "by": [30, -6], "frames": 3}},
         {"frame": 20, "tap": [50, 60]},
         {"frame": 30, "key": "Escape"},
-        {"frame": 40, "flyTo": {"lat": 39.9, "lon": 116.4}}]})",
+        {"frame": 40, "flyTo": {"lat": 39.9, "lon": 116.4}},
+        {"frame": 50, "turnTable": "SampleBox"},
+        {"frame": 60, "openArModel": "SampleBox"}]})",
                                         &error);
     ASSERT_TRUE(script) << error;
     EXPECT_TRUE(script->InputFor(9).touches.empty());
@@ -32,7 +34,10 @@ TEST(ZelInputScriptTest, DragsTapsKeysAndFlyTosBecomeFrameInput) {
     EXPECT_TRUE(script->InputFor(31).keysUp.count(KeyCode::Escape));
     ASSERT_EQ(script->FlyTosAt(40).size(), 1u);
     EXPECT_FLOAT_EQ(script->FlyTosAt(40)[0].lon, 116.4f);
-    EXPECT_EQ(script->LastFrame(), 40);
+    EXPECT_EQ(script->TurnTablesAt(50), std::vector<std::string>{"SampleBox"});
+    EXPECT_TRUE(script->TurnTablesAt(60).empty());
+    EXPECT_EQ(script->ArModelsAt(60), std::vector<std::string>{"SampleBox"});
+    EXPECT_EQ(script->LastFrame(), 60);
 }
 
 TEST(ZelInputScriptTest, InAWindowTheScriptBecomesTheWindowsOwnEventsWithYDown) {
@@ -103,6 +108,8 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"resize\": [800]}]}", "'resize' needs [x, y]"},
         {"{\"steps\": [{\"frame\": 1, \"close\": false}]}", "'close' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"report\": 3}]}", "'report' needs a label"},
+        {"{\"steps\": [{\"frame\": 1, \"turnTable\": \"\"}]}", "'turnTable' needs a model name"},
+        {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@ namespace zel::engine {
 namespace {
 
 AudioSystem* gCurrent = nullptr;
-// Made before the default system, so it is still there when that one is destroyed at exit.
+// Before the default system: statics go in reverse order, and its destructor walks this list.
 std::vector<AudioSystem*> gLive;
 std::unique_ptr<AudioSystem> gDefault;
 unsigned long long gNextSerial = 1;

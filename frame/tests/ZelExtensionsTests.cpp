@@ -7,6 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -20,6 +23,17 @@ EngineConfig HeadlessConfig() {
 }
 
 class Host : public Component {};
+
+// A unit cube mesh (corners at +-0.5) drawn by a mesh renderer on `object`.
+void AddCube(GameObject& object) {
+    auto mesh = std::make_shared<Mesh>("cube");
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i) corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    mesh->SetVertices(corners);
+    mesh->SetTriangles({0, 1, 2, 5, 6, 7});
+    object.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    object.AddComponent<MeshRenderer>();
+}
 
 }  // namespace
 
@@ -142,4 +156,39 @@ TEST(TransformExtensionsTest, FullHierarchyNameRunsFromTheRoot) {
     GameObject* leaf = Objects::Create("长城", &child->GetTransform());
     EXPECT_EQ(transformExtensions::getFullHierarchyName(leaf->GetTransform()), "Earth/Markers/长城");
     EXPECT_EQ(transformExtensions::getFullHierarchyName(root->GetTransform()), "Earth");
+}
+
+TEST(TransformExtensionsTest, TotalMeshBoundsHoldTheRootsOwnRenderersAndThoseBelow) {
+    Engine engine(HeadlessConfig());
+    GameObject* model = Objects::Create("model");
+    model->GetTransform().SetPosition({10, 0, 0});
+    AddCube(*model);
+    GameObject* arm = Objects::Create("arm", &model->GetTransform());
+    arm->GetTransform().SetLocalPosition({0, 2, 0});
+    AddCube(*arm);
+    GameObject* hidden = Objects::Create("hidden", &model->GetTransform());
+    hidden->GetTransform().SetLocalPosition({0, 0, 50});
+    AddCube(*hidden);
+    hidden->SetActive(false);
+
+    const Bounds b = transformExtensions::getTotalMeshBounds(model->GetTransform());
+    EXPECT_EQ(b.Min(), Vec3(9.5f, -0.5f, -0.5f)) << "the root's own cube counts";
+    EXPECT_EQ(b.Max(), Vec3(10.5f, 2.5f, 0.5f)) << "an inactive child does not";
+    EXPECT_EQ(b.center, Vec3(10, 1, 0));
+}
+
+TEST(TransformExtensionsTest, TotalMeshBoundsWithoutRenderersAreEmpty) {
+    Engine engine(HeadlessConfig());
+    GameObject* lone = Objects::Create("lone");
+    lone->GetTransform().SetPosition({3, 4, 5});
+    GameObject* parent = Objects::Create("parent");
+    parent->GetTransform().SetPosition({1, 2, 3});
+    Objects::Create("child", &parent->GetTransform());
+
+    const Bounds alone = transformExtensions::getTotalMeshBounds(lone->GetTransform());
+    EXPECT_EQ(alone.center, Vec3(0)) << "no children: at the origin";
+    EXPECT_EQ(alone.extents, Vec3(0));
+    const Bounds withChild = transformExtensions::getTotalMeshBounds(parent->GetTransform());
+    EXPECT_EQ(withChild.center, Vec3(1, 2, 3)) << "children but no renderer: at the transform";
+    EXPECT_EQ(withChild.extents, Vec3(0));
 }

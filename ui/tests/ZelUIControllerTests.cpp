@@ -12,6 +12,7 @@
 #include "ui/ZelOverlayMessageWindowController.h"
 #include "ui/ZelScreenIds.h"
 #include "ui/ZelUIExtensions.h"
+#include "ui/ZelMainUIController.h"
 #include "ui/ZelUIController.h"
 #include "ui/tests/FrameTestSupport.h"
 

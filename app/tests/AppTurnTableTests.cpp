@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "AppFixture.h"
+#include "engine/ar/ARModule.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Camera.h"
+#include "frame/ZelGameInstance.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelSignals.h"
+#include "interaction/ZelModelsARScene.h"
+#include "interaction/ZelTurnTableManager.h"
+#include "ui/ZelModelsARUIController.h"
+
+using namespace zel;
+using namespace zel::engine;
+
+namespace {
+
+// The model viewer in the globe scene and the AR model scene, on the sample content.
+class AppTurnTable : public zel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        Screen::SetSize(540, 1080);
+        ar::ARSimulation::Reset();
+        StartApp();
+    }
+    void TearDown() override {
+        StopApp();
+        ar::ARSimulation::Reset();
+        Screen::Reset();
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine->StepFrames(1, 1.0f / 60.0f);
+        }
+        return done();
+    }
+    static bool InProgress() {
+        auto* manager = Engine::Get().FindFirst<ZelGameManagerBase>(true);
+        return manager && manager->gameState() == eZelGameState::InProgress;
+    }
+    void StartGlobe() {
+        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+        ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && InProgress(); }));
+    }
+};
+
+TEST_F(AppTurnTable, TheGlobeSceneStartsWithItsModelViewerReadyAndShowsASampleModel) {
+    StartGlobe();
+    ZelTurnTableManager* viewer = ZelTurnTableManager::Instance;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->bInitialized()) << "the globe scene waited for the turntable scene";
+    ASSERT_NE(viewer->turnTableCamera(), nullptr);
+    EXPECT_EQ(viewer->turnTableCamera()->GetGameObject().Name(), "TurnTableCamera");
+    Camera* globe = Camera::Main();
+    EXPECT_EQ(viewer->mainCamera(), globe);
+
+    int shown = 0;
+    viewer->StartTurnTable("SampleBox", [&shown] { ++shown; });
+    ASSERT_TRUE(RunUntil([&] { return shown == 1; }, 10));
+    ASSERT_NE(viewer->currentModel(), nullptr);
+    EXPECT_EQ(viewer->currentModel()->GetTransform().Position(), Vec3(0, -100, 0)) << "at the turntable scene's spawn point";
+    EXPECT_EQ(viewer->currentModel()->GetComponent<ZelMainSceneTurnTableInteraction>()->modelBounds().Size(), Vec3(1, 1.5f, 0.8f));
+    viewer->QuitTurnTable();
+    EXPECT_EQ(Camera::Main(), globe);
+}
+
+TEST_F(AppTurnTable, TheGlobeSceneDoesNotStartBeforeTheTurnTableSceneHasLoaded) {
+    // Slow loads: the turntable scene arrives well after the globe scene is waiting to start.
+    engine->Scenes().SetLoadFrames(20);
+    long long turnTableLoaded = -1, preparing = -1, frame = 0;
+    engine->Scenes().AddSceneLoadedListener([&](Scene& scene, LoadSceneMode) {
+        if (scene.Name() == "TurnTable") turnTableLoaded = frame;
+    });
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    for (; frame < 600 && !(ZelMainSceneGameManager::Instance && InProgress()); ++frame) {
+        if (preparing < 0 && ZelMainSceneGameManager::Instance &&
+            ZelMainSceneGameManager::Instance->gameState() == eZelGameState::PrepareForStarting)
+            preparing = frame;
+        engine->StepFrames(1, 1.0f / 60.0f);
+    }
+    ASSERT_TRUE(InProgress());
+    ASSERT_GE(turnTableLoaded, 0);
+    EXPECT_GT(preparing, turnTableLoaded) << "the viewer held the globe scene in WaitingToStart";
+}
+
+TEST_F(AppTurnTable, TheARSceneStartsAndATapPlacesTheModelOnTheSimulatedFloor) {
+    StartGlobe();
+    ZelGameInstance::Instance->modelNameForModelsARScene = "SampleBox";
+    ZelGameInstance::Instance->LoadSceneSingle("ARModels");
+    ASSERT_TRUE(RunUntil([this] { return engine->Scenes().ActiveScene()->Name() == "ARModels" && InProgress(); }));
+    ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance;
+    ASSERT_NE(ar, nullptr);
+    ASSERT_NE(ar->arSessionOrigin(), nullptr);
+    EXPECT_EQ(ar->arSessionOrigin()->GetTransform().LocalScale(), Vec3(22));
+    EXPECT_TRUE(ar->IsPollingCameraSetting());
+    EXPECT_NE(Engine::Get().FindFirst<ZelARModelsHomeWindowController>(), nullptr) << "the scene's window is open";
+    ZelARPlaceOnPlane* place = ar->arPlaceOnPlane();
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return place->loadedModelTemplate().has_value() && ar->arPlaneManager()->trackablesCount() > 0; }, 20));
+
+    const Vec2 centre(270, 540);
+    FrameInput down;
+    down.touches.push_back({0, centre, {0, 0}, TouchPhase::Began, 1});
+    Input::Inject(down);
+    engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_NE(place->spawnedObject(), nullptr);
+    EXPECT_NEAR(place->spawnedObject()->GetTransform().Position().y, -1.2f * 22, 1e-2f) << "on the floor, 22 units a metre";
+    EXPECT_FALSE(ar->arPlaneManager()->IsEnabled());
+
+    // Back leads to the globe scene again.
+    auto* window = Engine::Get().FindFirst<ZelARModelsHomeWindowController>();
+    ASSERT_NE(window, nullptr);
+    window->OnBackToMain();
+    ASSERT_TRUE(RunUntil([this] { return engine->Scenes().ActiveScene()->Name() == "MAIN" && InProgress(); }));
+    EXPECT_TRUE(ZelGameInstance::Instance->modelNameForModelsARScene.empty()) << "the globe scene took the name";
+    ASSERT_NE(ZelTurnTableManager::Instance, nullptr);
+    EXPECT_TRUE(ZelTurnTableManager::Instance->bInitialized());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TurnTableModelsFile, EntriesWithoutANameOrWithMalformedFieldsAreReportedAndSkipped) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t models;
+        std::size_t problems;
+    };
+    const Case cases[] = {
+        {"the sample's shape", R"({"models": [{"name": "Box", "size": [1, 2, 3], "color": [1, 0, 0, 1]}]})", 1, 0},
+        {"size and colour may be left out", R"({"models": [{"name": "Box"}]})", 1, 0},
+        {"no name, an empty name, a short size, a colour of words",
+         R"({"models": [{}, {"name": ""}, {"name": "A", "size": [1, 2]}, {"name": "B", "color": ["red", 0, 0, 1]}, {"name": "C"}]})", 1, 4},
+        {"models not a list", R"({"models": {}})", 0, 1},
+        {"not JSON", "{\"models\": [", 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        EXPECT_EQ(zel::app::CheckTurnTableModels(c.text, &problems), c.models) << c.name;
+        EXPECT_EQ(problems.size(), c.problems) << c.name;
+        for (const std::string& p : problems) EXPECT_FALSE(p.empty()) << c.name;
+    }
+}
+
+}  // namespace
