@@ -219,6 +219,8 @@ TEST(ZelUtilsPointerOverSceneObjectTest, TheTopmostElementOrAnyUnderThePointDepe
         for (const Row& row : rows) EXPECT_EQ(ZelUtils::IsPointerOverSceneObject(row.object, row.at, row.searchAll), row.expected) << row.name;
     }
     Screen::Reset();
+}
+
 TEST(ZelUtilsTest, PointerOverSceneObjectTopmostOrAnyHit) {
     zel::engine::Screen::SetSize(400, 400);
     {
