@@ -20,6 +20,7 @@
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
 #include "interaction/ZelSpriteAnimation.h"
+#include "ui/ZelMainUIController.h"
 
 namespace zel::app {
 
@@ -73,6 +74,12 @@ void ConnectGlobeItemServices() {
         if (ZelSoundManager* sound = ZelSoundManager::Instance) sound->sfx_onScreenTapped.Invoke();
     };
     ZelEarthGeoManager::Hooks::placeOfMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    // The main UI controller's heading window follows the selected marker.
+    ZelMainUISelectionHooks::isTap = [](ZelSelectionEventData& data) {
+        return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
+    };
+    ZelMainUISelectionHooks::knowledgeBinding = [](ZelPlaceMarker* marker) -> IZelMainHeadingPanelDataBinding* { return marker; };
+    ZelMainUISelectionHooks::dinosaurBinding = [](ZelDinosaurPlaceMarker* marker) -> IZelMainHeadingPanelDataBinding* { return marker; };
     ZelMainSceneSurfaceItemManager::currentPrimordialMap = [] {
         return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
                                                    : ePrimordialEarthGeochronologicMapType::LateTriassicMap;

@@ -1,6 +1,7 @@
 #include "engagement/ZelEngagementManagers.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/LayerMask.h"
 
 using namespace zel::engine;
 
@@ -9,7 +10,12 @@ namespace zel {
 void ZelScreenShotController::OnCreated() {
     captureCamera = GetGameObject().GetComponent<Camera>();
     if (!captureCamera) {
-        captureCamera = GetGameObject().AddComponentWith<Camera>([](Camera& c) { c.isOverlay = true; });
+        // An overlay for what a screenshot adds (the UI layer); drawing the world from here, the
+        // globe's centre, would show the far side's globe items around the globe.
+        captureCamera = GetGameObject().AddComponentWith<Camera>([](Camera& c) {
+            c.isOverlay = true;
+            c.cullingMask = 1 << LayerMask::Register("UI");
+        });
     }
     Signals::Get<GameSceneHasStarted>().AddListener(this, &ZelScreenShotController::OnGameSceneHasStarted);
 }

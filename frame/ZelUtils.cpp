@@ -3,7 +3,6 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/core/Input.h"
-#include "engine/ui/UISystem.h"
 
 #include <openssl/evp.h>
 

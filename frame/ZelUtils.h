@@ -20,10 +20,6 @@ class GameObject;
 
 #include "frame/ZelDateTime.h"
 
-namespace zel::engine {
-class GameObject;
-}
-
 namespace zel {
 
 // The week rule of a culture: weeks start on firstDayOfWeek and week 1 is the week holding

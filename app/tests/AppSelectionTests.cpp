@@ -20,6 +20,7 @@
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
+#include "ui/ZelMainUIWindowScheduler.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -44,6 +45,11 @@ protected:
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
         ASSERT_TRUE(ZelMainSceneSurfaceItemManager::Instance && ZelSelectionManager::Instance);
+        // The windows the scene opens at its start (the consent, prompts) would take the taps.
+        if (auto* scheduler = engine->FindFirst<ZelMainUIWindowScheduler>(true)) Objects::Destroy(scheduler);
+        engine->StepFrames(30, 1.0f / 60.0f);
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        engine->StepFrames(40, 1.0f / 60.0f);
         Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(&selections, &Selections::On);
     }
     void TearDown() override { StopApp(); }

@@ -9,11 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/HeadlessEngine.h"
 #include "engine/testing/TempFolder.h"
@@ -179,6 +175,43 @@ TEST(ZelUtilsTest, DiagonalFromPixelsAndDensity) {
     zel::engine::Screen::Reset();
 }
 
+TEST(ZelUtilsTest, PointerOverSceneObjectTopmostOrAnyHit) {
+    zel::engine::Screen::SetSize(400, 400);
+    {
+        zel::engine::testing::HeadlessEngine engine;
+        using namespace zel::engine;
+        GameObject* canvas = Objects::Create("Canvas");
+        canvas->AddComponent<ui::RectTransform>();
+        canvas->AddComponent<ui::Canvas>();
+        canvas->AddComponent<ui::GraphicRaycaster>();
+        auto image = [&](const char* name, glm::vec2 size) {
+            GameObject* o = Objects::Create(name, &canvas->GetTransform());
+            o->AddComponent<ui::RectTransform>()->SetSizeDelta(size);
+            o->AddComponent<ui::Image>();
+            return o;
+        };
+        GameObject* below = image("Below", {200, 200});
+        GameObject* above = image("Above", {50, 50});  // later siblings draw on top
+        engine.Step();
+        struct Row {
+            const char* name;
+            const GameObject* object;
+            glm::vec2 at;
+            bool searchAll;
+            bool expected;
+        };
+        const Row rows[] = {
+            {"the topmost element", above, {200, 200}, false, true},
+            {"covered: not the topmost", below, {200, 200}, false, false},
+            {"covered, searching all hits", below, {200, 200}, true, true},
+            {"beside the small one, the large one is topmost", below, {260, 200}, false, true},
+            {"no hit at all", below, {5, 5}, true, false},
+            {"no object", nullptr, {200, 200}, true, false},
+        };
+        for (const Row& r : rows) EXPECT_EQ(ZelUtils::IsPointerOverSceneObject(r.object, r.at, r.searchAll), r.expected) << r.name;
+    }
+    zel::engine::Screen::Reset();
+}
 // The UI elements under a screen point: a large panel with a small button over its middle.
 TEST(ZelUtilsPointerOverSceneObjectTest, TheTopmostElementOrAnyUnderThePointDependingOnSearchAll) {
     using namespace zel::engine;
@@ -219,42 +252,4 @@ TEST(ZelUtilsPointerOverSceneObjectTest, TheTopmostElementOrAnyUnderThePointDepe
         for (const Row& row : rows) EXPECT_EQ(ZelUtils::IsPointerOverSceneObject(row.object, row.at, row.searchAll), row.expected) << row.name;
     }
     Screen::Reset();
-}
-
-TEST(ZelUtilsTest, PointerOverSceneObjectTopmostOrAnyHit) {
-    zel::engine::Screen::SetSize(400, 400);
-    {
-        zel::engine::testing::HeadlessEngine engine;
-        using namespace zel::engine;
-        GameObject* canvas = Objects::Create("Canvas");
-        canvas->AddComponent<ui::RectTransform>();
-        canvas->AddComponent<ui::Canvas>();
-        canvas->AddComponent<ui::GraphicRaycaster>();
-        auto image = [&](const char* name, glm::vec2 size) {
-            GameObject* o = Objects::Create(name, &canvas->GetTransform());
-            o->AddComponent<ui::RectTransform>()->SetSizeDelta(size);
-            o->AddComponent<ui::Image>();
-            return o;
-        };
-        GameObject* below = image("Below", {200, 200});
-        GameObject* above = image("Above", {50, 50});  // later siblings draw on top
-        engine.Step();
-        struct Row {
-            const char* name;
-            const GameObject* object;
-            glm::vec2 at;
-            bool searchAll;
-            bool expected;
-        };
-        const Row rows[] = {
-            {"the topmost element", above, {200, 200}, false, true},
-            {"covered: not the topmost", below, {200, 200}, false, false},
-            {"covered, searching all hits", below, {200, 200}, true, true},
-            {"beside the small one, the large one is topmost", below, {260, 200}, false, true},
-            {"no hit at all", below, {5, 5}, true, false},
-            {"no object", nullptr, {200, 200}, true, false},
-        };
-        for (const Row& r : rows) EXPECT_EQ(ZelUtils::IsPointerOverSceneObject(r.object, r.at, r.searchAll), r.expected) << r.name;
-    }
-    zel::engine::Screen::Reset();
 }

@@ -93,6 +93,18 @@ TEST_F(SurfaceItemManagerTest, AMoveBroadcastsEssentialItemsEachFrameAndTheRestO
     EXPECT_TRUE(Broadcasts(6).empty());
 }
 
+TEST_F(SurfaceItemManagerTest, DinosaurPicturesReplaceEverythingOnceATenthOfASecondAfterTheLastArrives) {
+    manager->SetEnabled(false);  // only the handlers, no per-frame step
+    auto& loaded = engine::Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>();
+    loaded.Dispatch(nullptr);
+    engine_.Step(1, 0.06f);
+    loaded.Dispatch(nullptr);  // restarts the wait
+    engine_.Step(1, 0.06f);
+    EXPECT_EQ(manager->itemDirtyLevel, R::NotDirty) << "0.12 s after the first, 0.06 s after the last";
+    engine_.Step(1, 0.06f);
+    EXPECT_EQ(manager->itemDirtyLevel, R::AllItemsExceptAlwaysCleanToUpdate);
+}
+
 TEST_F(SurfaceItemManagerTest, MarkersAreMadeHiddenUnderTheirCategoryAndShownByCategory) {
     ZelCountryPlaceData china;
     china.nameEN = "China";

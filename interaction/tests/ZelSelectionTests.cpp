@@ -187,6 +187,12 @@ TEST_F(SelectionTest, AStillMarkerBreathesWhileSelectedAndAnAnimatedOneDoesNot) 
     still.MarkerOffset = 0.5f;
     EXPECT_FLOAT_EQ(scalingA->GetItemAdditionalScaling(), 2);
     EXPECT_FLOAT_EQ(scalingA->GetItemAdditionalOffset(), 0.5f);
+    // The breathing keeps the size while the zoom still sets the size it breathes around.
+    a->GetTransform().SetLocalScale(engine::Vec3(7));
+    scalingA->zoomLevelToLocalScaleCurve = engine::AnimationCurve::Constant(0, 1, 0.25f);
+    scalingA->UpdateScaleAndPosition(0.5f);
+    EXPECT_FLOAT_EQ(a->GetTransform().LocalScale().x, 7);
+    EXPECT_FLOAT_EQ(a->ao->baseScaleOverride, 0.5f) << "0.25 times the record's scale of 2";
 }
 
 TEST_F(SelectionTest, HeadingParametersOfCountriesPlacesAndDinosaurs) {
