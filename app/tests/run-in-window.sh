@@ -13,9 +13,12 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/zel-window-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-# The window is 640x360; script positions are screen pixels from the bottom-left corner.
+# The window is 640x360; script positions are screen pixels from the bottom-left corner. The two
+# taps answer the start-up prompts of a first start (the privacy consent, the new content notice).
 cat >"$work/script.json" <<'JSON'
 {"steps": [
+  {"frame": 240, "tap": [217, 70]},
+  {"frame": 290, "tap": [320, 125]},
   {"frame": 300, "report": "before the drag"},
   {"frame": 302, "drag": {"from": [320, 180], "by": [240, 0], "frames": 12}},
   {"frame": 330, "report": "after the drag"},
