@@ -26,6 +26,7 @@
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
+#include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "sdk/CvnObjectPool.h"
 #include "sdk/CvnWSCore.h"
@@ -64,6 +65,9 @@ public:
             return;
         }
         ZelEarthThemeManager::Instance->SetTheme(eEarthTheme::GeographyEarth);
+        // No prompts over the globe, and a view close enough for the cities to show.
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        if (auto* camera = engine->FindFirst<ZelCameraController>(true)) camera->CameraZoom(0.6f / camera->GetPinchZoomSpeed());
         Step(120);
         ok = true;
     }
