@@ -19,6 +19,8 @@
 #include "engine/ui/Text.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "interaction/ZelCitySurfaceItem.h"
+#include "interaction/ZelHistoryLabelScreenSpaceItem.h"
+#include "interaction/ZelMainSceneScreenSpaceItemManager.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelFadableObject.h"
@@ -276,6 +278,45 @@ void BuildCitySurfaceItems(GameObject& o) {
     if (ZelMainSceneSurfaceItemManager* items = ZelMainSceneSurfaceItemManager::Instance) items->citySignagesGroup = &o;
 }
 
+// A history atlas label laid over the screen: the name, larger as the view closes in.
+void BuildHistoryAtlasLabel(GameObject& o) {
+    AddRect(o, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(240, 40));
+    auto* text = o.AddComponent<ui::Text>();
+    text->SetFontSize(24);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color(0.3f, 0.2f, 0.1f, 1));
+    o.AddComponentWith<ZelHistoryLabelScreenSpaceItem>([text](ZelHistoryLabelScreenSpaceItem& label) {
+        label.labelText = text;
+        label.scaleCurve = Corvana::Math::CvnAnimationCurveAsset(AnimationCurve::Linear(0, 0.8f, 1, 1.4f));
+    });
+}
+
+// The screen-space items' manager on a canvas of its own, with its three pools: history labels;
+// the item boxes' templates come with the history and primordial overlays (none yet, so those
+// pools stay empty).
+void BuildScreenSpaceItemManager(GameObject& o) {
+    auto* canvas = o.AddComponent<ui::Canvas>();
+    canvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    o.AddComponent<ui::RectTransform>();
+    auto pool = [&o](const char* name, const char* tpl, int amount) {
+        GameObject* object = Objects::Create(name, &o.GetTransform());
+        object->AddComponent<ui::RectTransform>();
+        return object->AddComponentWith<Corvana::Core::CvnObjectPool>([&](Corvana::Core::CvnObjectPool& p) {
+            p.objectToPool = tpl;
+            p.amountToPool = amount;
+            p.spawnPoolAtStart = false;
+        });
+    };
+    auto* labels = pool("HistoryAtlasLabelsPool", kHistoryAtlasLabelTemplate, kHistoryAtlasLabelCount);
+    auto* places = pool("HistoryPlaceItemBoxPool", "", 0);
+    auto* events = pool("PrimordialEventItemBoxPool", "", 0);
+    o.AddComponentWith<ZelMainSceneScreenSpaceItemManager>([&](ZelMainSceneScreenSpaceItemManager& m) {
+        m.historyAtlasLabelsPool = labels;
+        m.historyPlaceItemBoxPool = places;
+        m.primordialEventItemBoxPool = events;
+    });
+}
+
 }  // namespace
 
 GameObject* BuildGeoLabels(Transform& earth) {
@@ -314,6 +355,9 @@ void RegisterCityAndPlaceTemplates(TemplateRegistry& templates) {
     templates.Register(kGeoPlaceItemTemplate, BuildGeoPlaceItem);
     templates.Register(kEarthGlowTemplate, BuildEarthGlow);
     templates.Register(kCitySurfaceItemsTemplate, BuildCitySurfaceItems);
+    templates.Register(kHistoryAtlasLabelTemplate, BuildHistoryAtlasLabel);
+    templates.Register(kScreenSpaceItemManagerTemplate,
+                       ObjectTemplate{BuildScreenSpaceItemManager, [] { return ZelMainSceneScreenSpaceItemManager::Instance != nullptr; }});
 }
 
 void ConnectLabelsToSurfaceItems(GameObject& geoLabelsRoot) {

@@ -18,6 +18,10 @@ inline constexpr const char* kGeoPlaceItemTemplate = "GeoPlaceItem";
 inline constexpr const char* kEarthGlowTemplate = "EarthGlow";
 // The globe scene's cities: their manager with the pool of name signs, under the globe.
 inline constexpr const char* kCitySurfaceItemsTemplate = "CitySurfaceItems";
+// The screen-space items' manager with its pools, and the history atlas label it pools.
+inline constexpr const char* kScreenSpaceItemManagerTemplate = "ScreenSpaceItemManager";
+inline constexpr const char* kHistoryAtlasLabelTemplate = "HistoryAtlasLabel";
+inline constexpr int kHistoryAtlasLabelCount = 40;
 // The most city names shown at once.
 inline constexpr int kCitySignCount = 12;
 

@@ -18,6 +18,8 @@
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
+#include "interaction/ZelHistoryLabelScreenSpaceItem.h"
+#include "interaction/ZelMainSceneScreenSpaceItemManager.h"
 #include "engine/ui/Canvas.h"
 #include "interaction/ZelNonLatLongSurfaceItems.h"
 #include "interaction/ZelEarthInteraction.h"
@@ -102,6 +104,14 @@ TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
         EXPECT_EQ(GeoLabelsShown(), row.geoLabels);
         EXPECT_EQ(CountryLabelsShown(), row.countryLabels);
     }
+
+    // The history atlas's labels were pooled when the history theme was first entered.
+    ASSERT_NE(ZelMainSceneScreenSpaceItemManager::Instance, nullptr);
+    const auto* labelsPool = ZelMainSceneScreenSpaceItemManager::Instance->historyAtlasLabelsPool.Get();
+    ASSERT_NE(labelsPool, nullptr);
+    ASSERT_TRUE(labelsPool->HasSpawnedPool());
+    EXPECT_EQ(labelsPool->PooledObjects()->size(), 40u);
+    EXPECT_NE(labelsPool->PooledObjects()->front().Get()->GetComponent<ZelHistoryLabelScreenSpaceItem>(), nullptr);
 
     // Every country label the globe made carries its surface item with its country.
     const Transform& labels = ZelEarthGeoManager::Instance->labelTextsRoot.Get()->GetTransform();
