@@ -85,6 +85,7 @@
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelFrameTemplateComponents.h"
+#include "ui/ZelGlobeScreenTemplates.h"
 #include "ui/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
@@ -836,6 +837,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
     RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterGlobeScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");

@@ -44,6 +44,10 @@ protected:
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
         for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         ASSERT_TRUE(Started());
+        // The prompts of the start (the pending download) would take the taps.
+        engine->StepFrames(30, 1.0f / 60.0f);
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        engine->StepFrames(2, 1.0f / 60.0f);
         ASSERT_TRUE(ZelMainSceneSurfaceItemManager::Instance && ZelSelectionManager::Instance);
         // The windows the scene opens at its start (the consent, prompts) would take the taps.
         if (auto* scheduler = engine->FindFirst<ZelMainUIWindowScheduler>(true)) Objects::Destroy(scheduler);
