@@ -71,6 +71,8 @@
 #include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
 #include "minigames/ZelMiniGameManagers.h"
@@ -93,6 +95,25 @@ using nlohmann::json;
 
 namespace zel::app {
 namespace {
+
+// Calls the sound manager's action when the AR scene's placer puts the model down.
+struct ArPlacementRelay {
+    std::function<void()> action;
+    WeakRef<ZelARPlaceOnPlane> placer;
+    void OnPlaced() {
+        if (action) action();
+    }
+    void Unbind() {
+        if (ZelARPlaceOnPlane* p = placer.Get()) p->modelPlacedEvent.RemoveListener(this, &ArPlacementRelay::OnPlaced);
+        placer = {};
+        action = {};
+    }
+};
+
+ArPlacementRelay& ArRelay() {
+    static ArPlacementRelay relay;
+    return relay;
+}
 
 std::string gTitleScene = "Title";
 
@@ -260,6 +281,27 @@ void ConnectContentServices() {
         auto* camera = Objects::FindFirst<ZelCameraController>(true);
         return camera ? &camera->onZoomLevelChanged : nullptr;
     };
+    // The sound manager's selection responses find a marker's record and tell taps on the globe
+    // from choices in a window; its music follows the globe's theme.
+    ZelSoundManagerHooks::placeOfKnowledgeMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    ZelSoundManagerHooks::dinosaurOfMarker = [](ZelDinosaurPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    ZelSoundManagerHooks::selectionIsTap = [](ZelSelectionEventData& data) {
+        return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
+    };
+    ZelSoundManagerHooks::currentTheme = [] {
+        return ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
+    };
+    // The sound manager's placement sound follows the AR scene's placer while a scene runs.
+    ZelSoundManagerHooks::bindArModelPlaced = [](std::function<void()> action) {
+        ArPlacementRelay& relay = ArRelay();
+        relay.Unbind();
+        ZelARPlaceOnPlane* placer = Objects::FindFirst<ZelARPlaceOnPlane>(true);
+        if (!placer) return;
+        relay.action = std::move(action);
+        relay.placer = placer;
+        placer->modelPlacedEvent.AddListener(&relay, &ArPlacementRelay::OnPlaced);
+    };
+    ZelSoundManagerHooks::unbindArModelPlaced = [] { ArRelay().Unbind(); };
     // The sound manager picks the primordial earth's music by the map shown.
     ZelSoundManagerHooks::currentPrimordialMap = [] {
         return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType

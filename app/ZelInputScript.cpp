@@ -6,11 +6,12 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Signal.h"
+#include "frame/ZelSignals.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GraphicsContext.h"
 #include "globe/ZelConversion.h"
 #include "interaction/ZelCameraController.h"
-#include "frame/ZelSignals.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelTurnTableManager.h"
 
@@ -193,6 +194,15 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             }
             act(frame, WindowInput::Kind::Close, Vec2(0));
         }
+        if (auto close = step.find("closeWindows"); close != step.end()) {
+            ++actions;
+            if (!close->is_boolean() || !close->get<bool>()) {
+                read.Fail("'closeWindows' needs true");
+                return std::nullopt;
+            }
+            script.closeWindows_.insert(frame);
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
         if (auto report = step.find("report"); report != step.end()) {
             ++actions;
             if (!report->is_string()) {
@@ -226,7 +236,8 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
         if (actions == 0) {
-            read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'report', 'turnTable' or 'openArModel'");
+            read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
+                      "'turnTable' or 'openArModel'");
             return std::nullopt;
         }
     }
@@ -306,6 +317,10 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
         Log::Info("[Script] frame " + std::to_string(frame) + ": flying to " + std::to_string(fly.lat) + ", " +
                   std::to_string(fly.lon));
         ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(fly.lat, fly.lon)), 0.02f);
+    }
+    if (closeWindows_.count(frame)) {
+        Log::Info("[Script] frame " + std::to_string(frame) + ": closing every window");
+        engine::Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
     }
     auto [first, last] = reports_.equal_range(frame);
     for (auto it = first; it != last; ++it) {

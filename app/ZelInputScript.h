@@ -10,9 +10,10 @@
 //     {"frame": 320, "wheel": {"at": [640, 360], "steps": 2}},
 //     {"frame": 360, "resize": [800, 600]},
 //     {"frame": 400, "report": "after the drag"},
-//     {"frame": 420, "close": true},
-//     {"frame": 400, "turnTable": "SampleBox"},
-//     {"frame": 600, "openArModel": "SampleBox"}
+//     {"frame": 410, "closeWindows": true},
+//     {"frame": 420, "turnTable": "SampleBox"},
+//     {"frame": 600, "openArModel": "SampleBox"},
+//     {"frame": 700, "close": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
@@ -23,11 +24,13 @@
 // In a window the script becomes the window's own events (a drag is the left mouse button, a
 // wheel step pinches as the wheel does, a resize asks the window system, close is the window's
 // close); without one a drag or tap is touches, a resize sets the screen size, close quits and
-// the wheel is not available. A report logs where the globe faces, its zoom and the screen size.
+// the wheel is not available. A report logs where the globe faces, its zoom and the screen size;
+// closeWindows closes every open window as the app's own close-all request does.
 
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,7 @@ private:
     };
     std::multimap<long long, Action> actions_;
     std::multimap<long long, std::string> reports_;
+    std::set<long long> closeWindows_;
     std::map<long long, engine::FrameInput> inputs_;
     std::multimap<long long, ScriptFlyTo> flyTos_;
     std::multimap<long long, std::string> turnTables_;

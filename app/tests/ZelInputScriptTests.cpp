@@ -108,6 +108,7 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"resize\": [800]}]}", "'resize' needs [x, y]"},
         {"{\"steps\": [{\"frame\": 1, \"close\": false}]}", "'close' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"report\": 3}]}", "'report' needs a label"},
+        {"{\"steps\": [{\"frame\": 1, \"closeWindows\": 1}]}", "'closeWindows' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"turnTable\": \"\"}]}", "'turnTable' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
         {"{\"steps\": [", "not a JSON object"},

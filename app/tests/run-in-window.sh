@@ -13,12 +13,13 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/zel-window-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-# The window is 640x360; script positions are screen pixels from the bottom-left corner. The two
-# taps answer the start-up prompts of a first start (the privacy consent, the new content notice).
+# The window is 640x360; script positions are screen pixels from the bottom-left corner. A click
+# on the privacy dialog's "同意" (shown once the globe scene starts) accepts it; the prompts that
+# follow it are closed, so the globe takes the input.
 cat >"$work/script.json" <<'JSON'
 {"steps": [
-  {"frame": 240, "tap": [217, 70]},
-  {"frame": 290, "tap": [320, 125]},
+  {"frame": 250, "tap": [160, 70]},
+  {"frame": 280, "closeWindows": true},
   {"frame": 300, "report": "before the drag"},
   {"frame": 302, "drag": {"from": [320, 180], "by": [240, 0], "frames": 12}},
   {"frame": 330, "report": "after the drag"},
@@ -67,6 +68,7 @@ awk -v a="$zoom2" -v b="$zoom3" 'BEGIN { exit !(a != b) }' || fail "the wheel di
   fail "the screen should be 640x360, then 800x600 after the resize: $screen0, $screen4"
 grep -q "window resized to 800x600" "$work/log" || fail "the renderer did not follow the resize"
 grep -q "\[zelglobe\] back key" "$work/log" || fail "Escape did not arrive as the back key"
+grep -q '"HasSignedPrivacy": 1' "$work/data/preferences.json" || fail "the click on the privacy dialog's button did not reach it"
 stopped="$(sed -n 's/.*stopped after \([0-9]*\) frames.*/\1/p' "$work/log")"
 [ -n "$stopped" ] && [ "$stopped" -le 700 ] || fail "closing the window should end the run near frame 600 (stopped after '$stopped')"
 grep -a "report\|back key\|resized" "$work/log"

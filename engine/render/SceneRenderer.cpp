@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/SceneRendererMerge.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/ParticleSystem.h"
@@ -199,10 +200,18 @@ struct SceneRenderer::GpuMesh {
     GLuint vao = 0;
     GLuint buffers[4] = {};
     GLuint indices = 0;
+    // Triangles of a large sub-mesh grouped by where they lie, so the groups hidden behind the
+    // occluder (the globe's own far side) are left out.
+    struct Cluster {
+        GLsizei offset = 0;
+        GLsizei count = 0;
+        Bounds bounds;
+    };
     struct Range {
         GLsizei offset = 0;
         GLsizei count = 0;
         MeshTopology topology = MeshTopology::Triangles;
+        std::vector<Cluster> clusters;
     };
     std::vector<Range> ranges;
     std::uint64_t version = 0;
@@ -239,14 +248,61 @@ struct SceneRenderer::GpuMesh {
         ranges.clear();
         for (int i = 0; i < mesh.SubMeshCount(); ++i) {
             auto part = mesh.GetIndices(i);
-            ranges.push_back({static_cast<GLsizei>(all.size()), static_cast<GLsizei>(part.size()), mesh.GetTopology(i)});
-            all.insert(all.end(), part.begin(), part.end());
+            Range range{static_cast<GLsizei>(all.size()), static_cast<GLsizei>(part.size()), mesh.GetTopology(i), {}};
+            if (range.topology == MeshTopology::Triangles && part.size() / 3 >= kClusterMinTriangles)
+                MakeClusters(mesh, part, all, range);
+            else
+                all.insert(all.end(), part.begin(), part.end());
+            ranges.push_back(std::move(range));
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
                      GL_STATIC_DRAW);
         glBindVertexArray(0);
         version = mesh.Version();
+    }
+
+    static constexpr std::size_t kClusterMinTriangles = 2048;
+    static constexpr int kCells = 4;
+
+    // Orders the triangles by a coarse grid cell of their centre (stable within a cell) and notes
+    // each cell's range and bounds.
+    static void MakeClusters(const Mesh& mesh, std::span<const std::uint32_t> part, std::vector<std::uint32_t>& all, Range& range) {
+        const auto& v = mesh.Vertices();
+        const std::size_t triangles = part.size() / 3;
+        Bounds box;
+        bool first = true;
+        for (std::uint32_t index : part) {
+            if (index >= v.size()) {
+                all.insert(all.end(), part.begin(), part.end());  // a broken index list is drawn as it is
+                return;
+            }
+            if (first) box = Bounds(v[index], Vec3(0));
+            else box.Encapsulate(v[index]);
+            first = false;
+        }
+        const Vec3 lo = box.Min(), size = glm::max(box.Size(), Vec3(1e-6f));
+        auto cellOf = [&](std::size_t t) {
+            const Vec3 c = (v[part[t * 3]] + v[part[t * 3 + 1]] + v[part[t * 3 + 2]]) / 3.0f;
+            const glm::ivec3 cell = glm::clamp(glm::ivec3((c - lo) / size * static_cast<float>(kCells)), glm::ivec3(0), glm::ivec3(kCells - 1));
+            return (cell.x * kCells + cell.y) * kCells + cell.z;
+        };
+        std::vector<std::vector<std::uint32_t>> cells(kCells * kCells * kCells);
+        for (std::size_t t = 0; t < triangles; ++t) cells[static_cast<std::size_t>(cellOf(t))].push_back(static_cast<std::uint32_t>(t));
+        for (const auto& cell : cells) {
+            if (cell.empty()) continue;
+            Cluster cluster;
+            cluster.offset = static_cast<GLsizei>(all.size());
+            cluster.count = static_cast<GLsizei>(cell.size() * 3);
+            cluster.bounds = Bounds(v[part[cell.front() * 3]], Vec3(0));
+            for (std::uint32_t t : cell)
+                for (int k = 0; k < 3; ++k) {
+                    all.push_back(part[t * 3 + k]);
+                    cluster.bounds.Encapsulate(v[part[t * 3 + k]]);
+                }
+            range.clusters.push_back(cluster);
+        }
+        // Leftover indices of an incomplete triangle are dropped, as the driver would.
     }
 };
 
@@ -310,6 +366,7 @@ SceneRenderer::~SceneRenderer() {
     context_.MakeCurrent();
     meshes_.clear();
     merged_.clear();
+    arena_.reset();
     textures_.clear();
     targets_.clear();
     unlit_.reset();
@@ -612,7 +669,7 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
     for (std::size_t i = 0; i < visible_.size();) {
         const DrawItem& item = *visible_[i];
         // Consecutive surfaces that differ only in their material's colour are drawn as one.
-        if (Mergeable(item)) {
+        if (mergeSurfaces_ && Mergeable(item)) {
             std::size_t j = i + 1;
             while (j < visible_.size() && Mergeable(*visible_[j]) && SameBatch(item, *visible_[j])) ++j;
             if (j - i > 1) {
@@ -765,7 +822,7 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     return slot->id;
 }
 
-void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4& viewProjection) {
+void SceneRenderer::DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection) {
     if (!item.mesh || item.mesh->VertexCount() == 0) return;
     auto& gpu = meshes_[item.mesh->Id()];
     if (!gpu) gpu = std::make_unique<GpuMesh>();
@@ -790,127 +847,40 @@ void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4
         case MeshTopology::LineStrip: mode = GL_LINE_STRIP; break;
         case MeshTopology::Points: mode = GL_POINTS; break;
     }
+    // An opaque clustered mesh leaves out its groups wholly behind the occluder, in one call.
+    const bool opaque = !item.material || !item.material->IsTransparent();
+    if (occluder_ && opaque && !range.clusters.empty()) {
+        clusterCounts_.clear();
+        clusterOffsets_.clear();
+        int triangles = 0;
+        for (const GpuMesh::Cluster& cluster : range.clusters) {
+            if (HiddenBehind(*occluder_, pass.position, cluster.bounds.Transformed(item.localToWorld))) {
+                ++stats_.occludedClusters;
+                continue;
+            }
+            // Neighbouring groups join one range.
+            if (!clusterCounts_.empty() && clusterOffsets_.back() + clusterCounts_.back() == cluster.offset) {
+                clusterCounts_.back() += cluster.count;
+            } else {
+                clusterOffsets_.push_back(cluster.offset);
+                clusterCounts_.push_back(cluster.count);
+            }
+            triangles += cluster.count / 3;
+        }
+        if (clusterCounts_.empty()) return;
+        clusterPointers_.clear();
+        for (GLsizei offset : clusterOffsets_)
+            clusterPointers_.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(std::uint32_t)));
+        glMultiDrawElements(GL_TRIANGLES, clusterCounts_.data(), GL_UNSIGNED_INT, clusterPointers_.data(),
+                            static_cast<GLsizei>(clusterCounts_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += triangles;
+        return;
+    }
     glDrawElements(mode, range.count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;
     if (mode == GL_TRIANGLES) stats_.triangles += range.count / 3;
-}
-
-struct SceneRenderer::MergedBatch {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    std::uint64_t signature = 0;
-    GLsizei indexCount = 0;
-    long long lastUsed = 0;
-    ~MergedBatch() {
-        if (vbo) glDeleteBuffers(1, &vbo);
-        if (ebo) glDeleteBuffers(1, &ebo);
-        if (vao) glDeleteVertexArrays(1, &vao);
-    }
-};
-
-namespace {
-std::uint64_t Mix64(std::uint64_t h, std::uint64_t v) {
-    // FNV-1a over the value's bytes.
-    for (int i = 0; i < 8; ++i) {
-        h ^= (v >> (i * 8)) & 0xFF;
-        h *= 0x100000001B3ull;
-    }
-    return h;
-}
-std::uint64_t Bits(float f) {
-    std::uint32_t u = 0;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-}  // namespace
-
-bool SceneRenderer::Mergeable(const DrawItem& item) {
-    if (item.kind != RenderKind::Mesh || item.text || !item.mesh || !item.material) return false;
-    if (item.subMesh < 0 || item.subMesh >= item.mesh->SubMeshCount() || item.mesh->GetTopology(item.subMesh) != MeshTopology::Triangles)
-        return false;
-    // Small surfaces only: a large mesh is cheaper drawn from its own copy than copied again.
-    return item.mesh->VertexCount() <= kMergeVertexLimit;
-}
-
-bool SceneRenderer::SameBatch(const DrawItem& a, const DrawItem& b) {
-    const Material& x = *a.material;
-    const Material& y = *b.material;
-    if (&x != &y) {
-        if (x.shader != y.shader || !(x.state == y.state) || x.MainTexture() != y.MainTexture()) return false;
-        if (x.MainTexture() && x.GetVector("_MainTex_ST") != y.GetVector("_MainTex_ST")) return false;
-    }
-    return a.localToWorld == b.localToWorld;
-}
-
-void SceneRenderer::DrawMerged(int pass, int run, std::span<const DrawItem* const> items, const Mat4& viewProjection) {
-    // One slot per pass and run: a run that keeps its surfaces and colours keeps its GPU copy.
-    const std::size_t key = static_cast<std::size_t>(pass) * 4096 + static_cast<std::size_t>(run);
-    auto& batch = merged_[key];
-    if (!batch) {
-        batch = std::make_unique<MergedBatch>();
-        glGenVertexArrays(1, &batch->vao);
-        glGenBuffers(1, &batch->vbo);
-        glGenBuffers(1, &batch->ebo);
-        glBindVertexArray(batch->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->ebo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, tint)));
-    }
-    batch->lastUsed = frameNumber_;
-    std::uint64_t signature = 0xCBF29CE484222325ull;
-    for (const DrawItem* item : items) {
-        signature = Mix64(signature, item->mesh->Id());
-        signature = Mix64(signature, item->mesh->Version());
-        signature = Mix64(signature, static_cast<std::uint64_t>(item->subMesh));
-        const Color c = item->material->color;
-        signature = Mix64(signature, Bits(c.r) << 32 | Bits(c.g));
-        signature = Mix64(signature, Bits(c.b) << 32 | Bits(c.a));
-    }
-    glBindVertexArray(batch->vao);
-    if (batch->signature != signature || batch->indexCount == 0) {
-        // Each surface's material colour goes with its vertices, so one draw shows every one's own.
-        mergedVertices_.clear();
-        mergedIndices_.clear();
-        for (const DrawItem* item : items) {
-            const Mesh& mesh = *item->mesh;
-            const auto base = static_cast<std::uint32_t>(mergedVertices_.size());
-            const Vec4 tint = ToVec4(item->material->color);
-            const auto& positions = mesh.Vertices();
-            const auto& uv = mesh.Uv();
-            const auto& colors = mesh.Colors();
-            for (std::size_t v = 0; v < positions.size(); ++v) {
-                const Vec2 t = v < uv.size() ? uv[v] : Vec2(0);
-                const Vec4 c = v < colors.size() ? ToVec4(colors[v]) : Vec4(1);
-                mergedVertices_.push_back({positions[v], t, c, tint});
-            }
-            for (std::uint32_t index : mesh.GetIndices(item->subMesh))
-                if (index < positions.size()) mergedIndices_.push_back(base + index);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, batch->vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertices_.size() * sizeof(MergedVertex)), mergedVertices_.data(),
-                     GL_DYNAMIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices_.size() * sizeof(std::uint32_t)),
-                     mergedIndices_.data(), GL_DYNAMIC_DRAW);
-        batch->indexCount = static_cast<GLsizei>(mergedIndices_.size());
-        batch->signature = signature;
-        ++stats_.mergeUploads;
-    }
-    const Material* material = items.front()->material;
-    ApplyState(material, false);
-    // The colours are in the vertices: the material's own colour is not applied again.
-    ApplyMaterial(material, viewProjection * items.front()->localToWorld, Vec4(1), false, 0, false);
-    glBindVertexArray(batch->vao);
-    glDrawElements(GL_TRIANGLES, batch->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += batch->indexCount / 3;
-    stats_.merged += static_cast<int>(items.size());
 }
 
 void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text) {
@@ -1112,6 +1082,11 @@ void SceneRenderer::Evict() {
             it = merged_.erase(it);
         else
             ++it;
+    }
+    if (arena_) {
+        arena_->Bind();
+        arena_->Compact(frameNumber_, kEvictAfterFrames);
+        glBindVertexArray(0);
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames)

@@ -37,14 +37,18 @@ struct RenderStats {
     int triangles = 0;
     int meshUploads = 0;
     int textureUploads = 0;
-    // Surfaces drawn as part of a merged draw, and merged draws whose vertices were made anew.
+    // Surfaces drawn as part of a merged draw, and merged surfaces whose vertices were written.
     int merged = 0;
     int mergeUploads = 0;
-    // Items skipped because they were wholly behind the occluder.
+    // Items skipped because they were wholly behind the occluder, and groups of a large mesh's
+    // triangles skipped so.
     int occluded = 0;
+    int occludedClusters = 0;
 };
 
 class SceneRenderer {
+    using GLsizei_ = int;  // GLsizei without the GL header
+
 public:
     explicit SceneRenderer(GraphicsContext& context);
     ~SceneRenderer();
@@ -72,6 +76,9 @@ public:
     // Whether a world box is wholly hidden behind the occluder from `eye`.
     static bool HiddenBehind(const Occluder& occluder, Vec3 eye, const Bounds& box);
 
+    // Whether runs of small surfaces are merged into one draw (on by default; off to compare).
+    void SetMergeSurfaces(bool on) { mergeSurfaces_ = on; }
+
     const RenderStats& LastStats() const { return stats_; }
     // GPU copies kept (meshes, textures); copies unused for a while are dropped.
     std::size_t CachedMeshes() const { return meshes_.size(); }
@@ -86,6 +93,7 @@ private:
     struct GpuTexture;
     struct GpuTarget;
     struct MergedBatch;
+    struct MergeArena;
     struct Vertex {
         Vec3 position;
         Vec2 uv;
@@ -141,10 +149,15 @@ private:
         Vec4 color;
         Vec4 tint;
     };
-    std::vector<MergedVertex> mergedVertices_;
+    std::unique_ptr<MergeArena> arena_;
+    std::vector<std::uint32_t> runEntries_;
+    std::vector<GLsizei_> clusterCounts_;
+    std::vector<GLsizei_> clusterOffsets_;
+    std::vector<const void*> clusterPointers_;
     std::vector<std::uint32_t> mergedIndices_;
     std::unordered_map<std::size_t, std::unique_ptr<MergedBatch>> merged_;
     int passIndex_ = 0;
+    bool mergeSurfaces_ = true;
     struct TextPage {
         int page = 0;
         int first = 0;

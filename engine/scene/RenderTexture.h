@@ -16,6 +16,9 @@ class RenderTexture {
 public:
     // Sizes below 1 count as 1.
     RenderTexture(int width, int height, int depthBits = 24);
+    // One texture, one drawing: a copy would share what the renderer draws into.
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
 
     std::string name;
     int Width() const { return width_; }

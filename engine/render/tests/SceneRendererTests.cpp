@@ -227,8 +227,24 @@ TEST_F(SceneRendererTest, SurfacesOfOneKindOfMaterialDrawAsOneKeepingEachColourA
     EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 0);
     west->SharedMaterial()->color = {1, 0, 1, 1};
     Draw();
-    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 1);
+    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 1) << "only the surface whose colour changed";
     EXPECT_EQ(AtWorld({-3, 0, 0}).b, 255);
+
+    // A surface whose mesh changes is drawn as it now is.
+    auto moved = Quad();
+    std::vector<Vec3> vertices = moved->Vertices();
+    for (Vec3& v : vertices) v += Vec3(-3, 2.5f, 0);
+    moved->SetVertices(vertices);
+    west->GetGameObject().GetComponent<MeshFilter>()->SetSharedMesh(moved);
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().merged, 3);
+    EXPECT_EQ(AtWorld({-3, 2.5f, 0}).r, 255);
+    EXPECT_NEAR(AtWorld({-3, 0, 0}).b, 128, 1) << "nothing left where it was";
+    for (Vec3& v : vertices) v += Vec3(0, -5, 0);
+    moved->SetVertices(vertices);  // the same mesh, a new version
+    Draw();
+    EXPECT_EQ(AtWorld({-3, -2.5f, 0}).r, 255);
+    EXPECT_NEAR(AtWorld({-3, 2.5f, 0}).b, 128, 1);
 }
 
 TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
@@ -422,6 +438,43 @@ TEST_F(WorldCanvasTest, TakesATapThroughItsCameraWhereverItIsTurned) {
         engine_->StepFrames(1, 1.0f / 60.0f);
     }
     EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(SceneRendererTest, TheGlobesOwnFarSideIsLeftOutWithoutChangingThePicture) {
+    // A sphere of radius 3 in 64 x 32 quads (4096 triangles), wound to face outwards, with a
+    // colour per vertex so that any missing or extra triangle shows.
+    auto sphere = std::make_shared<Mesh>("sphere");
+    std::vector<Vec3> vertices;
+    std::vector<Color> colors;
+    std::vector<std::uint32_t> triangles;
+    constexpr int kLon = 64, kLat = 32;
+    for (int j = 0; j <= kLat; ++j)
+        for (int i = 0; i <= kLon; ++i) {
+            const float lat = glm::radians(-90.0f + 180.0f * j / kLat), lon = glm::radians(360.0f * i / kLon);
+            vertices.push_back(3.0f * Vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)));
+            colors.push_back({static_cast<float>(i) / kLon, static_cast<float>(j) / kLat, 0.5f, 1});
+        }
+    for (int j = 0; j < kLat; ++j)
+        for (int i = 0; i < kLon; ++i) {
+            const std::uint32_t a = j * (kLon + 1) + i, b = a + 1, c = a + kLon + 1, d = c + 1;
+            triangles.insert(triangles.end(), {a, b, d, a, d, c});
+        }
+    sphere->SetVertices(vertices);
+    sphere->SetColors(colors);
+    sphere->SetTriangles(triangles);
+    auto* globe = AddMesh("globe", sphere, {0, 0, 0}, {1, 1, 1, 1});
+    // Seen from the camera at z = -10; which winding faces outwards depends on the generator's
+    // orientation, so the test draws both sides and lets depth keep the nearer one.
+    globe->SharedMaterial()->state.cull = CullMode::Off;
+    Draw();
+    const std::vector<std::uint8_t> whole = frame_->Rgba();
+    EXPECT_EQ(host_->Renderer().LastStats().occludedClusters, 0);
+
+    host_->Renderer().SetOccluder(SceneRenderer::Occluder{{0, 0, 0}, 3});
+    Draw();
+    EXPECT_GT(host_->Renderer().LastStats().occludedClusters, 0);
+    EXPECT_LT(host_->Renderer().LastStats().triangles, 4096);
+    EXPECT_EQ(frame_->Rgba(), whole) << "only hidden triangles are left out";
 }
 
 TEST(PngWriterTest, WritesRowsTopDownAndRefusesBadInput) {
