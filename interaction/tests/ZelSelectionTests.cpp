@@ -202,6 +202,9 @@ TEST_F(SelectionTest, AStillMarkerBreathesWhileSelectedAndAnAnimatedOneDoesNot) 
     scalingA->UpdateScaleAndPosition(0.5f);
     EXPECT_FLOAT_EQ(a->GetTransform().LocalScale().x, 7);
     EXPECT_FLOAT_EQ(a->ao->baseScaleOverride, 0.5f) << "0.25 times the record's scale of 2";
+    // The records end with this body, before the fixture's engine and its markers.
+    a->PlaceData = nullptr;
+    b->PlaceData = nullptr;
 }
 
 TEST_F(SelectionTest, HeadingParametersOfCountriesPlacesAndDinosaurs) {
