@@ -1,6 +1,7 @@
 #include "engagement/ZelEngagementManagers.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/LayerMask.h"
 
 using namespace zel::engine;
 
@@ -11,8 +12,13 @@ void ZelScreenShotController::OnCreated() {
     if (!captureCamera) {
         captureCamera = GetGameObject().AddComponentWith<Camera>([](Camera& c) { c.isOverlay = true; });
     }
+    // Stacked over a scene camera, the capture camera must not draw the scene a second time: between
+    // captures it draws the interface layer only.
+    captureCamera->cullingMask = IdleCullingMask();
     Signals::Get<GameSceneHasStarted>().AddListener(this, &ZelScreenShotController::OnGameSceneHasStarted);
 }
+
+int ZelScreenShotController::IdleCullingMask() { return LayerMask::GetMask({"UI"}); }
 
 void ZelScreenShotController::OnDestroyed() {
     Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelScreenShotController::OnGameSceneHasStarted);
