@@ -66,9 +66,12 @@
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
+#include "app/ZelAppGlobeItems.h"
 #include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
 #include "minigames/ZelMiniGameManagers.h"
@@ -83,6 +86,7 @@
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelUIController.h"
 #include "ui/ZelFrameTemplateComponents.h"
+#include "ui/ZelGlobeScreenTemplates.h"
 #include "ui/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
@@ -90,6 +94,25 @@ using nlohmann::json;
 
 namespace zel::app {
 namespace {
+
+// Calls the sound manager's action when the AR scene's placer puts the model down.
+struct ArPlacementRelay {
+    std::function<void()> action;
+    WeakRef<ZelARPlaceOnPlane> placer;
+    void OnPlaced() {
+        if (action) action();
+    }
+    void Unbind() {
+        if (ZelARPlaceOnPlane* p = placer.Get()) p->modelPlacedEvent.RemoveListener(this, &ArPlacementRelay::OnPlaced);
+        placer = {};
+        action = {};
+    }
+};
+
+ArPlacementRelay& ArRelay() {
+    static ArPlacementRelay relay;
+    return relay;
+}
 
 std::string gTitleScene = "Title";
 
@@ -257,6 +280,27 @@ void ConnectContentServices() {
         auto* camera = Objects::FindFirst<ZelCameraController>(true);
         return camera ? &camera->onZoomLevelChanged : nullptr;
     };
+    // The sound manager's selection responses find a marker's record and tell taps on the globe
+    // from choices in a window; its music follows the globe's theme.
+    ZelSoundManagerHooks::placeOfKnowledgeMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    ZelSoundManagerHooks::dinosaurOfMarker = [](ZelDinosaurPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    ZelSoundManagerHooks::selectionIsTap = [](ZelSelectionEventData& data) {
+        return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
+    };
+    ZelSoundManagerHooks::currentTheme = [] {
+        return ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
+    };
+    // The sound manager's placement sound follows the AR scene's placer while a scene runs.
+    ZelSoundManagerHooks::bindArModelPlaced = [](std::function<void()> action) {
+        ArPlacementRelay& relay = ArRelay();
+        relay.Unbind();
+        ZelARPlaceOnPlane* placer = Objects::FindFirst<ZelARPlaceOnPlane>(true);
+        if (!placer) return;
+        relay.action = std::move(action);
+        relay.placer = placer;
+        placer->modelPlacedEvent.AddListener(&relay, &ArPlacementRelay::OnPlaced);
+    };
+    ZelSoundManagerHooks::unbindArModelPlaced = [] { ArRelay().Unbind(); };
     // The sound manager picks the primordial earth's music by the map shown.
     ZelSoundManagerHooks::currentPrimordialMap = [] {
         return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
@@ -671,6 +715,8 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
         ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;
     });
+    // After the loader: the items are made from the content records.
+    MakeGlobeItems(*earth);
 }
 
 void BuildTurnTable(const SceneData&) {
@@ -788,11 +834,14 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     };
 
     RegisterTemplates(engine.Templates(), data);
+    RegisterGlobeItemTemplates(engine.Templates());
+    ConnectGlobeItemServices();
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
     RegisterZelWidgetTemplates(engine::ui::UITemplateLibrary::Get());
     RegisterFrameTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterGlobeScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());

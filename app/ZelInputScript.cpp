@@ -4,9 +4,14 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "globe/ZelConversion.h"
+#include "engine/core/Signal.h"
 #include "frame/ZelSignals.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/GraphicsContext.h"
+#include "globe/ZelConversion.h"
+#include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelTurnTableManager.h"
 
@@ -19,6 +24,7 @@ namespace {
 
 constexpr long long kMaxFrame = 10'000'000;
 constexpr int kMaxDragFrames = 10'000;
+constexpr int kMaxWindowSide = 16'384;
 
 struct Reader {
     std::string* error;
@@ -81,6 +87,13 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         script.lastFrame_ = std::max(script.lastFrame_, frame);
         return script.inputs_[frame];
     };
+    auto act = [&script](long long frame, WindowInput::Kind kind, Vec2 position) -> WindowInput& {
+        script.lastFrame_ = std::max(script.lastFrame_, frame);
+        Action& a = script.actions_.emplace(frame, Action{})->second;
+        a.input.kind = kind;
+        a.at = position;
+        return a.input;
+    };
     for (std::size_t i = 0; i < steps->size(); ++i) {
         const json& step = (*steps)[i];
         read.where = "input script step " + std::to_string(i + 1);
@@ -119,6 +132,10 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             }
             at(frame + n + 1).touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Ended));
             at(frame + n + 1).mousePosition = p;
+            act(frame, WindowInput::Kind::MouseMove, from);
+            act(frame, WindowInput::Kind::MouseDown, from);
+            for (int k = 1; k <= n; ++k) act(frame + k, WindowInput::Kind::MouseMove, from + stepBy * static_cast<float>(k));
+            act(frame + n + 1, WindowInput::Kind::MouseUp, p);
         }
         if (auto tap = step.find("tap"); tap != step.end()) {
             ++actions;
@@ -128,6 +145,9 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             at(frame).mousePosition = p;
             at(frame + 1).touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Ended));
             at(frame + 1).mousePosition = p;
+            act(frame, WindowInput::Kind::MouseMove, p);
+            act(frame, WindowInput::Kind::MouseDown, p);
+            act(frame + 1, WindowInput::Kind::MouseUp, p);
         }
         if (auto key = step.find("key"); key != step.end()) {
             ++actions;
@@ -139,6 +159,58 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             at(frame).keysDown.insert(*code);
             at(frame).keysHeld.insert(*code);
             at(frame + 1).keysUp.insert(*code);
+            act(frame, WindowInput::Kind::KeyDown, Vec2(0)).key = *code;
+            act(frame + 1, WindowInput::Kind::KeyUp, Vec2(0)).key = *code;
+        }
+        if (auto wheel = step.find("wheel"); wheel != step.end()) {
+            ++actions;
+            Vec2 p;
+            float steps = 0;
+            if (!wheel->is_object() || !read.Point(wheel->value("at", json()), "at", p) || !read.Number(*wheel, "steps", steps))
+                return std::nullopt;
+            if (steps == 0 || std::abs(steps) > 100) {
+                read.Fail("'steps' needs a number of wheel steps from -100 to 100, not 0");
+                return std::nullopt;
+            }
+            act(frame, WindowInput::Kind::Wheel, p).wheel = steps;
+        }
+        if (auto resize = step.find("resize"); resize != step.end()) {
+            ++actions;
+            Vec2 size;
+            if (!read.Point(*resize, "resize", size)) return std::nullopt;
+            if (size.x < 1 || size.y < 1 || size.x > kMaxWindowSide || size.y > kMaxWindowSide) {
+                read.Fail("'resize' needs a width and height from 1 to " + std::to_string(kMaxWindowSide));
+                return std::nullopt;
+            }
+            WindowInput& input = act(frame, WindowInput::Kind::Resize, Vec2(0));
+            input.width = static_cast<int>(size.x);
+            input.height = static_cast<int>(size.y);
+        }
+        if (auto close = step.find("close"); close != step.end()) {
+            ++actions;
+            if (!close->is_boolean() || !close->get<bool>()) {
+                read.Fail("'close' needs true");
+                return std::nullopt;
+            }
+            act(frame, WindowInput::Kind::Close, Vec2(0));
+        }
+        if (auto close = step.find("closeWindows"); close != step.end()) {
+            ++actions;
+            if (!close->is_boolean() || !close->get<bool>()) {
+                read.Fail("'closeWindows' needs true");
+                return std::nullopt;
+            }
+            script.closeWindows_.insert(frame);
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
+        if (auto report = step.find("report"); report != step.end()) {
+            ++actions;
+            if (!report->is_string()) {
+                read.Fail("'report' needs a label");
+                return std::nullopt;
+            }
+            script.reports_.emplace(frame, report->get<std::string>());
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
         if (auto fly = step.find("flyTo"); fly != step.end()) {
             ++actions;
@@ -164,7 +236,8 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
         if (actions == 0) {
-            read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'turnTable' or 'openArModel'");
+            read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
+                      "'turnTable' or 'openArModel'");
             return std::nullopt;
         }
     }
@@ -206,8 +279,36 @@ std::vector<std::string> ZelInputScript::ArModelsAt(long long frame) const {
     return out;
 }
 
-void ZelInputScript::Apply(long long frame) const {
-    if (auto it = inputs_.find(frame); it != inputs_.end()) Input::Inject(it->second);
+std::vector<WindowInput> ZelInputScript::WindowInputFor(long long frame, int height) const {
+    std::vector<WindowInput> out;
+    auto [first, last] = actions_.equal_range(frame);
+    for (auto it = first; it != last; ++it) {
+        WindowInput input = it->second.input;
+        input.position = {it->second.at.x, static_cast<float>(height) - it->second.at.y};
+        out.push_back(input);
+    }
+    return out;
+}
+
+void ZelInputScript::Apply(long long frame, RenderHost* window) const {
+    if (window) {
+        for (const WindowInput& input : WindowInputFor(frame, window->Context().Height()))
+            if (!window->PushWindowInput(input)) Log::Warning("[Script] frame " + std::to_string(frame) + ": the window refused an event");
+    } else {
+        if (auto it = inputs_.find(frame); it != inputs_.end()) Input::Inject(it->second);
+        auto [first, last] = actions_.equal_range(frame);
+        for (auto it = first; it != last; ++it) {
+            const WindowInput& input = it->second.input;
+            if (input.kind == WindowInput::Kind::Resize) {
+                Screen::SetSize(input.width, input.height, Screen::Dpi());
+            } else if (input.kind == WindowInput::Kind::Close) {
+                Log::Info("[Script] frame " + std::to_string(frame) + ": closing");
+                Application::Quit();
+            } else if (input.kind == WindowInput::Kind::Wheel) {
+                Log::Warning("[Script] frame " + std::to_string(frame) + ": the wheel needs a window");
+            }
+        }
+    }
     for (const ScriptFlyTo& fly : FlyTosAt(frame)) {
         if (!ZelEarthInteraction::Instance) {
             Log::Warning("[Script] frame " + std::to_string(frame) + ": there is no globe to fly");
@@ -216,6 +317,29 @@ void ZelInputScript::Apply(long long frame) const {
         Log::Info("[Script] frame " + std::to_string(frame) + ": flying to " + std::to_string(fly.lat) + ", " +
                   std::to_string(fly.lon));
         ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(fly.lat, fly.lon)), 0.02f);
+    }
+    if (closeWindows_.count(frame)) {
+        Log::Info("[Script] frame " + std::to_string(frame) + ": closing every window");
+        engine::Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+    }
+    auto [first, last] = reports_.equal_range(frame);
+    for (auto it = first; it != last; ++it) {
+        std::string line = "[Script] report '" + it->second + "': ";
+        if (ZelEarthInteraction::Instance) {
+            const Vec2 centre = ZelEarthInteraction::Instance->CenterScreenLatLon();
+            char text[96];
+            std::snprintf(text, sizeof text, "centre %.2f %.2f, ", centre.x, centre.y);
+            line += text;
+        } else {
+            line += "no globe, ";
+        }
+        if (ZelEarthInteraction::MainCameraController) {
+            char text[48];
+            std::snprintf(text, sizeof text, "zoom %.4f, ", ZelEarthInteraction::MainCameraController->GetZoomLevel());
+            line += text;
+        }
+        line += "screen " + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height());
+        Log::Info(line);
     }
     const std::string at = "[Script] frame " + std::to_string(frame) + ": ";
     for (const std::string& model : TurnTablesAt(frame)) {

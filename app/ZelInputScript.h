@@ -7,8 +7,13 @@
 //     {"frame": 200, "tap": [640, 360]},
 //     {"frame": 240, "key": "Escape"},
 //     {"frame": 300, "flyTo": {"lat": 39.9, "lon": 116.4}},
-//     {"frame": 400, "turnTable": "SampleBox"},
-//     {"frame": 600, "openArModel": "SampleBox"}
+//     {"frame": 320, "wheel": {"at": [640, 360], "steps": 2}},
+//     {"frame": 360, "resize": [800, 600]},
+//     {"frame": 400, "report": "after the drag"},
+//     {"frame": 410, "closeWindows": true},
+//     {"frame": 420, "turnTable": "SampleBox"},
+//     {"frame": 600, "openArModel": "SampleBox"},
+//     {"frame": 700, "close": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
@@ -16,15 +21,22 @@
 //
 // Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
 // down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
+// In a window the script becomes the window's own events (a drag is the left mouse button, a
+// wheel step pinches as the wheel does, a resize asks the window system, close is the window's
+// close); without one a drag or tap is touches, a resize sets the screen size, close quits and
+// the wheel is not available. A report logs where the globe faces, its zoom and the screen size;
+// closeWindows closes every open window as the app's own close-all request does.
 
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderHost.h"
 
 namespace zel::app {
 
@@ -49,10 +61,22 @@ public:
     // The last frame the script acts on.
     long long LastFrame() const { return lastFrame_; }
 
-    // Feeds the frame's input to the engine and starts its actions on the globe.
-    void Apply(long long frame) const;
+    // The window events of a frame, positions in window pixels (y down) for a window `height` high.
+    std::vector<engine::WindowInput> WindowInputFor(long long frame, int height) const;
+
+    // Feeds the frame's input to the engine, or to the window when `window` is given, and starts
+    // its actions on the globe.
+    void Apply(long long frame, engine::RenderHost* window = nullptr) const;
 
 private:
+    struct Action {
+        engine::WindowInput input;
+        // Screen pixels, origin bottom-left (the window's y is flipped when it is applied).
+        engine::Vec2 at{0};
+    };
+    std::multimap<long long, Action> actions_;
+    std::multimap<long long, std::string> reports_;
+    std::set<long long> closeWindows_;
     std::map<long long, engine::FrameInput> inputs_;
     std::multimap<long long, ScriptFlyTo> flyTos_;
     std::multimap<long long, std::string> turnTables_;

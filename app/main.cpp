@@ -11,7 +11,8 @@
 // history, primordial) changes the globe's theme once the globe scene has started, as the theme
 // selection would.
 //
-// --input feeds scripted drags, taps, keys and fly-tos to the given frames (app/ZelInputScript.h).
+// --input feeds scripted drags, taps, keys, wheel steps, resizes and fly-tos to the given frames
+// (app/ZelInputScript.h); in a window they arrive as the window's own events.
 //
 // The content folder (default: the sample in data/, or ZEL_CONTENT_DIR) holds the packaged files;
 // what the build generates (spoken clips, music, sounds, the sample content host) is looked up
@@ -28,6 +29,7 @@
 #include <thread>
 
 #include "app/ZelAppScenes.h"
+#include "app/ZelAppGlobeItems.h"
 #include "app/ZelNarrationLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -77,6 +79,7 @@ struct Options {
 
 bool gGlobeSceneStarted = false;
 void OnGameSceneHasStarted() { gGlobeSceneStarted = true; }
+void OnBackKey() { zel::engine::Log::Info("[zelglobe] back key"); }
 
 std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
     if (name == "knowledge") return zel::eEarthTheme::KnowledgeEarth;
@@ -275,19 +278,29 @@ int main(int argc, char** argv) {
     GameObject* narration = Objects::Create("NarrationLog");
     Objects::DontDestroyOnLoad(narration);
     narration->AddComponentWith<zel::app::ZelNarrationLog>([&](zel::app::ZelNarrationLog& log) { log.countryToNarrate = options.narrateCountry; });
+    narration->AddComponent<zel::app::ZelSelectionLog>();
     engine.Scenes().LoadSceneImmediate(zel::app::TitleSceneName(), LoadSceneMode::Single);
 
     zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
+    zel::engine::Signals::Get<zel::AndroidBackButtonTouchedSignal>().AddListener(&OnBackKey);
 
     const float step = 1.0f / 60.0f;
     long long frame = 0;
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
-        if (script) script->Apply(frame);
-        if (renderer && renderer->Context().IsWindow()) {
+        const bool windowed = renderer && renderer->Context().IsWindow();
+        // In a window the script's input goes through the window's own events.
+        if (script) script->Apply(frame, windowed ? renderer.get() : nullptr);
+        if (windowed) {
             // The window paces itself by its buffer swaps.
             if (!renderer->PumpEvents()) break;
-            engine.StepFrame();
+            // A run of counted frames steps simulated time, in a window too.
+            if (paced) {
+                engine.StepFrame();
+            } else {
+                WaitForContentTransfers();
+                engine.StepFrames(1, step);
+            }
             UpdateGlobeOccluder(*renderer);
             renderer->Render();
         } else if (paced) {

@@ -4,16 +4,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace zel {
 
 void ZelStreamVideo::Transparent() {
-    if (rawImage) rawImage->color = engine::Color(1, 1, 1, 0);
+    if (rawImage) rawImage->SetColor(engine::Color(1, 1, 1, 0));
 }
 
 void ZelStreamVideo::OnStarted() {
-    rawImage = GetGameObject().GetComponent<ZelVideoPicture>();
+    rawImage = GetGameObject().GetComponent<engine::ui::RawImage>();
     Transparent();
+}
+
+void ZelStreamVideo::OnRectTransformDimensionsChange() {
+    if (const engine::ui::RectTransform* rect = GetRectTransform()) {
+        const engine::ui::Rect r = rect->GetRect();
+        OnRectSizeChanged({r.x, r.y, r.width, r.height});
+    }
 }
 
 void ZelStreamVideo::StartStreaming(const std::string& address) {
@@ -35,11 +44,14 @@ void ZelStreamVideo::Prepared(engine::VideoPlayer& player) {
     engine::Signals::Get<HideLoadingIndicatorSignal>().Dispatch();
     const auto& texture = player.GetTexture();
     if (rawImage) {
-        rawImage->texture = texture;
-        if (SavedRect.width != 0 && SavedRect.height != 0 && texture && texture->Height() > 0)
-            rawImage->preferredHeight =
-                static_cast<float>(static_cast<double>(SavedRect.width) / (static_cast<double>(texture->Width()) / texture->Height()));
-        rawImage->color = engine::Color(1, 1, 1, 1);
+        rawImage->SetTexture(texture);
+        if (SavedRect.width != 0 && SavedRect.height != 0 && texture && texture->Height() > 0) {
+            auto* layout = rawImage->GetGameObject().GetComponent<engine::ui::LayoutElement>();
+            if (!layout) layout = rawImage->GetGameObject().AddComponent<engine::ui::LayoutElement>();
+            layout->SetPreferredHeight(
+                static_cast<float>(static_cast<double>(SavedRect.width) / (static_cast<double>(texture->Width()) / texture->Height())));
+        }
+        rawImage->SetColor(engine::Color(1, 1, 1, 1));
     }
     // The player plays its sound on the video channel as it starts.
     player.Play();

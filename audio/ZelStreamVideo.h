@@ -6,30 +6,22 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/Texture.h"
 #include "engine/audio/VideoPlayer.h"
-#include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIBehaviour.h"
 
 namespace zel {
 
-// The picture element the video shows in: its texture and tint, the preferred height its layout
-// gives it (-1: none) and its rectangle. The screen's raw image fills this role.
-class ZelVideoPicture : public engine::Component {
-public:
-    std::shared_ptr<engine::Texture> texture;
-    engine::Color color{1, 1, 1, 1};
-    float preferredHeight = -1.0f;
-};
-
-class ZelStreamVideo : public engine::Component {
+// Sits on the raw image the video shows in; the preferred height it gives the picture goes to a
+// layout element of the same object (added when there is none).
+class ZelStreamVideo : public engine::ui::UIBehaviour {
 public:
     struct Rect {
         float x = 0, y = 0, width = 0, height = 0;
     };
 
     engine::VideoPlayer* videoPlayer = nullptr;
-    ZelVideoPicture* rawImage = nullptr;
+    engine::ui::RawImage* rawImage = nullptr;
     // The picture's last known rectangle.
     Rect SavedRect;
 
@@ -37,8 +29,9 @@ public:
     void StartStreaming(const std::string& address);
     void Prepared(engine::VideoPlayer& player);
     void StopPlay();
-    // The engine's callback whenever the picture's rectangle changes size.
+    // Whenever the picture's rectangle changes size.
     void OnRectSizeChanged(const Rect& rect) { SavedRect = rect; }
+    void OnRectTransformDimensionsChange() override;
 
 private:
     void Transparent();

@@ -15,6 +15,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf.h"
+#include "engine/ui/Text.h"
 
 namespace zel {
 namespace {
@@ -273,7 +274,17 @@ std::string ZelVocalTextDisplayManager::Span(const std::string& material, std::s
     return s;
 }
 
-std::string ZelVocalTextDisplayManager::HighlightRichText(const std::string& line, const std::string& fullText, int lineStart, int lineEnd) const {
+void ZelVocalTextDisplayManager::HighlightRichText(engine::ui::TextGraphic* label, const std::string& line, const std::string& fullText,
+                                                   int lineStart, int lineEnd) const {
+    if (label) label->SetText(HighlightMarkup(line, fullText, lineStart, lineEnd));
+}
+
+void ZelVocalTextDisplayManager::UnHighlightRichText(engine::ui::TextGraphic* label, const std::string& line, const std::string& fullText,
+                                                     int lineStart, int lineEnd) const {
+    if (label) label->SetText(UnHighlightMarkup(line, fullText, lineStart, lineEnd));
+}
+
+std::string ZelVocalTextDisplayManager::HighlightMarkup(const std::string& line, const std::string& fullText, int lineStart, int lineEnd) const {
     if (line.empty()) return fullText;
     const std::u16string full = engine::utf::Utf8ToUtf16(fullText);
     const auto n = static_cast<int>(full.size());
@@ -284,7 +295,7 @@ std::string ZelVocalTextDisplayManager::HighlightRichText(const std::string& lin
     return Span(unhighlightFontMaterialName, before) + Span(highlightFontMaterialName, line) + Span(unhighlightFontMaterialName, rest);
 }
 
-std::string ZelVocalTextDisplayManager::UnHighlightRichText(const std::string& line, const std::string& fullText, int, int lineEnd) const {
+std::string ZelVocalTextDisplayManager::UnHighlightMarkup(const std::string& line, const std::string& fullText, int, int lineEnd) const {
     if (line.empty()) return fullText;
     std::u16string full = engine::utf::Utf8ToUtf16(fullText);
     std::size_t trimmed = full.size();

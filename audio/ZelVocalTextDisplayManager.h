@@ -12,6 +12,10 @@
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"
 
+namespace zel::engine::ui {
+class TextGraphic;
+}
+
 namespace zel {
 
 class IZelVocalAudioPlayable;
@@ -89,10 +93,16 @@ public:
     static float GetEnglishCharactersWeight(std::u16string_view text);
     static std::string GetHexAlpha(float alpha);
 
-    // The label text that highlights a line of the full text (lines and texts in UTF-8, indices in
-    // 16-bit units); an empty line gives the full text unchanged.
-    std::string HighlightRichText(const std::string& line, const std::string& fullText, int lineStart, int lineEnd) const;
-    std::string UnHighlightRichText(const std::string& line, const std::string& fullText, int lineStart, int lineEnd) const;
+    // Sets the label's text to the full text with the line highlighted (lines and texts in UTF-8,
+    // indices in 16-bit units); an empty line sets the full text unchanged. No label, no change.
+    void HighlightRichText(engine::ui::TextGraphic* label, const std::string& line, const std::string& fullText, int lineStart,
+                           int lineEnd) const;
+    // Sets the label's text back to the full text without the highlight.
+    void UnHighlightRichText(engine::ui::TextGraphic* label, const std::string& line, const std::string& fullText, int lineStart,
+                             int lineEnd) const;
+    // The markup the two set.
+    std::string HighlightMarkup(const std::string& line, const std::string& fullText, int lineStart, int lineEnd) const;
+    std::string UnHighlightMarkup(const std::string& line, const std::string& fullText, int lineStart, int lineEnd) const;
 
 private:
     std::string Span(const std::string& material, std::string_view text) const;

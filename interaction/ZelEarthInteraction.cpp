@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/ZelCountryPlaceData.h"
 #include "content/ZelLatLonItemData.h"
+#include "content/ZelPersistentDataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -14,8 +16,11 @@
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelEarthGeoManager.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelInputManager.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelectionManager.h"
 
 namespace zel {
 
@@ -252,11 +257,45 @@ void ZelEarthInteraction::UpdateSingleTouchEnded() {
     selfSpinXMultiplierForZoomLevel = ZoomLevelToSelfSpinXMultiplierCurve.Evaluate(zoom);
     selfSpinYMultiplierForZoomLevel = ZoomLevelToSelfSpinYMultiplierCurve.Evaluate(zoom);
     if (canSingleTouchTap) {
-        // Selection by tap arrives with the globe's selectable items.
+        DoSingleTouchTap();
         ResetSingleTouchParameters();
         ResetMultiTouchParameters();
     }
     Signals::Get<EarthInteractionSingleTouchEndedSignal>().Dispatch();
+}
+
+void ZelEarthInteraction::DoSingleTouchTap() {
+    ZelSelectionManager* selection = ZelSelectionManager::Instance;
+    if (!selection) return;
+    const Vec2 at = currentSingleTouchScreenPosition;
+    auto eventData = [&] { return ZelSelectionEventData(at, eSelectionSource::SurfaceTap, &GetGameObject()); };
+    RaycastHit hit;
+    Camera* camera = GlobeCamera();
+    if (camera && Physics::Raycast(camera->ScreenPointToRay(at), hit, Physics::kInfinity, EarthSelectableMask(), QueryTriggerInteraction::Collide) &&
+        hit.collider) {
+        if (IZelSelectable* selectable = hit.collider->GetGameObject().GetComponent<IZelSelectable>()) {
+            ZelSelectionEventData data = eventData();
+            selection->Select(selectable, data);
+            return;
+        }
+    }
+    if (ZelSelectionManager::CanSelectCountryPlace()) {
+        ZelPlaceMarker* marker = nullptr;
+        Vec3 surface(0);
+        int country = -1, region = -1;
+        if (ScreenPointToEarthSurfaceWorldPosition(Vec3(at, 0), surface) && ZelEarthGeoManager::Instance &&
+            ZelEarthGeoManager::Instance->GetCountryUnderWorldPosition(surface, country, region) && ZelPersistentDataManager::Instance) {
+            if (ZelCountryPlaceData* record = ZelPersistentDataManager::Instance->GetCountryByCountryGeoIndex(country))
+                marker = record->MarkerComponent.Get();
+        }
+        ZelSelectionEventData data = eventData();
+        selection->Select(marker, data);
+        if (marker) return;
+    }
+    if (ZelSelectionManager::CanSelectPrimordialPlace()) {
+        ZelSelectionEventData data = eventData();
+        selection->Select(nullptr, data);
+    }
 }
 
 void ZelEarthInteraction::ResetSingleTouchParameters() {

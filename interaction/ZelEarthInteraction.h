@@ -99,6 +99,8 @@ private:
     void UpdateSingleTouchMoved();
     void UpdateSingleTouchEnded();
     void ResetSingleTouchParameters();
+    // Selects what lies under the tap: a selectable item, else the country (or the sea).
+    void DoSingleTouchTap();
     bool HasValidMultiTouch() const;
     void UpdateMultiTouchParameters();
     void UpdateMultiTouchPinch();

@@ -1,12 +1,13 @@
 #include "knowledge/ZelMainKnowledgeCategoryWindowController.h"
 
 #include "frame/ZelPreferenceManager.h"
+#include "interaction/ZelMainSceneSurfaceItemManager.h"
 
 namespace zel {
 
 void ZelMainKnowledgeCategoryWindowController::OnCategoryToggleValueChanged(bool on, eZelPlaceCategory category) {
-    // The globe's item manager shows or hides the category's markers here, before the choice
-    // is stored, once the globe items exist.
+    // The globe shows or hides the category's markers first, then the choice is stored.
+    if (ZelMainSceneSurfaceItemManager* items = ZelMainSceneSurfaceItemManager::Instance) items->SetPlaceMarkersActive(category, on);
     ZelPreferenceManager::SetMarkersShown(category, on);
 }
 

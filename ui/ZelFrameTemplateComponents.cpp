@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "ui/UIFrame.h"
 #include "ui/UILayers.h"
+#include "ui/ZelMainOverlaySpeechRecognitionWindowController.h"
 #include "ui/ZelOverlayMessageWindowController.h"
 
 using namespace zel::engine;
@@ -146,6 +147,7 @@ void RegisterFrameTemplateComponents(UITemplateLibrary& library) {
         AddButtonRows<C>(t);
         library.RegisterComponent("ZelOverlayScrollMessageWindowController", std::move(t));
     }
+    RegisterSpeechRecognitionWindowComponents(library);
 }
 
 }  // namespace zel

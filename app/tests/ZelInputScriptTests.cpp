@@ -40,6 +40,52 @@ TEST(ZelInputScriptTest, DragsTapsKeysAndFlyTosBecomeFrameInput) {
     EXPECT_EQ(script->LastFrame(), 60);
 }
 
+TEST(ZelInputScriptTest, InAWindowTheScriptBecomesTheWindowsOwnEventsWithYDown) {
+    using Kind = engine::WindowInput::Kind;
+    std::string error;
+    auto script = ZelInputScript::Parse(R"({"steps": [
+        {"frame": 10, "drag": {"from": [100, 200], "by": [30, -6], "frames": 3}},
+        {"frame": 20, "tap": [50, 60]},
+        {"frame": 30, "key": "Escape"},
+        {"frame": 40, "wheel": {"at": [64, 36], "steps": -2}},
+        {"frame": 50, "resize": [800, 600]},
+        {"frame": 60, "report": "here"},
+        {"frame": 70, "close": true}]})",
+                                        &error);
+    ASSERT_TRUE(script) << error;
+    struct Row {
+        long long frame;
+        std::vector<Kind> kinds;
+        engine::Vec2 lastPosition;
+    };
+    // The window is 300 pixels high: screen y 200 is window y 100.
+    const Row rows[] = {
+        {10, {Kind::MouseMove, Kind::MouseDown}, {100, 100}},
+        {12, {Kind::MouseMove}, {120, 104}},
+        {14, {Kind::MouseUp}, {130, 106}},
+        {20, {Kind::MouseMove, Kind::MouseDown}, {50, 240}},
+        {21, {Kind::MouseUp}, {50, 240}},
+        {30, {Kind::KeyDown}, {0, 300}},
+        {31, {Kind::KeyUp}, {0, 300}},
+        {40, {Kind::Wheel}, {64, 264}},
+        {50, {Kind::Resize}, {0, 300}},
+        {60, {}, {0, 0}},
+        {70, {Kind::Close}, {0, 300}},
+    };
+    for (const Row& row : rows) {
+        const auto inputs = script->WindowInputFor(row.frame, 300);
+        std::vector<Kind> kinds;
+        for (const auto& input : inputs) kinds.push_back(input.kind);
+        EXPECT_EQ(kinds, row.kinds) << "frame " << row.frame;
+        if (!inputs.empty()) EXPECT_EQ(inputs.back().position, row.lastPosition) << "frame " << row.frame;
+    }
+    EXPECT_EQ(script->WindowInputFor(30, 300).at(0).key, KeyCode::Escape);
+    EXPECT_FLOAT_EQ(script->WindowInputFor(40, 300).at(0).wheel, -2);
+    EXPECT_EQ(script->WindowInputFor(50, 300).at(0).width, 800);
+    EXPECT_EQ(script->WindowInputFor(50, 300).at(0).height, 600);
+    EXPECT_EQ(script->LastFrame(), 70);
+}
+
 TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
     struct Case {
         const char* text;
@@ -56,6 +102,13 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"flyTo\": {\"lat\": 95, \"lon\": 0}}]}", "latitude"},
         {"{\"steps\": [{\"frame\": 1, \"flyTo\": {\"lat\": \"north\", \"lon\": 0}}]}", "'lat' needs a number"},
         {"{\"steps\": [{\"frame\": 1}]}", "needs one of"},
+        {"{\"steps\": [{\"frame\": 1, \"wheel\": {\"at\": [1, 2], \"steps\": 0}}]}", "'steps'"},
+        {"{\"steps\": [{\"frame\": 1, \"wheel\": {\"steps\": 1}}]}", "'at' needs [x, y]"},
+        {"{\"steps\": [{\"frame\": 1, \"resize\": [0, 600]}]}", "'resize' needs a width and height"},
+        {"{\"steps\": [{\"frame\": 1, \"resize\": [800]}]}", "'resize' needs [x, y]"},
+        {"{\"steps\": [{\"frame\": 1, \"close\": false}]}", "'close' needs true"},
+        {"{\"steps\": [{\"frame\": 1, \"report\": 3}]}", "'report' needs a label"},
+        {"{\"steps\": [{\"frame\": 1, \"closeWindows\": 1}]}", "'closeWindows' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"turnTable\": \"\"}]}", "'turnTable' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
         {"{\"steps\": [", "not a JSON object"},

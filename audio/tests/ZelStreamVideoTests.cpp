@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "audio/tests/SoundFixture.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -17,7 +19,8 @@ protected:
         SoundTest::SetUp();
         Start();
         engine::GameObject* o = engine::Objects::Create("VideoScreen");
-        picture = o->AddComponent<ZelVideoPicture>();
+        rect = o->AddComponent<engine::ui::RectTransform>();
+        picture = o->AddComponent<engine::ui::RawImage>();
         stream = o->AddComponent<ZelStreamVideo>();
         stream->videoPlayer = o->AddComponent<engine::VideoPlayer>();
         Frames(1);
@@ -32,7 +35,14 @@ protected:
     void OnShow(bool) { indicator.push_back("show"); }
     void OnHide() { indicator.push_back("hide"); }
 
-    ZelVideoPicture* picture = nullptr;
+    // The layout height the video gave the picture, -1 for none.
+    float PreferredHeight() const {
+        auto* layout = picture->GetGameObject().GetComponent<engine::ui::LayoutElement>();
+        return layout ? layout->PreferredHeight() : -1.0f;
+    }
+
+    engine::ui::RectTransform* rect = nullptr;
+    engine::ui::RawImage* picture = nullptr;
     ZelStreamVideo* stream = nullptr;
     std::vector<std::string> indicator;
 };
@@ -40,16 +50,20 @@ protected:
 }  // namespace
 
 TEST_F(StreamVideoTest, PreparedVideoShowsOpaqueMutesTheMusicAndSoundsOnTheVideoChannel) {
-    EXPECT_FLOAT_EQ(picture->color.a, 0.0f) << "transparent from the start";
-    stream->OnRectSizeChanged({0, 0, 320, 100});
+    EXPECT_FLOAT_EQ(picture->GetColor().a, 0.0f) << "transparent from the start";
+    // The picture's rectangle tells the stream its size.
+    rect->SetSizeDelta({320, 100});
+    EXPECT_FLOAT_EQ(stream->SavedRect.width, 320.0f);
+    EXPECT_FLOAT_EQ(stream->SavedRect.height, 100.0f);
     stream->StartStreaming(ZEL_SAMPLE_VIDEO);
     EXPECT_TRUE(sound->bgmAudioSource->Mute());
     EXPECT_EQ(indicator, (std::vector<std::string>{"show"}));
     Frames(2);
     EXPECT_EQ(indicator, (std::vector<std::string>{"show", "hide"}));
-    ASSERT_TRUE(picture->texture);
-    EXPECT_FLOAT_EQ(picture->color.a, 1.0f);
-    EXPECT_FLOAT_EQ(picture->preferredHeight, 180.0f) << "320 wide at the video's 64:36";
+    ASSERT_TRUE(picture->GetTexture());
+    EXPECT_EQ(picture->GetTexture(), stream->videoPlayer->GetTexture()) << "the raw image shows the video's frames";
+    EXPECT_FLOAT_EQ(picture->GetColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(PreferredHeight(), 180.0f) << "320 wide at the video's 64:36";
     Frames(10);
     EXPECT_TRUE(sound->videoAudioSource->IsPlaying());
     EXPECT_GT(std::fabs(LevelNow()), 0.0f);
@@ -57,24 +71,24 @@ TEST_F(StreamVideoTest, PreparedVideoShowsOpaqueMutesTheMusicAndSoundsOnTheVideo
     stream->StopPlay();
     EXPECT_FALSE(sound->bgmAudioSource->Mute());
     EXPECT_FALSE(sound->videoAudioSource->IsPlaying());
-    EXPECT_FLOAT_EQ(picture->color.a, 0.0f);
+    EXPECT_FLOAT_EQ(picture->GetColor().a, 0.0f);
 }
 
 TEST_F(StreamVideoTest, StopWhilePreparingAndANeverLaidOutPicture) {
-    picture->preferredHeight = 42.0f;
+    picture->GetGameObject().AddComponent<engine::ui::LayoutElement>()->SetPreferredHeight(42.0f);
     stream->StartStreaming(ZEL_SAMPLE_VIDEO);
     stream->StopPlay();
     Frames(3);
     EXPECT_EQ(indicator, (std::vector<std::string>{"show", "hide"}));
     EXPECT_FALSE(sound->bgmAudioSource->Mute());
-    EXPECT_FALSE(picture->texture) << "never shown";
+    EXPECT_FALSE(picture->GetTexture()) << "never shown";
 
     // Zero rectangle: the preferred height stays.
     indicator.clear();
     stream->StartStreaming(ZEL_SAMPLE_VIDEO);
     Frames(2);
-    EXPECT_FLOAT_EQ(picture->preferredHeight, 42.0f);
-    EXPECT_FLOAT_EQ(picture->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(PreferredHeight(), 42.0f);
+    EXPECT_FLOAT_EQ(picture->GetColor().a, 1.0f);
 
     // A video that does not open ends the wait: the indicator goes and the music comes back.
     indicator.clear();

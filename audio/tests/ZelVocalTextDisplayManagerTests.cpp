@@ -5,6 +5,8 @@
 #include "content/ZelPlaceData.h"
 #include "engine/core/Time.h"
 #include "engine/core/Utf.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace zel;
 using namespace zel::testing;
@@ -84,13 +86,13 @@ TEST(SubtitleMarkup, HighlightSpansAndTheUnhighlightedText) {
     const std::string full = "今天是2024年。明天下雨！\n\n";
     const std::string un = "<font=\"Mini J ShaoEr SDF\" material=\"Mini J ShaoEr SDF_unhighlighted_transparent_queue\">";
     const std::string hi = "<font=\"Mini J ShaoEr SDF\" material=\"Mini J ShaoEr SDF_highlighted_transparent_queue\">";
-    EXPECT_EQ(m.HighlightRichText("明天下雨！", full, 9, 13), un + "今天是2024年。</font>" + hi + "明天下雨！</font>" + un + "\n\n</font>");
-    EXPECT_EQ(m.HighlightRichText("今天是2024年。", full, 0, 8), un + "</font>" + hi + "今天是2024年。</font>" + un + "明天下雨！\n\n</font>");
-    EXPECT_EQ(m.HighlightRichText("", full, 0, 0), full);
+    EXPECT_EQ(m.HighlightMarkup("明天下雨！", full, 9, 13), un + "今天是2024年。</font>" + hi + "明天下雨！</font>" + un + "\n\n</font>");
+    EXPECT_EQ(m.HighlightMarkup("今天是2024年。", full, 0, 8), un + "</font>" + hi + "今天是2024年。</font>" + un + "明天下雨！\n\n</font>");
+    EXPECT_EQ(m.HighlightMarkup("", full, 0, 0), full);
     // Unhighlighting the first line gives one plain span; the last one, followed only by white space, the text itself.
-    EXPECT_EQ(m.UnHighlightRichText("今天是2024年。", full, 0, 8), un + full + "</font>");
-    EXPECT_EQ(m.UnHighlightRichText("明天下雨！", full, 9, 13), full);
-    EXPECT_EQ(m.UnHighlightRichText("", full, 0, 0), full);
+    EXPECT_EQ(m.UnHighlightMarkup("今天是2024年。", full, 0, 8), un + full + "</font>");
+    EXPECT_EQ(m.UnHighlightMarkup("明天下雨！", full, 9, 13), full);
+    EXPECT_EQ(m.UnHighlightMarkup("", full, 0, 0), full);
 
     struct Alpha {
         float in;
@@ -203,4 +205,60 @@ TEST_F(SubtitleTest, NoDescriptionPlayingOrHidingTheWindowEndsTheSubtitles) {
     window->StopAllRoutines();
     Seconds(7.0f);
     ExpectEvents(events, {{"start 今天是2024年。@0", 0.0f}});
+}
+
+namespace {
+// What a details window does with its label: highlight each line on its start, reset it on its end.
+struct HighlightingWindow {
+    ZelVocalTextDisplayManager* subtitles = nullptr;
+    engine::ui::RichText* label = nullptr;
+    std::string full;
+    static int LastIndex(const Manager::NextLineData& d) {
+        return d.nextLineInFullStartIndex + static_cast<int>(engine::utf::Utf8ToUtf16(d.nextLine).size()) - 1;
+    }
+    void OnStart(Manager::NextLineData& d) { subtitles->HighlightRichText(label, d.nextLine, full, d.nextLineInFullStartIndex, LastIndex(d)); }
+    void OnEnd(Manager::NextLineData& d) { subtitles->UnHighlightRichText(label, d.nextLine, full, d.nextLineInFullStartIndex, LastIndex(d)); }
+};
+}  // namespace
+
+TEST_F(SubtitleTest, TheSpokenLineIsHighlightedInTheWindowsLabelInStepWithTheClip) {
+    engine::GameObject* labelObject = engine::Objects::Create("Description");
+    labelObject->AddComponent<engine::ui::RectTransform>()->SetSizeDelta({600, 200});
+    HighlightingWindow host;
+    host.subtitles = subtitles;
+    host.label = labelObject->AddComponent<engine::ui::RichText>();
+    host.full = panda.DescriptionCN + "\n\n";
+    host.label->SetText(host.full);
+    Signals::Get<VocalTextDisplayManagerSubTitleNextLineStartSignal>().AddListener(&host, &HighlightingWindow::OnStart);
+    Signals::Get<VocalTextDisplayManagerSubTitleNextLineEndSignal>().AddListener(&host, &HighlightingWindow::OnEnd);
+    // Alphas the label draws its first and last glyph with: the highlighted material opaque, the
+    // unhighlighted one faded.
+    auto ends = [&]() -> std::pair<float, float> {
+        const auto& vertices = host.label->GetMesh().vertices;
+        if (vertices.empty()) return {-1, -1};
+        return {vertices.front().color.a, vertices.back().color.a};
+    };
+    StartDescription();
+    window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
+    struct Row {
+        float at;
+        float first, last;
+    };
+    const Row rows[] = {
+        {1.0f, 1.0f, 0.45f},  // the first line is spoken
+        {5.0f, 0.45f, 1.0f},  // the second
+        {7.5f, 1.0f, 1.0f},   // done: the last line's end leaves the full text as it was
+    };
+    float now = 0;
+    for (const Row& row : rows) {
+        Seconds(row.at - now);
+        now = row.at;
+        const auto [first, last] = ends();
+        EXPECT_NEAR(first, row.first, 0.02f) << "at " << row.at << ": " << host.label->GetText();
+        EXPECT_NEAR(last, row.last, 0.02f) << "at " << row.at << ": " << host.label->GetText();
+    }
+    EXPECT_EQ(host.label->GetText(), host.full);
+    subtitles->HighlightRichText(nullptr, "明天下雨！", host.full, 9, 13);  // no label: nothing to do
+    Signals::Get<VocalTextDisplayManagerSubTitleNextLineStartSignal>().RemoveListener(&host, &HighlightingWindow::OnStart);
+    Signals::Get<VocalTextDisplayManagerSubTitleNextLineEndSignal>().RemoveListener(&host, &HighlightingWindow::OnEnd);
 }

@@ -20,6 +20,21 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, bool rea
     rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
 }
 
+std::shared_ptr<Texture> Texture::MakeRenderTarget(int width, int height) {
+    auto texture = std::make_shared<Texture>();
+    texture->width_ = std::max(0, width);
+    texture->height_ = std::max(0, height);
+    texture->readable_ = false;
+    texture->renderTarget_ = true;
+    return texture;
+}
+
+void Texture::SetRenderTargetSize(int width, int height) {
+    if (!renderTarget_) return;
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+}
+
 bool Texture::Readable() const {
     if (readable_) return true;
     if (!warned_) {

@@ -18,6 +18,12 @@ public:
     Texture(int width, int height, bool readable = true);
     // Takes RGBA rows ordered bottom up; `rgba` must hold width * height * 4 bytes.
     Texture(int width, int height, std::vector<std::uint8_t> rgba, bool readable);
+    // What a camera draws into, as a material or a raw image samples it: a size and no bytes, the
+    // pixels live with the renderer (see RenderTexture::ColorTexture).
+    static std::shared_ptr<Texture> MakeRenderTarget(int width, int height);
+    bool IsRenderTarget() const { return renderTarget_; }
+    // Follows the render texture's new size (render targets only).
+    void SetRenderTargetSize(int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -49,6 +55,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool readable_ = true;
+    bool renderTarget_ = false;
     mutable bool warned_ = false;
     int applyCount_ = 0;
     std::vector<std::uint8_t> rgba_;

@@ -7,6 +7,7 @@
 
 namespace zel::engine {
 
+class RenderTexture;
 class Texture;
 
 class IFrameCapture {
@@ -14,6 +15,9 @@ public:
     virtual ~IFrameCapture() = default;
     // The last frame drawn, as a readable texture (rows bottom up); null when nothing was drawn.
     virtual std::shared_ptr<Texture> CaptureFrame() = 0;
+    // What cameras last drew into a render texture, as a readable texture (rows bottom up); null
+    // when nothing was drawn into it.
+    virtual std::shared_ptr<Texture> CaptureRenderTexture(const RenderTexture&) { return nullptr; }
 };
 
 class FrameCapture {

@@ -167,6 +167,11 @@ public:
         return true;
     }
     bool IsWindow() const override { return true; }
+    bool RequestWindowSize(int width, int height) override {
+        if (width < 1 || height < 1) return false;
+        SDL_SetWindowSize(window_, width, height);
+        return true;
+    }
 
 private:
     bool initialised_ = false;

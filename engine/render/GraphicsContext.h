@@ -31,6 +31,9 @@ public:
     // Resizes the drawable (off-screen) or follows the window's size (window); true when it changed.
     virtual bool Resize(int width, int height) = 0;
     virtual bool IsWindow() const = 0;
+    // Asks the window system for a new window size (windows only; the drawable follows through
+    // Resize once the window system has done it).
+    virtual bool RequestWindowSize(int, int) { return false; }
 
     // Reads the screen framebuffer: RGBA, 8 bits a channel, rows bottom up.
     std::vector<std::uint8_t> ReadScreenPixels() const;

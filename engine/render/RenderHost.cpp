@@ -11,6 +11,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/scene/RenderTexture.h"
 
 namespace zel::engine {
 
@@ -34,6 +35,31 @@ KeyCode ToKey(SDL_Keycode key) {
         case SDLK_F3: return KeyCode::F3;
         case SDLK_TAB: return KeyCode::Tab;
         default: return KeyCode::None;
+    }
+}
+
+SDL_Keycode FromKey(KeyCode key) {
+    switch (key) {
+        case KeyCode::Escape: return SDLK_ESCAPE;
+        case KeyCode::Space: return SDLK_SPACE;
+        case KeyCode::Return: return SDLK_RETURN;
+        case KeyCode::LeftArrow: return SDLK_LEFT;
+        case KeyCode::RightArrow: return SDLK_RIGHT;
+        case KeyCode::UpArrow: return SDLK_UP;
+        case KeyCode::DownArrow: return SDLK_DOWN;
+        case KeyCode::F1: return SDLK_F1;
+        case KeyCode::F2: return SDLK_F2;
+        case KeyCode::F3: return SDLK_F3;
+        case KeyCode::Tab: return SDLK_TAB;
+        default: return SDLK_UNKNOWN;
+    }
+}
+
+std::uint8_t FromButton(int button) {
+    switch (button) {
+        case 1: return SDL_BUTTON_RIGHT;
+        case 2: return SDL_BUTTON_MIDDLE;
+        default: return SDL_BUTTON_LEFT;
     }
 }
 
@@ -91,13 +117,10 @@ bool RenderHost::PumpEvents() {
             case SDL_MOUSEMOTION:
                 pointer_.MouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
                 break;
-            case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
+            case SDL_MOUSEWHEEL:
                 pointer_.Wheel(event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y),
-                               {static_cast<float>(x), static_cast<float>(y)});
+                               {static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)});
                 break;
-            }
             case SDL_KEYDOWN:
                 if (!event.key.repeat) pointer_.Key(ToKey(event.key.keysym.sym), true);
                 break;
@@ -106,13 +129,54 @@ bool RenderHost::PumpEvents() {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && context_->Resize(0, 0)) {
                     pointer_.SetScreenHeight(context_->Height());
                     Screen::SetSize(context_->Width(), context_->Height(), Screen::Dpi());
+                    Log::Info("[Render] window resized to " + std::to_string(context_->Width()) + "x" +
+                              std::to_string(context_->Height()));
                 }
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
             default: break;
         }
     }
     Input::Inject(pointer_.NextFrame());
     return open;
+}
+
+bool RenderHost::PushWindowInput(const WindowInput& input) {
+    if (!context_->IsWindow()) return false;
+    SDL_Event event{};
+    const auto x = static_cast<Sint32>(input.position.x), y = static_cast<Sint32>(input.position.y);
+    switch (input.kind) {
+        case WindowInput::Kind::MouseDown:
+        case WindowInput::Kind::MouseUp:
+            event.type = input.kind == WindowInput::Kind::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.button = FromButton(input.button);
+            event.button.state = input.kind == WindowInput::Kind::MouseDown ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = x;
+            event.button.y = y;
+            break;
+        case WindowInput::Kind::MouseMove:
+            event.type = SDL_MOUSEMOTION;
+            event.motion.x = x;
+            event.motion.y = y;
+            break;
+        case WindowInput::Kind::Wheel:
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.preciseY = input.wheel;
+            event.wheel.y = static_cast<Sint32>(input.wheel);
+            event.wheel.mouseX = x;
+            event.wheel.mouseY = y;
+            break;
+        case WindowInput::Kind::KeyDown:
+        case WindowInput::Kind::KeyUp:
+            event.type = input.kind == WindowInput::Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = input.kind == WindowInput::Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = FromKey(input.key);
+            break;
+        case WindowInput::Kind::Resize: return context_->RequestWindowSize(input.width, input.height);
+        case WindowInput::Kind::Close: event.type = SDL_QUIT; break;
+    }
+    return SDL_PushEvent(&event) == 1;
 }
 
 void RenderHost::Render() {
@@ -126,6 +190,13 @@ std::shared_ptr<Texture> RenderHost::CaptureFrame() {
     context_->MakeCurrent();
     auto pixels = context_->ReadScreenPixels();
     return std::make_shared<Texture>(context_->Width(), context_->Height(), std::move(pixels), true);
+}
+
+std::shared_ptr<Texture> RenderHost::CaptureRenderTexture(const RenderTexture& texture) {
+    int width = 0, height = 0;
+    auto pixels = renderer_->ReadRenderTarget(texture.ColorTexture(), &width, &height);
+    if (pixels.empty()) return nullptr;
+    return std::make_shared<Texture>(width, height, std::move(pixels), true);
 }
 
 bool RenderHost::WriteScreenshot(const std::filesystem::path& file, std::string* error) {

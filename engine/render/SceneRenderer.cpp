@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <set>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/SceneRendererMerge.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/Mesh.h"
 #include "engine/scene/ParticleSystem.h"
@@ -19,6 +22,7 @@
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/Text3D.h"
 #include "engine/text/TextService.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UIDrawData.h"
 #include "engine/ui/UISystem.h"
 
@@ -29,17 +33,22 @@ namespace {
 // A GPU copy unused for this many frames is dropped.
 constexpr long long kEvictAfterFrames = 300;
 
+// A merged draw carries each surface's material colour as a flat tint (exact, not interpolated,
+// so a merged surface looks exactly as it does drawn alone); elsewhere the tint is white.
 const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aTint;
 uniform mat4 uMvp;
 uniform vec4 uTexST;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vTint;
 void main() {
     vUv = aUv * uTexST.xy + uTexST.zw;
     vColor = aColor;
+    vTint = aTint;
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
@@ -47,11 +56,12 @@ void main() {
 const char* kUnlitFragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vTint;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor * uColor;
+    fragColor = texture(uTexture, vUv) * vColor * vTint * uColor;
 }
 )";
 
@@ -59,6 +69,7 @@ void main() {
 const char* kTextFragmentSource = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vTint;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uSoftness;
@@ -94,12 +105,15 @@ in vec4 vColor;
 in float vTextScale;
 uniform sampler2D uTexture;
 uniform float uSpread;
+uniform float uWorld;
 out vec4 fragColor;
 void main() {
     if (vTextScale > 0.0) {
-        // One screen pixel is 1 / vTextScale atlas pixels; the field runs 0..1 over 2 x spread.
-        float w = clamp(0.5 / (vTextScale * 2.0 * uSpread), 0.01, 0.5);
         float field = texture(uTexture, vUv).r;
+        // One screen pixel is 1 / vTextScale atlas pixels; the field runs 0..1 over 2 x spread. A
+        // canvas in the world has no fixed scale on screen: the field's own change per pixel says.
+        float w = uWorld > 0.5 ? clamp(fwidth(field) * 0.75, 0.01, 0.5)
+                               : clamp(0.5 / (vTextScale * 2.0 * uSpread), 0.01, 0.5);
         fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, field));
     } else {
         fragColor = texture(uTexture, vUv) * vColor;
@@ -186,10 +200,18 @@ struct SceneRenderer::GpuMesh {
     GLuint vao = 0;
     GLuint buffers[4] = {};
     GLuint indices = 0;
+    // Triangles of a large sub-mesh grouped by where they lie, so the groups hidden behind the
+    // occluder (the globe's own far side) are left out.
+    struct Cluster {
+        GLsizei offset = 0;
+        GLsizei count = 0;
+        Bounds bounds;
+    };
     struct Range {
         GLsizei offset = 0;
         GLsizei count = 0;
         MeshTopology topology = MeshTopology::Triangles;
+        std::vector<Cluster> clusters;
     };
     std::vector<Range> ranges;
     std::uint64_t version = 0;
@@ -226,14 +248,61 @@ struct SceneRenderer::GpuMesh {
         ranges.clear();
         for (int i = 0; i < mesh.SubMeshCount(); ++i) {
             auto part = mesh.GetIndices(i);
-            ranges.push_back({static_cast<GLsizei>(all.size()), static_cast<GLsizei>(part.size()), mesh.GetTopology(i)});
-            all.insert(all.end(), part.begin(), part.end());
+            Range range{static_cast<GLsizei>(all.size()), static_cast<GLsizei>(part.size()), mesh.GetTopology(i), {}};
+            if (range.topology == MeshTopology::Triangles && part.size() / 3 >= kClusterMinTriangles)
+                MakeClusters(mesh, part, all, range);
+            else
+                all.insert(all.end(), part.begin(), part.end());
+            ranges.push_back(std::move(range));
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
                      GL_STATIC_DRAW);
         glBindVertexArray(0);
         version = mesh.Version();
+    }
+
+    static constexpr std::size_t kClusterMinTriangles = 2048;
+    static constexpr int kCells = 4;
+
+    // Orders the triangles by a coarse grid cell of their centre (stable within a cell) and notes
+    // each cell's range and bounds.
+    static void MakeClusters(const Mesh& mesh, std::span<const std::uint32_t> part, std::vector<std::uint32_t>& all, Range& range) {
+        const auto& v = mesh.Vertices();
+        const std::size_t triangles = part.size() / 3;
+        Bounds box;
+        bool first = true;
+        for (std::uint32_t index : part) {
+            if (index >= v.size()) {
+                all.insert(all.end(), part.begin(), part.end());  // a broken index list is drawn as it is
+                return;
+            }
+            if (first) box = Bounds(v[index], Vec3(0));
+            else box.Encapsulate(v[index]);
+            first = false;
+        }
+        const Vec3 lo = box.Min(), size = glm::max(box.Size(), Vec3(1e-6f));
+        auto cellOf = [&](std::size_t t) {
+            const Vec3 c = (v[part[t * 3]] + v[part[t * 3 + 1]] + v[part[t * 3 + 2]]) / 3.0f;
+            const glm::ivec3 cell = glm::clamp(glm::ivec3((c - lo) / size * static_cast<float>(kCells)), glm::ivec3(0), glm::ivec3(kCells - 1));
+            return (cell.x * kCells + cell.y) * kCells + cell.z;
+        };
+        std::vector<std::vector<std::uint32_t>> cells(kCells * kCells * kCells);
+        for (std::size_t t = 0; t < triangles; ++t) cells[static_cast<std::size_t>(cellOf(t))].push_back(static_cast<std::uint32_t>(t));
+        for (const auto& cell : cells) {
+            if (cell.empty()) continue;
+            Cluster cluster;
+            cluster.offset = static_cast<GLsizei>(all.size());
+            cluster.count = static_cast<GLsizei>(cell.size() * 3);
+            cluster.bounds = Bounds(v[part[cell.front() * 3]], Vec3(0));
+            for (std::uint32_t t : cell)
+                for (int k = 0; k < 3; ++k) {
+                    all.push_back(part[t * 3 + k]);
+                    cluster.bounds.Encapsulate(v[part[t * 3 + k]]);
+                }
+            range.clusters.push_back(cluster);
+        }
+        // Leftover indices of an incomplete triangle are dropped, as the driver would.
     }
 };
 
@@ -250,7 +319,11 @@ struct SceneRenderer::GpuTexture {
 struct SceneRenderer::GpuTarget {
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    // The render texture's version this copy was made for; 0 when it was made for sampling before
+    // any camera drew into it.
     std::uint64_t version = 0;
+    std::weak_ptr<Texture> owner;
+    long long lastUsed = 0;
     ~GpuTarget() { Release(); }
     void Release() {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -265,6 +338,8 @@ struct SceneRenderer::GpuTarget {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
@@ -274,7 +349,14 @@ struct SceneRenderer::GpuTarget {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         width = w;
         height = h;
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // A new texture shows transparent black until a camera draws into it, never stale memory.
+        if (complete) {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        return complete;
     }
 };
 
@@ -283,6 +365,8 @@ SceneRenderer::SceneRenderer(GraphicsContext& context) : context_(context) {}
 SceneRenderer::~SceneRenderer() {
     context_.MakeCurrent();
     meshes_.clear();
+    merged_.clear();
+    arena_.reset();
     textures_.clear();
     targets_.clear();
     unlit_.reset();
@@ -356,8 +440,106 @@ bool SceneRenderer::Initialise(std::string* error) {
 
 void SceneRenderer::RenderCurrent() {
     RenderQuery::Collect(collected_);
+    ui::UISystem* system = ui::UISystem::Find();
+    // The UI is brought up to date first: canvases in the world are drawn within the cameras' passes.
+    const ui::UIDrawData* data = system ? &system->BuildDrawData() : nullptr;
+    worldUi_ = data;
+    uploadedUi_ = nullptr;
     Render(collected_);
-    if (ui::UISystem* system = ui::UISystem::Find()) DrawUi(system->BuildDrawData());
+    if (data) DrawUi(*data);
+    worldUi_ = nullptr;
+    uploadedUi_ = nullptr;
+}
+
+bool SceneRenderer::UploadUi(const ui::UIDrawData& data) {
+    if (!ui_ || data.batches.empty()) return false;
+    glBindVertexArray(uiVao_);
+    // Drawn already this frame by the world canvases of a pass.
+    if (uploadedUi_ == &data) return true;
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ui::UIVertex)), data.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STREAM_DRAW);
+    uploadedUi_ = &data;
+    return true;
+}
+
+void SceneRenderer::UseUiProgram(const Mat4& mvp, bool world) {
+    glUseProgram(ui_->id);
+    appliedProgram_ = ui_->id;
+    glUniformMatrix4fv(ui_->mvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniform1i(ui_->texture, 0);
+    if (GLint spread = glGetUniformLocation(ui_->id, "uSpread"); spread >= 0)
+        glUniform1f(spread, std::max(1.0f, text::TextService::Get().Atlas().Spread()));
+    if (GLint worldFlag = glGetUniformLocation(ui_->id, "uWorld"); worldFlag >= 0) glUniform1f(worldFlag, world ? 1.0f : 0.0f);
+}
+
+void SceneRenderer::DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas) {
+    glActiveTexture(GL_TEXTURE0);
+    for (std::uint32_t b = canvas.firstBatch; b < canvas.firstBatch + canvas.batchCount && b < data.batches.size(); ++b) {
+        const ui::UIDrawBatch& batch = data.batches[b];
+        if (batch.indexCount == 0) continue;
+        // Rect masks clip in screen pixels; a canvas in the world keeps the pass's own scissor.
+        if (!canvas.worldSpace) {
+            if (batch.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(batch.clip.x)), static_cast<GLint>(std::floor(batch.clip.y)),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.width))),
+                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.height))));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+        if (batch.writesStencil) {
+            // A mask's own graphic: where it draws inside the masks above it, one level deeper.
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, batch.stencilDepth, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        } else if (batch.stencilDepth > 0) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(batch.stencilInverted ? GL_GREATER : GL_LEQUAL, batch.stencilDepth, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
+        const GLuint texture = batch.texture.IsGlyphPage() ? GlyphPage(batch.texture.glyphPage) : TextureFor(batch.texture.texture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_STENCIL_TEST);
+}
+
+void SceneRenderer::DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection) {
+    if (!worldUi_ || !pass.camera) return;
+    bool started = false;
+    for (const ui::UIDrawCanvas& canvas : worldUi_->canvases) {
+        if (!canvas.worldSpace || !canvas.canvas || canvas.batchCount == 0) continue;
+        if ((pass.camera->cullingMask & (1 << canvas.canvas->GetGameObject().Layer())) == 0) continue;
+        if (!started) {
+            if (!UploadUi(*worldUi_)) return;
+            started = true;
+            // Depth-tested against the scene, written by nothing: the canvas is a transparent layer.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
+        UseUiProgram(viewProjection * canvas.canvasToWorld, true);
+        DrawUiCanvas(*worldUi_, canvas);
+    }
+    if (started) {
+        appliedState_.reset();
+        glBindVertexArray(0);
+    }
 }
 
 void SceneRenderer::DrawUi(const ui::UIDrawData& data) {
@@ -374,57 +556,11 @@ void SceneRenderer::DrawUi(const ui::UIDrawData& data) {
     glDisable(GL_SCISSOR_TEST);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
-    glUseProgram(ui_->id);
-    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(ui_->mvp, 1, GL_FALSE, &ortho[0][0]);
-    glUniform1i(ui_->texture, 0);
-    if (GLint spread = glGetUniformLocation(ui_->id, "uSpread"); spread >= 0)
-        glUniform1f(spread, std::max(1.0f, text::TextService::Get().Atlas().Spread()));
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ui::UIVertex)), data.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    for (const ui::UIDrawCanvas& canvas : data.canvases) {
-        if (canvas.worldSpace) {
-            if (!warnedWorldCanvas_) Log::Warning("[Render] canvases in the world are not drawn yet");
-            warnedWorldCanvas_ = true;
-            continue;
-        }
-        for (std::uint32_t b = canvas.firstBatch; b < canvas.firstBatch + canvas.batchCount && b < data.batches.size(); ++b) {
-            const ui::UIDrawBatch& batch = data.batches[b];
-            if (batch.indexCount == 0) continue;
-            if (batch.clipped) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(batch.clip.x)), static_cast<GLint>(std::floor(batch.clip.y)),
-                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.width))),
-                          static_cast<GLsizei>(std::max(0.0f, std::ceil(batch.clip.height))));
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
-            if (batch.writesStencil) {
-                // A mask's own graphic: where it draws inside the masks above it, one level deeper.
-                glEnable(GL_STENCIL_TEST);
-                glStencilFunc(GL_EQUAL, batch.stencilDepth, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-            } else if (batch.stencilDepth > 0) {
-                glEnable(GL_STENCIL_TEST);
-                glStencilFunc(batch.stencilInverted ? GL_GREATER : GL_LEQUAL, batch.stencilDepth, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            } else {
-                glDisable(GL_STENCIL_TEST);
-            }
-            const GLuint texture = batch.texture.IsGlyphPage() ? GlyphPage(batch.texture.glyphPage) : TextureFor(batch.texture.texture);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
-            ++stats_.drawCalls;
-        }
-    }
+    if (worldUi_ != &data) uploadedUi_ = nullptr;
+    UploadUi(data);
+    UseUiProgram(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), false);
+    for (const ui::UIDrawCanvas& canvas : data.canvases)
+        if (!canvas.worldSpace) DrawUiCanvas(data, canvas);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -438,23 +574,65 @@ void SceneRenderer::Render(const RenderFrame& frame) {
     appliedProgram_ = 0;
     context_.MakeCurrent();
     glFrontFace(GL_CW);  // left-handed: clockwise on screen faces the camera
+    // Draws without a tint stream read it as white.
+    glVertexAttrib4f(3, 1, 1, 1, 1);
     glEnable(GL_SCISSOR_TEST);
-    for (const CameraPass& pass : frame.Passes()) DrawPass(pass);
+    passIndex_ = 0;
+    for (const CameraPass& pass : frame.Passes()) {
+        DrawPass(pass);
+        ++passIndex_;
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
     if (frameNumber_ % 60 == 0) Evict();
 }
 
+SceneRenderer::GpuTarget* SceneRenderer::TargetFor(const std::shared_ptr<Texture>& color, std::uint64_t version,
+                                                    const std::string& name) {
+    auto& target = targets_[color.get()];
+    // An address reused by a new render texture is a new target.
+    if (target && target->owner.lock() != color) target.reset();
+    if (!target) {
+        target = std::make_unique<GpuTarget>();
+        target->owner = color;
+    }
+    target->lastUsed = frameNumber_;
+    const int width = std::max(1, color->Width()), height = std::max(1, color->Height());
+    const bool sizeChanged = target->width != width || target->height != height;
+    const bool released = version != 0 && target->version != 0 && target->version != version;
+    if (!target->framebuffer || sizeChanged || released) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        if (!target->Make(width, height)) Log::Error("[Render] render texture '" + name + "' cannot be made");
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+    }
+    if (version != 0) target->version = version;
+    return target.get();
+}
+
 unsigned SceneRenderer::TargetFramebuffer(const CameraPass& pass) {
     if (!pass.target) return context_.ScreenFramebuffer();
-    auto& target = targets_[pass.target];
-    if (!target) target = std::make_unique<GpuTarget>();
-    if (target->width != pass.target->Width() || target->height != pass.target->Height() || !target->framebuffer) {
-        if (!target->Make(std::max(1, pass.target->Width()), std::max(1, pass.target->Height())))
-            Log::Error("[Render] render texture '" + pass.target->name + "' cannot be made");
-    }
-    return target->framebuffer;
+    return TargetFor(pass.target->ColorTexture(), pass.target->Version(), pass.target->name)->framebuffer;
+}
+
+std::vector<std::uint8_t> SceneRenderer::ReadRenderTarget(const std::shared_ptr<Texture>& color, int* width, int* height) {
+    *width = *height = 0;
+    if (!color || !color->IsRenderTarget()) return {};
+    const auto it = targets_.find(color.get());
+    if (it == targets_.end() || !it->second->framebuffer || it->second->owner.lock() != color) return {};
+    const GpuTarget& target = *it->second;
+    context_.MakeCurrent();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(target.width) * target.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
+    *width = target.width;
+    *height = target.height;
+    return pixels;
 }
 
 void SceneRenderer::DrawPass(const CameraPass& pass) {
@@ -479,11 +657,28 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
         case CameraClearFlags::Nothing: break;
     }
     const Mat4 viewProjection = pass.projection * pass.view;
+    visible_.clear();
     for (const DrawItem& item : pass.items) {
         if (occluder_ && item.renderer && HiddenBehind(*occluder_, pass.position, item.renderer->WorldBounds())) {
             ++stats_.occluded;
             continue;
         }
+        visible_.push_back(&item);
+    }
+    int runIndex = 0;
+    for (std::size_t i = 0; i < visible_.size();) {
+        const DrawItem& item = *visible_[i];
+        // Consecutive surfaces that differ only in their material's colour are drawn as one.
+        if (mergeSurfaces_ && Mergeable(item)) {
+            std::size_t j = i + 1;
+            while (j < visible_.size() && Mergeable(*visible_[j]) && SameBatch(item, *visible_[j])) ++j;
+            if (j - i > 1) {
+                DrawMerged(passIndex_, runIndex++, std::span<const DrawItem* const>(visible_.data() + i, j - i), viewProjection);
+                i = j;
+                continue;
+            }
+        }
+        ++i;
         switch (item.kind) {
             case RenderKind::Mesh:
                 if (item.text)
@@ -507,6 +702,7 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
                 break;
         }
     }
+    DrawWorldCanvases(pass, viewProjection);
 }
 
 void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
@@ -565,7 +761,8 @@ void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
     }
 }
 
-void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness) {
+void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
+                                  bool materialColor) {
     const Program& program = text && text_ ? *text_ : *unlit_;
     if (appliedProgram_ != program.id) {
         glUseProgram(program.id);
@@ -577,7 +774,7 @@ void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec
     GLuint texture = whiteTexture_;
     if (material) {
         const Color c = material->color;
-        color *= Vec4(c.r, c.g, c.b, c.a);
+        if (materialColor) color *= Vec4(c.r, c.g, c.b, c.a);
         if (!text) {
             if (material->HasVector("_MainTex_ST")) st = material->GetVector("_MainTex_ST");
             if (auto main = material->MainTexture()) texture = TextureFor(main);
@@ -595,6 +792,8 @@ void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec
 
 unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!texture) return whiteTexture_;
+    // What a camera drew: the render texture's colour, transparent until a camera draws into it.
+    if (texture->IsRenderTarget()) return TargetFor(texture, 0, texture->name)->color;
     if (texture->Width() <= 0 || texture->Height() <= 0 ||
         texture->Rgba().size() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
         return magentaTexture_;
@@ -623,7 +822,7 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     return slot->id;
 }
 
-void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4& viewProjection) {
+void SceneRenderer::DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection) {
     if (!item.mesh || item.mesh->VertexCount() == 0) return;
     auto& gpu = meshes_[item.mesh->Id()];
     if (!gpu) gpu = std::make_unique<GpuMesh>();
@@ -647,6 +846,36 @@ void SceneRenderer::DrawMesh(const CameraPass&, const DrawItem& item, const Mat4
         case MeshTopology::Lines: mode = GL_LINES; break;
         case MeshTopology::LineStrip: mode = GL_LINE_STRIP; break;
         case MeshTopology::Points: mode = GL_POINTS; break;
+    }
+    // An opaque clustered mesh leaves out its groups wholly behind the occluder, in one call.
+    const bool opaque = !item.material || !item.material->IsTransparent();
+    if (occluder_ && opaque && !range.clusters.empty()) {
+        clusterCounts_.clear();
+        clusterOffsets_.clear();
+        int triangles = 0;
+        for (const GpuMesh::Cluster& cluster : range.clusters) {
+            if (HiddenBehind(*occluder_, pass.position, cluster.bounds.Transformed(item.localToWorld))) {
+                ++stats_.occludedClusters;
+                continue;
+            }
+            // Neighbouring groups join one range.
+            if (!clusterCounts_.empty() && clusterOffsets_.back() + clusterCounts_.back() == cluster.offset) {
+                clusterCounts_.back() += cluster.count;
+            } else {
+                clusterOffsets_.push_back(cluster.offset);
+                clusterCounts_.push_back(cluster.count);
+            }
+            triangles += cluster.count / 3;
+        }
+        if (clusterCounts_.empty()) return;
+        clusterPointers_.clear();
+        for (GLsizei offset : clusterOffsets_)
+            clusterPointers_.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(std::uint32_t)));
+        glMultiDrawElements(GL_TRIANGLES, clusterCounts_.data(), GL_UNSIGNED_INT, clusterPointers_.data(),
+                            static_cast<GLsizei>(clusterCounts_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += triangles;
+        return;
     }
     glDrawElements(mode, range.count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.offset) * sizeof(std::uint32_t)));
@@ -848,9 +1077,26 @@ void SceneRenderer::Evict() {
         else
             ++it;
     }
+    for (auto it = merged_.begin(); it != merged_.end();) {
+        if (frameNumber_ - it->second->lastUsed > kEvictAfterFrames)
+            it = merged_.erase(it);
+        else
+            ++it;
+    }
+    if (arena_) {
+        arena_->Bind();
+        arena_->Compact(frameNumber_, kEvictAfterFrames);
+        glBindVertexArray(0);
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frameNumber_ - it->second.lastUsed > kEvictAfterFrames)
             it = texts_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second->owner.expired())
+            it = targets_.erase(it);
         else
             ++it;
     }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/scene/RenderQuery.h"
 
 namespace zel::engine::ui {
+struct UIDrawCanvas;
 struct UIDrawData;
 }
 
@@ -35,11 +37,18 @@ struct RenderStats {
     int triangles = 0;
     int meshUploads = 0;
     int textureUploads = 0;
-    // Items skipped because they were wholly behind the occluder.
+    // Surfaces drawn as part of a merged draw, and merged surfaces whose vertices were written.
+    int merged = 0;
+    int mergeUploads = 0;
+    // Items skipped because they were wholly behind the occluder, and groups of a large mesh's
+    // triangles skipped so.
     int occluded = 0;
+    int occludedClusters = 0;
 };
 
 class SceneRenderer {
+    using GLsizei_ = int;  // GLsizei without the GL header
+
 public:
     explicit SceneRenderer(GraphicsContext& context);
     ~SceneRenderer();
@@ -50,10 +59,11 @@ public:
     bool Initialise(std::string* error);
     // Draws a collected frame into the context's screen and the passes' render textures.
     void Render(const RenderFrame& frame);
-    // Collects the current engine's frame and draws it, then the UI of the current engine over it.
+    // Collects the current engine's frame and draws it, the UI's canvases in the world within the
+    // passes of the cameras whose layers hold them, then the screen's UI over it all.
     void RenderCurrent();
-    // The UI pass: the canvases' batches over what the cameras drew, in screen pixels, with rect
-    // masks as scissor rectangles and masks as stencil.
+    // The UI pass: the screen canvases' batches over what the cameras drew, in screen pixels, with
+    // rect masks as scissor rectangles and masks as stencil.
     void DrawUi(const ui::UIDrawData& data);
 
     // An opaque sphere in world space (the globe): items whose bounds lie wholly behind it, as seen
@@ -66,16 +76,24 @@ public:
     // Whether a world box is wholly hidden behind the occluder from `eye`.
     static bool HiddenBehind(const Occluder& occluder, Vec3 eye, const Bounds& box);
 
+    // Whether runs of small surfaces are merged into one draw (on by default; off to compare).
+    void SetMergeSurfaces(bool on) { mergeSurfaces_ = on; }
+
     const RenderStats& LastStats() const { return stats_; }
     // GPU copies kept (meshes, textures); copies unused for a while are dropped.
     std::size_t CachedMeshes() const { return meshes_.size(); }
     std::size_t CachedTextures() const { return textures_.size(); }
+    // What cameras drew into a render texture (its ColorTexture): RGBA rows bottom up, empty when
+    // nothing was drawn into it yet.
+    std::vector<std::uint8_t> ReadRenderTarget(const std::shared_ptr<Texture>& color, int* width, int* height);
 
 private:
     struct Program;
     struct GpuMesh;
     struct GpuTexture;
     struct GpuTarget;
+    struct MergedBatch;
+    struct MergeArena;
     struct Vertex {
         Vec3 position;
         Vec2 uv;
@@ -83,13 +101,25 @@ private:
     };
 
     void DrawPass(const CameraPass& pass);
+    bool UploadUi(const ui::UIDrawData& data);
+    void UseUiProgram(const Mat4& mvp, bool world);
+    void DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas);
+    void DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection);
     void DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection);
     void DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text);
-    void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness);
+    void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
+                       bool materialColor = true);
+    // Surfaces merged into one draw: triangles of small meshes whose materials share shader,
+    // state and texture, under one transform.
+    static bool Mergeable(const DrawItem& item);
+    static bool SameBatch(const DrawItem& a, const DrawItem& b);
+    void DrawMerged(int pass, int run, std::span<const DrawItem* const> items, const Mat4& viewProjection);
+    static constexpr int kMergeVertexLimit = 4096;
     void ApplyState(const Material* material, bool dynamic);
     unsigned TextureFor(const std::shared_ptr<Texture>& texture);
     unsigned GlyphPage(int page);
     unsigned TargetFramebuffer(const CameraPass& pass);
+    GpuTarget* TargetFor(const std::shared_ptr<Texture>& color, std::uint64_t version, const std::string& name);
     void BuildSprite(const DrawItem& item);
     void BuildLine(const CameraPass& pass, const DrawItem& item);
     void BuildParticles(const CameraPass& pass, const DrawItem& item);
@@ -103,13 +133,31 @@ private:
     unsigned uiVao_ = 0;
     unsigned uiVbo_ = 0;
     unsigned uiEbo_ = 0;
-    bool warnedWorldCanvas_ = false;
+    // The UI drawn with this frame's passes (its canvases in the world), and what was uploaded.
+    const ui::UIDrawData* worldUi_ = nullptr;
+    const ui::UIDrawData* uploadedUi_ = nullptr;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned magentaTexture_ = 0;
     std::vector<Vertex> scratch_;
     std::vector<Vec3> linePoints_;
+    std::vector<const DrawItem*> visible_;
+    struct MergedVertex {
+        Vec3 position;
+        Vec2 uv;
+        Vec4 color;
+        Vec4 tint;
+    };
+    std::unique_ptr<MergeArena> arena_;
+    std::vector<std::uint32_t> runEntries_;
+    std::vector<GLsizei_> clusterCounts_;
+    std::vector<GLsizei_> clusterOffsets_;
+    std::vector<const void*> clusterPointers_;
+    std::vector<std::uint32_t> mergedIndices_;
+    std::unordered_map<std::size_t, std::unique_ptr<MergedBatch>> merged_;
+    int passIndex_ = 0;
+    bool mergeSurfaces_ = true;
     struct TextPage {
         int page = 0;
         int first = 0;
@@ -126,7 +174,8 @@ private:
     std::unordered_map<std::uint64_t, TextQuads> texts_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
-    std::unordered_map<const RenderTexture*, std::unique_ptr<GpuTarget>> targets_;
+    // Render textures' GPU copies by their colour texture.
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTarget>> targets_;
     std::vector<unsigned> glyphPages_;
     std::vector<std::uint64_t> glyphPageVersions_;
     RenderStats stats_;

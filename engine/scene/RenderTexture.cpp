@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/assets/Texture.h"
+
 namespace zel::engine {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits)
-    : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(depthBits) {}
+    : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(depthBits),
+      color_(Texture::MakeRenderTarget(width_, height_)) {}
 
 void RenderTexture::SetSize(int width, int height) {
     width = std::max(1, width);
@@ -14,6 +17,7 @@ void RenderTexture::SetSize(int width, int height) {
     Release();
     width_ = width;
     height_ = height;
+    color_->SetRenderTargetSize(width_, height_);
     ++version_;
 }
 

@@ -97,6 +97,9 @@ const std::vector<UIIcon>& DefaultUIIcons() {
         {"search", 0xE8B6},       {"info", 0xE88E},         {"chevron_left", 0xE5CB}, {"chevron_right", 0xE5CC}, {"check", 0xE876},
         {"add", 0xE145},          {"remove", 0xE15B},       {"play", 0xE037},        {"pause", 0xE034},     {"place", 0xE55F},
         {"globe", 0xE80B},        {"quiz", 0xE8FD},         {"history", 0xE889},     {"menu", 0xE5D2},      {"lock", 0xE897},
+        {"download", 0xE2C4},     {"mic", 0xE029},          {"category", 0xE574},    {"extension", 0xE87B}, {"view_3d", 0xE84D},
+        {"person", 0xE7FD},       {"help", 0xE887},         {"music_note", 0xE405},  {"voice", 0xE91F},     {"timeline", 0xE922},
+        {"pets", 0xE91D},         {"notifications", 0xE7F4},
     };
     return icons;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -354,23 +355,45 @@ const UINode* UISystem::NodeOf(const RectTransform* rect) {
     return nullptr;
 }
 
+bool UISystem::WorldCanvasPoint(const Canvas& canvas, Vec2 screen, Vec2& point) {
+    const Camera* camera = canvas.worldCamera.Get();
+    if (!camera) camera = Camera::Main();
+    if (!camera || !camera->IsActiveAndEnabled()) return false;
+    const PixelRect view = camera->PixelRectangle();
+    if (screen.x < view.x || screen.y < view.y || screen.x >= view.x + view.width || screen.y >= view.y + view.height) return false;
+    const Ray ray = camera->ScreenPointToRay(screen);
+    const Mat4& toWorld = canvas.GetTransform().LocalToWorldMatrix();
+    const Vec3 normal = math::Normalize(Vec3(toWorld[2]));
+    const Vec3 origin = Vec3(toWorld[3]);
+    const float facing = glm::dot(ray.direction, normal);
+    if (std::abs(facing) < 1e-6f) return false;
+    const float distance = glm::dot(origin - ray.origin, normal) / facing;
+    if (distance < 0) return false;
+    const Vec4 local = canvas.GetTransform().WorldToLocalMatrix() * Vec4(ray.GetPoint(distance), 1);
+    point = {local.x, local.y};
+    return true;
+}
+
 void UISystem::RaycastAll(Vec2 screen, std::vector<RaycastHit>& out) {
     out.clear();
     Refresh();
     for (std::size_t ci = order_.size(); ci-- > 0;) {
         UICanvasState& s = *order_[ci];
-        // Screen points reach the screen's canvases; a canvas in the world takes no pointer here.
-        if (!s.raycaster || !s.raycaster->IsActiveAndEnabled() || s.canvas->renderMode == RenderMode::WorldSpace) continue;
+        if (!s.raycaster || !s.raycaster->IsActiveAndEnabled()) continue;
+        // A canvas in the world is hit where its camera's ray through the point meets its plane;
+        // its elements are placed in the canvas's own space.
+        Vec2 point = screen;
+        if (s.canvas->renderMode == RenderMode::WorldSpace && !WorldCanvasPoint(*s.canvas, screen, point)) continue;
         for (std::size_t i = s.nodes.size(); i-- > 0;) {
             const UINode& n = s.nodes[i];
             Graphic* g = n.graphic;
             if (!g || !g->raycastTarget || !n.blocksRaycasts) continue;
-            if (n.clipped && !n.clip.Contains(screen)) continue;
-            const Vec2 local = n.fromScreen.Apply(screen);
+            if (n.clipped && !n.clip.Contains(point)) continue;
+            const Vec2 local = n.fromScreen.Apply(point);
             if (!n.localRect.Contains(local)) continue;
             if (n.stencilMask >= 0 && n.stencilMask != static_cast<int>(i)) {
                 const UINode& m = s.nodes[static_cast<std::size_t>(n.stencilMask)];
-                if (!m.localRect.Contains(m.fromScreen.Apply(screen))) continue;
+                if (!m.localRect.Contains(m.fromScreen.Apply(point))) continue;
             }
             if (s.raycaster->alphaThreshold > 0 && g->GetColor().a * n.alpha < s.raycaster->alphaThreshold) continue;
             if (!g->IsRaycastLocationValid(local)) continue;

@@ -212,3 +212,44 @@ TEST(ZelUtilsTest, PointerOverSceneObjectTopmostOrAnyHit) {
     }
     zel::engine::Screen::Reset();
 }
+// The UI elements under a screen point: a large panel with a small button over its middle.
+TEST(ZelUtilsPointerOverSceneObjectTest, TheTopmostElementOrAnyUnderThePointDependingOnSearchAll) {
+    using namespace zel::engine;
+    using namespace zel::engine::ui;
+    Screen::SetSize(750, 1334);
+    {
+        EngineConfig config;
+        config.persistPreferences = false;
+        Engine engine(config);
+        GameObject* root = Objects::Create("Canvas");
+        auto* canvasRect = root->AddComponent<RectTransform>();
+        root->AddComponent<Canvas>();
+        root->AddComponent<GraphicRaycaster>();
+        auto make = [&](const char* name, Vec2 size) {
+            GameObject* o = Objects::Create(name, &canvasRect->GetTransform());
+            o->AddComponent<RectTransform>()->SetSizeDelta(size);
+            o->AddComponent<Image>();
+            return o;
+        };
+        GameObject* panel = make("Panel", {400, 400});
+        GameObject* button = make("Button", {100, 100});
+        engine.StepFrames(1, 1.0f / 60.0f);
+        const Vec2 centre{375, 667}, panelOnly{375 + 150, 667}, outside{5, 5};
+        struct Row {
+            const char* name;
+            const GameObject* object;
+            Vec2 at;
+            bool searchAll, expected;
+        } rows[] = {
+            {"the button on top", button, centre, false, true},
+            {"the panel under the button, topmost only", panel, centre, false, false},
+            {"the panel under the button, any hit", panel, centre, true, true},
+            {"the panel beside the button", panel, panelOnly, false, true},
+            {"the button away from it", button, panelOnly, true, false},
+            {"no element under the point", panel, outside, true, false},
+            {"no object", nullptr, centre, true, false},
+        };
+        for (const Row& row : rows) EXPECT_EQ(ZelUtils::IsPointerOverSceneObject(row.object, row.at, row.searchAll), row.expected) << row.name;
+    }
+    Screen::Reset();
+}

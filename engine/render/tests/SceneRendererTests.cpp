@@ -19,7 +19,13 @@
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Text3D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/core/Input.h"
 
 namespace zel::engine {
 namespace {
@@ -178,6 +184,69 @@ TEST_F(SceneRendererTest, LinesAndTextsPutInkWhereTheyAre) {
     EXPECT_GT(ink, 5);
 }
 
+TEST_F(SceneRendererTest, SurfacesOfOneKindOfMaterialDrawAsOneKeepingEachColourAndTheOrder) {
+    // Three transparent surfaces of one shader, each with its own colour (as the countries are),
+    // the last two overlapping; and one of another texture, which draws on its own. Like the
+    // countries on the globe, they share one transform: their vertices say where they are.
+    auto surface = [&](const std::string& name, Vec3 at, Color color) {
+        auto mesh = Quad();
+        std::vector<Vec3> vertices = mesh->Vertices();
+        for (Vec3& v : vertices) v += at;
+        mesh->SetVertices(vertices);
+        auto* r = AddMesh(name, mesh, {0, 0, 0}, color);
+        r->SharedMaterial()->shader = "Zel/CountryColoredAlpha";
+        r->SharedMaterial()->MakeTransparent();
+        return r;
+    };
+    auto* west = surface("west", {-3, 0, 0}, {1, 0, 0, 1});
+    surface("middle", {0, 0, 0}, {0, 1, 0, 0.5f});
+    surface("east", {0.5f, 0, -0.5f}, {0, 0, 1, 0.5f});
+    auto* textured = surface("textured", {3, 0, -1}, {1, 1, 1, 1});
+    auto white = std::make_shared<Texture>(1, 1);
+    white->SetPixel(0, 0, {1, 1, 0, 1});
+    white->Apply();
+    textured->SharedMaterial()->SetTexture(Material::kMainTexture, white);
+    Draw();
+    const RenderStats& stats = host_->Renderer().LastStats();
+    EXPECT_EQ(stats.merged, 3);
+    EXPECT_EQ(stats.drawCalls, 2);
+    const Rgba red = AtWorld({-3, 0, 0});
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_NEAR(AtWorld({-0.6f, 0, 0}).g, 128, 2) << "half green over the dark blue background";
+    // Where they overlap, the nearer blue surface blends over the green one, as drawn one by one.
+    const Rgba overlap = AtWorld({0.3f, 0, -0.5f});
+    EXPECT_NEAR(overlap.g, 64, 3);
+    EXPECT_GT(overlap.b, 150);
+    const Rgba yellow = AtWorld({3, 0, -1});
+    EXPECT_EQ(yellow.r, 255);
+    EXPECT_EQ(yellow.b, 0);
+
+    // A steady frame keeps the merged copy; a colour change makes it anew.
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 0);
+    west->SharedMaterial()->color = {1, 0, 1, 1};
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().mergeUploads, 1) << "only the surface whose colour changed";
+    EXPECT_EQ(AtWorld({-3, 0, 0}).b, 255);
+
+    // A surface whose mesh changes is drawn as it now is.
+    auto moved = Quad();
+    std::vector<Vec3> vertices = moved->Vertices();
+    for (Vec3& v : vertices) v += Vec3(-3, 2.5f, 0);
+    moved->SetVertices(vertices);
+    west->GetGameObject().GetComponent<MeshFilter>()->SetSharedMesh(moved);
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().merged, 3);
+    EXPECT_EQ(AtWorld({-3, 2.5f, 0}).r, 255);
+    EXPECT_NEAR(AtWorld({-3, 0, 0}).b, 128, 1) << "nothing left where it was";
+    for (Vec3& v : vertices) v += Vec3(0, -5, 0);
+    moved->SetVertices(vertices);  // the same mesh, a new version
+    Draw();
+    EXPECT_EQ(AtWorld({-3, -2.5f, 0}).r, 255);
+    EXPECT_NEAR(AtWorld({-3, 2.5f, 0}).b, 128, 1);
+}
+
 TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
     // A globe of radius 3 at the origin, the camera at z = -10.
     const SceneRenderer::Occluder globe{{0, 0, 0}, 3};
@@ -203,6 +272,209 @@ TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
     Draw();
     EXPECT_EQ(host_->Renderer().LastStats().occluded, 1);
     EXPECT_EQ(host_->Renderer().LastStats().drawCalls, 1);
+}
+
+TEST_F(SceneRendererTest, ACameraDrawsIntoARenderTextureThatMaterialsAndRawImagesShow) {
+    // Layer 8 holds what the texture's camera sees; the main camera does not draw it.
+    constexpr int kModelLayer = 8;
+    camera_->cullingMask = ~(1 << kModelLayer);
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    target->name = "mini view";
+    GameObject* viewObject = engine_->CreateObject("view camera");
+    viewObject->GetTransform().SetLocalPosition({100, 0, -10});
+    auto* view = viewObject->AddComponent<Camera>();
+    view->cullingMask = 1 << kModelLayer;
+    view->backgroundColor = {0, 1, 0, 1};
+    view->targetTexture = target;
+    // Left half of the texture's view red, right half the green background.
+    GameObject& model = AddMesh("model", Quad(), {97, 0, 0}, {1, 0, 0, 1})->GetGameObject();
+    model.SetLayer(kModelLayer);
+    model.GetTransform().SetLocalScale({3, 6, 1});
+
+    auto* screen = AddMesh("screen", Quad(), {-2, 0, 0}, {1, 1, 1, 1});
+    screen->SharedMaterial()->SetTexture(Material::kMainTexture, target->ColorTexture());
+
+    GameObject* canvasObject = engine_->CreateObject("canvas");
+    canvasObject->AddComponent<ui::RectTransform>();
+    canvasObject->AddComponent<ui::Canvas>();
+    GameObject* imageObject = engine_->CreateObject("raw image");
+    imageObject->GetTransform().SetParent(&canvasObject->GetTransform(), false);
+    auto* rect = imageObject->AddComponent<ui::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({120, 10});
+    rect->SetSizeDelta({30, 30});
+    imageObject->AddComponent<ui::RawImage>()->SetTexture(target->ColorTexture());
+    Draw();
+
+    const Rgba left = AtWorld({-2.6f, 0, 0}), right = AtWorld({-1.4f, 0, 0});
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 50);
+    EXPECT_GT(right.g, 200);
+    EXPECT_LT(right.r, 50);
+    EXPECT_GT(At(125, 25).r, 200) << "the raw image shows the texture's left half";
+    EXPECT_GT(At(145, 25).g, 200) << "and its right half";
+    EXPECT_LT(AtWorld({2, 0, 0}).r, 50) << "the main camera does not draw the model itself";
+
+    auto captured = host_->CaptureRenderTexture(*target);
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->Width(), 32);
+    EXPECT_GT(captured->GetPixel(4, 16).r, 0.8f);
+    EXPECT_GT(captured->GetPixel(28, 16).g, 0.8f);
+    EXPECT_FALSE(host_->CaptureRenderTexture(RenderTexture(8, 8))) << "nothing was drawn into it";
+
+    // A new size keeps the same texture object, which now shows the camera at the new size.
+    target->SetSize(64, 16);
+    view->backgroundColor = {0, 0, 1, 1};
+    Draw();
+    captured = host_->CaptureRenderTexture(*target);
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->Width(), 64);
+    EXPECT_EQ(captured->Height(), 16);
+    EXPECT_GT(AtWorld({-1.1f, 0, 0}).b, 200);
+
+    // A camera switched off leaves its last drawing in the texture.
+    view->SetEnabled(false);
+    Draw();
+    EXPECT_GT(AtWorld({-1.1f, 0, 0}).b, 200);
+}
+
+TEST_F(SceneRendererTest, ARenderTextureNoCameraDrewIntoIsTransparentNotMagenta) {
+    RenderTexture target(16, 16);
+    auto* screen = AddMesh("screen", Quad(), {0, 0, 0}, {1, 1, 1, 1});
+    screen->SharedMaterial()->SetTexture(Material::kMainTexture, target.ColorTexture());
+    Draw();
+    const Rgba centre = AtWorld({0, 0, 0});
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_EQ(centre.b, 0) << "the quad covers the blue background with the empty texture";
+}
+
+// A canvas in the world, 2 x 1 world units at the origin facing the camera, a green button on its
+// left half.
+class WorldCanvasTest : public SceneRendererTest {
+protected:
+    void SetUp() override {
+        SceneRendererTest::SetUp();
+        canvasObject_ = engine_->CreateObject("world canvas");
+        canvasObject_->GetTransform().SetLocalScale(Vec3(0.01f));
+        auto* rect = canvasObject_->AddComponent<ui::RectTransform>();
+        rect->SetSizeDelta({200, 100});
+        canvas_ = canvasObject_->AddComponent<ui::Canvas>();
+        canvas_->renderMode = ui::RenderMode::WorldSpace;
+        canvasObject_->AddComponent<ui::GraphicRaycaster>();
+        GameObject* buttonObject = engine_->CreateObject("button");
+        buttonObject->GetTransform().SetParent(&canvasObject_->GetTransform(), false);
+        auto* buttonRect = buttonObject->AddComponent<ui::RectTransform>();
+        buttonRect->SetAnchoredPosition({-50, 0});
+        buttonRect->SetSizeDelta({100, 100});
+        buttonObject->AddComponent<ui::Image>()->SetColor({0, 1, 0, 1});
+        auto* button = buttonObject->AddComponent<ui::Button>();
+        button->colors.fadeDuration = 0;
+        button->colors.pressedColor = {1, 1, 1, 1};
+        button->onClick.AddListener([this] { ++clicks_; });
+    }
+    void Tap(Vec3 world) {
+        const Vec3 s = camera_->WorldToScreenPoint(world);
+        for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            FrameInput in;
+            in.touches.push_back({0, {s.x, s.y}, {0, 0}, phase, 1});
+            Input::Inject(in);
+            engine_->StepFrames(1, 1.0f / 60.0f);
+        }
+    }
+    GameObject* canvasObject_ = nullptr;
+    ui::Canvas* canvas_ = nullptr;
+    int clicks_ = 0;
+};
+
+TEST_F(WorldCanvasTest, IsDrawnByItsCamerasWithTheSceneDepth) {
+    AddMesh("in front", Quad(), {-0.5f, 0, -1}, {1, 0, 0, 1})->GetGameObject().GetTransform().SetLocalScale(Vec3(0.1f));
+    AddMesh("behind", Quad(), {-0.5f, 0.3f, 1}, {0, 0, 1, 1})->GetGameObject().GetTransform().SetLocalScale(Vec3(0.1f));
+    Draw();
+    EXPECT_GT(AtWorld({-0.8f, -0.3f, 0}).g, 200) << "the button";
+    EXPECT_GT(AtWorld({-0.5f, 0, -1}).r, 200) << "a quad in front covers the canvas";
+    const Rgba covered = AtWorld({-0.5f, 0.3f, 0});
+    EXPECT_GT(covered.g, 200) << "the canvas covers a quad behind it";
+    EXPECT_EQ(covered.b, 0);
+    EXPECT_NEAR(AtWorld({0.5f, 0, 0}).b, 128, 1) << "the canvas's right half has no graphic";
+
+    // A camera that does not draw the canvas's layer leaves it out.
+    canvasObject_->SetLayer(5);
+    for (Transform* child : canvasObject_->GetTransform().Children()) child->GetGameObject().SetLayer(5);
+    camera_->cullingMask = ~(1 << 5);
+    Draw();
+    EXPECT_LT(AtWorld({-0.8f, -0.3f, 0}).g, 50);
+}
+
+TEST_F(WorldCanvasTest, TakesATapThroughItsCameraWhereverItIsTurned) {
+    struct Row {
+        const char* name;
+        Vec3 euler;
+        Vec2 local;  // where on the canvas the tap lands
+        int clicks;
+    };
+    const Row rows[] = {
+        {"facing, on the button", {0, 0, 0}, {-50, 10}, 1},
+        {"facing, beside it", {0, 0, 0}, {50, 10}, 0},
+        {"turned, on the button", {0, 35, 0}, {-80, -30}, 1},
+        {"turned, beside it", {0, 35, 0}, {20, -30}, 0},
+    };
+    for (const Row& row : rows) {
+        canvasObject_->GetTransform().SetLocalEulerAngles(row.euler);
+        clicks_ = 0;
+        Tap(canvasObject_->GetTransform().TransformPoint({row.local, 0}));
+        EXPECT_EQ(clicks_, row.clicks) << row.name;
+    }
+    // Without a camera that sees the point, nothing is hit.
+    camera_->SetEnabled(false);
+    clicks_ = 0;
+    canvasObject_->GetTransform().SetLocalEulerAngles({0, 0, 0});
+    const Vec3 s = Vec3(kWidth * 0.3f, kHeight * 0.5f, 0);
+    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        FrameInput in;
+        in.touches.push_back({0, {s.x, s.y}, {0, 0}, phase, 1});
+        Input::Inject(in);
+        engine_->StepFrames(1, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(SceneRendererTest, TheGlobesOwnFarSideIsLeftOutWithoutChangingThePicture) {
+    // A sphere of radius 3 in 64 x 32 quads (4096 triangles), wound to face outwards, with a
+    // colour per vertex so that any missing or extra triangle shows.
+    auto sphere = std::make_shared<Mesh>("sphere");
+    std::vector<Vec3> vertices;
+    std::vector<Color> colors;
+    std::vector<std::uint32_t> triangles;
+    constexpr int kLon = 64, kLat = 32;
+    for (int j = 0; j <= kLat; ++j)
+        for (int i = 0; i <= kLon; ++i) {
+            const float lat = glm::radians(-90.0f + 180.0f * j / kLat), lon = glm::radians(360.0f * i / kLon);
+            vertices.push_back(3.0f * Vec3(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon)));
+            colors.push_back({static_cast<float>(i) / kLon, static_cast<float>(j) / kLat, 0.5f, 1});
+        }
+    for (int j = 0; j < kLat; ++j)
+        for (int i = 0; i < kLon; ++i) {
+            const std::uint32_t a = j * (kLon + 1) + i, b = a + 1, c = a + kLon + 1, d = c + 1;
+            triangles.insert(triangles.end(), {a, b, d, a, d, c});
+        }
+    sphere->SetVertices(vertices);
+    sphere->SetColors(colors);
+    sphere->SetTriangles(triangles);
+    auto* globe = AddMesh("globe", sphere, {0, 0, 0}, {1, 1, 1, 1});
+    // Seen from the camera at z = -10; which winding faces outwards depends on the generator's
+    // orientation, so the test draws both sides and lets depth keep the nearer one.
+    globe->SharedMaterial()->state.cull = CullMode::Off;
+    Draw();
+    const std::vector<std::uint8_t> whole = frame_->Rgba();
+    EXPECT_EQ(host_->Renderer().LastStats().occludedClusters, 0);
+
+    host_->Renderer().SetOccluder(SceneRenderer::Occluder{{0, 0, 0}, 3});
+    Draw();
+    EXPECT_GT(host_->Renderer().LastStats().occludedClusters, 0);
+    EXPECT_LT(host_->Renderer().LastStats().triangles, 4096);
+    EXPECT_EQ(frame_->Rgba(), whole) << "only hidden triangles are left out";
 }
 
 TEST(PngWriterTest, WritesRowsTopDownAndRefusesBadInput) {

@@ -1,0 +1,56 @@
+#pragma once
+// Holds which globe item is selected. Every way of selecting calls Select, which announces the
+// change by the kind of item (knowledge marker, geography place, dinosaur marker), plays the tap
+// sound for taps, and lets the items show their selected state.
+
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "frame/ZelManagerBase.h"
+#include "frame/ZelSharedEnums.h"
+#include "frame/ZelSingleton.h"
+#include "interaction/ZelSelection.h"
+
+namespace zel {
+
+class ZelGeoPlaceItem;
+
+class ZelSelectionManager : public ZelManagerBase, public ZelSingleton<ZelSelectionManager> {
+public:
+    // Plays the screen-tapped effect (the sound manager lives in a higher folder; the app sets this).
+    static inline std::function<void()> playScreenTappedSound;
+    // The geography place item on an object, or none; filled where that item kind is defined.
+    static inline std::function<ZelGeoPlaceItem*(engine::GameObject&)> findGeoPlaceItem;
+
+    // Announces the new selection, then hands it to the held-item setter. A selection of nothing
+    // counts as the sea in the knowledge and geography themes.
+    void Select(IZelSelectable* selectable, ZelSelectionEventData& eventData);
+
+    // Read as none once the item's object is destroyed.
+    IZelSelectable* prevSelected() const { return prevSelected_.Get(); }
+    IZelSelectable* currentSelected() const { return currentSelected_.Get(); }
+    // Deselects the held item and selects the new one (the same item is deselected, then selected).
+    void SetCurrentSelected(IZelSelectable* selectable);
+    bool uiIsReady() const { return uiIsReady_; }
+
+    static bool CanSelectCountryPlace();
+    static bool CanSelectPrimordialPlace();
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void AddListeners() override;
+    void RemoveListeners() override;
+
+    void UpdateOnThemeChangeBegan(eEarthTheme newTheme);
+    void UpdateOnGeographyEarthModeChangeBegan(eGeographyEarthMode newMode);
+
+private:
+    void OnPureMaskFadedOutAtLaunch() { uiIsReady_ = true; }
+    void AnnounceNothingSelected();
+
+    engine::WeakRef<IZelSelectable> prevSelected_;
+    engine::WeakRef<IZelSelectable> currentSelected_;
+    bool uiIsReady_ = false;
+};
+
+}  // namespace zel

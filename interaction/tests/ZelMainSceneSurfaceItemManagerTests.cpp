@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/ZelCountryPlaceData.h"
+#include "content/ZelPlaceData.h"
+#include "content/ZelPrimordialPlaceData.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/Collider.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/testing/HeadlessEngine.h"
+#include "frame/ZelSignals.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelAnimatedObject.h"
+#include "interaction/ZelMainSceneSurfaceItemManager.h"
+#include "interaction/ZelPlaceMarker.h"
+
+namespace zel {
+namespace {
+
+using engine::GameObject;
+using R = ItemsTransformUpdateRule;
+using T = eGroupSurfaceItemThemeDrawCondition;
+using M = eGroupSurfaceItemGeographyEarthModeDrawCondition;
+
+// An object whose surface item votes as told, counting the broadcasts it hears.
+class VotingItem : public ZelNonLatLongSurfaceItem {
+public:
+    eTriStateBoolean vote = eTriStateBoolean::NotSet;
+    bool IsVisible() const override { return true; }
+    eTriStateBoolean ShouldDrawForThemeForSelf(eEarthTheme, eGeographyEarthMode) const override { return vote; }
+};
+
+struct BroadcastJournal {
+    std::vector<R> rules;
+    void On(R rule, float) { rules.push_back(rule); }
+};
+
+class SurfaceItemManagerTest : public ::testing::Test {
+protected:
+    SurfaceItemManagerTest() {
+        auto marker = [](GameObject& o) {
+            o.AddComponent<engine::SpriteRenderer>();
+            o.AddComponent<engine::BoxCollider>();
+            o.AddComponent<ZelAnimatedObject>()->SetEnabled(false);
+            o.AddComponent<ZelPlaceMarkerScalingComponent>()->zoomLevelToLocalScaleCurve = engine::AnimationCurve::Constant(0, 1, 0.04f);
+            o.AddComponent<ZelPlaceMarker>();
+        };
+        for (const char* name : {"KnowledgePlaceStillMarker", "KnowledgePlaceAnimatedMarker", "CountryMarker"}) engine_->Templates().Register(name, marker);
+        engine_->Templates().Register("DinosaurPlaceMarker", [](GameObject& o) {
+            o.AddComponent<engine::SpriteRenderer>();
+            o.AddComponent<engine::BoxCollider>()->SetSize({1, 1, 0.3f});
+            o.AddComponent<ZelDinosaurPlaceMarker>();
+        });
+        manager = engine::Objects::Create("SurfaceItems")->AddComponent<ZelMainSceneSurfaceItemManager>();
+        engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().AddListener(&broadcasts, &BroadcastJournal::On);
+        engine_.Step();
+    }
+    ~SurfaceItemManagerTest() override {
+        ZelMainSceneSurfaceItemManager::currentMapDinosaurs = nullptr;
+        engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().RemoveListener(&broadcasts, &BroadcastJournal::On);
+    }
+    // The rules broadcast over the next `frames` frames, one entry per broadcast.
+    std::vector<R> Broadcasts(int frames) {
+        broadcasts.rules.clear();
+        engine_.Step(frames);
+        return broadcasts.rules;
+    }
+    // Steps until the frame counter is one past a multiple of 3, so that runs start alike.
+    void AlignToFullStep() {
+        while (manager->updateCounter % 3 != 0) engine_.Step();
+        broadcasts.rules.clear();
+    }
+
+    engine::testing::HeadlessEngine engine_;
+    ZelMainSceneSurfaceItemManager* manager = nullptr;
+    BroadcastJournal broadcasts;
+};
+
+TEST_F(SurfaceItemManagerTest, AMoveBroadcastsEssentialItemsEachFrameAndTheRestOnTheNextThirdFrameOnly) {
+    AlignToFullStep();
+    EXPECT_TRUE(Broadcasts(6).empty()) << "nothing is broadcast between events";
+
+    engine::Signals::Get<EarthRotatedHorizontallySignal>().Dispatch(1.0f);
+    EXPECT_EQ(Broadcasts(6), (std::vector<R>{R::EssentialItemsToUpdate, R::EssentialItemsToUpdate, R::EssentialAndVisibleItemsToUpdate}));
+
+    // A rotation after a zoom has settled lowers the pending level: the last event wins.
+    engine::Signals::Get<CameraControllerDoneZoomLevelChangeSignal>().Dispatch();
+    engine::Signals::Get<EarthRotatedVerticallySignal>().Dispatch(1.0f);
+    EXPECT_EQ(Broadcasts(3).back(), R::EssentialAndVisibleItemsToUpdate);
+    engine::Signals::Get<SurfaceItemsForceDirtySignal>().Dispatch();
+    EXPECT_EQ(Broadcasts(3).back(), R::AllItemsExceptAlwaysCleanToUpdate);
+    EXPECT_TRUE(Broadcasts(6).empty());
+}
+
+TEST_F(SurfaceItemManagerTest, DinosaurPicturesReplaceEverythingOnceATenthOfASecondAfterTheLastArrives) {
+    manager->SetEnabled(false);  // only the handlers, no per-frame step
+    auto& loaded = engine::Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>();
+    loaded.Dispatch(nullptr);
+    engine_.Step(1, 0.06f);
+    loaded.Dispatch(nullptr);  // restarts the wait
+    engine_.Step(1, 0.06f);
+    EXPECT_EQ(manager->itemDirtyLevel, R::NotDirty) << "0.12 s after the first, 0.06 s after the last";
+    engine_.Step(1, 0.06f);
+    EXPECT_EQ(manager->itemDirtyLevel, R::AllItemsExceptAlwaysCleanToUpdate);
+}
+
+TEST_F(SurfaceItemManagerTest, MarkersAreMadeHiddenUnderTheirCategoryAndShownByCategory) {
+    ZelCountryPlaceData china;
+    china.nameEN = "China";
+    china.latitude = 36.6f;
+    china.longitude = 103.8f;
+    ZelAnimalPlaceData panda, whale;
+    panda.nameEN = "Giant Panda";
+    panda.AlwaysUpdateMarker = true;
+    whale.nameEN = "Blue Whale";
+    ZelPlaceMarker* c = manager->AddPlaceMarker(china, true);
+    ZelPlaceMarker* p = manager->AddPlaceMarker(panda, true);
+    ZelPlaceMarker* w = manager->AddPlaceMarker(whale, true);
+    ASSERT_TRUE(c && p && w);
+    EXPECT_EQ(c->MarkerType, eZelPlaceCategory::Country);
+    EXPECT_EQ(&c->GetTransform().Parent()->GetGameObject(), &manager->countryMarkersRoot->GetGameObject());
+    EXPECT_EQ(p->GetTransform().Parent(), manager->animalMarkersRoot);
+    EXPECT_EQ(c->GetGameObject().Name(), "China");
+    EXPECT_EQ(china.MarkerComponent.Get(), c);
+    EXPECT_EQ(china.MarkerGO.Get(), &c->GetGameObject());
+    EXPECT_EQ(p->transformToUpdateCondition, ItemUpdateTransformCondition::Essential) << "always-updated record";
+    EXPECT_FLOAT_EQ(c->GetTransform().LocalScale().x, 0.04f) << "placed at the zoom's scale";
+    EXPECT_NEAR(glm::length(c->GetTransform().LocalPosition() - c->DefaultSphereLocation()), 0, 1e-6f);
+    EXPECT_FALSE(c->GetGameObject().IsActiveSelf());
+
+    AlignToFullStep();
+    manager->SetPlaceMarkersActive(eZelPlaceCategory::Animal, true);
+    EXPECT_TRUE(p->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(w->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(c->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(manager->itemDirtyLevel, R::AllItemsExceptAlwaysCleanToUpdate) << "a full re-placement follows";
+    EXPECT_EQ(manager->GetPlaceMarkers(eZelPlaceCategory::Animal), (std::vector<ZelPlaceMarker*>{p, w}));
+    manager->SetPlaceMarkersActive(eZelPlaceCategory::Animal, false);
+    EXPECT_FALSE(w->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(SurfaceItemManagerTest, GroupsFollowTheThemeAndChildrenGroupsLetTheirItemsDecide) {
+    auto* themes = engine::Objects::Create("Themes")->AddComponent<ZelEarthThemeManager>();
+    manager->groupItemsThemeDrawSettings.placeMarkers = T::KnowledgeEarth | T::GeographyEarth;
+    manager->groupItemsGeographyEarthModeDrawSettings.placeMarkers = M::PoliticalMapMode;
+    manager->groupItemsThemeDrawSettings.geoLabels = T::UseChildrenSetting;
+    GameObject* shown = engine::Objects::Create("Shown", manager->allGeoLabelsRoot);
+    shown->AddComponent<VotingItem>()->vote = eTriStateBoolean::True;
+    shown->SetActive(false);
+    GameObject* hidden = engine::Objects::Create("Hidden", manager->allGeoLabelsRoot);
+    hidden->AddComponent<VotingItem>()->vote = eTriStateBoolean::False;
+    GameObject* undecided = engine::Objects::Create("Undecided", manager->allGeoLabelsRoot);
+    undecided->AddComponent<VotingItem>();
+    manager->allGeoLabelsRoot->GetGameObject().SetActive(false);
+    GameObject& markers = manager->allPlaceMarkersRoot->GetGameObject();
+
+    themes->SetTheme(eEarthTheme::HistoryEarth);
+    engine_.Step(2);
+    EXPECT_FALSE(markers.IsActiveSelf());
+    EXPECT_TRUE(manager->allGeoLabelsRoot->GetGameObject().IsActiveSelf()) << "a children group shows its root even when False";
+    EXPECT_TRUE(shown->IsActiveSelf());
+    EXPECT_FALSE(hidden->IsActiveSelf());
+    EXPECT_TRUE(undecided->IsActiveSelf()) << "NotSet leaves the item";
+    manager->itemDirtyLevel = R::NotDirty;
+    engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::HistoryEarth);
+    EXPECT_EQ(manager->itemDirtyLevel, R::AllItemsExceptAlwaysCleanToUpdate) << "a theme change re-places everything";
+
+    // Entering the geography theme decides nothing until its mode arrives.
+    themes->SetTheme(eEarthTheme::GeographyEarth);
+    engine_.Step(2);
+    EXPECT_FALSE(markers.IsActiveSelf());
+    engine::Signals::Get<GeographyEarthModeChangeBeganSignal>().Dispatch(eGeographyEarthMode::PoliticalMapMode);
+    EXPECT_TRUE(markers.IsActiveSelf());
+    engine::Signals::Get<GeographyEarthModeChangeBeganSignal>().Dispatch(eGeographyEarthMode::NightMapMode);
+    EXPECT_FALSE(markers.IsActiveSelf());
+    EXPECT_EQ(themes->BusyCount(), 0) << "the manager finished its part of each change";
+}
+
+TEST_F(SurfaceItemManagerTest, DinosaurMarkersFollowTheMapShownAndAFindWithoutAPlaceStandsAtRandom) {
+    manager->groupItemsThemeDrawSettings.dinosaurMarkers = T::PrimordialEarth;
+    ZelDinosaurPlaceData rex, raptor;
+    rex.nameEN = "Tyrannosaurus";
+    raptor.nameEN = "Velociraptor";
+    raptor.latitude = 43.5f;
+    raptor.longitude = 104.0f;
+    raptor.customizedColliderX = 2;
+    raptor.customizedColliderY = 3;
+    std::vector<ZelDinosaurPlaceData*> map{&rex, &raptor};
+    ZelMainSceneSurfaceItemManager::currentMapDinosaurs = [&map] { return &map; };
+
+    engine::Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().Dispatch(ePrimordialEarthGeochronologicMapType::LateCretaceousMap);
+    ASSERT_EQ(manager->allDinosaurMarkers.size(), 2u);
+    ZelDinosaurPlaceMarker* r = rex.MarkerObject.Get();
+    ZelDinosaurPlaceMarker* v = raptor.MarkerObject.Get();
+    ASSERT_TRUE(r && v);
+    EXPECT_EQ(rex.latitude, 0) << "the record keeps its place";
+    EXPECT_GE(r->Latlong().x, -80.0f);
+    EXPECT_LE(r->Latlong().x, 80.0f);
+    EXPECT_GE(r->Latlong().y, -170.0f);
+    EXPECT_LE(r->Latlong().y, 170.0f);
+    EXPECT_EQ(v->Latlong(), engine::Vec2(43.5f, 104.0f));
+    EXPECT_EQ(v->GetGameObject().GetComponent<engine::BoxCollider>()->Size(), engine::Vec3(2, 3, 0.3f)) << "depth kept";
+    EXPECT_TRUE(manager->dinosaurMarkersRoot->GetGameObject().IsActiveSelf());
+
+    // Another map without the raptor: its marker hides and none is made twice.
+    map = {&rex};
+    engine::Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().Dispatch(ePrimordialEarthGeochronologicMapType::LateJurassicMap);
+    EXPECT_EQ(manager->allDinosaurMarkers.size(), 2u);
+    EXPECT_TRUE(r->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(v->GetGameObject().IsActiveSelf());
+    // No list at all hides every marker and still shows the root.
+    ZelMainSceneSurfaceItemManager::currentMapDinosaurs = [] { return static_cast<const std::vector<ZelDinosaurPlaceData*>*>(nullptr); };
+    engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::PrimordialEarth);
+    EXPECT_FALSE(r->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(manager->dinosaurMarkersRoot->GetGameObject().IsActiveSelf());
+    engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::KnowledgeEarth);
+    EXPECT_FALSE(manager->dinosaurMarkersRoot->GetGameObject().IsActiveSelf());
+}
+
+TEST_F(SurfaceItemManagerTest, ASecondManagerRemovesItself) {
+    GameObject* second = engine::Objects::Create("Second");
+    second->AddComponent<ZelMainSceneSurfaceItemManager>();
+    engine_.Step();
+    EXPECT_EQ(ZelMainSceneSurfaceItemManager::Instance, manager);
+    EXPECT_EQ(engine::Engine::Get().FindFirst<ZelMainSceneSurfaceItemManager>(true), manager);
+}
+
+}  // namespace
+}  // namespace zel
