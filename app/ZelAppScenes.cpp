@@ -1,4 +1,5 @@
 #include "app/ZelAppScenes.h"
+#include "app/ZelGlobeItemTemplates.h"
 
 #include <array>
 #include <map>
@@ -349,6 +350,8 @@ void BuildEarthGeoManager(GameObject& o, const EditorData& data) {
     // The surfaces' flat triangles cut below the globe mesh's own; lifted a little they stay above it.
     surfaces->GetTransform().SetLocalScale(Vec3(1.004f));
     GameObject* labels = Objects::Create("LabelTextsRoot", &o.GetTransform());
+    // The country names lie just above the country surfaces.
+    labels->GetTransform().SetLocalScale(Vec3(1.006f));
     labels->SetActive(false);
     if (!o.GetTransform().Find(ZelEarthGeoManager::kEarthMeshName)) {
         GameObject* mesh = Objects::Create(ZelEarthGeoManager::kEarthMeshName, &o.GetTransform());
@@ -557,6 +560,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
         line->SetColor(Material::kColor, Color(1, 1, 1, 0.35f));
         line->MakeTransparent();
         o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(line));
+        AddGridLineSurfaceItem(o);
     });
     templates.Register("GridPolyline", [](GameObject& o) {
         auto line = std::make_shared<Material>("Zel/Line");
@@ -566,6 +570,7 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
         renderer->SetUseWorldSpace(false);
         renderer->SetWidths(0.0015f, 0.0015f);
         renderer->SetSharedMaterial(std::move(line));
+        AddGridLineSurfaceItem(o);
     });
     // The grid turns with the globe: its parent hangs under the earth geo manager when there is one.
     templates.Register("GridManager", ObjectTemplate{[](GameObject& o) {
@@ -598,8 +603,9 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                             },
                                                             [] { return Engine::Get().FindFirst<ZelEarthVisualControl>(true) != nullptr; }});
 
-    // Stands in for the earth glow until the globe items draw it.
-    templates.Register("EarthGlow", [](GameObject& o) { o.SetTag("EarthGlow"); });
+    // Cities, their signs, geography places and the earth glow.
+    RegisterCityAndPlaceTemplates(templates);
+    ConnectCityAndLabelSeams();
 }
 
 // The loader's template names from the scene's editor data.
@@ -717,6 +723,8 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     });
     // After the loader: the items are made from the content records.
     MakeGlobeItems(*earth);
+    // After the camera: the names that fade with the zoom listen to its controller.
+    ConnectLabelsToSurfaceItems(*BuildGeoLabels(earth->GetTransform()));
 }
 
 void BuildTurnTable(const SceneData&) {

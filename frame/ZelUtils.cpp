@@ -114,7 +114,8 @@ bool ZelUtils::IsPointerOverUI() { return engine::Input::IsPointerOverUi(); }
 bool ZelUtils::IsPointerOverSceneObject(const engine::GameObject* object, glm::vec2 screenPosition, bool searchAll) {
     engine::ui::UISystem* ui = engine::ui::UISystem::Find();
     if (!ui || !object) return false;
-    std::vector<engine::ui::RaycastHit> hits;
+    // Kept between calls: a tap test allocates nothing once warmed up.
+    static std::vector<engine::ui::RaycastHit> hits;
     ui->RaycastAll(screenPosition, hits);
     if (hits.empty()) return false;
     if (!searchAll) return hits.front().gameObject == object;

@@ -7,8 +7,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "frame/ZelExtensions.h"
+#include "frame/ZelMainSceneGameManager.h"
+#include "interaction/ZelLatLongSurfaceItemScalingComponent.h"
 
 namespace zel {
+
+void ZelAnimatedObject::OnCreated() {
+    // The scaling component links itself too when it is made after this one.
+    if (!optionalScalingComponent) optionalScalingComponent = GetGameObject().GetComponent<ZelLatLongSurfaceItemScalingComponent>();
+}
 
 void ZelAnimatedObject::OnEnabled() {
     bUpdateUntilOriginalSize = false;
@@ -84,6 +91,10 @@ void ZelAnimatedObject::OnDisabled() {
 }
 
 engine::Vec3 ZelAnimatedObject::GetLocalPosition() const {
+    if (optionalScalingComponent) {
+        const ZelMainSceneGameManager* game = ZelMainSceneGameManager::Instance;
+        return optionalScalingComponent->GetCurrentLocalPosition(game ? game->GetZoomLevel() : 0.0f);
+    }
     return GetTransform().LocalPosition();
 }
 

@@ -33,6 +33,7 @@ public:
     // The scaling component on the same object, found at creation; may be absent.
     ZelLatLongSurfaceItemScalingComponent* optionalScalingComponent = nullptr;
 
+    void OnCreated() override;
     void OnEnabled() override;
     void OnFrame() override;
     void OnDisabled() override;

@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/SplinePath.h"
 #include "frame/ZelManagerBase.h"
+#include "frame/ZelSceneHooks.h"
 #include "frame/ZelSharedEnums.h"
 
 namespace zel::engine {
@@ -15,7 +16,8 @@ class Camera;
 
 namespace zel {
 
-class ZelCameraController : public ZelManagerBase {
+// The scene's game manager reads the zoom level through IZelZoomLevelSource.
+class ZelCameraController : public ZelManagerBase, public IZelZoomLevelSource {
 public:
     struct ZoomLevelChangedDelegate final : engine::Event<float, float> {};
     // (new level, old level).
@@ -55,7 +57,7 @@ public:
     // The camera on this object, looked up once.
     engine::Camera* MainCamera();
 
-    float GetZoomLevel() const;
+    float GetZoomLevel() const override;
     bool IsFlyZooming() const { return flyZoomRoutine.IsRunning(); }
     float GetMaxCameraFOV() const { return MaxFOV; }
     float GetMaxLocalRotationX() const { return kMaxLocalRotationX; }

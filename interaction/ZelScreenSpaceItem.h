@@ -6,7 +6,13 @@
 
 namespace zel {
 
-class ZelScreenSpaceItem : public Corvana::Core::CvnBehaviour {};
+class ZelMainSceneScreenSpaceItemManager;
+
+class ZelScreenSpaceItem : public Corvana::Core::CvnBehaviour {
+public:
+    // The scene's manager of the screen-space item pools (none outside the globe scene).
+    static ZelMainSceneScreenSpaceItemManager* ScreenSpaceItemManager();
+};
 
 // A screen-space item that stands for a latitude and longitude.
 class ZelLatLonScreenSpaceItem : public ZelScreenSpaceItem {};

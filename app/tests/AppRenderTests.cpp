@@ -23,7 +23,10 @@
 #include "frame/ZelSignals.h"
 #include "ui/ZelMainUIWindowScheduler.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelCitySurfaceItemsManager.h"
+#include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
@@ -98,6 +101,13 @@ TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPolitical
     ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(39.9f, 116.4f)), 0.02f);
     for (int i = 0; i < 600 && ZelEarthInteraction::Instance->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
     ASSERT_FALSE(ZelEarthInteraction::Instance->IsFlyingToLocation());
+    // The colours are sampled with the names and cities on the globe hidden.
+    ASSERT_NE(ZelEarthGeoManager::Instance->labelTextsRoot.Get(), nullptr);
+    ZelEarthGeoManager::Instance->labelTextsRoot.Get()->SetActive(false);
+    ASSERT_NE(ZelMainSceneSurfaceItemManager::Instance, nullptr);
+    ZelMainSceneSurfaceItemManager::Instance->allGeoLabelsRoot->GetGameObject().SetActive(false);
+    ASSERT_NE(ZelCitySurfaceItemsManager::Instance, nullptr);
+    ZelCitySurfaceItemsManager::Instance->GetGameObject().SetActive(false);
     Draw();
 
     // Beijing comes to the middle of the view, in China's colour; Taiwan shares it; Japan differs.

@@ -90,7 +90,9 @@ template <class F>
 void Engine::ForEachRunningComponent(const char* what, F&& callback) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        auto e = components_[i];
+        // Read by reference: a callback may add components and move the list, so nothing of the
+        // entry is used once the callback has run.
+        const ComponentEntry& e = components_[i];
         if (!e.token->alive) continue;
         Component* c = e.component;
         if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
@@ -165,8 +167,11 @@ void Engine::StepFrame() {
 }
 
 void Engine::StartPending() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        auto e = components_[i];
+    // Only the components not started yet are walked (in creation order, those made by a start
+    // callback included); the ones that stay inactive wait in the list for their activation.
+    if (unstarted_.empty()) return;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        const ComponentEntry& e = unstarted_[i];
         if (!e.token->alive) continue;
         Component* c = e.component;
         if (!c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled()) {
@@ -174,6 +179,9 @@ void Engine::StartPending() {
             RunGuarded("OnStarted", c, [c] { c->OnStarted(); });
         }
     }
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                    [](const ComponentEntry& e) { return !e.token->alive || e.component->started_; }),
+                     unstarted_.end());
 }
 
 void Engine::PhysicsStep() {
@@ -230,7 +238,10 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     return raw;
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back({c, c->Token()}); }
+void Engine::RegisterComponent(Component* c) {
+    components_.push_back({c, c->Token()});
+    unstarted_.push_back(components_.back());
+}
 
 void Engine::CallEnable(Component* c) {
     if (c->enabledCalled_) return;

@@ -222,6 +222,8 @@ private:
     };
     // Every component in creation order; entries whose token died are dropped at the end of a frame.
     std::vector<ComponentEntry> components_;
+    // The components whose start callback has not run yet, in creation order.
+    std::vector<ComponentEntry> unstarted_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/testing/HeadlessEngine.h"
 #include "interaction/ZelAnimatedObject.h"
+#include "interaction/ZelLabelSurfaceItems.h"
+#include "interaction/ZelLatLongSurfaceItemScalingComponent.h"
 
 namespace zel {
 namespace {
@@ -20,6 +22,17 @@ protected:
         object->GetTransform().SetLocalPosition(position);
         ZelAnimatedObject* ao = object->AddComponent<ZelAnimatedObject>();
         ao->SetEnabled(false);
+        return ao;
+    }
+    // An item at latitude 0, longitude 0 whose scaling component gives it its rest position on the
+    // globe's surface.
+    ZelAnimatedObject* MakeOnItem(ZelAnimatedObject::eMode mode) {
+        engine::GameObject* object = engine::Objects::Create("Item");
+        object->AddComponent<ZelGeoLabelSurfaceItem>()->SetLatlong({0, 0});
+        object->AddComponent<ZelLatLongSurfaceItemScalingComponent>();
+        ZelAnimatedObject* ao = object->AddComponentWith<ZelAnimatedObject>([mode](ZelAnimatedObject& a) { a.mode = mode; });
+        ao->SetEnabled(false);
+        object->GetTransform().SetLocalPosition(ao->GetLocalPosition());
         return ao;
     }
     void Step(int frames = 1) { engine_.Step(frames, kDt); }
@@ -118,6 +131,49 @@ TEST_F(ZelAnimatedObjectTest, HidingPutsTheObjectBackAtItsRestPosition) {
     ao->SetEnabled(false);
     EXPECT_FALSE(ao->bUpdateUntilOriginalSize);
     EXPECT_EQ(ao->GetTransform().LocalPosition(), Vec3(0, 0, -0.5f));
+}
+
+TEST_F(ZelAnimatedObjectTest, RaiseAndBreatheRisesByOnePercentOfTheRestDistanceInTheRiseTimeThenBreathes) {
+    ZelAnimatedObject* ao = MakeOnItem(ZelAnimatedObject::eMode::raiseAndBreathing);
+    const Vec3 rest = ao->GetLocalPosition();
+    ASSERT_NEAR(glm::length(rest), 0.5f, 1e-5f);
+    ASSERT_EQ(ao->optionalScalingComponent, ao->GetGameObject().GetComponent<ZelLatLongSurfaceItemScalingComponent>());
+    ao->SetEnabled(true);
+    int risingFrames = 0;
+    while (glm::length(ao->GetTransform().LocalPosition()) < 0.5f * 1.01f && risingFrames < 100) {
+        EXPECT_EQ(ao->GetTransform().LocalScale(), Vec3(1.0f)) << "no breathing while rising";
+        Step();
+        ++risingFrames;
+    }
+    EXPECT_NEAR(risingFrames * kDt, 0.4f, 2 * kDt);
+    const Vec3 raised = ao->GetTransform().LocalPosition();
+    EXPECT_NEAR(glm::length(glm::cross(glm::normalize(raised), glm::normalize(rest))), 0.0f, 1e-5f) << "straight outward";
+    Step(10);
+    EXPECT_NE(ao->GetTransform().LocalScale(), Vec3(1.0f)) << "breathing once raised";
+    EXPECT_EQ(ao->GetTransform().LocalPosition(), raised) << "and staying at its height";
+
+    ao->SetEnabled(false);
+    EXPECT_EQ(ao->GetTransform().LocalPosition(), rest) << "back at rest when hidden";
+}
+
+TEST_F(ZelAnimatedObjectTest, BreathingAndWaveLiftsTheObjectOutwardOnlyWhileItIsSwollen) {
+    ZelAnimatedObject* ao = MakeOnItem(ZelAnimatedObject::eMode::breathingAndWave);
+    const float restDistance = glm::length(ao->GetLocalPosition());
+    ao->SetEnabled(true);
+    float highest = 0;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        const float scale = ao->GetTransform().LocalScale().x;
+        const float lift = glm::length(ao->GetTransform().LocalPosition()) / restDistance - 1.0f;
+        highest = std::max(highest, lift);
+        if (scale <= 1.0f) {
+            EXPECT_NEAR(lift, 0.0f, 1e-6f) << "at rest while not swollen, frame " << i;
+        } else {
+            // h runs from 0 at the base size to 0.05 at the upper scale.
+            EXPECT_NEAR(lift, (scale - 1.0f) / 0.05f * 0.05f, 1e-4f) << "frame " << i;
+        }
+    }
+    EXPECT_NEAR(highest, 0.05f, 1e-3f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISpriteSheetBuilder.h"
 #include "ui/ZelCommonPanels.h"
+#include "ui/ZelGlobeScreenTemplates.h"
 #include "ui/ZelTutorialWindowController.h"
 #include "ui/ZelWidgetTemplates.h"
 #include "ui/tests/FrameTestSupport.h"
@@ -24,6 +25,7 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     RegisterFrameTemplateComponents(library);
     RegisterCommonPanelTemplateComponents(library);
     RegisterTitleTemplateComponents(library);
+    RegisterGlobeScreenTemplateComponents(library);
     // The sprites the build draws.
     for (auto& sprite : engine::ui::BuildUISpriteSheet(engine::ui::DefaultIconFontPath()).MakeSprites())
         engine::ui::UISpriteLibrary::Get().Add(sprite);
