@@ -70,6 +70,7 @@
 #include "app/ZelAppGlobeItems.h"
 #include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelInputManager.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelection.h"
@@ -285,6 +286,7 @@ void ConnectContentServices() {
     // from choices in a window; its music follows the globe's theme.
     ZelSoundManagerHooks::placeOfKnowledgeMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
     ZelSoundManagerHooks::dinosaurOfMarker = [](ZelDinosaurPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
+    ZelSoundManagerHooks::placeOfGeoItem = [](ZelGeoPlaceItem* item) { return item ? item->GeoPlaceData : nullptr; };
     ZelSoundManagerHooks::selectionIsTap = [](ZelSelectionEventData& data) {
         return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
     };

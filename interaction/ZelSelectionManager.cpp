@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelPlaceMarker.h"
 
 namespace zel {
@@ -58,7 +59,7 @@ void ZelSelectionManager::Select(IZelSelectable* selectable, ZelSelectionEventDa
         } else if (ZelPlaceMarker* marker = object->GetComponent<ZelPlaceMarker>()) {
             const bool oceanic = marker->PlaceData && marker->PlaceData->IsOceanic;
             Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().Dispatch(marker, oceanic, eventData);
-        } else if (ZelGeoPlaceItem* item = findGeoPlaceItem ? findGeoPlaceItem(*object) : nullptr) {
+        } else if (ZelGeoPlaceItem* item = object->GetComponent<ZelGeoPlaceItem>()) {
             Signals::Get<GeoPlaceItemSelectionChangedSignal>().Dispatch(item, eventData);
         } else if (ZelDinosaurPlaceMarker* dinosaur = object->GetComponent<ZelDinosaurPlaceMarker>()) {
             Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().Dispatch(dinosaur, eventData);

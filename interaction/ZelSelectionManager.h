@@ -19,8 +19,6 @@ class ZelSelectionManager : public ZelManagerBase, public ZelSingleton<ZelSelect
 public:
     // Plays the screen-tapped effect (the sound manager lives in a higher folder; the app sets this).
     static inline std::function<void()> playScreenTappedSound;
-    // The geography place item on an object, or none; filled where that item kind is defined.
-    static inline std::function<ZelGeoPlaceItem*(engine::GameObject&)> findGeoPlaceItem;
 
     // Announces the new selection, then hands it to the held-item setter. A selection of nothing
     // counts as the sea in the knowledge and geography themes.

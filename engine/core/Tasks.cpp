@@ -37,8 +37,16 @@ std::size_t MainThreadQueue::Pending() const {
 }
 
 void MainThreadQueue::Clear() {
-    std::lock_guard lock(mutex_);
-    work_.clear();
+    // Dropping a task can post others (an abandoned coroutine completes its own future), so the
+    // tasks are destroyed outside the lock until none is left.
+    for (;;) {
+        std::vector<std::function<void()>> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            if (work_.empty()) return;
+            dropped.swap(work_);
+        }
+    }
 }
 
 }  // namespace zel::engine

@@ -58,6 +58,12 @@ public:
     OwnerDestroyedError() : std::runtime_error("the object that started this work was destroyed") {}
 };
 
+// The error of a Future coroutine whose wake-up was dropped before it could run.
+class AbandonedWorkError : public std::runtime_error {
+public:
+    AbandonedWorkError() : std::runtime_error("the work was dropped before it could resume") {}
+};
+
 namespace detail {
 
 template <class T>
@@ -98,6 +104,26 @@ struct FutureState {
 
 template <class T>
 struct FuturePromiseType;
+
+// A Future coroutine suspended on a continuation. Taken when the continuation runs; dropped
+// untaken, it ends the coroutine's own future with AbandonedWorkError and destroys the frame, so
+// neither stays suspended for ever.
+template <class P>
+class SuspendedFuture {
+public:
+    explicit SuspendedFuture(std::coroutine_handle<P> h) : h_(h) {}
+    SuspendedFuture(const SuspendedFuture&) = delete;
+    SuspendedFuture& operator=(const SuspendedFuture&) = delete;
+    ~SuspendedFuture() {
+        if (!h_) return;
+        h_.promise().AbandonUnresumed();
+        h_.destroy();
+    }
+    std::coroutine_handle<P> Take() { return std::exchange(h_, {}); }
+
+private:
+    std::coroutine_handle<P> h_;
+};
 
 }  // namespace detail
 
@@ -174,25 +200,30 @@ public:
     }
 
     // Awaiting: resumes the awaiting coroutine on the main thread, unless it is bound to an
-    // engine object that is gone by then.
+    // engine object that is gone by then. A Future coroutine whose continuation is dropped without
+    // running (the main-thread queue cleared) ends with an error and frees its frame.
     bool await_ready() const { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
         if constexpr (requires(P& p) { p.AbandonForDestroyedOwner(); }) {
+            auto frame = std::make_shared<detail::SuspendedFuture<P>>(h);
             if (auto token = h.promise().ownerToken) {
                 const EngineObject* owner = h.promise().owner;
-                state_->AddContinuation([h, owner, token = std::move(token)] {
+                state_->AddContinuation([frame = std::move(frame), owner, token = std::move(token)] {
+                    std::coroutine_handle<P> handle = frame->Take();
                     if (token->alive && !owner->IsBeingDestroyed()) {
-                        h.resume();
+                        handle.resume();
                     } else {
-                        h.promise().AbandonForDestroyedOwner();
-                        h.destroy();
+                        handle.promise().AbandonForDestroyedOwner();
+                        handle.destroy();
                     }
                 });
-                return;
+            } else {
+                state_->AddContinuation([frame = std::move(frame)] { frame->Take().resume(); });
             }
+        } else {
+            state_->AddContinuation([h] { h.resume(); });
         }
-        state_->AddContinuation([h] { h.resume(); });
     }
     decltype(auto) await_resume() const { return Get(); }
 
@@ -242,6 +273,7 @@ struct FuturePromiseBase {
     explicit FuturePromiseBase(Owner& self, Rest&...) : owner(&self), ownerToken(self.Token()) {}
 
     void AbandonForDestroyedOwner() { promise.SetException(OwnerDestroyedError()); }
+    void AbandonUnresumed() { promise.SetException(AbandonedWorkError()); }
     Future<T> get_return_object() { return promise.GetFuture(); }
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }

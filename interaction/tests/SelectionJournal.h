@@ -29,11 +29,13 @@ struct SelectionJournal {
         current = this;
         engine::Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(this, &SelectionJournal::OnKnowledge);
         engine::Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().AddListener(this, &SelectionJournal::OnDinosaur);
+        engine::Signals::Get<GeoPlaceItemSelectionChangedSignal>().AddListener(this, &SelectionJournal::OnGeo);
         ZelSelectionManager::playScreenTappedSound = [] { ++current->taps; };
     }
     ~SelectionJournal() {
         engine::Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &SelectionJournal::OnKnowledge);
         engine::Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().RemoveListener(this, &SelectionJournal::OnDinosaur);
+        engine::Signals::Get<GeoPlaceItemSelectionChangedSignal>().RemoveListener(this, &SelectionJournal::OnGeo);
         ZelSelectionManager::playScreenTappedSound = nullptr;
         current = nullptr;
     }
@@ -42,6 +44,9 @@ struct SelectionJournal {
     }
     void OnDinosaur(ZelDinosaurPlaceMarker* marker, ZelSelectionEventData& data) {
         entries.push_back({"dinosaur", marker, false, data.source, data.clickScreenPosition, Held()});
+    }
+    void OnGeo(ZelGeoPlaceItem* item, ZelSelectionEventData& data) {
+        entries.push_back({"geo", item, false, data.source, data.clickScreenPosition, Held()});
     }
     static IZelSelectable* Held() { return ZelSelectionManager::Instance ? ZelSelectionManager::Instance->currentSelected() : nullptr; }
 };

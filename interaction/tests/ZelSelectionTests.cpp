@@ -16,6 +16,7 @@
 #include "frame/ZelPlaceWindowProperties.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelAnimatedObject.h"
+#include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelSpriteAnimation.h"
 #include "interaction/tests/SelectionJournal.h"
 
@@ -102,6 +103,14 @@ TEST_F(SelectionTest, EachKindOfItemIsAnnouncedByItsOwnSignalBeforeItBecomesTheH
     EXPECT_EQ(plain->selected, 2);
     EXPECT_EQ(manager->prevSelected(), plain);
     EXPECT_EQ(journal.taps, 1) << "only the tap plays the tap sound";
+
+    // A geography place item is found on the selected object.
+    engine::GameObject* placeObject = engine::Objects::Create("Everest");
+    placeObject->AddComponent<ZelGeoPlaceItem>();
+    PlainSelectable* place = placeObject->AddComponent<PlainSelectable>();
+    manager->Select(place, ui);
+    ASSERT_EQ(journal.entries.size(), 3u);
+    EXPECT_EQ(journal.entries[2].kind, "geo");
 }
 
 TEST_F(SelectionTest, SelectingNothingCountsAsTheSeaInTheCountryThemesAndIsSilentInHistory) {

@@ -116,3 +116,33 @@ TEST_F(TasksTest, AComponentsAsyncFunctionResumesOnlyWhileTheComponentLives) {
     EXPECT_THROW(doomedResult.Get(), OwnerDestroyedError);
     EXPECT_EQ(doomedFrameProbe.use_count(), 1) << "the abandoned coroutine's frame was freed";
 }
+
+namespace {
+Future<int> AddKept(Future<int> source, std::shared_ptr<int> kept) {
+    int value = co_await source;
+    co_return value + *kept;
+}
+Future<int> Twice(Future<int> source) {
+    int value = co_await source;
+    co_return 2 * value;
+}
+}  // namespace
+
+TEST_F(TasksTest, WakeUpsDroppedFromTheQueueEndTheWaitingCoroutinesAndFreeTheirFrames) {
+    Promise<int> source;
+    auto kept = std::make_shared<int>(1);
+    std::weak_ptr<int> probe = kept;
+    Future<int> inner = AddKept(source.GetFuture(), std::move(kept));
+    Future<int> outer = Twice(inner);  // waits on the first coroutine
+    source.SetValue(1);
+    ASSERT_EQ(MainThreadQueue::Get().Pending(), 1u);
+
+    MainThreadQueue::Get().Clear();  // as between tests or at shutdown: the wake-up never runs
+
+    EXPECT_TRUE(probe.expired()) << "the first frame was freed with what it held";
+    ASSERT_TRUE(inner.IsFaulted());
+    EXPECT_THROW(inner.Get(), AbandonedWorkError);
+    ASSERT_TRUE(outer.IsFaulted()) << "the coroutine waiting on it was woken by the error, then dropped too";
+    EXPECT_THROW(outer.Get(), AbandonedWorkError);
+    EXPECT_EQ(MainThreadQueue::Get().Pending(), 0u);
+}
