@@ -537,36 +537,6 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                           [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelModelsARUIController>(templates, "ModelsARUIController");
-    // The AR scene's window: its bars, buttons, tips and permission row (laid out by the UI's
-    // screens once they have one for it).
-    templates.Register("ARModels_Home_Window", [](GameObject& o) {
-        auto child = [](GameObject& parent, const char* name) { return Objects::Create(name, &parent.GetTransform()); };
-        GameObject* top = child(o, "TopBar");
-        GameObject* bottom = child(o, "BottomBar");
-        GameObject* tips = child(o, "TipsRow");
-        GameObject* permission = child(o, "RequestCameraPermissionRow");
-        auto button = [&](GameObject& parent, const char* name) { return child(parent, name)->AddComponent<ui::Button>(); };
-        ui::Button* back = button(*top, "BackToMain");
-        ui::Button* capture = button(*top, "ScreenCapture");
-        ui::Button* help = button(*top, "Help");
-        ui::Button* reset = button(*bottom, "Reset");
-        ui::Button* ask = button(*permission, "RequestCameraPermission");
-        ui::Image* tipsImage = child(*tips, "TipsImage")->AddComponent<ui::Image>();
-        ui::Text* tipsText = child(*tips, "TipsText")->AddComponent<ui::Text>();
-        o.AddComponentWith<ZelARModelsHomeWindowController>([&](ZelARModelsHomeWindowController& w) {
-            w.backToMainButton = back;
-            w.resetButton = reset;
-            w.screenCaptureButton = capture;
-            w.helpButton = help;
-            w.requestCameraPermissionRow = permission;
-            w.requestCameraPermissionButton = ask;
-            w.TipsText = tipsText;
-            w.TipsImage = tipsImage;
-            w.topBarPanel = top;
-            w.bottomBarPanel = bottom;
-            w.tipsRow = tips;
-        });
-    });
     ZelARModelsHomeWindowHooks::subscribeShareEvents = [](ZelARModelsHomeWindowController& w, bool add) {
         if (add) {
             ZelSocialMediaManager::wechatShareSuccessedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
@@ -884,6 +854,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterGlobeScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     ConnectContentServices();

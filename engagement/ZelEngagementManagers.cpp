@@ -17,8 +17,13 @@ void ZelScreenShotController::OnCreated() {
             c.cullingMask = 1 << LayerMask::Register("UI");
         });
     }
+    // Stacked over a scene camera, the capture camera must not draw the scene a second time: between
+    // captures it draws the interface layer only.
+    captureCamera->cullingMask = IdleCullingMask();
     Signals::Get<GameSceneHasStarted>().AddListener(this, &ZelScreenShotController::OnGameSceneHasStarted);
 }
+
+int ZelScreenShotController::IdleCullingMask() { return LayerMask::GetMask({"UI"}); }
 
 void ZelScreenShotController::OnDestroyed() {
     Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelScreenShotController::OnGameSceneHasStarted);

@@ -22,6 +22,8 @@ public:
 class ZelScreenShotController : public zel::engine::Component {
 public:
     zel::engine::Camera* captureCamera = nullptr;
+    // What the capture camera draws between captures: the interface layer only.
+    static int IdleCullingMask();
     void OnCreated() override;
     void OnDestroyed() override;
     void OnGameSceneHasStarted();

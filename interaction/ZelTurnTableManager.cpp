@@ -19,6 +19,14 @@
 
 namespace zel {
 
+namespace {
+// Makes the named scene the active one when it is loaded.
+void MakeActiveScene(const std::string& name) {
+    engine::SceneManager& scenes = engine::Engine::Get().Scenes();
+    if (engine::Scene* scene = scenes.GetSceneByName(name)) scenes.SetActiveScene(scene);
+}
+}  // namespace
+
 using namespace engine;
 
 namespace {
@@ -147,6 +155,7 @@ Routine ZelTurnTableManager::StartTurnTableRoutine(std::string n, SuccessAction 
         camera->SetEnabled(true);
         camera->backgroundColor = currentModelSettings_->cameraBackgroundColor;
     }
+    MakeActiveScene(ZelConstants::kTurnTableSceneName);
     lastInteractionTime_ = Now();
     if (onDone) onDone();
 }
@@ -169,6 +178,7 @@ void ZelTurnTableManager::SetupFullScreen() {
 
 void ZelTurnTableManager::ExitPlaceDetailsMiniWindowToContentImage() {
     if (Camera* camera = turnTableCamera_.Get()) camera->SetEnabled(false);
+    MakeActiveScene(ZelConstants::kMainSceneName);
     presentState_ = eTurnTablePresentState::NotPresent;
 }
 
@@ -181,6 +191,7 @@ void ZelTurnTableManager::QuitTurnTable() {
     if (Camera* globe = mainCamera_.Get(); globe && !globe->IsEnabled()) globe->SetEnabled(true);
     if (Camera* camera = turnTableCamera_.Get()) camera->SetEnabled(false);
     DestroyCurrentModel();
+    MakeActiveScene(ZelConstants::kMainSceneName);
     Engine::Get().Scenes().UnloadUnusedAssets();
     if (placeDetailsMenuMiniWindowRenderTexture) placeDetailsMenuMiniWindowRenderTexture->Release();
     presentState_ = eTurnTablePresentState::NotPresent;

@@ -17,6 +17,9 @@
 #include "interaction/ZelModelsARScene.h"
 #include "ui/UIFrame.h"
 #include "ui/UIFrameExtensions.h"
+#include "ui/ZelFrameTemplateComponents.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UITemplates.h"
 
 namespace zel {
 
@@ -28,6 +31,11 @@ const std::string kExitLoadingWindow = "Common_ExitOffSceneLoading_Window";
 }  // namespace
 
 // ---- controller ---------------------------------------------------------------------------------
+
+ZelModelsARUIController::ZelModelsARUIController() {
+    phoneUISettings = "Phone_ARModelsUISettings";
+    padUISettings = "Pad_ARModelsUISettings";
+}
 
 void ZelModelsARUIController::AddListeners() {
     ZelUIController::AddListeners();
@@ -100,7 +108,19 @@ void ZelARModelsHomeWindowController::SetShown(const WeakRef<GameObject>& object
 
 void ZelARModelsHomeWindowController::ShowToast(const std::string& text) { Signals::Get<ShowToastMessagePanelSignal>().Dispatch(text); }
 
-void ZelARModelsHomeWindowController::OnCreated() {
+void ZelARModelsHomeWindowController::AddListeners() {
+    ZelWindowController::AddListeners();
+    BindParts();
+}
+
+void ZelARModelsHomeWindowController::OnPropertiesSet() {
+    ZelWindowController::OnPropertiesSet();
+    BindParts();
+}
+
+void ZelARModelsHomeWindowController::BindParts() {
+    if (bound_ || !backToMainButton) return;
+    bound_ = true;
     if (ui::Button* b = backToMainButton.Get()) b->onClick.AddListener(this, &ZelARModelsHomeWindowController::OnBackToMain);
     if (ui::Button* b = resetButton.Get()) b->onClick.AddListener(this, &ZelARModelsHomeWindowController::OnReset);
     if (ui::Button* b = screenCaptureButton.Get()) b->onClick.AddListener(this, &ZelARModelsHomeWindowController::OnScreenCapture);
@@ -116,12 +136,20 @@ void ZelARModelsHomeWindowController::OnStarted() { RegisterEvents(); }
 
 void ZelARModelsHomeWindowController::OnDestroyed() {
     UnregisterEvents();
-    if (ui::Button* b = backToMainButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnBackToMain);
-    if (ui::Button* b = resetButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnReset);
-    if (ui::Button* b = screenCaptureButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnScreenCapture);
-    if (ui::Button* b = helpButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnHelp);
-    if (ui::Button* b = requestCameraPermissionButton.Get())
-        b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnRequestCameraPermission);
+    ZelWindowController::OnDestroyed();
+}
+
+void ZelARModelsHomeWindowController::RemoveListeners() {
+    if (bound_) {
+        if (ui::Button* b = backToMainButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnBackToMain);
+        if (ui::Button* b = resetButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnReset);
+        if (ui::Button* b = screenCaptureButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnScreenCapture);
+        if (ui::Button* b = helpButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnHelp);
+        if (ui::Button* b = requestCameraPermissionButton.Get())
+            b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnRequestCameraPermission);
+        bound_ = false;
+    }
+    ZelWindowController::RemoveListeners();
 }
 
 void ZelARModelsHomeWindowController::RegisterEvents() {
@@ -150,7 +178,8 @@ void ZelARModelsHomeWindowController::OnFrame() {
     if (++updateCounter % 10 != 0) return;
     const bool found = planes->trackablesCount() > 0;
     if (ui::Text* text = TipsText.Get()) text->SetText(found ? "点击黄色区域可以放置模型" : DetectingTips(Time::GameTime()));
-    if (ui::Image* image = TipsImage.Get()) image->SetSprite(found ? handSprite : magnifyingSprite);
+    const std::shared_ptr<Sprite>& sprite = found ? handSprite : magnifyingSprite;
+    if (ui::Image* image = TipsImage.Get(); image && sprite) image->SetSprite(sprite);
 }
 
 void ZelARModelsHomeWindowController::OnBackToMain() {
@@ -204,6 +233,39 @@ void ZelARModelsHomeWindowController::OnCameraSettingReceived(eCameraAuthorizati
         case eCameraAuthorizationSetting::NotDetermined:
             break;
     }
+}
+
+void RegisterARModelsTemplateComponents(ui::UITemplateLibrary& library) {
+    using namespace ScreenTemplates;
+    using C = ZelARModelsHomeWindowController;
+    auto t = WindowType<C>();
+    t.properties["backToMainButton"] = Ref(&C::backToMainButton);
+    t.properties["resetButton"] = Ref(&C::resetButton);
+    t.properties["screenCaptureButton"] = Ref(&C::screenCaptureButton);
+    t.properties["helpButton"] = Ref(&C::helpButton);
+    t.properties["requestCameraPermissionRow"] = Ref(&C::requestCameraPermissionRow);
+    t.properties["requestCameraPermissionButton"] = Ref(&C::requestCameraPermissionButton);
+    t.properties["tipsText"] = Ref(&C::TipsText);
+    t.properties["tipsImage"] = Ref(&C::TipsImage);
+    t.properties["topBarPanel"] = Ref(&C::topBarPanel);
+    t.properties["bottomBarPanel"] = Ref(&C::bottomBarPanel);
+    t.properties["tipsRow"] = Ref(&C::tipsRow);
+    auto sprite = [](std::shared_ptr<Sprite> C::*field) {
+        return [field](Component& c, const ui::TemplateJson& v, ui::TemplateBuild& b) {
+            std::string name;
+            if (!b.ReadString(v, name, b.Property())) return false;
+            auto found = ui::UISpriteLibrary::Get().Find(name);
+            if (!found) {
+                b.Warn("no sprite '" + name + "'");
+                return false;
+            }
+            static_cast<C&>(c).*field = std::move(found);
+            return true;
+        };
+    };
+    t.properties["handSprite"] = sprite(&C::handSprite);
+    t.properties["magnifyingSprite"] = sprite(&C::magnifyingSprite);
+    library.RegisterComponent("ZelARModelsHomeWindowController", std::move(t));
 }
 
 }  // namespace zel

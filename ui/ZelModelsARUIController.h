@@ -12,12 +12,14 @@
 #include "engine/core/Object.h"
 #include "frame/signals/SignalPayloads.h"
 #include "ui/ZelUIController.h"
+#include "ui/ZelWindowController.h"
 
 namespace zel::engine {
 class Camera;
 class GameObject;
 class Sprite;
 namespace ui {
+class UITemplateLibrary;
 class Button;
 class Image;
 class Text;
@@ -30,6 +32,8 @@ enum class eCameraAuthorizationSetting : int;
 
 class ZelModelsARUIController : public ZelUIController {
 public:
+    // Its screen-frame settings: the common screens and the scene's home window.
+    ZelModelsARUIController();
     bool rootUiIsReady = false;
 
     void AddListeners() override;
@@ -53,7 +57,9 @@ struct ZelARModelsHomeWindowHooks {
     static inline std::function<void()> goToDeviceSettings;
 };
 
-class ZelARModelsHomeWindowController : public engine::Component {
+// A window of the scene's root frame ("Phone_" / "Pad_" + "ARModels_Home_Window"); its parts are
+// set by its template after it is made, so its first showing binds them if its creation could not.
+class ZelARModelsHomeWindowController : public ZelWindowController<> {
 public:
     engine::WeakRef<engine::ui::Button> backToMainButton, resetButton, screenCaptureButton, helpButton;
     engine::WeakRef<engine::GameObject> requestCameraPermissionRow;
@@ -74,7 +80,6 @@ public:
     // "正在侦测环境" with k = whole seconds mod 4 dots and 3 - k no-break spaces (constant width).
     static std::string DetectingTips(float seconds);
 
-    void OnCreated() override;
     void OnStarted() override;
     void OnDestroyed() override;
     void OnFrame() override;
@@ -90,12 +95,22 @@ public:
     void OnWechatShareSucceeded(ZelSocialMediaManagerTypes::eWechatSharePurpose) { ShowToast("分享成功"); }
     void OnWechatShareFailed(ZelSocialMediaManagerTypes::eWechatSharePurpose) { ShowToast("分享失败"); }
 
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void OnPropertiesSet() override;
+
 private:
+    void BindParts();
     static void ShowToast(const std::string& text);
     static void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown);
     void RegisterEvents();
     void UnregisterEvents();
     bool registered_ = false;
+    bool bound_ = false;
 };
+
+// The home window as the UI templates name it.
+void RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary& library);
 
 }  // namespace zel

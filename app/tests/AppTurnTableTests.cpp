@@ -100,7 +100,15 @@ TEST_F(AppTurnTable, TheARSceneStartsAndATapPlacesTheModelOnTheSimulatedFloor) {
     ASSERT_NE(ar->arSessionOrigin(), nullptr);
     EXPECT_EQ(ar->arSessionOrigin()->GetTransform().LocalScale(), Vec3(22));
     EXPECT_TRUE(ar->IsPollingCameraSetting());
-    EXPECT_NE(Engine::Get().FindFirst<ZelARModelsHomeWindowController>(), nullptr) << "the scene's window is open";
+    {
+        // The window is a screen of the scene's root frame, opened by its device-specific id.
+        auto* home = Engine::Get().FindFirst<ZelARModelsHomeWindowController>();
+        ASSERT_NE(home, nullptr) << "the scene's window is open";
+        EXPECT_EQ(home->ScreenId(), "Phone_ARModels_Home_Window");
+        EXPECT_TRUE(home->IsVisible());
+        ASSERT_NE(home->backToMainButton.Get(), nullptr) << "its template set its parts";
+        ASSERT_NE(home->tipsRow.Get(), nullptr);
+    }
     ZelARPlaceOnPlane* place = ar->arPlaceOnPlane();
     ASSERT_NE(place, nullptr);
     ASSERT_TRUE(RunUntil([&] { return place->loadedModelTemplate().has_value() && ar->arPlaneManager()->trackablesCount() > 0; }, 20));

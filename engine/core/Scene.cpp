@@ -95,6 +95,29 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
         loadedListeners_.end());
 }
 
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (!scene || scene->IsPersistent()) return false;
+    const bool loaded = std::any_of(loaded_.begin(), loaded_.end(), [scene](const auto& s) { return s.get() == scene; });
+    if (!loaded) return false;
+    active_ = scene;
+    return true;
+}
+
+bool SceneManager::SetActiveScene(const std::string& name) {
+    Scene* scene = GetSceneByName(name);
+    if (!scene) {
+        Log::Warning("[SceneManager] cannot make '" + name + "' the active scene: it is not loaded");
+        return false;
+    }
+    return SetActiveScene(scene);
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+    for (const auto& s : loaded_)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
 std::vector<std::string> SceneManager::LoadedSceneNames() const {
     std::vector<std::string> out;
     for (auto& s : loaded_) out.push_back(s->Name());

@@ -73,6 +73,13 @@ public:
     void RemoveSceneLoadedListener(int id);
 
     Scene* ActiveScene() const { return active_; }
+    // Makes a loaded scene the active one (the scene new objects go into outside a build). False,
+    // with the active scene left as it is, for none, the persistent scene or a scene not loaded.
+    bool SetActiveScene(Scene* scene);
+    // The same by name: the first loaded scene of that name (logged when there is none).
+    bool SetActiveScene(const std::string& name);
+    // The first loaded scene of the name, or none.
+    Scene* GetSceneByName(const std::string& name) const;
     std::vector<std::string> LoadedSceneNames() const;
     std::vector<Scene*> LoadedScenes() const;
     Scene* PersistentScene() const { return persistent_.get(); }

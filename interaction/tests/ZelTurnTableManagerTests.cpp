@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/ZelPlaceData.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Camera.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/ZelConstants.h"
 #include "frame/ZelExtensions.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
@@ -120,6 +123,34 @@ TEST_F(TurnTableManagerTest, FullScreenShowsTheModelAtTheSpawnPointAndQuitRestor
     EXPECT_EQ(manager->presentState(), eTurnTablePresentState::NotPresent);
     EXPECT_TRUE(globe->IsEnabled());
     EXPECT_FALSE(turnTableCamera->IsEnabled());
+}
+
+// While a model shows, "TurnTable" is the active scene (what is made then goes there); every way
+// back to the globe makes "MAIN" active again.
+TEST_F(TurnTableManagerTest, ShowingAModelMakesTheTurnTableSceneActiveAndLeavingGivesItBackToMain) {
+    SceneManager& scenes = engine_->Scenes();
+    scenes.RegisterScene(ZelConstants::kMainSceneName, [](Scene&) {});
+    scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [](Scene&) {});
+    Scene* main = scenes.LoadSceneImmediate(ZelConstants::kMainSceneName, LoadSceneMode::Additive);
+    Scene* turnTable = scenes.LoadSceneImmediate(ZelConstants::kTurnTableSceneName, LoadSceneMode::Additive);
+    ASSERT_EQ(scenes.ActiveScene(), main);
+    Initialise();
+    struct Exit {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Exit exits[] = {
+        {"back to the details window's picture", [this] { manager->ExitPlaceDetailsMiniWindowToContentImage(); }},
+        {"quitting the turntable", [this] { manager->QuitTurnTable(); }},
+    };
+    for (const Exit& exit : exits) {
+        OpenFullScreen(dino);
+        ASSERT_NE(manager->currentModel(), nullptr) << exit.name;
+        EXPECT_EQ(scenes.ActiveScene(), turnTable) << exit.name;
+        EXPECT_EQ(Objects::Create("made while the model shows")->GetScene(), turnTable) << exit.name;
+        exit.leave();
+        EXPECT_EQ(scenes.ActiveScene(), main) << exit.name;
+    }
 }
 
 TEST_F(TurnTableManagerTest, ReusesAModelOnlyForExactlyItsTemplateName) {

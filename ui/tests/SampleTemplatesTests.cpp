@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISpriteSheetBuilder.h"
+#include "ui/ZelModelsARUIController.h"
 #include "ui/ZelCommonPanels.h"
 #include "ui/ZelGlobeScreenTemplates.h"
 #include "ui/ZelTutorialWindowController.h"
@@ -26,6 +27,7 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     RegisterCommonPanelTemplateComponents(library);
     RegisterTitleTemplateComponents(library);
     RegisterGlobeScreenTemplateComponents(library);
+    RegisterARModelsTemplateComponents(library);
     // The sprites the build draws.
     for (auto& sprite : engine::ui::BuildUISpriteSheet(engine::ui::DefaultIconFontPath()).MakeSprites())
         engine::ui::UISpriteLibrary::Get().Add(sprite);

@@ -1,3 +1,4 @@
+#include "ui/ZelModelsARUIController.h"
 #include "ui/ZelGlobeScreenTemplates.h"
 
 #include <fstream>
@@ -30,6 +31,7 @@ protected:
         RegisterGlobeScreenTemplateComponents(library);
         RegisterCommonPanelTemplateComponents(library);
         RegisterTitleTemplateComponents(library);
+        RegisterARModelsTemplateComponents(library);
         for (auto& sprite : ui::BuildUISpriteSheet(ui::DefaultIconFontPath()).MakeSprites()) ui::UISpriteLibrary::Get().Add(sprite);
         ASSERT_GT(library.LoadFolder(zel::testing::SampleContent() / "ui"), 0);
         library.RegisterWith(headless->Get().Templates());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,4 +105,42 @@ TEST_F(SceneTest, TemplatesInstantiateNowOrOnALaterFrame) {
     Log::SetEchoEnabled(true);
     EXPECT_TRUE(missing->IsDone());
     EXPECT_FALSE(missing->Succeeded());
+}
+
+TEST_F(SceneTest, SetActiveSceneTakesLoadedScenesOnlyAndDecidesWhereNewObjectsGo) {
+    auto& scenes = engine->Scenes();
+    Scene* a = scenes.LoadSceneImmediate("A", LoadSceneMode::Single);
+    Scene* b = scenes.LoadSceneImmediate("B", LoadSceneMode::Additive);
+    EXPECT_EQ(scenes.ActiveScene(), a) << "an additive load leaves the active scene";
+    EXPECT_EQ(scenes.GetSceneByName("B"), b);
+
+    ASSERT_TRUE(scenes.SetActiveScene("B"));
+    EXPECT_EQ(scenes.ActiveScene(), b);
+    EXPECT_EQ(Objects::Create("made while B is active")->GetScene(), b);
+
+    LogCapture capture;
+    Log::SetEchoEnabled(false);
+    struct Case {
+        const char* name;
+        std::function<bool()> set;
+    };
+    const Case refused[] = {
+        {"no scene", [&] { return scenes.SetActiveScene(static_cast<Scene*>(nullptr)); }},
+        {"the persistent scene", [&] { return scenes.SetActiveScene(scenes.PersistentScene()); }},
+        {"a name no loaded scene has", [&] { return scenes.SetActiveScene("Nowhere"); }},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(c.set()) << c.name;
+        EXPECT_EQ(scenes.ActiveScene(), b) << c.name << ": the active scene stays";
+    }
+    Log::SetEchoEnabled(true);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "Nowhere"), 1);
+
+    ASSERT_TRUE(scenes.SetActiveScene(a));
+    EXPECT_EQ(Objects::Create("made while A is active")->GetScene(), a);
+
+    // A single load replaces them all; the new scene is active.
+    Scene* fresh = scenes.LoadSceneImmediate("B", LoadSceneMode::Single);
+    EXPECT_EQ(scenes.ActiveScene(), fresh);
+    EXPECT_EQ(scenes.GetSceneByName("A"), nullptr);
 }
