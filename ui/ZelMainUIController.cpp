@@ -82,15 +82,7 @@ void ZelMainUIController::OnDestroyed() {
 
 void ZelMainUIController::CompletedLoadingVideoUISettings(const AssetHandle<TextAsset>& result) {
     // A failed load leaves the video frame unbuilt: the scene then never starts.
-    std::shared_ptr<TextAsset> asset = result.Result();
-    if (!result.Succeeded() || !asset) return;
-    std::string error;
-    std::shared_ptr<UISettings> settings = UISettings::FromJson(asset->Text(), asset->name, &error);
-    if (!settings) {
-        Log::Error(error);
-        return;
-    }
-    if (UIFrame* frame = settings->CreateUIInstance(true)) videoUIFrame = frame;
+    if (UIFrame* frame = BuildFrameFromSettings(result)) videoUIFrame = frame;
 }
 
 void ZelMainUIController::OnStarted() { StartRoutineWhenActive(StartRoutine()); }

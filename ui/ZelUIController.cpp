@@ -35,17 +35,21 @@ void ZelUIController::OnDestroyed() {
     ZelManagerBase::OnDestroyed();
 }
 
-void ZelUIController::CompletedLoadingUISettings(const AssetHandle<TextAsset>& result) {
-    // A failed or empty load leaves the frame unbuilt: the controller never reports itself ready.
+UIFrame* ZelUIController::BuildFrameFromSettings(const AssetHandle<TextAsset>& result) {
     std::shared_ptr<TextAsset> asset = result.Result();
-    if (!result.Succeeded() || !asset) return;
+    if (!result.Succeeded() || !asset) return nullptr;
     std::string error;
     std::shared_ptr<UISettings> settings = UISettings::FromJson(asset->Text(), asset->name, &error);
     if (!settings) {
         Log::Error(error);
-        return;
+        return nullptr;
     }
-    UIFrame* frame = settings->CreateUIInstance(true);
+    return settings->CreateUIInstance(true);
+}
+
+void ZelUIController::CompletedLoadingUISettings(const AssetHandle<TextAsset>& result) {
+    // A failed or empty load leaves the frame unbuilt: the controller never reports itself ready.
+    UIFrame* frame = BuildFrameFromSettings(result);
     if (!frame) return;
     rootUIFrame = frame;
     if (Transform* camera = frame->GetTransform().Find("UICamera")) uiCamera = camera->GetGameObject().GetComponent<Camera>();

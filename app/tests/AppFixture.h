@@ -17,6 +17,7 @@
 #include "engine/core/Tasks.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
+#include "frame/ZelMainSceneGameManager.h"
 #include "sdk/CvnWSCore.h"
 
 namespace zel::testing {
@@ -45,6 +46,14 @@ protected:
         if (beforeScenes) beforeScenes();
         ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
         engine::Log::SetEchoEnabled(false);
+    }
+    // Loads the title scene and steps until the globe scene it loads is in progress (at most 20 s).
+    void RunUntilGlobeSceneStarted() {
+        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), engine::LoadSceneMode::Single);
+        for (int i = 0; i < 1200 && !GlobeSceneStarted(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    }
+    static bool GlobeSceneStarted() {
+        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
     }
     void StopApp() {
         Corvana::WebService::CvnWSCore::Shutdown();

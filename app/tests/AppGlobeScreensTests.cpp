@@ -57,9 +57,8 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-        ASSERT_TRUE(Started());
+        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(GlobeSceneStarted());
         engine->StepFrames(30, 1.0f / 60.0f);
         frame = FindRootFrame();
         ASSERT_TRUE(frame);
@@ -72,9 +71,6 @@ protected:
     void TearDown() override {
         host.reset();
         StopApp();
-    }
-    static bool Started() {
-        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
     }
     static UIFrame* FindRootFrame() {
         for (UIFrame* f : Engine::Get().FindAll<UIFrame>(true))

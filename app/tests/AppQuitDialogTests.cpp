@@ -39,9 +39,8 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-        ASSERT_TRUE(Started());
+        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(GlobeSceneStarted());
         // No prompts of the window scheduler here (the sample has packs to download); whatever the
         // scene opened at its start (prompts, notices) goes first.
         if (auto* scheduler = engine->FindFirst<ZelMainUIWindowScheduler>(true)) Objects::Destroy(scheduler);
@@ -52,9 +51,6 @@ protected:
     void TearDown() override {
         host.reset();
         StopApp();
-    }
-    static bool Started() {
-        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
     }
     // Runs a script of input steps (frames counted from now) and some frames after it.
     void Play(const std::string& steps, int after = 30) {

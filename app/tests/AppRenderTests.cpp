@@ -48,9 +48,8 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-        ASSERT_TRUE(Started());
+        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(GlobeSceneStarted());
         // No prompts over the globe (the sample has packs to download, and their sizes come
         // in when the transfers end); the black mask the scene starts behind fades out over half
         // a second.
@@ -61,9 +60,6 @@ protected:
     void TearDown() override {
         host.reset();
         StopApp();
-    }
-    static bool Started() {
-        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
     }
     void Draw() {
         host->Render();

@@ -41,9 +41,8 @@ class AppSelection : public zel::testing::AppFixture {
 protected:
     void SetUp() override {
         StartApp();
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        for (int i = 0; i < 1200 && !Started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-        ASSERT_TRUE(Started());
+        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(GlobeSceneStarted());
         // The prompts of the start (the pending download) would take the taps.
         engine->StepFrames(30, 1.0f / 60.0f);
         Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
@@ -57,9 +56,6 @@ protected:
         Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(&selections, &Selections::On);
     }
     void TearDown() override { StopApp(); }
-    static bool Started() {
-        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
-    }
     void FlyTo(float lat, float lon) {
         ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(lat, lon)), 0.05f);
         for (int i = 0; i < 600 && ZelEarthInteraction::Instance->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
