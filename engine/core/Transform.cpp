@@ -118,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     ++revision_;
     ++hierarchyRevision_;
+    owner_.RefreshHierarchyActivity();
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);
