@@ -262,15 +262,26 @@ void Engine::CallDisable(Component* c) {
 void Engine::ActivationChanged(GameObject& root, bool wasActive) {
     bool nowActive = root.IsActiveInHierarchy();
     if (wasActive == nowActive) return;
+    // Callbacks may change activity again: each nesting level has working lists of its own, kept
+    // between calls so that switching objects on and off does not allocate.
+    if (activationDepth_ == activationScratch_.size()) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *activationScratch_[activationDepth_];
+    ++activationDepth_;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activationDepth_};
     // Walk the part of the subtree whose own flags are set: its activity followed the root's.
-    std::vector<GameObject*> stack{&root};
+    auto& stack = scratch.objects;
+    stack.assign(1, &root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o != &root && !o->activeSelf_) continue;
         if (!nowActive) StopRoutinesOfObject(*o);
-        // Copy: callbacks may add components.
-        std::vector<Component*> comps;
+        // Copied: callbacks may add components.
+        auto& comps = scratch.components;
+        comps.clear();
         for (auto& c : o->components_) comps.push_back(c.get());
         for (Component* c : comps) {
             if (!c->IsAlive() || c->pendingDestroy_ || !c->enabled_) continue;
@@ -279,8 +290,9 @@ void Engine::ActivationChanged(GameObject& root, bool wasActive) {
             else
                 CallDisable(c);
         }
+        comps.clear();
         if (nowActive && !deferredRoutines_.empty()) StartDeferredRoutines(*o);
-        auto children = o->transform_.Children();
+        const auto& children = o->transform_.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
     }
 }

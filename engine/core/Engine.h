@@ -229,6 +229,13 @@ private:
     std::vector<ComponentEntry> lateFrameComponents_;
     // Whether an object or component was destroyed since the lists were last swept.
     bool sweepPending_ = false;
+    // Working lists of activity changes, one set per nesting level.
+    struct ActivationScratch {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+    std::size_t activationDepth_ = 0;
     // The components whose start callback has not run yet, in creation order.
     std::vector<ComponentEntry> unstarted_;
     std::vector<GameObject*> destroyQueue_;
