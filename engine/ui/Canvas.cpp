@@ -16,9 +16,10 @@ void Canvas::SetSortingOrder(int order) {
     if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
 }
 
-float Canvas::ScaleFactor() const {
-    const Canvas* root = RootCanvas();
-    auto* scaler = root->GetGameObject().GetComponent<CanvasScaler>();
+float Canvas::ScaleFactor() const { return RootCanvas()->OwnScaleFactor(); }
+
+float Canvas::OwnScaleFactor() const {
+    auto* scaler = GetGameObject().GetComponent<CanvasScaler>();
     if (!scaler || !scaler->IsEnabled()) return 1.0f;
     return scaler->ComputeScaleFactor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
 }
@@ -37,8 +38,9 @@ Canvas* Canvas::RootCanvas() const {
 
 Affine2 Canvas::CanvasToScreen() const {
     // A world canvas has no fixed place on screen: its draw data stays in the canvas's space.
-    if (RootCanvas()->renderMode == RenderMode::WorldSpace) return {};
-    const float s = RootCanvas()->ScaleFactor();
+    const Canvas* root = RootCanvas();
+    if (root->renderMode == RenderMode::WorldSpace) return {};
+    const float s = root->OwnScaleFactor();
     return {s, 0, 0, s, static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f};
 }
 

@@ -28,8 +28,10 @@ public:
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order);
 
-    // Layout units to pixels: the scaler's factor, 1 without a scaler.
+    // Layout units to pixels: the root canvas's scaler's factor, 1 without a scaler.
     float ScaleFactor() const;
+    // The same from this canvas's own scaler, for a canvas known to be a root.
+    float OwnScaleFactor() const;
     bool IsRootCanvas() const;
     // The outermost canvas above (or this one).
     Canvas* RootCanvas() const;

@@ -126,7 +126,8 @@ void UISystem::UpdateRootCanvases() {
     const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     for (UICanvasState* state : order_) {
         Canvas* canvas = state->canvas;
-        const float scale = canvas->ScaleFactor();
+        // The list holds root canvases only.
+        const float scale = canvas->OwnScaleFactor();
         if (scale == state->scaleFactor && screen == state->screenSize && state->nodes.size() > 0 && state->nodes[0].poseValid) continue;
         state->scaleFactor = scale > 0 ? scale : 1.0f;
         state->screenSize = screen;
