@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/SceneWorld.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
@@ -169,11 +170,25 @@ void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         allocations += zel::bench::ThreadAllocationCount() - before;
     }
+    if (getenv("ZEL_BENCH_PHASES")) {
+        double sum[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < frames.size(); ++i) sum[i % 3] += frames[i];
+        fprintf(stderr, "phases %.3f %.3f %.3f\n", sum[0] / (frames.size() / 3), sum[1] / (frames.size() / 3), sum[2] / (frames.size() / 3));
+    }
     std::sort(frames.begin(), frames.end());
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
     state.counters["cities"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->allCitySurfaceItems.size() : 0);
     state.counters["renderers"] = static_cast<double>(SceneWorld::Current().Renderers().size());
+    {
+        int active = 0, seen = 0;
+        for (Renderer* r : SceneWorld::Current().Renderers()) {
+            if (r && r->IsActiveAndEnabled()) ++active;
+            if (r && r->IsVisible()) ++seen;
+        }
+        state.counters["active"] = active;
+        state.counters["seen"] = seen;
+    }
     state.counters["signed"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems.size() : 0);
 }
 BENCHMARK(BM_GlobeSceneLogicWithEveryItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);

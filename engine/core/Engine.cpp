@@ -369,6 +369,7 @@ void Engine::DestroyNow(GameObject* object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t.parent_ = nullptr;
         Transform::NoteHierarchyChanged();
+        parent->NoteSubtreeChanged();
         object->RefreshHierarchyActivity();
     }
     for (GameObject* o : subtree) {

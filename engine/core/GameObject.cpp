@@ -26,6 +26,7 @@ void GameObject::SetActive(bool active) {
     bool wasActive = IsActiveInHierarchy();
     activeSelf_ = active;
     RefreshHierarchyActivity();
+    transform_.NoteSubtreeChanged();
     if (Engine::HasCurrent()) Engine::Get().ActivationChanged(*this, wasActive);
 }
 

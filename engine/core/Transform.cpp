@@ -15,6 +15,10 @@ void Transform::MarkDirty() {
     for (Transform* child : children_) child->MarkDirty();
 }
 
+void Transform::NoteSubtreeChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->subtreeRevision_;
+}
+
 void Transform::Refresh() const {
     if (!worldDirty_) return;
     // Translation * rotation * scale, composed directly: the rotation's columns scaled, the
@@ -116,12 +120,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->NoteSubtreeChanged();
     }
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
         owner_.scene_ = parent_->owner_.scene_;
     }
+    NoteSubtreeChanged();
     ++revision_;
     ++hierarchyRevision_;
     owner_.RefreshHierarchyActivity();
@@ -162,6 +168,7 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
     ++hierarchyRevision_;
+    parent_->NoteSubtreeChanged();
 }
 
 void Transform::SetAsLastSibling() {

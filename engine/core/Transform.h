@@ -96,6 +96,12 @@ public:
     std::uint32_t Revision() const { return revision_; }
     static std::uint64_t HierarchyRevision() { return hierarchyRevision_; }
     static void NoteHierarchyChanged() { ++hierarchyRevision_; }
+    // Grows whenever what lies below this transform changes its make-up: a child added, removed or
+    // moved among its siblings anywhere below, an object below switched on or off, or a change a
+    // component notes (NoteSubtreeChanged). Poses do not count.
+    std::uint64_t SubtreeRevision() const { return subtreeRevision_; }
+    // Counts a change of make-up at this transform, for it and every transform above it.
+    void NoteSubtreeChanged();
 
 private:
     friend class GameObject;
@@ -125,6 +131,7 @@ private:
     mutable Vec3 lossyScale_{1};
     mutable std::uint64_t worldVersion_ = 0;
     std::uint32_t revision_ = 0;
+    std::uint64_t subtreeRevision_ = 0;
     static inline std::uint64_t hierarchyRevision_ = 0;
 };
 

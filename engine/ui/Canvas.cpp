@@ -72,12 +72,8 @@ void Canvas::OnDestroyed() {
 }
 
 // A group that comes or goes changes what the nodes below it inherit.
-void CanvasGroup::OnEnabled() {
-    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
-}
-void CanvasGroup::OnDisabled() {
-    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
-}
+void CanvasGroup::OnEnabled() { GetTransform().NoteSubtreeChanged(); }
+void CanvasGroup::OnDisabled() { GetTransform().NoteSubtreeChanged(); }
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;

@@ -82,18 +82,18 @@ void Graphic::OnCreated() {
 }
 
 void Graphic::OnEnabled() {
-    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+    GetTransform().NoteSubtreeChanged();
     SetAllDirty();
 }
 
 void Graphic::OnDisabled() {
-    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+    GetTransform().NoteSubtreeChanged();
     SetLayoutDirty();
 }
 
 void Graphic::OnDestroyed() {
     fadeTween_.Kill();
-    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+    GetTransform().NoteSubtreeChanged();
 }
 
 void Graphic::OnRectTransformDimensionsChange() { SetVerticesDirty(); }

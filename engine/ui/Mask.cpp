@@ -8,7 +8,7 @@ namespace zel::engine::ui {
 namespace {
 
 void Changed(Component& c) {
-    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+    c.GetTransform().NoteSubtreeChanged();
     if (auto* g = c.GetGameObject().GetComponent<Graphic>()) g->SetVerticesDirty();
 }
 

@@ -263,34 +263,32 @@ void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
         writtenRevision_ = GetTransform().Revision();
     }
     Changed();
-    if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
 }
 
 void RectTransform::OnCreated() {
     UISystem::Get();
+    GetTransform().NoteSubtreeChanged();
     Recalculate();
 }
 
 void RectTransform::OnEnabled() {
+    GetTransform().NoteSubtreeChanged();
     if (UISystem* system = UISystem::Find()) {
-        system->NoteStructureChanged();
         // The set of children a layout group arranges changed.
         if (RectTransform* parent = ParentRect()) system->MarkLayoutForRebuild(parent);
     }
 }
 
 void RectTransform::OnDisabled() {
+    GetTransform().NoteSubtreeChanged();
     if (UISystem* system = UISystem::Find()) {
-        system->NoteStructureChanged();
         if (RectTransform* parent = ParentRect()) system->MarkLayoutForRebuild(parent);
     }
 }
 
 void RectTransform::OnDestroyed() {
-    if (UISystem* system = UISystem::Find()) {
-        system->NoteStructureChanged();
-        system->Forget(this);
-    }
+    GetTransform().NoteSubtreeChanged();
+    if (UISystem* system = UISystem::Find()) system->Forget(this);
 }
 
 }  // namespace zel::engine::ui

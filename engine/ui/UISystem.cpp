@@ -209,6 +209,7 @@ void UISystem::SortCanvases() {
         Canvas* c = s->canvas;
         if (!c || !c->IsAlive() || c->IsBeingDestroyed() || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) {
             s->nodes.clear();
+            s->flattenedAt.reset();
             continue;
         }
         order_.push_back(s.get());
@@ -243,6 +244,7 @@ void UISystem::AddNodes(UICanvasState& state, Transform& t, int parent, int dept
 }
 
 void UISystem::Flatten(UICanvasState& state) {
+    state.flattenedAt = state.canvas->GetTransform().SubtreeRevision();
     state.nodes.clear();
     AddNodes(state, state.canvas->GetTransform(), -1, 0);
     // Kept while switched off: a frame turns its caster off and on during transitions without
@@ -313,9 +315,20 @@ void UISystem::Refresh() {
         SortCanvases();
         UpdateRootCanvases();
         RunLayout();
-        for (UICanvasState* s : order_) Flatten(*s);
+        // Only the canvases whose make-up changed are flattened again (all of them after a
+        // change of the canvases themselves).
+        for (UICanvasState* s : order_)
+            if (structureDirty_ || s->flattenedAt != s->canvas->GetTransform().SubtreeRevision()) Flatten(*s);
         structureDirty_ = false;
         seenHierarchyRevision_ = Transform::HierarchyRevision();
+    } else {
+        bool changed = false;
+        for (UICanvasState* s : order_) changed = changed || s->flattenedAt != s->canvas->GetTransform().SubtreeRevision();
+        if (changed) {
+            RunLayout();
+            for (UICanvasState* s : order_)
+                if (s->flattenedAt != s->canvas->GetTransform().SubtreeRevision()) Flatten(*s);
+        }
     }
     UpdateRootCanvases();
     if (!layoutRoots_.empty()) RunLayout();

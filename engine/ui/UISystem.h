@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -81,6 +82,8 @@ struct UICanvasState {
     float scaleFactor = 1;
     Vec2 screenSize{0, 0};
     Affine2 canvasToScreen;
+    // The canvas's subtree revision its nodes were made at; none while they are not made.
+    std::optional<std::uint64_t> flattenedAt;
 };
 
 // One graphic under a screen point, topmost first.
@@ -109,6 +112,9 @@ public:
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
     // Objects were activated, deactivated, added, removed or reordered under some canvas.
+    // Every canvas is made anew on the next refresh (canvases came, went or changed their order).
+    // A change of what lies under one canvas is noted on the transforms instead
+    // (Transform::NoteSubtreeChanged), and only the canvas above it is made anew.
     void NoteStructureChanged() { structureDirty_ = true; }
     // The layout under the rectangle's layout root is solved in the next layout pass.
     void MarkLayoutForRebuild(RectTransform* rect);
