@@ -449,24 +449,32 @@ TEST_F(ZelCitySurfaceItemsManagerTest, OverlappingSignsSpreadByTheirDistanceFrom
     EXPECT_TRUE(manager->CurrentOverlappingClusters.empty());
 }
 
-TEST_F(ZelCitySurfaceItemsManagerTest, ASignGivenInAStepIsMeasuredAsLaidOutUnderItsCity) {
-    // Laid-out signs from a pool of their own.
-    engine::Engine::Get().Templates().Register("StackedCitySignage", BuildStackedSign);
-    GameObject* poolObject = engine::Objects::Create("StackedCitySignagesPool", &manager->GetTransform());
-    manager->citySignagesPool = poolObject->AddComponentWith<Corvana::Core::CvnObjectPool>([](Corvana::Core::CvnObjectPool& p) {
-        p.objectToPool = "StackedCitySignage";
-        p.amountToPool = 12;
-    });
-    Step();
+// The cities' signs laid out as in the globe scene, from a pool of their own.
+class ZelStackedCitySignsTest : public ZelCitySurfaceItemsManagerTest {
+protected:
+    ZelStackedCitySignsTest() {
+        engine::Engine::Get().Templates().Register("StackedCitySignage", BuildStackedSign);
+        GameObject* poolObject = engine::Objects::Create("StackedCitySignagesPool", &manager->GetTransform());
+        manager->citySignagesPool = poolObject->AddComponentWith<Corvana::Core::CvnObjectPool>([](Corvana::Core::CvnObjectPool& p) {
+            p.objectToPool = "StackedCitySignage";
+            p.amountToPool = 12;
+        });
+        Step();
+    }
+    // The rectangle the last overlap step read for the city.
+    Rect ReadRect(const ZelCitySurfaceItem* city) const {
+        for (const auto& [item, rect] : manager->CurrentVisibleItemRects)
+            if (item == city) return rect;
+        return Rect{};
+    }
+};
+
+TEST_F(ZelStackedCitySignsTest, ASignGivenInAStepIsMeasuredAsLaidOutUnderItsCity) {
     // Two cities whose dots nearly meet at the visible middle: their panels overlap on screen.
     const engine::Vec2 middle = MiddleLatLon();
     ZelCitySurfaceItem* a = AddCity(middle.x, middle.y);
     ZelCitySurfaceItem* b = AddCity(middle.x + 0.05f, middle.y + 0.05f);
-    const auto readRect = [this](const ZelCitySurfaceItem* city) {
-        for (const auto& [item, rect] : manager->CurrentVisibleItemRects)
-            if (item == city) return rect;
-        return Rect{};
-    };
+    const auto readRect = [this](const ZelCitySurfaceItem* city) { return ReadRect(city); };
     const auto expectReadAsLaidOut = [&](ZelCitySurfaceItem* city) {
         const Rect read = readRect(city);
         Step();  // the render step lays the sign out again
@@ -498,6 +506,44 @@ TEST_F(ZelCitySurfaceItemsManagerTest, ASignGivenInAStepIsMeasuredAsLaidOutUnder
     FullStep();
     ASSERT_NE(b->attachedSignage.Get(), nullptr);
     expectReadAsLaidOut(b);
+}
+
+TEST_F(ZelStackedCitySignsTest, OverlappingSignsArePushedApartStepAfterStepUntilTheyNoLongerOverlap) {
+    // Two dots almost on one point: the panels, 34 high, overlap until the handles differ by
+    // about a panel's height, which the limits 2 and 40 allow.
+    const engine::Vec2 middle = MiddleLatLon();
+    ZelCitySurfaceItem* a = AddCity(middle.x, middle.y);
+    ZelCitySurfaceItem* b = AddCity(middle.x + 0.02f, middle.y);
+    const auto overlap = [](const Rect& p, const Rect& q) {
+        return p.xMax() > q.xMin() && q.xMax() > p.xMin() && p.yMax() > q.yMin() && q.yMax() > p.yMin();
+    };
+    FullStep();
+    ASSERT_TRUE(overlap(ReadRect(a), ReadRect(b)));
+    const bool aNearer = a->GetCurrentHeight() < b->GetCurrentHeight();
+    ZelCitySurfaceItem* nearer = aNearer ? a : b;
+    ZelCitySurfaceItem* farther = aNearer ? b : a;
+    int steps = 1;
+    float lastFartherTop = ReadRect(farther).yMax();
+    for (; steps < 200 && !manager->CurrentOverlappingClusters.empty(); ++steps) {
+        FullStep();
+        // The panel drawn where the handle puts it: every step lifts the farther one on screen.
+        if (!manager->CurrentOverlappingClusters.empty()) {
+            EXPECT_GT(ReadRect(farther).yMax(), lastFartherTop) << steps;
+            lastFartherTop = ReadRect(farther).yMax();
+        }
+    }
+    ASSERT_TRUE(manager->CurrentOverlappingClusters.empty()) << "still overlapping after " << steps << " steps";
+    EXPECT_FALSE(overlap(ReadRect(a), ReadRect(b)));
+    // The nearer sank by 0.25 a step down to its minimum, the farther rose by 0.25 a step.
+    EXPECT_FLOAT_EQ(nearer->GetCurrentHeight(), std::max(2.0f, 10.0f - 0.25f * static_cast<float>(steps - 1)));
+    EXPECT_FLOAT_EQ(farther->GetCurrentHeight(), 10.0f + 0.25f * static_cast<float>(steps - 1));
+    EXPECT_LE(farther->GetCurrentHeight(), 40.0f);
+
+    // Apart, they stay as they are while the globe keeps moving.
+    const float heights[] = {nearer->GetCurrentHeight(), farther->GetCurrentHeight()};
+    for (int i = 0; i < 5; ++i) FullStep();
+    EXPECT_EQ(nearer->GetCurrentHeight(), heights[0]);
+    EXPECT_EQ(farther->GetCurrentHeight(), heights[1]);
 }
 
 TEST_F(ZelCitySurfaceItemsManagerTest, ClustersMergeInOnePassOverTheOverlappingPairs) {
