@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
+#include "engine/scene/SceneWorld.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthGeoManager.h"
@@ -172,6 +173,7 @@ void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
     state.counters["cities"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->allCitySurfaceItems.size() : 0);
+    state.counters["renderers"] = static_cast<double>(SceneWorld::Current().Renderers().size());
     state.counters["signed"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems.size() : 0);
 }
 BENCHMARK(BM_GlobeSceneLogicWithEveryItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);

@@ -185,7 +185,7 @@ float ZelCitySurfaceItemSignage::CalculateWidth() const {
     const CitySignageSetting* setting = GetCurrentSetting();
     const ZelCityData* city = CityData();
     if (!setting || !city) return 0.0f;
-    const auto characters = static_cast<float>(engine::utf::Utf8ToCodePoints(city->nameCN).size());
+    const auto characters = static_cast<float>(engine::utf::CodePointCount(city->nameCN));
     return setting->padding * 2.0f + setting->singleCharWidth * characters;
 }
 

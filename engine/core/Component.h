@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -63,6 +64,42 @@ private:
     // Whether OnEnabled has run without a matching OnDisabled.
     bool enabledCalled_ = false;
 };
+
+// The per-frame callbacks a component type overrides: the engine walks only the components that
+// have a callback of their own in each pass.
+enum PerFrameCallbacks : unsigned {
+    kPhysicsStepCallback = 1u << 0,
+    kFrameCallback = 1u << 1,
+    kLateFrameCallback = 1u << 2,
+    kEveryPerFrameCallback = kPhysicsStepCallback | kFrameCallback | kLateFrameCallback,
+};
+
+namespace detail {
+// A type that declares the callback itself (or inherits it from a class that does) names a member
+// of its own class; one that only inherits the empty default names Component's. Where the name
+// cannot be taken (declared private or protected below Component, or ambiguous) the type declares
+// it somewhere below: it counts as overridden.
+template <class T>
+constexpr unsigned PerFrameCallbacksOf() {
+    unsigned mask = 0;
+    if constexpr (requires { &T::OnPhysicsStep; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)(float)>) mask |= kPhysicsStepCallback;
+    } else {
+        mask |= kPhysicsStepCallback;
+    }
+    if constexpr (requires { &T::OnFrame; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= kFrameCallback;
+    } else {
+        mask |= kFrameCallback;
+    }
+    if constexpr (requires { &T::OnLateFrame; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) mask |= kLateFrameCallback;
+    } else {
+        mask |= kLateFrameCallback;
+    }
+    return mask;
+}
+}  // namespace detail
 
 // Runs `action` after `seconds` of game time (0 = next frame) as a routine of `owner`,
 // so it is cancelled with the owner.

@@ -87,15 +87,16 @@ void Engine::StepFrames(int n, float dt) {
 }
 
 template <class F>
-void Engine::ForEachRunningComponent(const char* what, F&& callback) {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+void Engine::ForEachRunningComponent(const std::vector<ComponentEntry>& list, const char* what, F&& callback) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         // Read by reference: a callback may add components and move the list, so nothing of the
         // entry is used once the callback has run.
-        const ComponentEntry& e = components_[i];
+        const ComponentEntry& e = list[i];
         if (!e.token->alive) continue;
         Component* c = e.component;
-        if (c->started_ && !c->IsBeingDestroyed() && c->IsActiveAndEnabled())
+        if (c->started_ && c->enabled_ && !c->pendingDestroy_ && !c->gameObject_->pendingDestroy_ &&
+            c->gameObject_->activeInHierarchy_)
             RunGuarded(what, c, [c, &callback] { callback(*c); });
     }
 }
@@ -141,13 +142,13 @@ void Engine::StepFrame() {
     StartPending();
 
     // 5. Per-frame callbacks, in creation order; components added meanwhile wait for the next frame.
-    ForEachRunningComponent("OnFrame", [](Component& c) { c.OnFrame(); });
+    ForEachRunningComponent(frameComponents_, "OnFrame", [](Component& c) { c.OnFrame(); });
 
     // 6. Routines.
     ResumeRoutines(false);
 
     // 7. Late callbacks.
-    ForEachRunningComponent("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+    ForEachRunningComponent(lateFrameComponents_, "OnLateFrame", [](Component& c) { c.OnLateFrame(); });
 
     // 8. Render step, over the hooks as they stood when it began (a reused list: no allocation).
     renderPass_.assign(renderHooks_.begin(), renderHooks_.end());
@@ -188,7 +189,7 @@ void Engine::PhysicsStep() {
     inPhysics_ = true;
     ++physicsSteps_;
     const float step = config_.fixedDeltaTime;
-    ForEachRunningComponent("OnPhysicsStep", [step](Component& c) { c.OnPhysicsStep(step); });
+    ForEachRunningComponent(physicsStepComponents_, "OnPhysicsStep", [step](Component& c) { c.OnPhysicsStep(step); });
     ResumeRoutines(true);
     inPhysics_ = false;
 }
@@ -238,9 +239,12 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     return raw;
 }
 
-void Engine::RegisterComponent(Component* c) {
+void Engine::RegisterComponent(Component* c, unsigned callbacks) {
     components_.push_back({c, c->Token()});
     unstarted_.push_back(components_.back());
+    if (callbacks & kPhysicsStepCallback) physicsStepComponents_.push_back(components_.back());
+    if (callbacks & kFrameCallback) frameComponents_.push_back(components_.back());
+    if (callbacks & kLateFrameCallback) lateFrameComponents_.push_back(components_.back());
 }
 
 void Engine::CallEnable(Component* c) {
@@ -258,15 +262,26 @@ void Engine::CallDisable(Component* c) {
 void Engine::ActivationChanged(GameObject& root, bool wasActive) {
     bool nowActive = root.IsActiveInHierarchy();
     if (wasActive == nowActive) return;
+    // Callbacks may change activity again: each nesting level has working lists of its own, kept
+    // between calls so that switching objects on and off does not allocate.
+    if (activationDepth_ == activationScratch_.size()) activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *activationScratch_[activationDepth_];
+    ++activationDepth_;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activationDepth_};
     // Walk the part of the subtree whose own flags are set: its activity followed the root's.
-    std::vector<GameObject*> stack{&root};
+    auto& stack = scratch.objects;
+    stack.assign(1, &root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o != &root && !o->activeSelf_) continue;
         if (!nowActive) StopRoutinesOfObject(*o);
-        // Copy: callbacks may add components.
-        std::vector<Component*> comps;
+        // Copied: callbacks may add components.
+        auto& comps = scratch.components;
+        comps.clear();
         for (auto& c : o->components_) comps.push_back(c.get());
         for (Component* c : comps) {
             if (!c->IsAlive() || c->pendingDestroy_ || !c->enabled_) continue;
@@ -275,8 +290,9 @@ void Engine::ActivationChanged(GameObject& root, bool wasActive) {
             else
                 CallDisable(c);
         }
+        comps.clear();
         if (nowActive && !deferredRoutines_.empty()) StartDeferredRoutines(*o);
-        auto children = o->transform_.Children();
+        const auto& children = o->transform_.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
     }
 }
@@ -300,6 +316,7 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
+    sweepPending_ = true;
     c->pendingDestroy_ = true;
     CallDisable(c);
     if (!c->destroyedCalled_) {
@@ -315,6 +332,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyNow(GameObject* object) {
     if (!object->IsAlive()) return;
+    sweepPending_ = true;
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
@@ -351,6 +369,7 @@ void Engine::DestroyNow(GameObject* object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t.parent_ = nullptr;
         Transform::NoteHierarchyChanged();
+        object->RefreshHierarchyActivity();
     }
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) c->MarkDead();
@@ -359,9 +378,13 @@ void Engine::DestroyNow(GameObject* object) {
 }
 
 void Engine::ReleaseDestroyed() {
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& e) { return !e.token->alive; }),
-                      components_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }), objects_.end());
+    if (sweepPending_) {
+        sweepPending_ = false;
+        const auto dead = [](const ComponentEntry& e) { return !e.token->alive; };
+        for (auto* list : {&components_, &physicsStepComponents_, &frameComponents_, &lateFrameComponents_})
+            std::erase_if(*list, dead);
+        std::erase_if(objects_, [](auto& o) { return !o->IsAlive(); });
+    }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->finished; }), routines_.end());
     std::erase_if(deferredRoutines_, [](DeferredRoutine& d) {
         if (d.ownerToken->alive && !d.state->finished) return false;

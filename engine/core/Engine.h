@@ -165,7 +165,7 @@ private:
     friend struct detail::RoutineState;
     friend class Routine;
 
-    void RegisterComponent(Component* c);
+    void RegisterComponent(Component* c, unsigned callbacks);
     void CallEnable(Component* c);
     void CallDisable(Component* c);
     void ActivationChanged(GameObject& root, bool wasActive);
@@ -187,8 +187,9 @@ private:
     void StartPending();
     // Calls `callback` on every started, active and enabled component, in creation order, each
     // guarded; components added meanwhile wait for the next pass.
+    struct ComponentEntry;
     template <class F>
-    void ForEachRunningComponent(const char* what, F&& callback);
+    void ForEachRunningComponent(const std::vector<ComponentEntry>& list, const char* what, F&& callback);
 
     EngineConfig config_;
     std::shared_ptr<IClock> clock_;
@@ -222,6 +223,19 @@ private:
     };
     // Every component in creation order; entries whose token died are dropped at the end of a frame.
     std::vector<ComponentEntry> components_;
+    // The components with a per-frame callback of their own, one list per callback, in creation order.
+    std::vector<ComponentEntry> physicsStepComponents_;
+    std::vector<ComponentEntry> frameComponents_;
+    std::vector<ComponentEntry> lateFrameComponents_;
+    // Whether an object or component was destroyed since the lists were last swept.
+    bool sweepPending_ = false;
+    // Working lists of activity changes, one set per nesting level.
+    struct ActivationScratch {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+    std::size_t activationDepth_ = 0;
     // The components whose start callback has not run yet, in creation order.
     std::vector<ComponentEntry> unstarted_;
     std::vector<GameObject*> destroyQueue_;

@@ -32,7 +32,8 @@ public:
     HideFlags hideFlags = HideFlags::None;
 
     bool IsActiveSelf() const { return activeSelf_; }
-    bool IsActiveInHierarchy() const;
+    // Active itself and every ancestor active (kept up to date as flags and parents change).
+    bool IsActiveInHierarchy() const { return activeInHierarchy_; }
     // Deactivating disables the components below and stops the routines they own.
     void SetActive(bool active);
 
@@ -48,7 +49,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), detail::PerFrameCallbacksOf<T>());
         return raw;
     }
 
@@ -59,7 +60,7 @@ public:
         auto component = std::make_unique<T>();
         configure(*component);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), detail::PerFrameCallbacksOf<T>());
         return raw;
     }
 
@@ -115,12 +116,17 @@ private:
         for (Transform* child : transform_.Children())
             child->GetGameObject().CollectInChildren(out, includeInactive);
     }
-    void Attach(std::unique_ptr<Component> component);
+    // `callbacks`: the per-frame callbacks the component's type overrides.
+    void Attach(std::unique_ptr<Component> component, unsigned callbacks);
+    // Recomputes the kept hierarchy activity of this object from its flag and its parent, and of
+    // the objects below when it changed.
+    void RefreshHierarchyActivity();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;
     Transform transform_{*this};

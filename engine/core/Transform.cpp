@@ -17,7 +17,13 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
     if (!worldDirty_) return;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    // Translation * rotation * scale, composed directly: the rotation's columns scaled, the
+    // translation as the last column.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     if (parent_) {
         parent_->Refresh();
         localToWorld_ = parent_->localToWorld_ * local;
@@ -118,6 +124,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     ++revision_;
     ++hierarchyRevision_;
+    owner_.RefreshHierarchyActivity();
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -78,6 +78,12 @@ std::u32string Utf8ToCodePoints(std::string_view text) {
     return out;
 }
 
+std::size_t CodePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) DecodeOne(text, i);
+    return count;
+}
+
 std::string CodePointsToUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -86,7 +86,7 @@ bool KeyBefore(const RenderSortKey& a, const RenderSortKey& b) { return DrawsBef
 // into their renderers. The keys start in the pass's order of the last collection: in a steady
 // scene that is the answer already, and an insertion sort confirms it in one sweep. When too much
 // moved it falls back to a full sort; the keys are a total order, so the result is the same.
-void SortItems(std::vector<DrawItem>& items, std::vector<std::uint32_t>& order, RenderSortScratch& scratch) {
+void SortPassItems(std::vector<DrawItem>& items, std::vector<std::uint32_t>& order, RenderSortScratch& scratch) {
     auto& keys = scratch.keys;
     auto& arranged = scratch.arranged;
     keys.clear();
@@ -118,6 +118,12 @@ void SortItems(std::vector<DrawItem>& items, std::vector<std::uint32_t>& order, 
 }
 
 }  // namespace
+
+void RenderFrame::SortItems() const {
+    if (orders_.size() < count_) orders_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) SortPassItems(passes_[i].items, orders_[i], sort_);
+    sorted_ = true;
+}
 
 void RenderQuery::Collect(RenderFrame& frame) { Collect(SceneWorld::Current(), frame); }
 
@@ -184,8 +190,7 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
         if (markSeen) r->visible_ = seen;
     }
 
-    if (frame.orders_.size() < frame.count_) frame.orders_.resize(frame.count_);
-    for (std::size_t i = 0; i < frame.count_; ++i) SortItems(frame.passes_[i].items, frame.orders_[i], frame.sort_);
+    frame.sorted_ = false;
 }
 
 }  // namespace zel::engine

@@ -114,20 +114,28 @@ struct RenderSortScratch {
 
 class RenderFrame {
 public:
-    std::span<const CameraPass> Passes() const { return {passes_.data(), count_}; }
+    // The passes, their items in draw order (sorted on the first read after a collection: a
+    // collection nobody draws, such as a headless render step's, sorts nothing).
+    std::span<const CameraPass> Passes() const {
+        if (!sorted_) SortItems();
+        return {passes_.data(), count_};
+    }
     // The engine frame it was collected in.
     long long frame = 0;
 
 private:
     friend class RenderQuery;
-    std::vector<CameraPass> passes_;
+    void SortItems() const;
+
+    mutable std::vector<CameraPass> passes_;
     std::size_t count_ = 0;
+    mutable bool sorted_ = true;
     // Working lists kept between collections.
     std::vector<const Camera*> bases_;
     std::vector<Frustum> frustums_;
-    // Each pass's item order of the last collection (a starting guess for the next one).
-    std::vector<std::vector<std::uint32_t>> orders_;
-    RenderSortScratch sort_;
+    // Each pass's item order of the last sort (a starting guess for the next one).
+    mutable std::vector<std::vector<std::uint32_t>> orders_;
+    mutable RenderSortScratch sort_;
 };
 
 class RenderQuery {

@@ -83,8 +83,12 @@ void RectTransform::ApplyToTransform() {
 }
 
 void RectTransform::NotifySizeChanged() {
-    for (UIBehaviour* b : GetGameObject().GetComponents<UIBehaviour>())
-        if (b != this && b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+    // By index over the live list (no copy): a callback may add components to this object.
+    const auto& components = GetGameObject().Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto* b = dynamic_cast<UIBehaviour*>(components[i].get());
+        if (b && b != this && !b->IsBeingDestroyed() && b->IsActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+    }
     for (Transform* child : GetTransform().Children())
         if (auto* r = child->GetGameObject().GetComponent<RectTransform>()) r->Recalculate();
 }

@@ -182,23 +182,24 @@ void UISystem::LayoutRoot(RectTransform* root) {
 }
 
 void UISystem::RunLayout() {
-    if (layoutRoots_.empty()) return;
+    if (layoutRoots_.empty() || inLayout_) return;
     inLayout_ = true;
-    // Outer roots first, so an inner root laid out later sees its final size.
-    std::vector<RectTransform*> roots;
-    roots.swap(layoutRoots_);
-    auto depth = [](RectTransform* r) {
+    // Outer roots first, so an inner root laid out later sees its final size; roots of one depth in
+    // the order they asked.
+    layoutPass_.clear();
+    for (RectTransform* r : layoutRoots_) {
         int d = 0;
         for (Transform* t = r->GetTransform().Parent(); t; t = t->Parent()) ++d;
-        return d;
-    };
-    std::stable_sort(roots.begin(), roots.end(), [&](RectTransform* a, RectTransform* b) { return depth(a) < depth(b); });
-    for (RectTransform* root : roots)
+        layoutPass_.push_back({d, layoutPass_.size(), r});
+    }
+    layoutRoots_.clear();
+    std::sort(layoutPass_.begin(), layoutPass_.end(),
+              [](const LayoutPassRoot& a, const LayoutPassRoot& b) { return a.depth != b.depth ? a.depth < b.depth : a.asked < b.asked; });
+    for (const auto& [depth, asked, root] : layoutPass_)
         if (root->IsAlive() && !root->IsBeingDestroyed() && root->GetGameObject().IsActiveInHierarchy()) LayoutRoot(root);
     inLayout_ = false;
     layoutWork_.clear();
-    roots.clear();
-    if (layoutRoots_.empty()) layoutRoots_.swap(roots);  // keeps the capacity
+    layoutPass_.clear();
 }
 
 void UISystem::SortCanvases() {
@@ -211,7 +212,8 @@ void UISystem::SortCanvases() {
         }
         order_.push_back(s.get());
     }
-    std::stable_sort(order_.begin(), order_.end(), [](const UICanvasState* a, const UICanvasState* b) {
+    // Serials are unique: the order is total, and a plain sort needs no buffer.
+    std::sort(order_.begin(), order_.end(), [](const UICanvasState* a, const UICanvasState* b) {
         if (a->canvas->SortingOrder() != b->canvas->SortingOrder()) return a->canvas->SortingOrder() < b->canvas->SortingOrder();
         return a->serial < b->serial;
     });

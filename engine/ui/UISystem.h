@@ -159,6 +159,13 @@ private:
     std::vector<std::unique_ptr<UICanvasState>> states_;
     std::vector<UICanvasState*> order_;
     std::vector<RectTransform*> layoutRoots_;
+    // The roots of the layout pass under way, by depth (kept between passes: no allocation).
+    struct LayoutPassRoot {
+        int depth;
+        std::size_t asked;
+        RectTransform* root;
+    };
+    std::vector<LayoutPassRoot> layoutPass_;
     std::vector<RectTransform*> layoutWork_;
     // The layout components of the rectangles of one layout pass, in pass order.
     std::vector<ILayoutElement*> layoutElements_;

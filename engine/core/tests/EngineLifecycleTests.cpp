@@ -100,6 +100,88 @@ TEST(EngineLifecycle, DeactivatingAParentDisablesTheSubtreeButNotInactiveChildre
     EXPECT_EQ(j, (Journal{"parent.enabled", "child.enabled"}));
 }
 
+TEST(EngineLifecycle, ActivityFollowsReparentingAcrossInactiveAncestors) {
+    Journal j;  // outlives the engine, whose shutdown still reports
+    Engine engine(Headless());
+    GameObject* asleep = engine.CreateObject("asleep");
+    GameObject* middle = engine.CreateObject("middle", &asleep->GetTransform());
+    asleep->SetActive(false);
+    GameObject* awake = engine.CreateObject("awake");
+    GameObject* item = engine.CreateObject("item", &awake->GetTransform());
+    GameObject* leaf = engine.CreateObject("leaf", &item->GetTransform());
+    leaf->AddComponent<Recorder>(&j, "leaf");
+    j.clear();
+
+    // Moved below an inactive grandparent: the whole moved subtree goes inactive, and back.
+    item->GetTransform().SetParent(&middle->GetTransform(), false);
+    EXPECT_FALSE(item->IsActiveInHierarchy());
+    EXPECT_FALSE(leaf->IsActiveInHierarchy());
+    EXPECT_EQ(j, (Journal{"leaf.disabled"}));
+    asleep->SetActive(true);
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+    // An inactive object in the middle keeps its subtree inactive whatever happens above it.
+    middle->SetActive(false);
+    asleep->SetActive(false);
+    asleep->SetActive(true);
+    EXPECT_FALSE(leaf->IsActiveInHierarchy());
+    item->GetTransform().SetParent(nullptr, false);
+    EXPECT_TRUE(leaf->IsActiveInHierarchy());
+    EXPECT_EQ(j, (Journal{"leaf.disabled", "leaf.enabled", "leaf.disabled", "leaf.enabled"}));
+}
+
+namespace {
+// Per-frame callbacks declared in each of the ways a component type can have them.
+struct CountsFrames : Component {
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+};
+struct InheritsFrames : CountsFrames {};
+class HidesFrames final : public Component {
+public:
+    int frames = 0, lates = 0, steps = 0;
+
+private:
+    void OnFrame() override { ++frames; }
+    void OnLateFrame() override { ++lates; }
+    void OnPhysicsStep(float) override { ++steps; }
+};
+struct BaseWithLate : Component {
+    int lates = 0;
+
+protected:
+    void OnLateFrame() override { ++lates; }
+};
+struct DerivedOfBaseWithLate : BaseWithLate {};
+}  // namespace
+
+TEST(EngineLifecycle, EveryWayOfDeclaringAPerFrameCallbackGetsCalled) {
+    static_assert(detail::PerFrameCallbacksOf<Component>() == 0);
+    static_assert(detail::PerFrameCallbacksOf<CountsFrames>() == kFrameCallback);
+    static_assert(detail::PerFrameCallbacksOf<InheritsFrames>() == kFrameCallback);
+    static_assert(detail::PerFrameCallbacksOf<HidesFrames>() == kEveryPerFrameCallback);
+    static_assert(detail::PerFrameCallbacksOf<DerivedOfBaseWithLate>() == kLateFrameCallback);
+
+    Engine engine(Headless());
+    GameObject* o = engine.CreateObject("o");
+    auto* counts = o->AddComponent<CountsFrames>();
+    auto* inherits = o->AddComponentWith<InheritsFrames>([](InheritsFrames&) {});
+    auto* hides = o->AddComponent<HidesFrames>();
+    auto* late = o->AddComponent<DerivedOfBaseWithLate>();
+    engine.StepFrames(3, 0.02f);
+    EXPECT_EQ(counts->frames, 3);
+    EXPECT_EQ(inherits->frames, 3);
+    EXPECT_EQ(hides->frames, 3);
+    EXPECT_EQ(hides->lates, 3);
+    EXPECT_EQ(hides->steps, 3);
+    EXPECT_EQ(late->lates, 3);
+    // Destroyed ones drop out of every pass, the others carry on.
+    Objects::Destroy(counts);
+    Objects::Destroy(hides);
+    engine.StepFrames(2, 0.02f);
+    EXPECT_EQ(inherits->frames, 5);
+    EXPECT_EQ(late->lates, 5);
+}
+
 TEST(EngineLifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndDisablesFirst) {
     Journal j;  // outlives the engine, whose shutdown still reports
     Engine engine(Headless());

@@ -20,6 +20,36 @@ void ExpectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-5f);
 }
 
+// The world matrix is translation * rotation * scale of each level, whatever the scale's signs.
+TEST(TransformCache, TheWorldMatrixIsTheProductOfEachLevelsTranslationRotationAndScale) {
+    struct Pose {
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{1, -2, 3}, {30, 45, 60}, {2, 0.5f, 3}},
+        {{-4, 0.5f, 2}, {-90, 10, 170}, {-1, 1, 2}},
+        {{0, 7, 0}, {0, 180, 0}, {0, 1, 1}},
+    };
+    Engine engine(Headless());
+    GameObject* parent = engine.CreateObject("parent");
+    GameObject* child = engine.CreateObject("child", &parent->GetTransform());
+    auto trs = [](const Pose& p) {
+        return glm::translate(Mat4(1), p.position) * glm::mat4_cast(math::Euler(p.euler)) * glm::scale(Mat4(1), p.scale);
+    };
+    for (const Pose& a : poses)
+        for (const Pose& b : poses) {
+            parent->GetTransform().SetLocalPose(a.position, math::Euler(a.euler), a.scale);
+            child->GetTransform().SetLocalPose(b.position, math::Euler(b.euler), b.scale);
+            const Mat4 expected = trs(a) * trs(b);
+            const Mat4& actual = child->GetTransform().LocalToWorldMatrix();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) EXPECT_NEAR(actual[c][r], expected[c][r], 1e-4f) << "column " << c << " row " << r;
+        }
+}
+
 // Every way a pose can change must reach the cached world pose of the subtree below it.
 TEST(TransformCache, EveryChangeAboveReachesTheChildsWorldPose) {
     Engine engine(Headless());
