@@ -10,6 +10,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Camera.h"
+#include "engine/ui/UISystem.h"
 #include "frame/ZelSignals.h"
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelEarthInteraction.h"
@@ -147,7 +148,17 @@ void ZelCitySurfaceItemsManager::UpdateVisibleCities() {
         }
     }
 
-    for (ZelCitySurfaceItem* city : lastVisibleCitySurfaceItems) city->AttachSignage();
+    bool signGiven = false;
+    for (ZelCitySurfaceItem* city : lastVisibleCitySurfaceItems) {
+        if (city->attachedSignage.Get()) continue;
+        city->AttachSignage();
+        signGiven = signGiven || city->attachedSignage.Get();
+    }
+    // The UI lays signs out in the render step: a sign given just now still has the layout it had
+    // in the pool (a new one none at all, its corners on one point), so its rectangle would miss
+    // the overlap step below. It is laid out under its city first.
+    if (signGiven)
+        if (engine::ui::UISystem* ui = engine::ui::UISystem::Find()) ui->Refresh();
     OptimizeVisibleCitySurfaceItemsOverlaps();
 }
 

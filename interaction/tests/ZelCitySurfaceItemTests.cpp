@@ -2,6 +2,8 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -67,6 +69,54 @@ ZelCitySurfaceItemSignage* BuildSign(GameObject* object) {
 }
 
 ZelCitySurfaceItemSignage* MakeSign() { return BuildSign(engine::Objects::Create("CitySignage")); }
+
+engine::ui::RectTransform* AddRect(GameObject& o, engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 size) {
+    auto* rect = o.AddComponent<engine::ui::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pivot);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// A sign as the globe scene builds it: a world canvas whose name panel stands on the handle, both
+// stacked from the bottom by a layout group, with the corner points anchored to the panel's
+// corners. Where the corners stand is known only once the UI has laid the sign out.
+void BuildStackedSign(GameObject& o) {
+    o.AddComponent<engine::ui::Canvas>()->renderMode = engine::ui::RenderMode::WorldSpace;
+    AddRect(o, engine::Vec2(0.5f), engine::Vec2(0.5f, 0), {400, 200});
+    o.AddComponent<engine::ui::CanvasGroup>();
+    CitySignageSetting s;
+    GameObject* root = engine::Objects::Create("Normal", &o.GetTransform());
+    AddRect(*root, engine::Vec2(0.5f, 0), engine::Vec2(0.5f, 0), {400, 200});
+    auto* stack = root->AddComponent<engine::ui::VerticalLayoutGroup>();
+    stack->SetChildAlignment(engine::TextAnchor::LowerCenter);
+    stack->childControlWidth = false;
+    stack->childForceExpandWidth = false;
+    stack->childForceExpandHeight = false;
+    GameObject* panel = engine::Objects::Create("Panel", &root->GetTransform());
+    AddRect(*panel, engine::Vec2(0.5f), engine::Vec2(0.5f), {100, 0});
+    panel->AddComponent<engine::ui::LayoutElement>()->SetPreferredHeight(34);
+    GameObject* bottomLeft = engine::Objects::Create("BottomLeft", &panel->GetTransform());
+    AddRect(*bottomLeft, engine::Vec2(0), engine::Vec2(0.5f), {0, 0});
+    GameObject* topRight = engine::Objects::Create("TopRight", &panel->GetTransform());
+    AddRect(*topRight, engine::Vec2(1), engine::Vec2(0.5f), {0, 0});
+    GameObject* handle = engine::Objects::Create("Handle", &root->GetTransform());
+    AddRect(*handle, engine::Vec2(0.5f), engine::Vec2(0.5f), {3, 10});
+    handle->AddComponent<engine::ui::LayoutElement>()->SetPreferredHeight(10);
+    s.root = root;
+    s.handle = handle;
+    s.panel = panel;
+    s.bottomLeftPoint = bottomLeft;
+    s.topRightPoint = topRight;
+    s.signageLocalScale = Vec3(0.0006f);
+    s.defaultHandleHeight = 10;
+    s.minHandleHeight = 2;
+    s.maxHandleHeight = 40;
+    o.AddComponentWith<ZelCitySurfaceItemSignage>([&s](ZelCitySurfaceItemSignage& sign) {
+        sign.normalCitySignageSettings = s;
+        sign.capitalCitySignageSettings = s;
+    });
+}
 
 class ZelCitySurfaceItemTest : public ::testing::Test {
 protected:
@@ -397,6 +447,103 @@ TEST_F(ZelCitySurfaceItemsManagerTest, OverlappingSignsSpreadByTheirDistanceFrom
     FullStep();
     EXPECT_EQ(manager->lastVisibleCitySurfaceItems, std::vector<ZelCitySurfaceItem*>{a});
     EXPECT_TRUE(manager->CurrentOverlappingClusters.empty());
+}
+
+// The cities' signs laid out as in the globe scene, from a pool of their own.
+class ZelStackedCitySignsTest : public ZelCitySurfaceItemsManagerTest {
+protected:
+    ZelStackedCitySignsTest() {
+        engine::Engine::Get().Templates().Register("StackedCitySignage", BuildStackedSign);
+        GameObject* poolObject = engine::Objects::Create("StackedCitySignagesPool", &manager->GetTransform());
+        manager->citySignagesPool = poolObject->AddComponentWith<Corvana::Core::CvnObjectPool>([](Corvana::Core::CvnObjectPool& p) {
+            p.objectToPool = "StackedCitySignage";
+            p.amountToPool = 12;
+        });
+        Step();
+    }
+    // The rectangle the last overlap step read for the city.
+    Rect ReadRect(const ZelCitySurfaceItem* city) const {
+        for (const auto& [item, rect] : manager->CurrentVisibleItemRects)
+            if (item == city) return rect;
+        return Rect{};
+    }
+};
+
+TEST_F(ZelStackedCitySignsTest, ASignGivenInAStepIsMeasuredAsLaidOutUnderItsCity) {
+    // Two cities whose dots nearly meet at the visible middle: their panels overlap on screen.
+    const engine::Vec2 middle = MiddleLatLon();
+    ZelCitySurfaceItem* a = AddCity(middle.x, middle.y);
+    ZelCitySurfaceItem* b = AddCity(middle.x + 0.05f, middle.y + 0.05f);
+    const auto readRect = [this](const ZelCitySurfaceItem* city) { return ReadRect(city); };
+    const auto expectReadAsLaidOut = [&](ZelCitySurfaceItem* city) {
+        const Rect read = readRect(city);
+        Step();  // the render step lays the sign out again
+        const Rect laidOut = city->GetSignageScreenSpaceRect();
+        EXPECT_GT(laidOut.height, 5.0f);
+        // The overlap step's own height change moves the panel by a fraction of a pixel.
+        EXPECT_NEAR(read.x, laidOut.x, 0.5f);
+        EXPECT_NEAR(read.y, laidOut.y, 0.5f);
+        EXPECT_NEAR(read.width, laidOut.width, 0.5f);
+        EXPECT_NEAR(read.height, laidOut.height, 0.5f);
+    };
+
+    // The step that gives the signs already pushes them apart.
+    FullStep();
+    ASSERT_NE(a->attachedSignage.Get(), nullptr);
+    ASSERT_NE(b->attachedSignage.Get(), nullptr);
+    ASSERT_EQ(manager->CurrentOverlappingClusters.size(), 1u);
+    float heights[] = {a->GetCurrentHeight(), b->GetCurrentHeight()};
+    std::sort(std::begin(heights), std::end(heights));
+    EXPECT_FLOAT_EQ(heights[0], 9.75f);
+    EXPECT_FLOAT_EQ(heights[1], 10.25f);
+    expectReadAsLaidOut(a);
+
+    // A sign given back and taken by a city with a longer name is measured at its new width.
+    b->GetGameObject().SetActive(false);
+    FullStep();
+    records.back()->nameCN = "乌鲁木齐";
+    b->GetGameObject().SetActive(true);
+    FullStep();
+    ASSERT_NE(b->attachedSignage.Get(), nullptr);
+    expectReadAsLaidOut(b);
+}
+
+TEST_F(ZelStackedCitySignsTest, OverlappingSignsArePushedApartStepAfterStepUntilTheyNoLongerOverlap) {
+    // Two dots almost on one point: the panels, 34 high, overlap until the handles differ by
+    // about a panel's height, which the limits 2 and 40 allow.
+    const engine::Vec2 middle = MiddleLatLon();
+    ZelCitySurfaceItem* a = AddCity(middle.x, middle.y);
+    ZelCitySurfaceItem* b = AddCity(middle.x + 0.02f, middle.y);
+    const auto overlap = [](const Rect& p, const Rect& q) {
+        return p.xMax() > q.xMin() && q.xMax() > p.xMin() && p.yMax() > q.yMin() && q.yMax() > p.yMin();
+    };
+    FullStep();
+    ASSERT_TRUE(overlap(ReadRect(a), ReadRect(b)));
+    const bool aNearer = a->GetCurrentHeight() < b->GetCurrentHeight();
+    ZelCitySurfaceItem* nearer = aNearer ? a : b;
+    ZelCitySurfaceItem* farther = aNearer ? b : a;
+    int steps = 1;
+    float lastFartherTop = ReadRect(farther).yMax();
+    for (; steps < 200 && !manager->CurrentOverlappingClusters.empty(); ++steps) {
+        FullStep();
+        // The panel drawn where the handle puts it: every step lifts the farther one on screen.
+        if (!manager->CurrentOverlappingClusters.empty()) {
+            EXPECT_GT(ReadRect(farther).yMax(), lastFartherTop) << steps;
+            lastFartherTop = ReadRect(farther).yMax();
+        }
+    }
+    ASSERT_TRUE(manager->CurrentOverlappingClusters.empty()) << "still overlapping after " << steps << " steps";
+    EXPECT_FALSE(overlap(ReadRect(a), ReadRect(b)));
+    // The nearer sank by 0.25 a step down to its minimum, the farther rose by 0.25 a step.
+    EXPECT_FLOAT_EQ(nearer->GetCurrentHeight(), std::max(2.0f, 10.0f - 0.25f * static_cast<float>(steps - 1)));
+    EXPECT_FLOAT_EQ(farther->GetCurrentHeight(), 10.0f + 0.25f * static_cast<float>(steps - 1));
+    EXPECT_LE(farther->GetCurrentHeight(), 40.0f);
+
+    // Apart, they stay as they are while the globe keeps moving.
+    const float heights[] = {nearer->GetCurrentHeight(), farther->GetCurrentHeight()};
+    for (int i = 0; i < 5; ++i) FullStep();
+    EXPECT_EQ(nearer->GetCurrentHeight(), heights[0]);
+    EXPECT_EQ(farther->GetCurrentHeight(), heights[1]);
 }
 
 TEST_F(ZelCitySurfaceItemsManagerTest, ClustersMergeInOnePassOverTheOverlappingPairs) {
