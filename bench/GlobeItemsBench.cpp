@@ -175,6 +175,13 @@ void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
         for (std::size_t i = 0; i < frames.size(); ++i) sum[i % 3] += frames[i];
         fprintf(stderr, "phases %.3f %.3f %.3f\n", sum[0] / (frames.size() / 3), sum[1] / (frames.size() / 3), sum[2] / (frames.size() / 3));
     }
+    if (getenv("ZEL_BENCH_TOP")) {
+        std::vector<std::pair<double, int>> top;
+        for (std::size_t i = 0; i < frames.size(); ++i) top.emplace_back(frames[i], static_cast<int>(i));
+        std::sort(top.rbegin(), top.rend());
+        for (int i = 0; i < 40; ++i) fprintf(stderr, "%d:%.2f ", top[i].second, top[i].first);
+        fprintf(stderr, "\n");
+    }
     std::sort(frames.begin(), frames.end());
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());

@@ -129,7 +129,7 @@ void ZelMainOverlayCenterScreenHudPanelController::Step(const GlobeView& view, f
                 if (key != shownFlagKey_) {
                     shownFlagKey_ = key;
                     WeakRef<ZelMainOverlayCenterScreenHudPanelController> self(this);
-                    ZelContentPictures::Load(key, [self, key](std::shared_ptr<Sprite> sprite) {
+                    ZelContentPictures::LoadInBackground(key, [self, key](std::shared_ptr<Sprite> sprite) {
                         // A later country may have been asked for meanwhile.
                         if (auto* hud = self.Get(); hud && hud->flagImage && key == hud->shownFlagKey_) hud->flagImage->SetSprite(std::move(sprite));
                     });

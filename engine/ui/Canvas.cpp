@@ -63,9 +63,14 @@ void Canvas::OnCreated() {
     UISystem::Get().RegisterCanvas(this);
     FitToScreen();
 }
-void Canvas::OnEnabled() { UISystem::Get().NoteStructureChanged(); }
+// A canvas inside another one is part of that one's make-up as well.
+void Canvas::OnEnabled() {
+    UISystem::Get().NoteStructureChanged();
+    GetTransform().NoteSubtreeChanged();
+}
 void Canvas::OnDisabled() {
     if (UISystem* system = UISystem::Find()) system->NoteStructureChanged();
+    GetTransform().NoteSubtreeChanged();
 }
 void Canvas::OnDestroyed() {
     if (UISystem* system = UISystem::Find()) system->UnregisterCanvas(this);

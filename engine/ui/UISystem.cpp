@@ -314,21 +314,17 @@ void UISystem::Refresh() {
     if (structureDirty_ || Transform::HierarchyRevision() != seenHierarchyRevision_ || order_.empty() != states_.empty()) {
         SortCanvases();
         UpdateRootCanvases();
-        RunLayout();
-        // Only the canvases whose make-up changed are flattened again (all of them after a
-        // change of the canvases themselves).
-        for (UICanvasState* s : order_)
-            if (structureDirty_ || s->flattenedAt != s->canvas->GetTransform().SubtreeRevision()) Flatten(*s);
         structureDirty_ = false;
         seenHierarchyRevision_ = Transform::HierarchyRevision();
-    } else {
-        bool changed = false;
-        for (UICanvasState* s : order_) changed = changed || s->flattenedAt != s->canvas->GetTransform().SubtreeRevision();
-        if (changed) {
-            RunLayout();
-            for (UICanvasState* s : order_)
-                if (s->flattenedAt != s->canvas->GetTransform().SubtreeRevision()) Flatten(*s);
-        }
+    }
+    // Only the canvases whose make-up changed are flattened again (a canvas that has just come is
+    // flattened for the first time).
+    bool changed = false;
+    for (UICanvasState* s : order_) changed = changed || s->flattenedAt != s->canvas->GetTransform().SubtreeRevision();
+    if (changed) {
+        RunLayout();
+        for (UICanvasState* s : order_)
+            if (s->flattenedAt != s->canvas->GetTransform().SubtreeRevision()) Flatten(*s);
     }
     UpdateRootCanvases();
     if (!layoutRoots_.empty()) RunLayout();

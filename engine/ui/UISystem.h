@@ -112,9 +112,9 @@ public:
     void RegisterCanvas(Canvas* canvas);
     void UnregisterCanvas(Canvas* canvas);
     // Objects were activated, deactivated, added, removed or reordered under some canvas.
-    // Every canvas is made anew on the next refresh (canvases came, went or changed their order).
-    // A change of what lies under one canvas is noted on the transforms instead
-    // (Transform::NoteSubtreeChanged), and only the canvas above it is made anew.
+    // Canvases came, went or changed their order: they are sorted again on the next refresh. A
+    // change of what lies under a canvas is noted on the transforms instead
+    // (Transform::NoteSubtreeChanged), and only the canvas above it is flattened again.
     void NoteStructureChanged() { structureDirty_ = true; }
     // The layout under the rectangle's layout root is solved in the next layout pass.
     void MarkLayoutForRebuild(RectTransform* rect);

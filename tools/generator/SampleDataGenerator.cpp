@@ -857,6 +857,20 @@ bool SampleDataGenerator::WriteCountries() {
     return WriteJson("MaroviCountryDataAsset.json", asset);
 }
 
+namespace {
+
+// Places the source list puts somewhere else than the city its name and population stand for.
+struct CityPosition {
+    long long id;
+    double latitude, longitude;
+};
+constexpr CityPosition kCityPositionCorrections[] = {
+    // 濮阳 (Henan): the source sets it at 29.46N 119.89E, in Zhejiang.
+    {1798425, 35.76189, 115.02930},
+};
+
+}  // namespace
+
 bool SampleDataGenerator::WriteCities() {
     ordered_json list = ordered_json::array();
     int missingCN = 0;
@@ -887,8 +901,14 @@ bool SampleDataGenerator::WriteCities() {
         ordered_json r;
         r["itemID"] = "city_" + id;
         r["nameEN"] = city.at("name").get<std::string>();
-        r["latitude"] = Rounded(city.at("lat").get<double>(), 5);
-        r["longitude"] = Rounded(city.at("lon").get<double>(), 5);
+        double latitude = city.at("lat").get<double>(), longitude = city.at("lon").get<double>();
+        for (const CityPosition& fix : kCityPositionCorrections)
+            if (std::to_string(fix.id) == id) {
+                latitude = fix.latitude;
+                longitude = fix.longitude;
+            }
+        r["latitude"] = Rounded(latitude, 5);
+        r["longitude"] = Rounded(longitude, 5);
         r["nameCN"] = zh == cityNamesZh_.end() ? "" : zh->second;
         r["countryEN"] = country == countryByAlpha2_.end() ? "" : hiRes_[country->second].englishName;
         r["population"] = static_cast<int32_t>(population);

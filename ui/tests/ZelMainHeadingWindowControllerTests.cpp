@@ -267,3 +267,36 @@ TEST_F(HeadingWindowTest, ThePhoneLayoutFixRunsOnceAndNeverOnAPad) {
     ZelDeviceFacts::isPad = nullptr;
     EXPECT_EQ(window->rootVLG->Padding().top, top + window->PosYAndroidOffset);
 }
+
+// Pictures asked for while the view moves are decoded away from the main thread and handed over
+// a fixed number of frames later: once for everyone who asked, missing ones reported as none.
+TEST_F(HeadingWindowTest, PicturesReadInTheBackgroundArriveAFixedNumberOfFramesLater) {
+    std::vector<std::string> got;
+    auto record = [&got](const char* who) {
+        return [&got, who](std::shared_ptr<Sprite> sprite) { got.push_back(std::string(who) + ":" + (sprite ? sprite->name : "none")); };
+    };
+    ZelContentPictures::LoadInBackground("Markers/a.png", record("first"));
+    ZelContentPictures::LoadInBackground("Markers/a.png", record("second"));
+    ZelContentPictures::LoadInBackground("Markers/none.png", record("missing"));
+    ZelContentPictures::LoadInBackground("../outside.png", record("outside"));
+    for (int i = 1; i < ZelContentPictures::kBackgroundFrames; ++i) {
+        Frame(1);
+        EXPECT_TRUE(got.empty()) << "frame " << i;
+    }
+    Frame(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"first:Markers/a.png", "second:Markers/a.png", "missing:none", "outside:none"}));
+
+    // Read once: while it is shown, both ways hand the same picture over at once.
+    std::shared_ptr<Sprite> shown, again;
+    ZelContentPictures::Load("Markers/a.png", [&shown](std::shared_ptr<Sprite> s) { shown = std::move(s); });
+    ZelContentPictures::LoadInBackground("Markers/a.png", [&again](std::shared_ptr<Sprite> s) { again = std::move(s); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, again);
+
+    // Clearing waits for reads under way and drops them.
+    bool called = false;
+    ZelContentPictures::LoadInBackground("Markers/b.png", [&called](std::shared_ptr<Sprite>) { called = true; });
+    ZelContentPictures::Clear();
+    Frame(ZelContentPictures::kBackgroundFrames + 1);
+    EXPECT_FALSE(called);
+}
