@@ -20,7 +20,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
-#include "engine/scene/Renderer.h"
 #include "engine/scene/SceneWorld.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
@@ -140,8 +139,13 @@ BENCHMARK(BM_CreateEveryCityAndLabelOfTheSample)->Arg(12)->Unit(benchmark::kMill
 
 // The globe scene's logic per frame (the engine's step, no drawing) with every item of the sample
 // content in place (the scene makes its markers, cities, names and labels itself): p95 and heap
-// allocations of the main thread. Arg 1: the globe keeps turning (cities come and go, signs move
-// between them and overlapping signs spread); arg 0: the globe at rest after turning.
+// allocations of the main thread.
+//   Arg 0: the globe at rest after turning.
+//   Arg 1: the globe swept to and fro over 60 degrees it has been turned over once already (the
+//          steady state of a user turning the globe about: cities come and go, signs move between
+//          them, overlapping signs spread, the centre panel's flag changes).
+//   Arg 2: the globe turning on and on, 300 degrees in all: every city and country comes into
+//          view for the first time (a city's first sign, a flag read for the first time).
 void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
     AppGlobeScene scene;
     if (!scene.ok) {
@@ -149,56 +153,47 @@ void BM_GlobeSceneLogicWithEveryItem(benchmark::State& state) {
         return;
     }
     Transform& earth = ZelEarthInteraction::Instance->GetTransform();
-    auto turn = [&earth] {
-        earth.Rotate(math::Up(), 0.5f, Space::World);
-        Signals::Get<EarthRotatedHorizontallySignal>().Dispatch(0.5f);
+    auto turn = [&earth](float degrees) {
+        earth.Rotate(math::Up(), degrees, Space::World);
+        Signals::Get<EarthRotatedHorizontallySignal>().Dispatch(degrees);
     };
-    for (int i = 0; i < 120; ++i) {
-        turn();
-        scene.Step();
+    const int mode = static_cast<int>(state.range(0));
+    // 120 frames of 0.5 degrees one way and 120 back.
+    int frame = 0;
+    auto sweep = [&] { turn(frame++ % 240 < 120 ? 0.5f : -0.5f); };
+    if (mode == 1) {
+        for (int i = 0; i < 480; ++i) {
+            sweep();
+            scene.Step();
+        }
+    } else {
+        for (int i = 0; i < 120; ++i) {
+            turn(0.5f);
+            scene.Step();
+        }
     }
-    const bool turning = state.range(0) == 1;
-    if (!turning) scene.Step(30);
+    if (mode == 0) scene.Step(30);
     std::vector<double> frames;
     frames.reserve(10000);
     long long allocations = 0;
     for (auto _ : state) {
-        if (turning) turn();
+        if (mode == 1) sweep();
+        if (mode == 2) turn(0.5f);
         const long long before = zel::bench::ThreadAllocationCount();
         const auto start = Clock::now();
         scene.Step();
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         allocations += zel::bench::ThreadAllocationCount() - before;
     }
-    if (getenv("ZEL_BENCH_PHASES")) {
-        double sum[3] = {0, 0, 0};
-        for (std::size_t i = 0; i < frames.size(); ++i) sum[i % 3] += frames[i];
-        fprintf(stderr, "phases %.3f %.3f %.3f\n", sum[0] / (frames.size() / 3), sum[1] / (frames.size() / 3), sum[2] / (frames.size() / 3));
-    }
-    if (getenv("ZEL_BENCH_TOP")) {
-        std::vector<std::pair<double, int>> top;
-        for (std::size_t i = 0; i < frames.size(); ++i) top.emplace_back(frames[i], static_cast<int>(i));
-        std::sort(top.rbegin(), top.rend());
-        for (int i = 0; i < 40; ++i) fprintf(stderr, "%d:%.2f ", top[i].second, top[i].first);
-        fprintf(stderr, "\n");
-    }
     std::sort(frames.begin(), frames.end());
+    state.counters["p50_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
     state.counters["cities"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->allCitySurfaceItems.size() : 0);
-    state.counters["renderers"] = static_cast<double>(SceneWorld::Current().Renderers().size());
-    {
-        int active = 0, seen = 0;
-        for (Renderer* r : SceneWorld::Current().Renderers()) {
-            if (r && r->IsActiveAndEnabled()) ++active;
-            if (r && r->IsVisible()) ++seen;
-        }
-        state.counters["active"] = active;
-        state.counters["seen"] = seen;
-    }
     state.counters["signed"] = static_cast<double>(ZelCitySurfaceItemsManager::Instance ? ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems.size() : 0);
+    state.counters["renderers"] = static_cast<double>(SceneWorld::Current().Renderers().size());
 }
-BENCHMARK(BM_GlobeSceneLogicWithEveryItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_GlobeSceneLogicWithEveryItem)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 

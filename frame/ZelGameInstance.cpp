@@ -171,11 +171,12 @@ void ZelGameInstance::UpdateOnAndroidBackButtonTouched() {
 }
 
 Routine ZelGameInstance::RecordGameStats() {
+    static const std::string kLifeTimeKey = "LifeTimeGameLength";  // made once, not at every record
     while (true) {
         double start = Time::GameTimeAsDouble();
         co_await WaitSeconds(checkStatsInterval);
-        float total = PlayerPrefs::GetFloat("LifeTimeGameLength", 0.0f) + static_cast<float>(Time::GameTimeAsDouble() - start);
-        PlayerPrefs::SetFloat("LifeTimeGameLength", total);
+        float total = PlayerPrefs::GetFloat(kLifeTimeKey, 0.0f) + static_cast<float>(Time::GameTimeAsDouble() - start);
+        PlayerPrefs::SetFloat(kLifeTimeKey, total);
         onGameLifeTimeUpdatedEvent.Invoke(total);
     }
 }

@@ -186,7 +186,7 @@ void ZelCitySurfaceItemsManager::CalculateMergedOverlappingClusters() {
     pairCount_ = 0;
     processedItems_.clear();
     if (CurrentVisibleItemRects.empty()) {
-        CurrentOverlappingClusters.clear();
+        KeepClusters(0);
         return;
     }
     processedItems_.push_back(CurrentVisibleItemRects.front());
@@ -210,12 +210,19 @@ void ZelCitySurfaceItemsManager::CalculateMergedOverlappingClusters() {
         processedItems_.push_back(entry);
     }
     if (pairCount_ == 0) {
-        CurrentOverlappingClusters.clear();
+        KeepClusters(0);
         return;
     }
     // One pass: each pair set joins the first cluster it shares a city with, or starts one.
     auto newCluster = [this](const std::vector<ZelCitySurfaceItem*>& from) {
-        if (clusterCount_ == CurrentOverlappingClusters.size()) CurrentOverlappingClusters.emplace_back();
+        if (clusterCount_ == CurrentOverlappingClusters.size()) {
+            if (spareClusters_.empty()) {
+                CurrentOverlappingClusters.emplace_back();
+            } else {
+                CurrentOverlappingClusters.push_back(std::move(spareClusters_.back()));
+                spareClusters_.pop_back();
+            }
+        }
         std::vector<ZelCitySurfaceItem*>& cluster = CurrentOverlappingClusters[clusterCount_++];
         cluster.assign(from.begin(), from.end());
     };
@@ -236,7 +243,15 @@ void ZelCitySurfaceItemsManager::CalculateMergedOverlappingClusters() {
         for (ZelCitySurfaceItem* city : pair)
             if (!Contains(*target, city)) target->push_back(city);
     }
-    CurrentOverlappingClusters.resize(clusterCount_);
+    KeepClusters(clusterCount_);
+}
+
+void ZelCitySurfaceItemsManager::KeepClusters(std::size_t count) {
+    // The lists past the count keep their room for later steps.
+    while (CurrentOverlappingClusters.size() > count) {
+        spareClusters_.push_back(std::move(CurrentOverlappingClusters.back()));
+        CurrentOverlappingClusters.pop_back();
+    }
 }
 
 }  // namespace zel

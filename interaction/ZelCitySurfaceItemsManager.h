@@ -67,6 +67,9 @@ private:
     // Working lists of the cluster step.
     std::vector<std::vector<ZelCitySurfaceItem*>> overlappedPairs_;
     std::vector<std::pair<ZelCitySurfaceItem*, Rect>> processedItems_;
+    // Cluster lists no longer in use, kept with their room.
+    std::vector<std::vector<ZelCitySurfaceItem*>> spareClusters_;
+    void KeepClusters(std::size_t count);
     std::vector<std::pair<float, ZelCitySurfaceItem*>> byDistance_;
     std::size_t clusterCount_ = 0;
     std::size_t pairCount_ = 0;
