@@ -16,6 +16,8 @@
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelectionManager.h"
 
 namespace zel {
 
@@ -347,7 +349,13 @@ Routine ZelTurnTableManager::RestoreTurnTableFullScreenMenuAfterReopen(std::stri
     ZelPlaceData* place = data ? data->GetPlaceByModelName(modelName) : nullptr;
     if (!place) co_return;
     while (!bInitialized_) co_await NextFrame();
-    // The place's marker is selected by the selection manager once it exists in this scene.
+    // The place's marker is selected again, as the user left it (a place without a marker in this
+    // scene leaves the selection as it is).
+    if (ZelSelectionManager* selection = ZelSelectionManager::Instance)
+        if (ZelPlaceMarker* marker = place->MarkerComponent.Get()) {
+            ZelSelectionEventData event(ZelSelectionEventData::kNoClick, eSelectionSource::Internal, &GetGameObject());
+            selection->Select(marker, event);
+        }
     ZelMainKnowledgeFullScreenTurnTableWindowProperties properties(*place, true, eFullScreenTurnTableRequester::QuittedArScene, nullptr, true);
     Signals::Get<NavigateToKnowledgeFullScreenTurnTableWindowSignal>().Dispatch(properties);
 }

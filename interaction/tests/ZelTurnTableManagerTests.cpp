@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "content/MaroviDataAssets.h"
+#include "content/ZelPersistentDataManager.h"
 #include "content/ZelPlaceData.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Camera.h"
@@ -15,6 +17,8 @@
 #include "frame/ZelExtensions.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelectionManager.h"
 #include "interaction/tests/TurnTableFixture.h"
 
 namespace zel::testing {
@@ -306,6 +310,31 @@ TEST_F(TurnTableManagerTest, ComingBackFromTheARSceneWithoutAKnownModelOpensNoth
     EXPECT_TRUE(game->modelNameForModelsARScene.empty()) << "the name is used once";
     StepSeconds(0.2f);
     EXPECT_EQ(requests->count, 0) << "no place has the model (no catalogue here)";
+}
+
+TEST_F(TurnTableManagerTest, ComingBackFromTheARSceneSelectsThePlacesMarkerAndReopensTheFullScreenViewer) {
+    auto wonders = std::make_shared<MaroviWonderDataAsset>();
+    auto wall = std::make_unique<ZelWonderPlaceData>();
+    wall->itemID = "GreatWall";
+    wall->TurnTableModelName = "Dino";
+    ZelWonderPlaceData* place = wall.get();
+    wonders->Wonders.push_back(std::move(wall));
+    Objects::Create("Catalogue")->AddComponentWith<ZelPersistentDataManager>([&](ZelPersistentDataManager& m) { m.wonderDataAsset = wonders; });
+    auto* selection = Objects::Create("Selection")->AddComponent<ZelSelectionManager>();
+    auto* marker = Objects::Create("GreatWallMarker")->AddComponent<ZelPlaceMarker>();
+    place->MarkerComponent = WeakRef<ZelPlaceMarker>(marker);
+    auto* game = Objects::Create("GameInstance")->AddComponent<ZelGameInstance>();
+    auto* requests = Objects::Create("Requests")->AddComponent<WindowRequests>();
+    game->modelNameForModelsARScene = "Dino";
+    Signals::Get<GameSceneHasStarted>().Dispatch();
+    StepSeconds(0.1f);
+    EXPECT_EQ(requests->count, 0) << "nothing before the viewer is ready";
+    EXPECT_EQ(selection->currentSelected(), nullptr);
+
+    Initialise();
+    StepSeconds(0.1f);
+    EXPECT_EQ(selection->currentSelected(), marker) << "the place the user left is selected again";
+    EXPECT_EQ(requests->count, 1) << "and its full-screen viewer asked for";
 }
 
 // A canvas over the screen with a 200 x 200 image on it, centred `offset` pixels from the middle.
