@@ -71,7 +71,7 @@ void ZelNarrationLog::OnStatus(ePlayVocalStatus now, ePlayVocalStatus old) {
         engine::DelayedExecute(*this, 0.0f, [country] { Signals::Get<KnowledgeCountryToggleReadDescriptionSignal>().Dispatch(*country, true); });
     }
     if (now == ePlayVocalStatus::PlayingDescCN && ZelVocalTextDisplayManager::Instance)
-        StartRoutine(ZelVocalTextDisplayManager::Instance->ShowKnowledgeCountryDetailsSubTitleRoutine(*this, *country_));
+        (void)StartRoutine(ZelVocalTextDisplayManager::Instance->ShowKnowledgeCountryDetailsSubTitleRoutine(*this, *country_));
 }
 
 void ZelNarrationLog::OnLineStart(ZelVocalTextDisplayManagerTypes::NextLineData& line) { Log::Info("[Subtitle] " + line.nextLine); }

@@ -80,7 +80,7 @@ void ZelAudioClipPlayback::PlayRemoteClip() {
     ZelAddressableManager* assets = ZelAddressableManager::Instance;
     ZelSoundManager* sound = ZelSoundManager::Instance;
     if (!assets || !sound || !sound->IsActiveAndEnabled()) return;
-    sound->StartRoutine(SizeQuery(shared_from_this(), assets->GetDownloadSizeAsync(clipKey)));
+    (void)sound->StartRoutine(SizeQuery(shared_from_this(), assets->GetDownloadSizeAsync(clipKey)));
 }
 
 void ZelAudioClipPlayback::PlayLoadedClip(const Clip& clip) {

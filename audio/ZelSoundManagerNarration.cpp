@@ -93,7 +93,7 @@ void ZelSoundManager::PlayHistoricalPlaceItemSpeechMainDescCN(ZelHistoricalPlace
         return;
     }
     const auto* parts = place.PlayBackVideoDescCNs();
-    if (parts && !parts->empty() && IsActiveAndEnabled()) StartRoutine(LoadAllHistoricalPlaceVideoDescClipsFirstThenPlayOneByOne(&place));
+    if (parts && !parts->empty() && IsActiveAndEnabled()) (void)StartRoutine(LoadAllHistoricalPlaceVideoDescClipsFirstThenPlayOneByOne(&place));
 }
 
 void ZelSoundManager::PlayHistoricalPlaceItemVideoDescCN(ZelHistoricalPlaceData& place, int partNumber, std::function<void()> extraOnPlayBegan,

@@ -165,10 +165,10 @@ engine::Routine ZelVocalTextDisplayManager::ShowSubTitleRoutineImplementation(Di
         co_await engine::WaitSeconds(remaining);
         const Line next = FindNextLineText(isChinese, current.end + 1, full, perWeight);
         if (!next.Found()) co_return;
-        owner->StartRoutine(KeepDisplayingNextLineCommentaryText(type, next.start, next.end, perWeight, full, next.duration, isChinese, fadeIn,
+        (void)owner->StartRoutine(KeepDisplayingNextLineCommentaryText(type, next.start, next.end, perWeight, full, next.duration, isChinese, fadeIn,
                                                                  fadeOut, owner));
     } else {
-        owner->StartRoutine(KeepDisplayingNextLineCommentaryText(type, current.start, current.end, perWeight, full, remaining, isChinese, fadeIn,
+        (void)owner->StartRoutine(KeepDisplayingNextLineCommentaryText(type, current.start, current.end, perWeight, full, remaining, isChinese, fadeIn,
                                                                  fadeOut, owner));
     }
 }
@@ -186,7 +186,7 @@ engine::Routine ZelVocalTextDisplayManager::KeepDisplayingNextLineCommentaryText
     if (fadeOut > 0) co_await engine::WaitSeconds(fadeOut);
     const Line next = FindNextLineText(isChinese, end + 1, text, perWeightDuration);
     if (!next.Found() || !owner || !owner->IsActiveAndEnabled()) co_return;
-    owner->StartRoutine(KeepDisplayingNextLineCommentaryText(type, next.start, next.end, perWeightDuration, std::move(text), next.duration, isChinese,
+    (void)owner->StartRoutine(KeepDisplayingNextLineCommentaryText(type, next.start, next.end, perWeightDuration, std::move(text), next.duration, isChinese,
                                                              fadeIn, fadeOut, owner));
 }
 

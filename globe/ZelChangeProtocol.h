@@ -26,7 +26,7 @@ public:
     void Start(engine::Component& owner, Value value, std::function<Value()> current) {
         if (value == kNone) return;
         engine::Signals::Get<Began>().Dispatch(value);
-        owner.StartRoutine(CheckRoutine(std::move(current)));
+        (void)owner.StartRoutine(CheckRoutine(std::move(current)));
     }
 
 private:

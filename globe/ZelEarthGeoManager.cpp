@@ -541,7 +541,7 @@ bool ZelEarthGeoManager::SetMap(eEarthMapType map, int index) {
     ++switching_;
     Signals::Get<LoadEarthMapStartedSignal>().Dispatch(map, index);
     RequestPair(map, index, generation);
-    StartRoutine(SwitchRoutine(map, index, generation));
+    (void)StartRoutine(SwitchRoutine(map, index, generation));
     return true;
 }
 
@@ -549,7 +549,7 @@ void ZelEarthGeoManager::RequestPair(eEarthMapType map, int index, int generatio
     WeakRef<ZelEarthGeoManager> self(this);
     HalfAction onHalf = [self, generation](bool isLeft, const std::shared_ptr<Material>& material) {
         if (!self || generation != self->generation_) return;
-        self->StartRoutine(self->AssignHalfRoutine(isLeft, material, generation));
+        (void)self->StartRoutine(self->AssignHalfRoutine(isLeft, material, generation));
     };
     FailAction onFailed = [self, generation, map, index](const std::string& reason) {
         // Once per switch (both halves may fail), and never for a switch replaced already.
@@ -561,7 +561,7 @@ void ZelEarthGeoManager::RequestPair(eEarthMapType map, int index, int generatio
     if (hooks.loadEarthMapMaterial) {
         hooks.loadEarthMapMaterial(map, index, std::move(onHalf), std::move(onFailed));
     } else {
-        StartRoutine(RequestFromAssetManagerRoutine(map, index, generation, std::move(onHalf), std::move(onFailed)));
+        (void)StartRoutine(RequestFromAssetManagerRoutine(map, index, generation, std::move(onHalf), std::move(onFailed)));
     }
 }
 
@@ -591,7 +591,7 @@ Routine ZelEarthGeoManager::SwitchRoutine(eEarthMapType map, int index, int gene
 }
 
 void ZelEarthGeoManager::UpdateOnMapMaterialLoaded(bool isLeft, const std::shared_ptr<Material>& material) {
-    StartRoutine(AssignHalfRoutine(isLeft, material, generation_));
+    (void)StartRoutine(AssignHalfRoutine(isLeft, material, generation_));
 }
 
 Routine ZelEarthGeoManager::AssignHalfRoutine(bool isLeft, std::shared_ptr<Material> material, int generation) {

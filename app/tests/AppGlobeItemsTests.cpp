@@ -135,7 +135,7 @@ TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
     EXPECT_GT(signedCities, 0);
     EXPECT_LE(signedCities, ZelCitySurfaceItemsManager::Instance->citySignagesPool.Get()->amountToPool);
     for (ZelCitySurfaceItem* city : ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems)
-        if (auto* sign = city->attachedSignage.Get()) EXPECT_FLOAT_EQ(sign->canvasGroup.Get()->alpha, 1.0f) << "faded in with the dots";
+        if (auto* sign = city->attachedSignage.Get()) { EXPECT_FLOAT_EQ(sign->canvasGroup.Get()->alpha, 1.0f) << "faded in with the dots"; }
     for (ZelCitySurfaceItem* city : ZelCitySurfaceItemsManager::Instance->lastVisibleCitySurfaceItems) EXPECT_TRUE(city->IsVisible());
 
     // Leaving for the climate map hides the cities; their signs go back when they are next looked at.

@@ -77,7 +77,7 @@ TEST(ZelInputScriptTest, InAWindowTheScriptBecomesTheWindowsOwnEventsWithYDown) 
         std::vector<Kind> kinds;
         for (const auto& input : inputs) kinds.push_back(input.kind);
         EXPECT_EQ(kinds, row.kinds) << "frame " << row.frame;
-        if (!inputs.empty()) EXPECT_EQ(inputs.back().position, row.lastPosition) << "frame " << row.frame;
+        if (!inputs.empty()) { EXPECT_EQ(inputs.back().position, row.lastPosition) << "frame " << row.frame; }
     }
     EXPECT_EQ(script->WindowInputFor(30, 300).at(0).key, KeyCode::Escape);
     EXPECT_FLOAT_EQ(script->WindowInputFor(40, 300).at(0).wheel, -2);

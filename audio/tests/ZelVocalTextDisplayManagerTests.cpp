@@ -165,7 +165,7 @@ protected:
 
 TEST_F(SubtitleTest, LinesFollowTheClipByWeightWithoutAGap) {
     StartDescription();
-    window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
+    (void)window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
     Seconds(7.2f);
     ExpectEvents(events, {{"start 今天是2024年。@0", 0.0f},
                                           {"end 今天是2024年。", 4.5f},
@@ -177,7 +177,7 @@ TEST_F(SubtitleTest, AWindowOpenedLateCatchesUpAndShortRemaindersAreSkipped) {
     StartDescription();
     Seconds(5.0f);
     // At 5 s the second line has 2 s left: it shows at once for those 2 s.
-    window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
+    (void)window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
     Seconds(2.2f);
     ExpectEvents(events, {{"start 明天下雨！@9", 5.0f}, {"end 明天下雨！", 7.0f}});
 
@@ -185,22 +185,22 @@ TEST_F(SubtitleTest, AWindowOpenedLateCatchesUpAndShortRemaindersAreSkipped) {
     events.clear();
     StartDescription();
     Seconds(3.3f);
-    window->StartRoutine(subtitles->Show2dKnowledgeFullScreenSubTitleRoutine(*window, panda, 1.0f, 0.5f));
+    (void)window->StartRoutine(subtitles->Show2dKnowledgeFullScreenSubTitleRoutine(*window, panda, 1.0f, 0.5f));
     Seconds(4.0f);
     ExpectEvents(events, {{"start 明天下雨！@9", 4.5f}, {"end 明天下雨！", 6.5f}});
 }
 
 TEST_F(SubtitleTest, NoDescriptionPlayingOrHidingTheWindowEndsTheSubtitles) {
-    window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
+    (void)window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
     ZelGeoPlaceData lake;
-    window->StartRoutine(subtitles->ShowGeoPlaceDetailsSubTitleRoutine(*window, lake));
+    (void)window->StartRoutine(subtitles->ShowGeoPlaceDetailsSubTitleRoutine(*window, lake));
     EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].what, "terminated 1");
     EXPECT_EQ(events[1].what, "terminated 5");
 
     events.clear();
     StartDescription();
-    window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
+    (void)window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
     Seconds(1.0f);
     window->StopAllRoutines();
     Seconds(7.0f);
@@ -239,7 +239,7 @@ TEST_F(SubtitleTest, TheSpokenLineIsHighlightedInTheWindowsLabelInStepWithTheCli
         return {vertices.front().color.a, vertices.back().color.a};
     };
     StartDescription();
-    window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
+    (void)window->StartRoutine(subtitles->ShowKnowledgePlaceDetailsSubTitleRoutine(*window, panda));
     struct Row {
         float at;
         float first, last;

@@ -1,7 +1,5 @@
 #include "engine/render/SceneRendererMerge.h"
 
-#include <cstring>
-
 #include "engine/assets/Material.h"
 
 namespace zel::engine {
@@ -14,11 +12,6 @@ std::uint64_t Mix64(std::uint64_t h, std::uint64_t v) {
         h *= 0x100000001B3ull;
     }
     return h;
-}
-std::uint64_t Bits(float f) {
-    std::uint32_t u = 0;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
 }
 }  // namespace
 

@@ -167,7 +167,7 @@ TEST_F(ZelEarthGeoManagerTest, PoliticalColouringGivesEveryRecordedCountryASurfa
         // Further regions hang under the first, so that hiding it hides the country.
         for (size_t r = 1; r < countries[static_cast<size_t>(i)]->regions().size(); ++r) {
             const GameObject* more = m->CachedSurface(i * 1000 + static_cast<int>(r));
-            if (more) EXPECT_EQ(more->GetTransform().Parent(), &surface->GetTransform());
+            if (more) { EXPECT_EQ(more->GetTransform().Parent(), &surface->GetTransform()); }
         }
     }
     const int chinaIndex = m->GetCountryGeoIndex("China");

@@ -151,7 +151,7 @@ TEST_F(ZelEarthInteractionTest, SwipesNeedSpeedAndLengthAndTiesGoVertical) {
         Drag(Centre(), c.step, c.frames);
         const int total = log.left + log.right + log.up + log.down - (before.left + before.right + before.up + before.down);
         EXPECT_EQ(total, c.counter ? 1 : 0) << c.step.x << "," << c.step.y;
-        if (c.counter) EXPECT_EQ(log.*(c.counter), before.*(c.counter) + 1);
+        if (c.counter) { EXPECT_EQ(log.*(c.counter), before.*(c.counter) + 1); }
     }
 }
 

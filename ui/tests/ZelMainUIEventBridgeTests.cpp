@@ -76,7 +76,7 @@ TEST_F(EventBridgeTest, ShareResultsBecomeToastsAndAnswerAQuizCallForHelp) {
             failed.Invoke(static_cast<Purpose>(row.purpose));
         EXPECT_EQ(heard.toasts, std::vector<std::string>{row.toast});
         ASSERT_EQ(static_cast<int>(heard.helpAnswers.size()), row.helpAnswers) << row.toast;
-        if (row.helpAnswers) EXPECT_EQ(heard.helpAnswers[0], row.success);
+        if (row.helpAnswers) { EXPECT_EQ(heard.helpAnswers[0], row.success); }
     }
 }
 
