@@ -28,6 +28,8 @@ public:
     bool IsActiveAndEnabled() const;
     // True between Destroy() and the end of that frame.
     bool IsBeingDestroyed() const override;
+    // Destroy() was called on this component itself (its object's destruction not counted).
+    bool IsDestroyRequested() const { return pendingDestroy_; }
     std::string Describe() const override;
 
     // Starts a routine owned by this component; its first step runs before this returns.

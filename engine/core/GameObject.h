@@ -133,4 +133,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// IsActiveAndEnabled and not IsBeingDestroyed, read without a call: for loops over many components.
+inline bool IsLiveActiveAndEnabled(const Component& c) {
+    const GameObject& o = c.GetGameObject();
+    return c.IsEnabled() && !c.IsDestroyRequested() && !o.IsBeingDestroyed() && o.IsActiveInHierarchy();
+}
+
 }  // namespace zel::engine

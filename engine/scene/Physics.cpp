@@ -22,7 +22,7 @@ void CastAll(const Ray& given, float maxDistance, int layerMask, QueryTriggerInt
     const Ray ray(given.origin, given.direction);
     if (!Engine::HasCurrent() || ray.direction == Vec3(0) || !(maxDistance >= 0)) return;
     for (Collider* c : SceneWorld::Current().Colliders()) {
-        if (!c || c->IsBeingDestroyed() || !c->IsActiveAndEnabled()) continue;
+        if (!c || !IsLiveActiveAndEnabled(*c)) continue;
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
         if (!LayerMask::Contains(layerMask, c->GetGameObject().Layer())) continue;
         if (auto h = c->Raycast(ray, maxDistance)) onHit(*c, *h);

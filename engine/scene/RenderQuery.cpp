@@ -15,7 +15,7 @@ namespace zel::engine {
 
 namespace {
 
-bool Drawable(const Camera* c) { return c && !c->IsBeingDestroyed() && c->IsActiveAndEnabled(); }
+bool Drawable(const Camera* c) { return c && IsLiveActiveAndEnabled(*c); }
 
 void FillPass(CameraPass& pass, const Camera& camera, const Camera& base, bool overlay) {
     pass.camera = &camera;
@@ -174,7 +174,7 @@ void RenderQuery::Run(SceneWorld& world, RenderFrame& frame, bool markSeen) {
         if (!r) continue;
         bool seen = false;
         // Without a pass nothing is seen, and no bounds need computing.
-        if (frame.count_ > 0 && !r->IsBeingDestroyed() && r->IsActiveAndEnabled()) {
+        if (frame.count_ > 0 && IsLiveActiveAndEnabled(*r)) {
             if (std::optional<Bounds> local = r->LocalBounds()) {
                 const Mat4 toWorld = r->DrawMatrix();
                 const Bounds worldBounds = local->Transformed(toWorld);
