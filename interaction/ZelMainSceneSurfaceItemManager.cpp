@@ -342,26 +342,34 @@ void ZelMainSceneSurfaceItemManager::MoveMarker(GameObject& object, float scaleA
     t.SetLocalRotation(t.LocalRotation() * former);
 }
 
-void ZelMainSceneSurfaceItemManager::MoveKnowledgePlaceMarker(ZelPlaceMarker& marker, float latitude, float longitude, float scale, float offset) {
-    if (!marker.PlaceData) return;
-    ZelPlaceData& d = *marker.PlaceData;
+namespace {
+
+// Writes a marker's new place into its record and onto the marker; false without a record.
+template <class Marker>
+bool SetMarkerPlace(Marker& marker, float latitude, float longitude, float scale, float offset) {
+    if (!marker.PlaceData) return false;
+    auto& d = *marker.PlaceData;
     d.latitude = latitude;
     d.longitude = longitude;
     d.MarkerScale = scale;
     d.MarkerOffset = offset;
     marker.SetLatlong({d.latitude, d.longitude});
-    MoveMarker(marker.GetGameObject(), marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
+    return true;
+}
+
+template <class Marker>
+float ScaleAtWidest(const Marker& marker) {
+    return marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f;
+}
+
+}  // namespace
+
+void ZelMainSceneSurfaceItemManager::MoveKnowledgePlaceMarker(ZelPlaceMarker& marker, float latitude, float longitude, float scale, float offset) {
+    if (SetMarkerPlace(marker, latitude, longitude, scale, offset)) MoveMarker(marker.GetGameObject(), ScaleAtWidest(marker));
 }
 
 void ZelMainSceneSurfaceItemManager::MoveDinosaurPlaceMarker(ZelDinosaurPlaceMarker& marker, float latitude, float longitude, float scale, float offset) {
-    if (!marker.PlaceData) return;
-    ZelDinosaurPlaceData& d = *marker.PlaceData;
-    d.latitude = latitude;
-    d.longitude = longitude;
-    d.MarkerScale = scale;
-    d.MarkerOffset = offset;
-    marker.SetLatlong({d.latitude, d.longitude});
-    MoveMarker(marker.GetGameObject(), marker.ScalingComponent ? marker.ScalingComponent->GetFinalScale(0) : 1.0f);
+    if (SetMarkerPlace(marker, latitude, longitude, scale, offset)) MoveMarker(marker.GetGameObject(), ScaleAtWidest(marker));
 }
 
 // ---- per frame ----

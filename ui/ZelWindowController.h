@@ -11,29 +11,22 @@
 
 namespace zel {
 
-template <class T = WindowProperties>
-class ZelWindowController : public AWindowController<T> {
+// The scene-time and property hooks that windows and panels share, over their toolkit base.
+template <class Base>
+class ZelSceneTimeHooks : public Base {
 protected:
     void AddListeners() override {
-        AWindowController<T>::AddListeners();
-        engine::Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelWindowController::PreparingForStart);
-        engine::Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelWindowController::SceneLeaving);
+        Base::AddListeners();
+        engine::Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelSceneTimeHooks::PreparingForStart);
+        engine::Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelSceneTimeHooks::SceneLeaving);
     }
     void RemoveListeners() override {
-        engine::Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelWindowController::PreparingForStart);
-        engine::Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelWindowController::SceneLeaving);
-        AWindowController<T>::RemoveListeners();
+        engine::Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelSceneTimeHooks::PreparingForStart);
+        engine::Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelSceneTimeHooks::SceneLeaving);
+        Base::RemoveListeners();
     }
     // A window overrides this, calls the base first, then fills itself from Properties().
     void OnPropertiesSet() override { PlatformSpecificOnPropertiesSet(); }
-    void WhileShowing() override {
-        AWindowController<T>::WhileShowing();
-        engine::Signals::Get<WindowJustOpenedSignal>().Dispatch(this->ScreenId());
-    }
-    void WhileHiding() override {
-        AWindowController<T>::WhileHiding();
-        engine::Signals::Get<WindowJustClosedSignal>().Dispatch(this->ScreenId());
-    }
     // Listeners on events that exist only while the scene runs are added and removed here.
     virtual void RegisterEventsOnPreparingForStart() {}
     virtual void UnregisterEventsOnSceneLeaving() {}
@@ -44,6 +37,19 @@ protected:
 private:
     void PreparingForStart() { RegisterEventsOnPreparingForStart(); }
     void SceneLeaving() { UnregisterEventsOnSceneLeaving(); }
+};
+
+template <class T = WindowProperties>
+class ZelWindowController : public ZelSceneTimeHooks<AWindowController<T>> {
+protected:
+    void WhileShowing() override {
+        AWindowController<T>::WhileShowing();
+        engine::Signals::Get<WindowJustOpenedSignal>().Dispatch(this->ScreenId());
+    }
+    void WhileHiding() override {
+        AWindowController<T>::WhileHiding();
+        engine::Signals::Get<WindowJustClosedSignal>().Dispatch(this->ScreenId());
+    }
 };
 
 // A window that tells a fresh opening (a new record, OpenAsNew set) from a return from the history.
@@ -67,27 +73,6 @@ protected:
 };
 
 template <class T = PanelProperties>
-class ZelPanelController : public APanelController<T> {
-protected:
-    void AddListeners() override {
-        APanelController<T>::AddListeners();
-        engine::Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelPanelController::PreparingForStart);
-        engine::Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelPanelController::SceneLeaving);
-    }
-    void RemoveListeners() override {
-        engine::Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelPanelController::PreparingForStart);
-        engine::Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelPanelController::SceneLeaving);
-        APanelController<T>::RemoveListeners();
-    }
-    void OnPropertiesSet() override { PlatformSpecificOnPropertiesSet(); }
-    virtual void RegisterEventsOnPreparingForStart() {}
-    virtual void UnregisterEventsOnSceneLeaving() {}
-    virtual void PlatformSpecificOnPropertiesSet() { OnPropertiesSet_AndroidExtra(); }
-    virtual void OnPropertiesSet_AndroidExtra() {}
-
-private:
-    void PreparingForStart() { RegisterEventsOnPreparingForStart(); }
-    void SceneLeaving() { UnregisterEventsOnSceneLeaving(); }
-};
+class ZelPanelController : public ZelSceneTimeHooks<APanelController<T>> {};
 
 }  // namespace zel

@@ -17,6 +17,7 @@
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelInputManager.h"
+#include "interaction/tests/TouchScript.h"
 
 namespace zel::testing {
 
@@ -55,20 +56,11 @@ protected:
         engine_->StepFrames(1, 1.0f / 60.0f);
     }
     static engine::FrameInput Finger(engine::Vec2 at, engine::Vec2 delta, engine::TouchPhase phase) {
-        engine::FrameInput input;
-        input.touches.push_back({0, at, delta, phase, 1});
-        input.mousePosition = at;
-        return input;
+        return testing::Finger(at, delta, phase);
     }
     // A one-finger drag from `from` by `step` per frame for `frames` frames, then the release.
     void Drag(engine::Vec2 from, engine::Vec2 step, int frames, bool release = true) {
-        engine::Vec2 at = from;
-        Step(Finger(at, {0, 0}, engine::TouchPhase::Began));
-        for (int i = 0; i < frames; ++i) {
-            at += step;
-            Step(Finger(at, step, engine::TouchPhase::Moved));
-        }
-        if (release) Step(Finger(at, {0, 0}, engine::TouchPhase::Ended));
+        testing::ScriptedDrag([this](engine::FrameInput input) { Step(std::move(input)); }, from, step, frames, release);
     }
     engine::Vec2 Centre() const { return {kWidth * 0.5f, kHeight * 0.5f}; }
 

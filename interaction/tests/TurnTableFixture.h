@@ -18,6 +18,7 @@
 #include "engine/testing/HeadlessEngine.h"
 #include "interaction/ZelInputManager.h"
 #include "interaction/ZelTurnTableInteractionBase.h"
+#include "interaction/tests/TouchScript.h"
 
 namespace zel::testing {
 
@@ -81,28 +82,14 @@ protected:
         for (float t = 0; t < seconds; t += kDt) Step();
     }
     static engine::FrameInput Finger(engine::Vec2 at, engine::Vec2 delta, engine::TouchPhase phase) {
-        engine::FrameInput input;
-        input.touches.push_back({0, at, delta, phase, 1});
-        input.mousePosition = at;
-        return input;
+        return testing::Finger(at, delta, phase);
     }
     static engine::FrameInput TwoFingers(engine::Vec2 a, engine::Vec2 b, engine::Vec2 da, engine::Vec2 db, engine::TouchPhase phase) {
-        engine::FrameInput input;
-        input.touches.push_back({0, a, da, phase, 1});
-        input.touches.push_back({1, b, db, phase, 1});
-        input.mousePosition = a;
-        return input;
+        return testing::TwoFingers(a, b, da, db, phase);
     }
     // A one-finger drag from `from` by `step` per frame for `frames` frames, released unless asked not to.
     void Drag(engine::Vec2 from, engine::Vec2 step, int frames, bool release = true) {
-        engine::Vec2 at = from;
-        Step(Finger(at, {0, 0}, engine::TouchPhase::Began));
-        for (int i = 0; i < frames; ++i) {
-            at += step;
-            Step(Finger(at, step, engine::TouchPhase::Moved));
-        }
-        if (release) Step(Finger(at, {0, 0}, engine::TouchPhase::Ended));
-        last_ = at;
+        last_ = testing::ScriptedDrag([this](engine::FrameInput input) { Step(std::move(input)); }, from, step, frames, release);
     }
     // Two fingers about the centre moving apart (positive) or together by `spread` pixels each per frame.
     void Pinch(float spread, int frames) {
