@@ -25,59 +25,6 @@ ZelOverlayMessageWindowProperties::ZelOverlayMessageWindowProperties(
 
 using Builder = ZelOverlayMessageWindowBuilder;
 
-Builder& Builder::SetTitle(std::string text) {
-    title = std::move(text);
-    return *this;
-}
-Builder& Builder::SetMessage(std::string text) {
-    message = std::move(text);
-    return *this;
-}
-Builder& Builder::SetStyle(eStyle value) {
-    style = value;
-    return *this;
-}
-Builder& Builder::SetAnchor(zel::engine::TextAnchor anchor) {
-    textAnchor = anchor;
-    return *this;
-}
-Builder& Builder::SetLeftButtonText(std::string text) {
-    leftButtonText = std::move(text);
-    return *this;
-}
-Builder& Builder::SetLeftButtonAction(std::function<void()> action) {
-    leftButtonAction = std::move(action);
-    return *this;
-}
-Builder& Builder::SetLeftButtonCloseSelfThenOpen(bool value) {
-    bLeftCloseSelfThenOpen = value;
-    return *this;
-}
-Builder& Builder::SetRightButtonText(std::string text) {
-    rightButtonText = std::move(text);
-    return *this;
-}
-Builder& Builder::SetRightButtonAction(std::function<void()> action) {
-    rightButtonAction = std::move(action);
-    return *this;
-}
-Builder& Builder::SetRightButtonCloseSelfThenOpen(bool value) {
-    bRightCloseSelfThenOpen = value;
-    return *this;
-}
-Builder& Builder::SetTitleFontSize(int size) {
-    titleFontSize = size;
-    return *this;
-}
-Builder& Builder::SetMessageFontSize(int size) {
-    messageFontSize = size;
-    return *this;
-}
-Builder& Builder::SetPhoneHorizontalLayout(bool value) {
-    phoneHorizontalLayout = value;
-    return *this;
-}
-
 ZelOverlayMessageWindowProperties Builder::Build() const {
     return ZelOverlayMessageWindowProperties(title, message, leftButtonAction, leftButtonText, rightButtonAction,
                                              rightButtonText, textAnchor, style, bLeftCloseSelfThenOpen,

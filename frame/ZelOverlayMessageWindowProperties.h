@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/scene/TextAnchor.h"
 #include "frame/ZelWindowProperties.h"
@@ -40,27 +41,25 @@ public:
     bool phoneHorizontalLayout = false;
 };
 
-// Fluent builder; DispatchSignal sends a new record of its fields with ShowOverlayMessageWindowSignal.
-class ZelOverlayMessageWindowBuilder {
+// What the builders of the message dialogs have in common: a title, a message, the two buttons,
+// the style, the anchor and font sizes, each set fluently (Derived is the builder itself).
+template <class Derived>
+class ZelMessageDialogBuilderBase {
 public:
     using eStyle = ZelOverlayMessageWindowProperties::eStyle;
 
-    ZelOverlayMessageWindowBuilder& SetTitle(std::string text);
-    ZelOverlayMessageWindowBuilder& SetMessage(std::string text);
-    ZelOverlayMessageWindowBuilder& SetStyle(eStyle style);
-    ZelOverlayMessageWindowBuilder& SetAnchor(zel::engine::TextAnchor anchor);
-    ZelOverlayMessageWindowBuilder& SetLeftButtonText(std::string text);
-    ZelOverlayMessageWindowBuilder& SetLeftButtonAction(std::function<void()> action);
-    ZelOverlayMessageWindowBuilder& SetLeftButtonCloseSelfThenOpen(bool value);
-    ZelOverlayMessageWindowBuilder& SetRightButtonText(std::string text);
-    ZelOverlayMessageWindowBuilder& SetRightButtonAction(std::function<void()> action);
-    ZelOverlayMessageWindowBuilder& SetRightButtonCloseSelfThenOpen(bool value);
-    ZelOverlayMessageWindowBuilder& SetTitleFontSize(int size);
-    ZelOverlayMessageWindowBuilder& SetMessageFontSize(int size);
-    ZelOverlayMessageWindowBuilder& SetPhoneHorizontalLayout(bool value);
-    // The record DispatchSignal would send.
-    ZelOverlayMessageWindowProperties Build() const;
-    void DispatchSignal() const;
+    Derived& SetTitle(std::string text) { return Set(title, std::move(text)); }
+    Derived& SetMessage(std::string text) { return Set(message, std::move(text)); }
+    Derived& SetStyle(eStyle value) { return Set(style, value); }
+    Derived& SetAnchor(zel::engine::TextAnchor anchor) { return Set(textAnchor, anchor); }
+    Derived& SetLeftButtonText(std::string text) { return Set(leftButtonText, std::move(text)); }
+    Derived& SetLeftButtonAction(std::function<void()> action) { return Set(leftButtonAction, std::move(action)); }
+    Derived& SetLeftButtonCloseSelfThenOpen(bool value) { return Set(bLeftCloseSelfThenOpen, value); }
+    Derived& SetRightButtonText(std::string text) { return Set(rightButtonText, std::move(text)); }
+    Derived& SetRightButtonAction(std::function<void()> action) { return Set(rightButtonAction, std::move(action)); }
+    Derived& SetRightButtonCloseSelfThenOpen(bool value) { return Set(bRightCloseSelfThenOpen, value); }
+    Derived& SetTitleFontSize(int size) { return Set(titleFontSize, size); }
+    Derived& SetMessageFontSize(int size) { return Set(messageFontSize, size); }
 
     std::function<void()> leftButtonAction;
     std::string leftButtonText = "确认";
@@ -70,10 +69,29 @@ public:
     bool bRightCloseSelfThenOpen = false;
     std::string title = "提示";
     std::string message;
-    zel::engine::TextAnchor textAnchor = zel::engine::TextAnchor::MiddleCenter;
+    zel::engine::TextAnchor textAnchor;
     eStyle style = ZelOverlayMessageWindowProperties::OneButton;
     int titleFontSize = 0;
     int messageFontSize = 0;
+
+protected:
+    explicit ZelMessageDialogBuilderBase(zel::engine::TextAnchor anchor) : textAnchor(anchor) {}
+    template <class Field, class Value>
+    Derived& Set(Field& field, Value&& value) {
+        field = std::forward<Value>(value);
+        return static_cast<Derived&>(*this);
+    }
+};
+
+// Fluent builder; DispatchSignal sends a new record of its fields with ShowOverlayMessageWindowSignal.
+class ZelOverlayMessageWindowBuilder : public ZelMessageDialogBuilderBase<ZelOverlayMessageWindowBuilder> {
+public:
+    ZelOverlayMessageWindowBuilder() : ZelMessageDialogBuilderBase(zel::engine::TextAnchor::MiddleCenter) {}
+    ZelOverlayMessageWindowBuilder& SetPhoneHorizontalLayout(bool value) { return Set(phoneHorizontalLayout, value); }
+    // The record DispatchSignal would send.
+    ZelOverlayMessageWindowProperties Build() const;
+    void DispatchSignal() const;
+
     bool phoneHorizontalLayout = false;
 };
 

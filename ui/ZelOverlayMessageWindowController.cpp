@@ -149,59 +149,6 @@ ZelOverlayScrollMessageWindowProperties::ZelOverlayScrollMessageWindowProperties
 
 using ScrollBuilder = ZelOverlayScrollMessageWindowController::Builder;
 
-ScrollBuilder& ScrollBuilder::SetStyle(eStyle value) {
-    style = value;
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetTitle(std::string text) {
-    title = std::move(text);
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetMessage(std::string text) {
-    message = std::move(text);
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetUseRichTextMesh(bool value) {
-    bUseRichTextMesh = value;
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetLeftButtonText(std::string text) {
-    leftButtonText = std::move(text);
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetRightButtonText(std::string text) {
-    rightButtonText = std::move(text);
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetLeftButtonAction(std::function<void()> action) {
-    leftButtonAction = std::move(action);
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetRightButtonAction(std::function<void()> action) {
-    rightButtonAction = std::move(action);
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetLeftButtonCloseSelfThenOpen(bool value) {
-    bLeftCloseSelfThenOpen = value;
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetRightButtonCloseSelfThenOpen(bool value) {
-    bRightCloseSelfThenOpen = value;
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetAnchor(TextAnchor anchor) {
-    textAnchor = anchor;
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetTitleFontSize(int size) {
-    titleFontSize = size;
-    return *this;
-}
-ScrollBuilder& ScrollBuilder::SetMessageFontSize(int size) {
-    messageFontSize = size;
-    return *this;
-}
-
 ZelOverlayScrollMessageWindowProperties ScrollBuilder::Build() const {
     return ZelOverlayScrollMessageWindowProperties(title, message, bUseRichTextMesh, textAnchor, leftButtonAction,
                                                    leftButtonText, rightButtonAction, rightButtonText, style,

@@ -107,37 +107,14 @@ class ZelOverlayScrollMessageWindowController : public ZelNewWindowController<Ze
 public:
     using eStyle = ZelOverlayMessageWindowProperties::eStyle;
 
-    class Builder {
+    class Builder : public ZelMessageDialogBuilderBase<Builder> {
     public:
-        Builder& SetStyle(eStyle value);
-        Builder& SetTitle(std::string text);
-        Builder& SetMessage(std::string text);
-        Builder& SetUseRichTextMesh(bool value);
-        Builder& SetLeftButtonText(std::string text);
-        Builder& SetRightButtonText(std::string text);
-        Builder& SetLeftButtonAction(std::function<void()> action);
-        Builder& SetRightButtonAction(std::function<void()> action);
-        Builder& SetLeftButtonCloseSelfThenOpen(bool value);
-        Builder& SetRightButtonCloseSelfThenOpen(bool value);
-        Builder& SetAnchor(engine::TextAnchor anchor);
-        Builder& SetTitleFontSize(int size);
-        Builder& SetMessageFontSize(int size);
+        Builder() : ZelMessageDialogBuilderBase(engine::TextAnchor::UpperLeft) {}
+        Builder& SetUseRichTextMesh(bool value) { return Set(bUseRichTextMesh, value); }
         ZelOverlayScrollMessageWindowProperties Build() const;
         void DispatchSignal() const;
 
-        std::function<void()> leftButtonAction;
-        std::string leftButtonText = "确认";
-        bool bLeftCloseSelfThenOpen = false;
-        std::function<void()> rightButtonAction;
-        std::string rightButtonText = "确认";
-        bool bRightCloseSelfThenOpen = false;
-        std::string title = "提示";
-        std::string message;
-        engine::TextAnchor textAnchor = engine::TextAnchor::UpperLeft;
-        eStyle style = ZelOverlayMessageWindowProperties::OneButton;
         bool bUseRichTextMesh = false;
-        int titleFontSize = 0;
-        int messageFontSize = 0;
     };
 
     engine::WeakRef<engine::ui::Text> titleText;
