@@ -95,8 +95,7 @@ void Engine::ForEachRunningComponent(const std::vector<ComponentEntry>& list, co
         const ComponentEntry& e = list[i];
         if (!e.token->alive) continue;
         Component* c = e.component;
-        if (c->started_ && c->enabled_ && !c->pendingDestroy_ && !c->gameObject_->pendingDestroy_ &&
-            c->gameObject_->activeInHierarchy_)
+        if (c->started_ && IsLiveActiveAndEnabled(*c))
             RunGuarded(what, c, [c, &callback] { callback(*c); });
     }
 }

@@ -319,12 +319,13 @@ void UISystem::Refresh() {
     }
     // Only the canvases whose make-up changed are flattened again (a canvas that has just come is
     // flattened for the first time).
-    bool changed = false;
-    for (UICanvasState* s : order_) changed = changed || s->flattenedAt != s->canvas->GetTransform().SubtreeRevision();
-    if (changed) {
-        RunLayout();
-        for (UICanvasState* s : order_)
-            if (s->flattenedAt != s->canvas->GetTransform().SubtreeRevision()) Flatten(*s);
+    // The layout runs first, once, so that the flattened nodes see final rectangles.
+    bool laidOut = false;
+    for (UICanvasState* s : order_) {
+        if (s->flattenedAt == s->canvas->GetTransform().SubtreeRevision()) continue;
+        if (!laidOut) RunLayout();
+        laidOut = true;
+        Flatten(*s);
     }
     UpdateRootCanvases();
     if (!layoutRoots_.empty()) RunLayout();
