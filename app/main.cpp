@@ -49,8 +49,8 @@
 #include "sdk/CvnSaveLoadManager.h"
 #include "sdk/CvnWSCore.h"
 
-#ifndef ZEL_DEFAULT_CONTENT_DIR
-#define ZEL_DEFAULT_CONTENT_DIR "data"
+#ifndef ZEL_SHARE_FROM_BIN
+#define ZEL_SHARE_FROM_BIN "../share/zelglobe"
 #endif
 
 using namespace zel::engine;
@@ -100,6 +100,16 @@ void UpdateGlobeOccluder(RenderHost& renderer) {
     renderer.Renderer().SetOccluder(occluder);
 }
 
+// The content and generated folders lie beside the executable's folder, in the installed layout
+// (<prefix>/bin/zelglobe, <prefix>/share/zelglobe/{data,Generated}) that the build folder mirrors,
+// so a moved build or installation finds them.
+fs::path ShareFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) exe = fs::absolute(argv0, ec);
+    return (exe.parent_path() / ZEL_SHARE_FROM_BIN).lexically_normal();
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
     return 2;
@@ -136,10 +146,12 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 int main(int argc, char** argv) {
     Options options;
+    const fs::path share = ShareFolder(argv[0]);
     const char* envContent = std::getenv("ZEL_CONTENT_DIR");
-    options.contentDir = envContent && *envContent ? envContent : ZEL_DEFAULT_CONTENT_DIR;
+    options.contentDir = envContent && *envContent ? fs::path(envContent) : share / "data";
     options.dataDir = fs::current_path() / "zelglobe-data";
-    options.generatedDir = DefaultGeneratedPath();
+    const char* envGenerated = std::getenv("ZEL_GENERATED_DIR");
+    options.generatedDir = envGenerated && *envGenerated ? fs::path(envGenerated) : share / "Generated";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> std::optional<std::string> {

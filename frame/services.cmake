@@ -1,6 +1,5 @@
 # Frame services: native bridges, utilities and the server clock, stored preferences and the
 # device manager. Included from this folder's CMakeLists.txt after zel_frame is declared.
-find_package(OpenSSL REQUIRED)
 
 target_sources(zel_frame PRIVATE
   SubtractiveRandom.cpp

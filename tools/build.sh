@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds into a build folder: tools/build.sh [BUILD_DIR] [extra cmake args...]
+# Installs what is missing, then configures and builds one preset of CMakePresets.json:
+#   tools/build.sh [PRESET] [extra cmake arguments...]
+# PRESET is default (build/), sanitize (build-sanitize/), bench (build-bench/) or fuzz (build-fuzz/).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/setup.sh"
-build="${1:-$root/build}"
+preset="${1:-default}"
 shift || true
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZEL_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cd "$root"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc)"

@@ -8,12 +8,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
-build="${ZEL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+build="$root/build-fuzz"
 
-"$root/tools/setup.sh"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZEL_FUZZ=ON -DZEL_TESTS=OFF -DZEL_SAMPLE_CONTENT=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+"$root/tools/build.sh" fuzz
 
 # Target name -> its seed folder.
 declare -A seeds

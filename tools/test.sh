@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test:
+#   tools/test.sh [PRESET] [extra cmake arguments...]
+# the same as cmake --preset PRESET && cmake --build --preset PRESET && ctest --preset PRESET
+# (PRESET default or sanitize; default by default).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${ZEL_BUILD_DIR:-$root/build}"
-"$root/tools/build.sh" "$build" -DZEL_BENCH=ON "$@"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+preset="${1:-default}"
+shift || true
+"$root/tools/build.sh" "$preset" "$@"
+cd "$root"
+ctest --preset "$preset" --parallel "$(nproc)"

@@ -45,7 +45,7 @@ node "$root/tools/sample-data/extract.js" "$scratch/node_modules" "$scratch/extr
   echo "}"
 } > "$scratch/extracted/debian-versions.json"
 
-build="${ZEL_BUILD_DIR:-$root/build}"
-"$root/tools/build.sh" "$build"
+build="$root/build"
+"$root/tools/build.sh" default
 "$build/bin/zel_make_sample_data" --extracted "$scratch/extracted" --data "$root/data" --tables "$root/tools/sample-data"
 du -sh "$root/data"  # generated narration and packs live in the build folder, not here

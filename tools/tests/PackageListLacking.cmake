@@ -1,0 +1,21 @@
+# Runs the package check with a copy of the package list that lacks one entry the build needs
+# (ENTRY) and expects it to fail naming that package.
+file(STRINGS ${LIST} lines)
+set(text "")
+foreach(line IN LISTS lines)
+  if(NOT line STREQUAL ENTRY)
+    string(APPEND text "${line}\n")
+  endif()
+endforeach()
+set(lacking ${BUILD_DIR}/package-list-without-${ENTRY}.txt)
+file(WRITE ${lacking} "${text}")
+execute_process(COMMAND ${PYTHON} ${CHECK} ${BUILD_DIR} --list ${lacking}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 77)
+  message("${out}")
+  return()
+endif()
+if(NOT rc EQUAL 1 OR NOT out MATCHES "\n  ${ENTRY}: ")
+  message(FATAL_ERROR "the check passed or did not name ${ENTRY} (exit ${rc}):\n${out}${err}")
+endif()
+message("${out}")
