@@ -20,7 +20,7 @@
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
 #include "interaction/ZelSpriteAnimation.h"
-#include "ui/ZelMainUIController.h"
+#include "ui/screens/ZelMainUIController.h"
 
 namespace zel::app {
 

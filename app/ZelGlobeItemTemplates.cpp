@@ -25,7 +25,7 @@
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelFadableObject.h"
 #include "engine/assets/Material.h"
-#include "sdk/CvnObjectPool.h"
+#include "sdk/core/CvnObjectPool.h"
 #include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelLabelSurfaceItems.h"
 #include "interaction/ZelLatLongSurfaceItemScalingComponent.h"

@@ -46,8 +46,8 @@
 #include "engine/assets/AssetDelivery.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
-#include "sdk/CvnSaveLoadManager.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/saveload/CvnSaveLoadManager.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 #ifndef ZEL_SHARE_FROM_BIN
 #define ZEL_SHARE_FROM_BIN "../share/zelglobe"

@@ -21,7 +21,7 @@
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelEarthInteraction.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 using namespace zel;
 using namespace zel::engine;

@@ -29,8 +29,8 @@
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
-#include "sdk/CvnObjectPool.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/core/CvnObjectPool.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 using namespace zel;
 using namespace zel::engine;

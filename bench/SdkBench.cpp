@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "sdk/CvnArchive.h"
-#include "sdk/CvnCrypto.h"
-#include "sdk/CvnJsonConverter.h"
-#include "sdk/CvnRecord.h"
-#include "sdk/CvnSaveLoadManagerMethod.h"
+#include "sdk/saveload/CvnArchive.h"
+#include "sdk/core/CvnCrypto.h"
+#include "sdk/webservice/CvnJsonConverter.h"
+#include "sdk/saveload/CvnRecord.h"
+#include "sdk/saveload/CvnSaveLoadManagerMethod.h"
 
 namespace {
 

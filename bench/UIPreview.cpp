@@ -30,8 +30,9 @@
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITemplates.h"
-#include "ui/ZelFrameTemplateComponents.h"
-#include "ui/ZelWidgetTemplates.h"
+#include "ui/frame/ZelFrameTemplateComponents.h"
+#include "ui/screens/ZelOverlayMessageWindowController.h"
+#include "ui/widgets/ZelWidgetTemplates.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     UITemplateLibrary& library = UITemplateLibrary::Get();
     zel::RegisterZelWidgetTemplates(library);
     zel::RegisterFrameTemplateComponents(library);
+    zel::RegisterMessageDialogTemplateComponents(library);
     if (library.LoadFolder(folder) == 0) std::cerr << "no templates loaded from " << folder << "\n";
     // Templates that make objects by template name (indicators, list rows) find them.
     library.RegisterWith(engine.Templates());

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
 #include "frame/ZelDeviceFacts.h"
-#include "sdk/LongExtensions.h"
+#include "sdk/core/LongExtensions.h"
 
 using namespace zel::engine;
 

@@ -10,7 +10,7 @@
 #include "content/ZelPersistentDataManager.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelUtils.h"
-#include "sdk/LongExtensions.h"
+#include "sdk/core/LongExtensions.h"
 
 namespace zel {
 

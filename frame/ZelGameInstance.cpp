@@ -15,8 +15,8 @@
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelTimeUtil.h"
-#include "sdk/CvnExceptions.h"
-#include "sdk/CvnWSApplication.h"
+#include "sdk/core/CvnExceptions.h"
+#include "sdk/webservice/CvnWSApplication.h"
 
 using namespace zel::engine;
 

@@ -15,9 +15,9 @@
 #include "frame/ZelSceneSettings.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
-#include "sdk/CvnHttpClient.h"
-#include "sdk/CvnValue.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/webservice/CvnHttpClient.h"
+#include "sdk/webservice/CvnValue.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 using namespace zel::engine;
 

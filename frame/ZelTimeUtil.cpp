@@ -6,8 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "sdk/CvnValue.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/webservice/CvnValue.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 namespace zel {
 

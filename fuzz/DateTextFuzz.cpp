@@ -8,7 +8,7 @@
 #include "content/ZelCountryPlaceData.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "fuzz/FuzzSupport.h"
-#include "sdk/CvnDateTime.h"
+#include "sdk/core/CvnDateTime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zel::fuzz::Quiet();

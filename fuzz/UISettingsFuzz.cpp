@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "ui/UIFrame.h"
+#include "ui/frame/UIFrame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelFadableObject.h"
-#include "sdk/CvnObjectPool.h"
+#include "sdk/core/CvnObjectPool.h"
 
 namespace zel {
 

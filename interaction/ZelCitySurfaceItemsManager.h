@@ -13,7 +13,7 @@
 #include "frame/ZelSharedEnums.h"
 #include "frame/ZelSingletonManager.h"
 #include "globe/Rect.h"
-#include "sdk/CvnObjectPool.h"
+#include "sdk/core/CvnObjectPool.h"
 
 namespace zel::engine {
 class Transform;

@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "sdk/CvnAnimationCurveAsset.h"
+#include "sdk/core/CvnAnimationCurveAsset.h"
 
 namespace zel::engine {
 class Material;

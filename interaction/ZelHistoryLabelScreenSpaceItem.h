@@ -5,7 +5,7 @@
 #include "content/ZelDbRecordHistoryAtlasLabel.h"
 #include "engine/core/Object.h"
 #include "interaction/ZelScreenSpaceItem.h"
-#include "sdk/CvnAnimationCurveAsset.h"
+#include "sdk/core/CvnAnimationCurveAsset.h"
 
 namespace zel::engine::ui {
 class RectTransform;

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "frame/ZelSharedEnums.h"
 #include "frame/ZelSingletonManager.h"
-#include "sdk/CvnObjectPool.h"
+#include "sdk/core/CvnObjectPool.h"
 
 namespace zel {
 

@@ -2,7 +2,7 @@
 // Screen-space items: interface elements laid over the screen where a globe position projects
 // (the history labels and the item boxes of the history and primordial themes).
 
-#include "sdk/CvnBehaviour.h"
+#include "sdk/core/CvnBehaviour.h"
 
 namespace zel {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "frame/ZelSharedEnums.h"
 #include "interaction/ZelSurfaceItemDrawConditions.h"
-#include "sdk/CvnBehaviour.h"
+#include "sdk/core/CvnBehaviour.h"
 
 namespace zel::engine {
 class Renderer;

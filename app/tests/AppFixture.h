@@ -18,7 +18,7 @@
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
 #include "frame/ZelMainSceneGameManager.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 namespace zel::testing {
 

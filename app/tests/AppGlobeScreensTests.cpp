@@ -32,13 +32,13 @@
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelSelectionManager.h"
-#include "ui/UIFrame.h"
-#include "ui/ZelContentPictures.h"
-#include "ui/ZelMainHeadingWindowController.h"
-#include "ui/ZelMainOverlayCenterScreenHudPanelController.h"
-#include "ui/ZelMainHomeTopBarPanelController.h"
-#include "ui/ZelMainOverlayDownloadRemoteAssetWindowController.h"
-#include "ui/ZelMainSettingsWindowController.h"
+#include "ui/frame/UIFrame.h"
+#include "ui/widgets/ZelContentPictures.h"
+#include "ui/screens/ZelMainHeadingWindowController.h"
+#include "ui/screens/ZelMainOverlayCenterScreenHudPanelController.h"
+#include "ui/screens/ZelMainHomeTopBarPanelController.h"
+#include "ui/screens/ZelMainOverlayDownloadRemoteAssetWindowController.h"
+#include "ui/screens/ZelMainSettingsWindowController.h"
 
 using namespace zel;
 using namespace zel::engine;

@@ -22,11 +22,11 @@
 #include "engine/core/Signal.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
-#include "ui/UIFrame.h"
-#include "ui/ZelOverlayMessageWindowController.h"
-#include "ui/ZelUIController.h"
+#include "ui/frame/UIFrame.h"
+#include "ui/screens/ZelOverlayMessageWindowController.h"
+#include "ui/screens/ZelUIController.h"
 #include "frame/ZelSignals.h"
-#include "ui/ZelMainUIWindowScheduler.h"
+#include "ui/screens/ZelMainUIWindowScheduler.h"
 
 using namespace zel;
 using namespace zel::engine;

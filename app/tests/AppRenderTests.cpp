@@ -21,7 +21,7 @@
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
-#include "ui/ZelMainUIWindowScheduler.h"
+#include "ui/screens/ZelMainUIWindowScheduler.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
@@ -30,7 +30,7 @@
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 using namespace zel;
 using namespace zel::engine;

@@ -20,9 +20,9 @@
 #include "frame/ZelGameManagerBase.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
-#include "ui/UIFrame.h"
-#include "ui/ZelMainUIController.h"
-#include "ui/ZelProgressBarWithBoat.h"
+#include "ui/frame/UIFrame.h"
+#include "ui/screens/ZelMainUIController.h"
+#include "ui/widgets/ZelProgressBarWithBoat.h"
 
 using namespace zel;
 using namespace zel::engine;

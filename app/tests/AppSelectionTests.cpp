@@ -20,7 +20,7 @@
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
-#include "ui/ZelMainUIWindowScheduler.h"
+#include "ui/screens/ZelMainUIWindowScheduler.h"
 
 using namespace zel;
 using namespace zel::engine;

@@ -39,7 +39,7 @@
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/Waiting.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/webservice/CvnWSCore.h"
 
 using namespace zel;
 using namespace zel::engine;

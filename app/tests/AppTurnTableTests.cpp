@@ -14,7 +14,7 @@
 #include "frame/ZelSignals.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
-#include "ui/ZelModelsARUIController.h"
+#include "ui/screens/ZelModelsARUIController.h"
 
 using namespace zel;
 using namespace zel::engine;

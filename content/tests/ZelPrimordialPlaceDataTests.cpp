@@ -5,7 +5,7 @@
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelPrimordialPlaceData.h"
-#include "sdk/LongExtensions.h"
+#include "sdk/core/LongExtensions.h"
 
 using namespace zel;
 using zel::testing::ContentTest;

@@ -18,7 +18,7 @@
 #include "engine/core/Tasks.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelUtils.h"
-#include "sdk/CvnWSCore.h"
+#include "sdk/webservice/CvnWSCore.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/LocalHttpServer.h"
 #include "engine/testing/Waiting.h"

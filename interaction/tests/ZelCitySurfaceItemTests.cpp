@@ -24,7 +24,7 @@
 #include "interaction/ZelCitySurfaceItem.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelFadableObject.h"
-#include "sdk/CvnObjectPool.h"
+#include "sdk/core/CvnObjectPool.h"
 
 namespace zel {
 namespace {

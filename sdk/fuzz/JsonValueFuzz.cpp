@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/CvnExceptions.h"
-#include "sdk/CvnHttpClient.h"
-#include "sdk/CvnJsonConverter.h"
-#include "sdk/CvnWSObject.h"
+#include "sdk/core/CvnExceptions.h"
+#include "sdk/webservice/CvnHttpClient.h"
+#include "sdk/webservice/CvnJsonConverter.h"
+#include "sdk/webservice/CvnWSObject.h"
 
 using namespace Corvana;
 using namespace Corvana::WebService;

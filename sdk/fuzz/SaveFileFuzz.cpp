@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "sdk/CvnBinaryArchive.h"
-#include "sdk/CvnSaveLoadManagerMethod.h"
-#include "sdk/tests/TestRecords.h"
+#include "sdk/saveload/CvnBinaryArchive.h"
+#include "sdk/saveload/CvnSaveLoadManagerMethod.h"
+#include "sdk/saveload/tests/TestRecords.h"
 
 using namespace Corvana::SaveLoad;
 

@@ -109,7 +109,7 @@ TEST(JsonReader, FieldsAreReadByTypeAndWrongTypesNameFileAndField) {
 TEST(JsonReader, TheAppsReadersParseOnlyThroughThisLayer) {
     namespace fs = std::filesystem;
     const fs::path root = ZEL_SOURCE_DIR;
-    const std::set<std::string> allowed = {"engine/core/JsonReader.cpp", "engine/core/Settings.cpp", "sdk/CvnJsonArchive.cpp",
+    const std::set<std::string> allowed = {"engine/core/JsonReader.cpp", "engine/core/Settings.cpp", "sdk/saveload/CvnJsonArchive.cpp",
                                            "engine/ui/UITemplates.cpp"};
     std::vector<std::string> offenders;
     for (const char* folder : {"engine", "sdk", "frame", "content", "globe", "interaction", "ui", "audio", "knowledge", "history",

@@ -1,0 +1,3 @@
+#pragma once
+#include "split/two/Two.h"
+#include "low/Low.h"

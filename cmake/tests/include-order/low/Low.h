@@ -1,0 +1,3 @@
+#pragma once
+// Wrong: a lower folder includes a higher one.
+#include "high/High.h"

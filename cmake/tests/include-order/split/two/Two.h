@@ -1,0 +1,2 @@
+#pragma once
+#include "split/one/One.h"

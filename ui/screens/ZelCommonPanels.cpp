@@ -1,0 +1,254 @@
+#include "ui/screens/ZelCommonPanels.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITemplates.h"
+#include "engine/ui/UITweens.h"
+#include "frame/ZelConstants.h"
+#include "frame/ZelDeviceManager.h"
+#include "frame/ZelGameInstance.h"
+#include "frame/ZelSignals.h"
+#include "ui/frame/UIFrame.h"
+#include "ui/widgets/ZelProgressBarWithBoat.h"
+#include "ui/frame/ZelScreenIds.h"
+#include "ui/widgets/ZelUIExtensions.h"
+#include "ui/frame/ZelFrameTemplateComponents.h"
+#include "ui/frame/ZelWebPage.h"
+#include "ui/screens/ZelOverlayMessageWindowController.h"
+
+using namespace zel::engine;
+
+namespace zel {
+
+namespace {
+
+// The universal id of a registered screen, or the fallback when it is not registered.
+std::string UniversalIdOf(const std::string& registeredId, const char* fallback) {
+    std::string universal;
+    return ZelDeviceManager::GetUniversalScreenId(registeredId, universal) ? universal : std::string(fallback);
+}
+
+}  // namespace
+
+// ---- Colour mask ----
+
+void ZelCommonPureMaskPanelController::AddListeners() {
+    ZelPanelController::AddListeners();
+    Signals::Get<PureMaskPanelStartFadeOutSignal>().AddListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeOut);
+    Signals::Get<PureMaskPanelStartFadeInSignal>().AddListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
+}
+
+void ZelCommonPureMaskPanelController::RemoveListeners() {
+    Signals::Get<PureMaskPanelStartFadeOutSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeOut);
+    Signals::Get<PureMaskPanelStartFadeInSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
+    ZelPanelController::RemoveListeners();
+}
+
+void ZelCommonPureMaskPanelController::OnPropertiesSet() {
+    ZelPanelController::OnPropertiesSet();
+    // A colour shown now holds: a fade still running would paint over it and, at its end, hide
+    // the mask that was just asked for (a full-screen picture must open out of black).
+    fade_.Kill();
+    if (maskImage && properties) maskImage->SetColor(properties->ColorOnShown);
+}
+
+void ZelCommonPureMaskPanelController::WhileShowing() {
+    ZelPanelController::WhileShowing();
+    if (!properties) return;
+    if (properties->WantToFadeOutOnShown)
+        OnStartingFadeOut(properties->FadeOutOnShownParams, {});
+    else if (properties->WantToFadeInOnShown)
+        OnStartingFadeIn(properties->FadeInOnShownParams, {});
+}
+
+Color ZelCommonPureMaskPanelController::CurrentColor() const { return maskImage ? maskImage->GetColor() : Color{0, 0, 0, 0}; }
+
+bool ZelCommonPureMaskPanelController::IsFading() const { return fade_.IsActive(); }
+
+void ZelCommonPureMaskPanelController::OnStartingFadeOut(ZelCommonPureMaskFadeOutParameters& parameters, const std::function<void()>& action) {
+    if (!IsVisible() || !maskImage) return;
+    const bool close = parameters.CloseAfterFadeOut;
+    fade_.Kill();
+    fade_ = ui::UITweens::ColorTo(*maskImage, parameters.FadedOutTargetColor, parameters.FadeOutDuration);
+    fade_.OnComplete([close, action] {
+        if (close) Signals::Get<RequestHidePanelSignal>().Dispatch(ZelScreenIds::Common_PureMask_Panel);
+        if (action) action();
+        Signals::Get<PureMaskPanelFadedOutSignal>().Dispatch();
+    });
+}
+
+void ZelCommonPureMaskPanelController::OnStartingFadeIn(ZelCommonPureMaskFadeInParameters& parameters, const std::function<void()>& action) {
+    if (!IsVisible() || !maskImage) return;
+    fade_.Kill();
+    fade_ = ui::UITweens::ColorTo(*maskImage, parameters.FadedInTargetColor, parameters.FadeInDuration);
+    fade_.OnComplete([action] {
+        if (action) action();
+        Signals::Get<PureMaskPanelFadedInSignal>().Dispatch();
+    });
+}
+
+// ---- Toast and headline ----
+
+template <class Properties, class Label>
+void ZelTimedMessagePanelController<Properties, Label>::StartShow(const std::string& text, float shownSeconds) {
+    if (message) message->SetText(text);
+    if (fadeOutRoutine) this->StopRoutine(fadeOutRoutine);
+    fadeOutRoutine = this->StartRoutine(FadeInFadeOutRoutine(shownSeconds, 0.6f, 1.0f));
+}
+
+template <class Properties, class Label>
+Routine ZelTimedMessagePanelController<Properties, Label>::FadeInFadeOutRoutine(float shownSeconds, float fadeInSeconds,
+                                                                                 float fadeOutSeconds) {
+    if (rootCanvas) rootCanvas->alpha = 0;
+    for (float t = 0; t < fadeInSeconds;) {
+        co_await NextFrame();
+        const float dt = Time::DeltaTime();
+        t += dt;
+        if (rootCanvas) rootCanvas->alpha = std::min(1.0f, rootCanvas->alpha + dt / fadeInSeconds);
+    }
+    if (rootCanvas) rootCanvas->alpha = 1;
+    co_await WaitSeconds(shownSeconds);
+    for (float t = 0; t < fadeOutSeconds;) {
+        co_await NextFrame();
+        const float dt = Time::DeltaTime();
+        t += dt;
+        if (rootCanvas) rootCanvas->alpha = std::max(0.0f, rootCanvas->alpha - dt / fadeOutSeconds);
+    }
+    if (rootCanvas) rootCanvas->alpha = 0;
+    fadeOutRoutine = {};
+    const char* fallback = std::is_same_v<Label, ui::Text> ? ZelScreenIds::Common_ToastMessage_Panel : ZelScreenIds::Common_TemporaryHeadline_Panel;
+    Signals::Get<RequestHidePanelSignal>().Dispatch(UniversalIdOf(this->ScreenId(), fallback));
+}
+
+template class ZelTimedMessagePanelController<ZelCommonToastMessagePanelProperties, ui::Text>;
+template class ZelTimedMessagePanelController<ZelCommonTemporaryHeadlinePanelProperties, ui::RichText>;
+
+void ZelCommonToastMessagePanelController::WhileShowing() {
+    ZelTimedMessagePanelController::WhileShowing();
+    StartShow(properties ? properties->message : std::string(), kShownSeconds);
+}
+
+void ZelCommonTemporaryHeadlinePanelController::WhileShowing() {
+    ZelTimedMessagePanelController::WhileShowing();
+    StartShow(properties ? properties->headline : std::string(), kShownSeconds);
+}
+
+// ---- Rating window ----
+
+void ZelCommonRatingWindowController::AddListeners() {
+    ZelWindowController::AddListeners();
+    ListenToButtons();
+}
+
+void ZelCommonRatingWindowController::OnPropertiesSet() {
+    ZelWindowController::OnPropertiesSet();
+    ListenToButtons();
+}
+
+void ZelCommonRatingWindowController::ListenToButtons() {
+    // A template sets the buttons after the window is made: the first showing binds them.
+    if (listening_ || !cancelButton || !confirmRatingButton) return;
+    cancelButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnCancel);
+    confirmRatingButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnConfirm);
+    listening_ = true;
+}
+
+void ZelCommonRatingWindowController::RemoveListeners() {
+    if (listening_) {
+        // Their click sounds stay.
+        if (cancelButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*cancelButton);
+        if (confirmRatingButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmRatingButton);
+        listening_ = false;
+    }
+    ZelWindowController::RemoveListeners();
+}
+
+void ZelCommonRatingWindowController::OnConfirm() {
+    ZelWebPage::Open(Settings::Current().GetOr(kIntroPageSetting, ""));
+    Signals::Get<RequestCloseWindowSignal>().Dispatch(ZelScreenIds::Common_Rating_Window);
+}
+
+void ZelCommonRatingWindowController::OnCancel() { Signals::Get<RequestCloseWindowSignal>().Dispatch(ZelScreenIds::Common_Rating_Window); }
+
+// ---- Exit loading window ----
+
+void ZelCommonExitOffSceneLoadingWindowController::WhileShowing() {
+    ZelWindowController::WhileShowing();
+    if (!ZelGameInstance::Instance) return;
+    WeakRef<ZelProgressBarWithBoat> bar = progressBar;
+    ZelGameInstance::Instance->LoadSceneSingle(ZelConstants::kMainSceneName, [bar](float p) {
+        if (bar) bar->SetProgress(p * 0.5f, false);
+    });
+}
+
+// ---- Development aids ----
+
+void ZelCommonDebugLabelPanelController::OnStarted() {
+    m_FpsNextPeriod = Time::RealtimeSinceStartup() + fpsMeasurePeriod;
+    if (Transform* parent = GetTransform().Parent())
+        if (Transform* grand = parent->Parent()) rootUIFrame = grand->GetGameObject().GetComponent<UIFrame>();
+}
+
+void ZelCommonDebugLabelPanelController::OnFrame() {
+    ++m_FpsAccumulator;
+    if (Time::RealtimeSinceStartup() > m_FpsNextPeriod) {
+        m_CurrentFps = static_cast<int>(static_cast<float>(m_FpsAccumulator) / fpsMeasurePeriod);
+        m_FpsAccumulator = 0;
+        m_FpsNextPeriod += fpsMeasurePeriod;
+        if (fpsText) fpsText->SetText(std::to_string(m_CurrentFps) + " fps");
+    }
+    if (pendingCloseWindowLabel) pendingCloseWindowLabel->SetText(rootUIFrame ? rootUIFrame->pendingCloseWindowId : std::string());
+}
+
+// ---- Template components ----
+
+void RegisterCommonPanelTemplateComponents(ui::UITemplateLibrary& library) {
+    using namespace ScreenTemplates;
+    RegisterMessageDialogTemplateComponents(library);
+    {
+        auto t = PanelType<ZelCommonPureMaskPanelController>();
+        t.properties["maskImage"] = Ref(&ZelCommonPureMaskPanelController::maskImage);
+        library.RegisterComponent("ZelCommonPureMaskPanelController", std::move(t));
+    }
+    {
+        auto t = PanelType<ZelCommonToastMessagePanelController>();
+        t.properties["rootCanvas"] = Ref(&ZelCommonToastMessagePanelController::rootCanvas);
+        t.properties["message"] = Ref(&ZelCommonToastMessagePanelController::message);
+        library.RegisterComponent("ZelCommonToastMessagePanelController", std::move(t));
+    }
+    {
+        auto t = PanelType<ZelCommonTemporaryHeadlinePanelController>();
+        t.properties["rootCanvas"] = Ref(&ZelCommonTemporaryHeadlinePanelController::rootCanvas);
+        t.properties["message"] = Ref(&ZelCommonTemporaryHeadlinePanelController::message);
+        library.RegisterComponent("ZelCommonTemporaryHeadlinePanelController", std::move(t));
+    }
+    library.RegisterComponent("ZelCommonLoadingSpinnerPanelController", PanelType<ZelCommonLoadingSpinnerPanelController>());
+    library.RegisterComponent("ZelCommonTopRightQRCodePanelController", PanelType<ZelCommonTopRightQRCodePanelController>());
+    {
+        auto t = WindowType<ZelCommonRatingWindowController>();
+        t.properties["confirmRatingButton"] = Ref(&ZelCommonRatingWindowController::confirmRatingButton);
+        t.properties["cancelButton"] = Ref(&ZelCommonRatingWindowController::cancelButton);
+        library.RegisterComponent("ZelCommonRatingWindowController", std::move(t));
+    }
+    {
+        auto t = WindowType<ZelCommonExitOffSceneLoadingWindowController>();
+        t.properties["progressBar"] = Ref(&ZelCommonExitOffSceneLoadingWindowController::progressBar);
+        library.RegisterComponent("ZelCommonExitOffSceneLoadingWindowController", std::move(t));
+    }
+    {
+        auto t = PanelType<ZelCommonDebugLabelPanelController>();
+        t.properties["fpsText"] = Ref(&ZelCommonDebugLabelPanelController::fpsText);
+        t.properties["pendingCloseWindowLabel"] = Ref(&ZelCommonDebugLabelPanelController::pendingCloseWindowLabel);
+        library.RegisterComponent("ZelCommonDebugLabelPanelController", std::move(t));
+    }
+    library.RegisterComponent("ZelMainDebugWindowController", WindowType<ZelMainDebugWindowController>());
+}
+
+}  // namespace zel

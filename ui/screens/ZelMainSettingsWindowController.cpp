@@ -1,0 +1,342 @@
+#include "ui/screens/ZelMainSettingsWindowController.h"
+
+#include "audio/ZelSoundManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Signal.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITemplates.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "frame/DeviceNativeTTS.h"
+#include "frame/ZelConstants.h"
+#include "frame/ZelOverlayMessageWindowProperties.h"
+#include "frame/ZelPreferenceManager.h"
+#include "frame/ZelSignals.h"
+#include "frame/ZelUtils.h"
+#include "ui/screens/ZelOverlayMessageWindowController.h"
+#include "ui/widgets/ZelTabWidget.h"
+#include "ui/frame/ZelWebPage.h"
+#include "ui/widgets/ZelUIExtensions.h"
+#include "ui/frame/ZelUIFind.h"
+
+using namespace zel::engine;
+using namespace zel::engine::ui;
+using Corvana::WebService::AccountService::CvnASUser;
+
+namespace zel {
+
+namespace {
+
+constexpr const char* kPagePaths[] = {"Panel/Pages/UserActivityPage", "Panel/Pages/SettingsPage", "Panel/Pages/HelpPage"};
+
+void SetShown(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+bool AnyChildActive(const GameObject* o) {
+    if (!o) return false;
+    for (const Transform* child : o->GetTransform().Children())
+        if (child->GetGameObject().IsActiveSelf()) return true;
+    return false;
+}
+
+}  // namespace
+
+void ZelMainSettingsWindowController::OnCreation() {
+    GameObject& w = GetGameObject();
+    closeButton = ui_find::Get<Button>(w, "Panel/Header/CloseButton");
+    for (int i = 0; i < kPageCount; ++i) {
+        tabSelectButtons[i] = ui_find::Get<Button>(w, "Panel/Header/Tabs/TabSelectButton" + std::to_string(i));
+        pages[i] = ui_find::Object(w, kPagePaths[i]);
+        scrollRects[i] = pages[i] ? pages[i]->GetComponent<ScrollRect>() : nullptr;
+        if (pages[i] && !pages[i]->GetComponent<ZelTabPage>()) pages[i]->AddComponent<ZelTabPage>();
+    }
+    if (GameObject* holder = ui_find::Object(w, "Panel/Pages")) {
+        tabWidget = holder->GetComponent<ZelTabWidget>();
+        if (!tabWidget) tabWidget = holder->AddComponent<ZelTabWidget>();
+    }
+    if (GameObject* row = ui_find::Object(w, "Panel/Header/Tabs"); row && tabWidget && !row->GetComponent<ZelMainSettingsTabWidgetSelector>()) {
+        auto& library = UITemplateLibrary::Get();
+        auto colour = [&](const char* name, Color fallback) { return library.NamedColor(name).value_or(fallback); };
+        tabSelector = row->AddComponentWith<ZelMainSettingsTabWidgetSelector>([&](ZelMainSettingsTabWidgetSelector& s) {
+            s.parentWidget = WeakRef<ZelTabWidget>(tabWidget);
+            s.selectedBgColor = colour("sun", {1, 0.7f, 0.22f, 1});
+            s.unSelectedBgColor = colour("paper", {1, 1, 1, 1});
+            s.selectedTextColor = colour("white", {1, 1, 1, 1});
+            s.unselectedTextColor = colour("ink", {0.2f, 0.25f, 0.35f, 1});
+            s.selectedTextSize = 32;
+            s.unselectedTextSize = 28;
+            for (Button* b : tabSelectButtons) {
+                if (!b) continue;
+                s.selectorIcons.emplace_back(b->GetGameObject().GetComponent<Image>());
+                s.tabTexts.emplace_back(b->GetGameObject().GetComponentInChildren<Text>(true));
+                s.tabLEs.emplace_back(b->GetGameObject().GetComponent<LayoutElement>());
+            }
+        });
+    }
+    const std::string ua = std::string(kPagePaths[0]) + "/Viewport/Content/";
+    UA_NotLoggedInInfoRow = ui_find::Object(w, ua + "NotLoggedInInfoRow");
+    UA_LoggedInRow = ui_find::Object(w, ua + "LoggedInRow");
+    UA_LogInButtonRow = ui_find::Object(w, ua + "LogInButtonRow");
+    UA_LogInButton = ui_find::Get<Button>(w, ua + "LogInButtonRow/LogInButton");
+    UA_ButtonsRoot = ui_find::Object(w, ua + "ButtonsRoot");
+    UA_LogOutRow = ui_find::Object(w, ua + "ButtonsRoot/LogOutRow");
+    UA_LogOutButton = ui_find::Get<Button>(w, ua + "ButtonsRoot/LogOutRow/LogOutButton");
+    UA_DeleteAccountRow = ui_find::Object(w, ua + "ButtonsRoot/DeleteAccountRow");
+    UA_DeleteAccountButton = ui_find::Get<Button>(w, ua + "ButtonsRoot/DeleteAccountRow/DeleteAccountButton");
+    UA_PointText = ui_find::Get<TextGraphic>(w, ua + "ScoreRow/PointText");
+    UA_LevelText = ui_find::Get<TextGraphic>(w, ua + "ScoreRow/LevelText");
+    UA_ProgressRoot = ui_find::Object(w, ua + "ScoreRow/ProgressRoot");
+    UA_RedeemButton = ui_find::Object(w, ua + "ScoreRow/RedeemButton");
+    UA_TasksListRoot = ui_find::Object(w, ua + "TasksListRoot");
+    UA_BadgesRoot = ui_find::Object(w, ua + "BadgesRoot");
+    const std::string st = std::string(kPagePaths[1]) + "/Viewport/Content/";
+    ST_BgmVolumeSlider = ui_find::Get<Slider>(w, st + "BgmVolumeRow/Slider");
+    ST_SfxVolumeSlider = ui_find::Get<Slider>(w, st + "SfxVolumeRow/Slider");
+    ST_VocalVolumeSlider = ui_find::Get<Slider>(w, st + "VocalVolumeRow/Slider");
+    ST_ButtonsRowRoot = ui_find::Object(w, st + "ButtonsRowRoot");
+    ST_DebugButtonRow = ui_find::Object(w, st + "ButtonsRowRoot/DebugButtonRow");
+    ST_PermissionRowsRoot = ui_find::Object(w, st + "ButtonsRowRoot/PermissionRowsRoot");
+    ST_AndroidPermissionsRow = ui_find::Object(w, st + "ButtonsRowRoot/PermissionRowsRoot/AndroidPermissionsRow");
+    ST_PushNotAuthorizedRow = ui_find::Object(w, st + "ButtonsRowRoot/PermissionRowsRoot/PushNotAuthorizedRow");
+    const std::string hp = std::string(kPagePaths[2]) + "/Viewport/Content/";
+    HP_ShowTutorialButton = ui_find::Get<Button>(w, hp + "ShowTutorialButton");
+    HP_WebsiteButton = ui_find::Get<Button>(w, hp + "WebsiteButton");
+    HP_PrivacyButton = ui_find::Get<Button>(w, hp + "PrivacyButton");
+    HP_AgreementButton = ui_find::Get<Button>(w, hp + "AgreementButton");
+    ZelNewWindowController::OnCreated();
+}
+
+void ZelMainSettingsWindowController::AddListeners() {
+    using W = ZelMainSettingsWindowController;
+    ZelNewWindowController::AddListeners();
+    if (closeButton) closeButton->onClick.AddListener(this, &W::OnCloseClicked);
+    if (tabSelectButtons[0]) tabSelectButtons[0]->onClick.AddListener(this, &W::OnTab0);
+    if (tabSelectButtons[1]) tabSelectButtons[1]->onClick.AddListener(this, &W::OnTab1);
+    if (tabSelectButtons[2]) tabSelectButtons[2]->onClick.AddListener(this, &W::OnTab2);
+    if (tabWidget) tabWidget->onIndexChanged.AddListener(this, &W::OnTabWidgetIndexChanged);
+    if (ST_BgmVolumeSlider) ST_BgmVolumeSlider->onValueChanged.AddListener(this, &W::OnBGMVolumeSliderValueChanged);
+    if (ST_SfxVolumeSlider) ST_SfxVolumeSlider->onValueChanged.AddListener(this, &W::OnSFXVolumeSliderValueChanged);
+    if (ST_VocalVolumeSlider) ST_VocalVolumeSlider->onValueChanged.AddListener(this, &W::OnVocalVolumeSliderValueChanged);
+    if (HP_ShowTutorialButton) HP_ShowTutorialButton->onClick.AddListener(this, &W::OnShowTutorialClicked);
+    if (HP_WebsiteButton) HP_WebsiteButton->onClick.AddListener(this, &W::OnWebSiteButtonClicked);
+    if (HP_PrivacyButton) HP_PrivacyButton->onClick.AddListener(this, &W::OnPrivacyButtonClicked);
+    if (HP_AgreementButton) HP_AgreementButton->onClick.AddListener(this, &W::OnAgreementButtonClicked);
+    if (UA_LogInButton) UA_LogInButton->onClick.AddListener(this, &W::HandleLogIn);
+    if (UA_LogOutButton) UA_LogOutButton->onClick.AddListener(this, &W::HandleLogOut);
+    if (UA_DeleteAccountButton) UA_DeleteAccountButton->onClick.AddListener(this, &W::OnDeleteAccountButtonClicked);
+    Signals::Get<OnUiLogInStartedSignal>().AddListener(this, &W::OnUiLogInStarted);
+    Signals::Get<OnUiLogInEndedSignal>().AddListener(this, &W::OnUiLogInEnded);
+    Signals::Get<CvnASUserObtainedSignal>().AddListener(this, &W::OnUserObtained);
+    Signals::Get<CurrentCvnASUserLoggedOutSignal>().AddListener(this, &W::OnUserLoggedOut);
+    Signals::Get<CvnASUserReSyncedSignal>().AddListener(this, &W::OnUserReSynced);
+    Signals::Get<AchievementsSyncedSignal>().AddListener(this, &W::UpdateUserActivityTabActivityRows);
+    Signals::Get<TasksSyncedSignal>().AddListener(this, &W::UpdateUserActivityTabActivityRows);
+    Signals::Get<RewardsSyncedSignal>().AddListener(this, &W::UpdateUserActivityTabActivityRows);
+}
+
+void ZelMainSettingsWindowController::RemoveListeners() {
+    using W = ZelMainSettingsWindowController;
+    // Buttons keep their click sounds; the sliders lose every listener.
+    for (Button* b : {closeButton, tabSelectButtons[0], tabSelectButtons[1], tabSelectButtons[2], HP_ShowTutorialButton, HP_WebsiteButton,
+                      HP_PrivacyButton, HP_AgreementButton, UA_LogInButton, UA_LogOutButton, UA_DeleteAccountButton})
+        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
+    for (Slider* slider : {ST_BgmVolumeSlider, ST_SfxVolumeSlider, ST_VocalVolumeSlider})
+        if (slider) slider->onValueChanged.RemoveAllListeners();
+    if (tabWidget) tabWidget->onIndexChanged.RemoveListener(this, &W::OnTabWidgetIndexChanged);
+    Signals::Get<OnUiLogInStartedSignal>().RemoveListener(this, &W::OnUiLogInStarted);
+    Signals::Get<OnUiLogInEndedSignal>().RemoveListener(this, &W::OnUiLogInEnded);
+    Signals::Get<CvnASUserObtainedSignal>().RemoveListener(this, &W::OnUserObtained);
+    Signals::Get<CurrentCvnASUserLoggedOutSignal>().RemoveListener(this, &W::OnUserLoggedOut);
+    Signals::Get<CvnASUserReSyncedSignal>().RemoveListener(this, &W::OnUserReSynced);
+    Signals::Get<AchievementsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
+    Signals::Get<TasksSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
+    Signals::Get<RewardsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
+    ZelNewWindowController::RemoveListeners();
+}
+
+bool ZelMainSettingsWindowController::Visible() const { return GetGameObject().IsActiveInHierarchy(); }
+
+void ZelMainSettingsWindowController::OnPropertiesSet() {
+    SetShown(ST_DebugButtonRow, false);
+    ZelNewWindowController::OnPropertiesSet();
+    if (ST_BgmVolumeSlider) ST_BgmVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetBgmVolume());
+    if (ST_SfxVolumeSlider) ST_SfxVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetSfxVolume());
+    if (ST_VocalVolumeSlider) ST_VocalVolumeSlider->SetValueWithoutNotify(ZelPreferenceManager::GetVocalVolume());
+}
+
+void ZelMainSettingsWindowController::OpenAsNewOnPropertiesSet() {
+    for (ScrollRect* s : scrollRects)
+        if (s && s->content) {
+            s->StopMovement();
+            s->content->SetAnchoredPosition({s->content->AnchoredPosition().x, 0.0f});  // its top edge
+        }
+    if (tabWidget) tabWidget->ResetToHomePage();
+}
+
+void ZelMainSettingsWindowController::OnPropertiesSet_AndroidExtra() {
+    ZelNewWindowController::OnPropertiesSet_AndroidExtra();
+    SetShown(ST_AndroidPermissionsRow, false);
+    SetShown(ST_PushNotAuthorizedRow, false);
+    const bool anyPermissionRow = (ST_AndroidPermissionsRow && ST_AndroidPermissionsRow->IsActiveSelf()) ||
+                                  (ST_PushNotAuthorizedRow && ST_PushNotAuthorizedRow->IsActiveSelf());
+    SetShown(ST_PermissionRowsRoot, anyPermissionRow);
+    SetShown(ST_ButtonsRowRoot, AnyChildActive(ST_ButtonsRowRoot));
+}
+
+void ZelMainSettingsWindowController::WhileShowing() {
+    ZelNewWindowController::WhileShowing();
+    if (HP_WebsiteButton) HP_WebsiteButton->SetEnabled(ZelMainSettingsWindowHooks::isWechatAvailable && ZelMainSettingsWindowHooks::isWechatAvailable());
+    RefreshAllUserRows();
+}
+
+int ZelMainSettingsWindowController::CurrentPage() const { return tabWidget ? tabWidget->activeIndex : -1; }
+
+void ZelMainSettingsWindowController::SelectTab(int index) {
+    if (tabWidget && tabWidget->bInitialized) tabWidget->SetTabIndex(index);
+}
+void ZelMainSettingsWindowController::OnTab0() { SelectTab(0); }
+void ZelMainSettingsWindowController::OnTab1() { SelectTab(1); }
+void ZelMainSettingsWindowController::OnTab2() { SelectTab(2); }
+
+void ZelMainSettingsWindowController::OnTabWidgetIndexChanged(int index) {
+    if (index == 0 && Visible()) UpdateUserActivityTabActivityRows();
+}
+
+void ZelMainSettingsWindowController::OnCloseClicked() { Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(true); }
+
+void ZelMainSettingsWindowController::OnBGMVolumeSliderValueChanged(float value) {
+    if (ZelSoundManager::Instance) ZelSoundManager::Instance->SetBGMVolumePreferenceFromSliderValue(value);
+    ZelPreferenceManager::SetBgmVolume(value);
+}
+
+void ZelMainSettingsWindowController::OnSFXVolumeSliderValueChanged(float value) {
+    if (ZelSoundManager::Instance) ZelSoundManager::Instance->SetSFXVolumePreferenceFromSliderValue(value);
+    ZelPreferenceManager::SetSfxVolume(value);
+}
+
+void ZelMainSettingsWindowController::OnVocalVolumeSliderValueChanged(float value) {
+    DeviceNativeTTS::SetSpeechVolume(value);
+    if (ZelSoundManager::Instance) ZelSoundManager::Instance->SetVocalVolumePreferenceFromSliderValue(value);
+    ZelPreferenceManager::SetVocalVolume(value);
+}
+
+void ZelMainSettingsWindowController::OnShowTutorialClicked() { Signals::Get<ShowOverlayTutorialWindowSignal>().Dispatch(); }
+
+void ZelMainSettingsWindowController::OnWebSiteButtonClicked() {
+    const std::string address = ZelConstants::kAppWebIntroURL();
+    if (address.empty()) {
+        Log::Warning("the maker's web page has no address (setting \"appWebIntroUrl\")");
+        return;
+    }
+    ZelWebPage::Open(address);
+}
+
+void ZelMainSettingsWindowController::OnPrivacyButtonClicked() {
+    ZelOverlayScrollMessageWindowController::Builder()
+        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
+        .SetTitle("用户隐私协议")
+        .SetMessage(ZelUtils::GetPrivacyMessage())
+        .SetUseRichTextMesh(true)
+        .DispatchSignal();
+}
+
+void ZelMainSettingsWindowController::OnAgreementButtonClicked() {
+    ZelOverlayScrollMessageWindowController::Builder()
+        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
+        .SetTitle("用户服务协议")
+        .SetMessage(ZelUtils::GetAgreementMessage())
+        .DispatchSignal();
+}
+
+void ZelMainSettingsWindowController::HandleLogIn() { Signals::Get<ShowOverlayLogInWindowSignal>().Dispatch(); }
+
+void ZelMainSettingsWindowController::OnUiLogInStarted() {
+    if (Visible()) Signals::Get<ShowLoadingIndicatorSignal>().Dispatch(true);
+}
+
+void ZelMainSettingsWindowController::OnUiLogInEnded(bool) {
+    if (Visible()) Signals::Get<HideLoadingIndicatorSignal>().Dispatch();
+}
+
+void ZelMainSettingsWindowController::OnUserObtained(CvnASUser&) { RefreshAllUserRows(); }
+void ZelMainSettingsWindowController::OnUserLoggedOut(const std::string&) { RefreshAllUserRows(); }
+void ZelMainSettingsWindowController::OnUserReSynced(CvnASUser&) { UpdateUserActivityTabActivityRows(); }
+
+void ZelMainSettingsWindowController::RefreshAllUserRows() {
+    if (!Visible()) return;
+    UpdateUserActivityTabLogInRow();
+    UpdateUserActivityTabButtonsRow();
+    UpdateUserActivityTabActivityRows();
+}
+
+// Accounts live in a later part of the app: until then every user is a guest.
+void ZelMainSettingsWindowController::UpdateUserActivityTabLogInRow() {
+    SetShown(UA_NotLoggedInInfoRow, true);
+    SetShown(UA_LogInButtonRow, true);
+    SetShown(UA_LoggedInRow, false);
+}
+
+void ZelMainSettingsWindowController::UpdateUserActivityTabButtonsRow() {
+    SetShown(UA_LogOutRow, false);
+    SetShown(UA_DeleteAccountRow, false);
+    SetShown(UA_ButtonsRoot, AnyChildActive(UA_ButtonsRoot));
+}
+
+void ZelMainSettingsWindowController::UpdateUserActivityTabActivityRows() {
+    if (!Visible()) return;
+    UpdateUserActivityTabUserScoreRow();
+    UpdateUserActivityTabTasksRow();
+    UpdateUserActivityTabBadgesRow();
+}
+
+void ZelMainSettingsWindowController::UpdateUserActivityTabUserScoreRow() {
+    SetShown(UA_RedeemButton, false);
+    if (UA_PointText) UA_PointText->SetText("暂无积分");
+    if (UA_LevelText) UA_LevelText->SetText("暂无等级");
+    SetShown(UA_ProgressRoot, false);
+}
+
+void ZelMainSettingsWindowController::UpdateUserActivityTabTasksRow() { SetShown(UA_TasksListRoot, false); }
+
+// No achievement list exists without the user-activity manager: the row is hidden, not shown empty.
+void ZelMainSettingsWindowController::UpdateUserActivityTabBadgesRow() { SetShown(UA_BadgesRoot, false); }
+
+void ZelMainSettingsWindowController::HandleLogOut() {
+    ZelOverlayMessageWindowBuilder()
+        .SetStyle(ZelOverlayMessageWindowProperties::TwoButtons_Critical_Cancel)
+        .SetMessage("退出登录将无法参与成就系统和趣味答题排名。\n确认退出登录吗？")
+        .SetAnchor(TextAnchor::MiddleLeft)
+        .SetLeftButtonText("退出登录")
+        .SetLeftButtonAction([] { Signals::Get<RequestLogOutSignal>().Dispatch(); })
+        .SetRightButtonText("取消")
+        .DispatchSignal();
+}
+
+void ZelMainSettingsWindowController::OnDeleteAccountButtonClicked() {
+    auto secondStep = [] {
+        ZelOverlayMessageWindowBuilder()
+            .SetStyle(ZelOverlayMessageWindowProperties::TwoButtons_Critical_Cancel)
+            .SetMessage("注销账户操作无法逆转，请再次确认是否注销账户")
+            .SetAnchor(TextAnchor::MiddleLeft)
+            .SetLeftButtonText("确认删除")
+            .SetLeftButtonAction([] { Signals::Get<RequestDeleteAccountSignal>().Dispatch(); })
+            .SetRightButtonText("取消")
+            .DispatchSignal();
+    };
+    ZelOverlayMessageWindowBuilder()
+        .SetStyle(ZelOverlayMessageWindowProperties::TwoButtons_Critical_Cancel)
+        .SetMessage("注销账户会删除您的信息，及所有趣味答题相关的记录。您确定要这么做吗？")
+        .SetAnchor(TextAnchor::MiddleLeft)
+        .SetLeftButtonText("删除账户")
+        .SetLeftButtonCloseSelfThenOpen(true)
+        .SetLeftButtonAction(secondStep)
+        .SetRightButtonText("取消")
+        .DispatchSignal();
+}
+
+}  // namespace zel

@@ -1,0 +1,33 @@
+#pragma once
+// The globe scene's tutorial window "Main_OverlayTutorial_Window": a plain window whose one button
+// closes it.
+
+#include "engine/core/Object.h"
+#include "ui/frame/ZelWindowController.h"
+
+namespace zel::engine::ui {
+class Button;
+class UITemplateLibrary;
+}  // namespace zel::engine::ui
+
+namespace zel {
+
+class ZelTutorialWindowController : public ZelWindowController<> {
+public:
+    engine::WeakRef<engine::ui::Button> confirmButton;
+
+protected:
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void OnPropertiesSet() override;
+
+private:
+    void ListenToButton();
+    void OnConfirm();
+    bool listening_ = false;
+};
+
+// The tutorial window as the UI templates name it.
+void RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary& library);
+
+}  // namespace zel

@@ -1,0 +1,48 @@
+#include "ui/widgets/ZelSmallWidgets.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Signal.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "frame/ZelSignals.h"
+#include "ui/widgets/ZelUIExtensions.h"
+
+using namespace zel::engine;
+using namespace zel::engine::ui;
+
+namespace zel {
+
+void ZelLoadingIconSpinner::OnPhysicsStep(float) {
+    const float degrees = static_cast<float>(counterClock ? -rotation : rotation);
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>())
+        rect->SetLocalRotationZ(degrees);
+    else
+        GetTransform().SetLocalEulerAngles({0, 0, degrees});
+    rotation += rotateSpeed;
+    if (rotation > 360) rotation -= 360;
+    if (rotation < -360) rotation += 360;
+}
+
+void ZelTitleNavigationWidget::OnCreation() {
+    rootWindow = nullptr;
+    if (windowControllerOf)
+        for (Transform* t = &GetTransform(); t && !rootWindow; t = t->Parent()) rootWindow = windowControllerOf(t->GetGameObject());
+    WeakRef<ZelTitleNavigationWidget> self(this);
+    if (Button* left = leftButton.Get()) left->onClick.AddListener([self] {
+        if (self) self->OnNavigationButtonClicked(false);
+    });
+    if (Button* right = rightButton.Get()) right->onClick.AddListener([self] {
+        if (self) self->OnNavigationButtonClicked(true);
+    });
+}
+
+void ZelTitleNavigationWidget::OnNavigationButtonClicked(bool forward) {
+    Signals::Get<TitleNavigationButtonClickedSignal>().Dispatch(rootWindow, forward);
+}
+
+void ZelTitleNavigationWidget::OnDestroyed() {
+    if (Button* left = leftButton.Get()) ButtonExtensions::RemoveAllListenersExceptClickSound(*left);
+    if (Button* right = rightButton.Get()) ButtonExtensions::RemoveAllListenersExceptClickSound(*right);
+}
+
+}  // namespace zel

@@ -1,0 +1,64 @@
+#pragma once
+// Small widgets: a loading spinner turned every physics step, the holder of the graphics a
+// multi-graphic button tints, and the previous/next buttons of a window's title.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "ui/frame/ZelTemplateCreation.h"
+
+namespace zel::engine {
+class GameObject;
+}
+namespace zel::engine::ui {
+class Button;
+class Graphic;
+}  // namespace zel::engine::ui
+
+namespace zel {
+
+class IWindowController;
+
+class ZelLoadingIconSpinner : public engine::Component {
+public:
+    // Whole degrees per physics step.
+    int rotateSpeed = 3;
+    bool counterClock = false;
+    // The angle shown at the next step, kept within -360..360.
+    int rotation = 0;
+
+    void OnPhysicsStep(float stepSeconds) override;
+};
+
+class MultiImageTargetGraphics : public engine::Component {
+public:
+    std::vector<engine::WeakRef<engine::ui::Graphic>> targetGraphics;
+    const std::vector<engine::WeakRef<engine::ui::Graphic>>& GetTargetGraphics() const { return targetGraphics; }
+};
+
+// The previous and next buttons of a window's title: they ask the window (the nearest window
+// controller above, inactive ones included) to show the previous or next item.
+class ZelTitleNavigationWidget : public engine::Component, public ZelTemplateCreation {
+public:
+    engine::WeakRef<engine::ui::Button> leftButton;
+    engine::WeakRef<engine::ui::Button> rightButton;
+    // Found at creation; null when no window is above.
+    IWindowController* rootWindow = nullptr;
+    // The window controller on an object, or null; filled where the window controllers live.
+    static inline std::function<IWindowController*(engine::GameObject&)> windowControllerOf;
+
+    // Dispatches TitleNavigationButtonClickedSignal (rootWindow, forward).
+    void OnNavigationButtonClicked(bool forward);
+
+    void OnCreated() override { CreatedByEngine(); }
+    void OnStarted() override { RunCreation(); }
+    // Both buttons lose their listeners but the click sound.
+    void OnDestroyed() override;
+
+protected:
+    void OnCreation() override;
+};
+
+}  // namespace zel
