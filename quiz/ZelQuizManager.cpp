@@ -106,7 +106,11 @@ void ZelQuizManager::OnCreated() {
 }
 
 void ZelQuizManager::OnStarted() {
-    for (const std::string& name : services.Unset()) engine::Log::Warning("[Quiz] service '" + name + "' is not set; the quiz does without it");
+    if (const std::vector<std::string> unset = services.Unset(); !unset.empty()) {
+        std::string names;
+        for (const std::string& name : unset) names += (names.empty() ? "" : ", ") + name;
+        engine::Log::Warning("[Quiz] services not set, the quiz does without them: " + names);
+    }
     _challengeModeInstance = MakeMode<ZelQuizChallengeMode>(challengeModeTemplate);
     _practiceModeInstance = MakeMode<ZelQuizPracticeMode>(practiceModeTemplate);
     if (pureTextCsv.empty()) return;
