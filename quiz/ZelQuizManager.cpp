@@ -164,6 +164,10 @@ void ZelQuizManager::RemoveListeners() {
     ZelManagerBase::RemoveListeners();
 }
 
+void ZelQuizManager::UnregisterEvents() {
+    if (currentMode) currentMode->AbortQuiz();
+}
+
 ZelQuizChallengeMode* ZelQuizManager::activeChallengeMode() const {
     return currentMode && currentMode == _challengeModeInstance ? _challengeModeInstance : nullptr;
 }
@@ -269,7 +273,7 @@ void ZelQuizManager::OnUserObtained(CvnASUser&) {
     currentASUserBestWeeklyScoreWeek = 0;
     // Sets the best from the service; a failure leaves it at 0.
     Future<std::optional<ZelLeaderBoardRanking>> refresh = GetCurrentUserLeaderBoardWeeklyStatus(false);
-    refresh.OnComplete([](const Future<std::optional<ZelLeaderBoardRanking>>&) {});
+    (void)refresh;
 }
 
 std::shared_ptr<ZelQuizManager::CvnASUser> ZelQuizManager::MakeDisplayUser(std::int32_t userId, const std::optional<std::string>& nickname,

@@ -78,6 +78,8 @@ public:
     void OnStarted() override;
     void AddListeners() override;
     void RemoveListeners() override;
+    // The scene is leaving: a game under way ends (its questions point at the scene's records).
+    void UnregisterEvents() override;
 
     ZelQuizChallengeMode* activeChallengeMode() const;
     ZelQuizPracticeMode* activePracticeMode() const;

@@ -165,7 +165,10 @@ int ZelQuizMatchModeQuizGenerator::IndexOf(ZelCountryPlaceData* country) {
 
 void ZelQuizMatchModeQuizGenerator::ResolveProbabilityLists() {
     ZelPersistentDataManager* catalogue = ZelPersistentDataManager::Instance;
-    resolvedWithCatalogue_ = catalogue != nullptr;
+    resolvedCatalogue_ = catalogue;
+    countryIndex_.clear();
+    marks_.clear();
+    markStamp_ = 0;
     static const char* const kListNames[kFamilies] = {"FlagsQuizCountryProbablities", "MinimapsQuizCountryProbablities",
                                                       "CapitalsQuizCountryProbablities", "CountryEnglishQuizCountryProbablities",
                                                       "CapitalEnglishQuizCountryProbablities"};
@@ -197,7 +200,13 @@ void ZelQuizMatchModeQuizGenerator::ResolveProbabilityLists() {
 }
 
 void ZelQuizMatchModeQuizGenerator::EnsureResolved() {
-    if (!resolvedWithCatalogue_ && ZelPersistentDataManager::Instance) ResolveProbabilityLists();
+    ZelPersistentDataManager* catalogue = ZelPersistentDataManager::Instance;
+    if (!catalogue || resolvedCatalogue_.Get() == catalogue) return;
+    for (auto* list : {&excluded_inQ_GivenMiniMapAskCountry, &excluded_inQ_GivenCapitalAskCountry, &excluded_inQ_GivenCountryAskCapital,
+                       &excluded_inQ_GivenFlagAskCountry, &excluded_inQ_GivenCountryAskFlag, &excluded_inQ_CountryEnglish,
+                       &excluded_inQ_CapitalEnglish})
+        list->clear();
+    ResolveProbabilityLists();
 }
 
 void ZelQuizMatchModeQuizGenerator::RefillMiniMapExclusions() {
@@ -248,6 +257,7 @@ ZelCountryPlaceData* ZelQuizMatchModeQuizGenerator::GetRandomCountry(const std::
                                                                      eQuestionDifficulty difficulty, bool forQuestion) {
     if (!IsGenerated(type)) return nullptr;
     EnsureResolved();
+    if (!resolvedCatalogue_) return nullptr;
     MarkExcluded(exclusion);
     const ResolvedList& list = resolved_[FamilyOf(type)][forQuestion ? 0 : 1];
     const bool banded = forQuestion && difficulty != eQuestionDifficulty::Mixed;

@@ -18,6 +18,7 @@
 namespace zel {
 
 class ZelQuizRandom;
+class ZelPersistentDataManager;
 struct ZelQuizBankLists;
 
 // The shares of the nine generated kinds in the mixed category (weights, not normalised).
@@ -90,8 +91,9 @@ public:
     void OnCreated() override;
 
     // Resolves every list's names to the catalogue's countries (a name no country answers is left
-    // out, with a log line) and sums the weights. Runs at creation and again when the lists or the
-    // catalogue change (a first Initialize without a catalogue at creation).
+    // out, with a log line) and sums the weights. Runs at creation, and again when a game starts or
+    // a list is made with another catalogue than before (one made since, or none at creation): the
+    // exclusion lists then start empty, as their countries went with the old catalogue.
     void ResolveProbabilityLists();
 
     // Empties the exclusion lists and puts the countries without an outline map in the outline-map
@@ -166,7 +168,9 @@ private:
     ZelQuizRandom& Random();
 
     ResolvedList resolved_[kFamilies][2];
-    bool resolvedWithCatalogue_ = false;
+    // The catalogue the lists were resolved against: its records are the countries held here, and
+    // they go with it (the catalogue is made anew in every globe scene while the quiz lives on).
+    engine::WeakRef<ZelPersistentDataManager> resolvedCatalogue_;
     std::unordered_map<const ZelCountryPlaceData*, int> countryIndex_;
     // Draw marks by country index: equal to markStamp_ when excluded from the draw being made.
     std::vector<std::uint32_t> marks_;

@@ -224,3 +224,9 @@ TEST_F(ChallengeTest, StartingTheOtherModeAbortsTheRunningOne) {
     Answer(true);
     EXPECT_EQ(c->currentScore, 0) << "the aborted challenge no longer hears answers";
 }
+
+TEST_F(ChallengeTest, LeavingTheSceneEndsTheGameUnderWay) {
+    ZelQuizChallengeMode* c = StartChallenge();
+    manager->UnregisterEvents();
+    EXPECT_EQ(c->Status(), S::GameAborted);
+}

@@ -17,8 +17,6 @@ namespace {
 
 class GeneratorTest : public QuizTest {};
 
-const ZelGeneratedQuiz* Generated(const std::shared_ptr<ZelQuizData>& q) { return dynamic_cast<const ZelGeneratedQuiz*>(q.get()); }
-
 std::map<eQuizType, int> Types(const ZelQuizList& list) {
     std::map<eQuizType, int> types;
     for (const auto& q : list) ++types[q->QuizType()];
@@ -344,4 +342,26 @@ TEST_F(GeneratorTest, DebugRowsAreTheBankInFileOrder) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], bank.all[1]);
     EXPECT_EQ(list[2], bank.all[3]);
+}
+
+TEST_F(GeneratorTest, ANewCatalogueIsResolvedAgainAndTheOldCountriesAreForgotten) {
+    ZelQuizMatchModeQuizGenerator* g = MakeGenerator();
+    g->Initialize();
+    ASSERT_TRUE(g->GenerateQuiz(eQuizType::GivenFlagAskCountryName, eQuestionDifficulty::Mixed));
+    ASSERT_FALSE(g->excluded_inQ_GivenFlagAskCountry.empty());
+    // The globe scene is left and entered again: a new catalogue with new records.
+    engine::Objects::Destroy(&catalogue->GetGameObject());
+    Step();
+    EXPECT_EQ(g->GenerateQuiz(eQuizType::GivenFlagAskCountryName, eQuestionDifficulty::Mixed), nullptr) << "no catalogue, no country";
+    auto copy = std::make_shared<MaroviCountryDataAsset>();
+    for (const auto& c : countries->Countries) copy->Countries.push_back(std::make_unique<ZelCountryPlaceData>(*c));
+    ZelPersistentDataManager* again = Create("catalogue")->AddComponentWith<ZelPersistentDataManager>([&](ZelPersistentDataManager& m) { m.countryDataAsset = copy; });
+    ASSERT_EQ(ZelPersistentDataManager::Instance, again);
+    countries = copy;
+    g->Initialize();
+    for (int i = 0; i < 20; ++i) {
+        auto q = g->GenerateQuiz(eQuizType::GivenFlagAskCountryName, eQuestionDifficulty::Mixed);
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->QuestionCountry, Country(q->QuestionCountry->nameEN)) << "a record of the new catalogue";
+    }
 }
