@@ -97,17 +97,23 @@ TEST_F(QuizBankTest, EveryAnswerIsTheOneItsRecordGives) {
             const ZelCountryPlaceData* c = generator->CountryByName(q.recordId);
             ASSERT_NE(c, nullptr);
             EXPECT_TRUE(generator->IsSovereign(*c)) << "only states are asked about";
-            if (q.kind == "capital") EXPECT_EQ(answer, c->CapitalNameCN);
-            if (q.kind == "continent") EXPECT_EQ(answer, QuizBankGenerator::ContinentCN(c->Continent));
+            if (q.kind == "capital") {
+                EXPECT_EQ(answer, c->CapitalNameCN);
+            }
+            if (q.kind == "continent") {
+                EXPECT_EQ(answer, QuizBankGenerator::ContinentCN(c->Continent));
+            }
             if (q.kind == "flag") {
                 EXPECT_EQ(answer, c->NameCN);
                 auto fact = std::find_if(sources->flagFacts.begin(), sources->flagFacts.end(),
                                          [&](const tools::FlagFact& f) { return f.question == q.question; });
                 ASSERT_NE(fact, sources->flagFacts.end());
                 EXPECT_EQ(fact->country, c->nameEN) << "the answer is the table's country";
-                for (const std::string& other : fact->notAsChoices)
-                    if (const ZelCountryPlaceData* o = generator->CountryByName(other))
+                for (const std::string& other : fact->notAsChoices) {
+                    if (const ZelCountryPlaceData* o = generator->CountryByName(other)) {
                         EXPECT_EQ(std::count(q.choices.begin(), q.choices.end(), o->NameCN), 0) << "a flag too close to tell apart";
+                    }
+                }
             }
         } else if (q.kind == "country" || q.kind == "birthplace" || q.kind == "placeContinent") {
             const Place place = FindPlace(q.recordId);
