@@ -185,38 +185,26 @@ void ZelQuizManager::SwitchTo(ZelQuizModeBase* mode) {
     currentMode = mode;
 }
 
-void ZelQuizManager::OnStartChallengeQuiz() {
-    ZelQuizChallengeMode* challenge = _challengeModeInstance;
-    if (!challenge) {
-        engine::Log::Warning("[Quiz] no challenge mode to start");
+void ZelQuizManager::StartMode(ZelQuizMatchMode* mode, const char* name, bool shuffleBank) {
+    if (!mode) {
+        engine::Log::Warning(std::string("[Quiz] no ") + name + " mode to start");
         return;
     }
-    if (currentMode == challenge && challenge->HasQuizStarted()) return;
-    SwitchTo(challenge);
-    ZelQuizRandom::Shared().Shuffle(bank.all);
-    challenge->RegisterEvents();
-    challenge->Initialize();
-    challenge->PreAllocate();
-    challenge->StartQuiz();
+    if (currentMode == mode && mode->HasQuizStarted()) return;
+    SwitchTo(mode);
+    if (shuffleBank) ZelQuizRandom::Shared().Shuffle(bank.all);
+    mode->RegisterEvents();
+    mode->Initialize();
+    mode->PreAllocate();
+    mode->StartQuiz();
     ZelMainQuizMatchWindowProperties properties;
     Signals::Get<NavigateToQuizMatchWindow>().Dispatch(properties);
 }
 
-void ZelQuizManager::OnStartPracticeQuiz() {
-    ZelQuizPracticeMode* practice = _practiceModeInstance;
-    if (!practice) {
-        engine::Log::Warning("[Quiz] no practice mode to start");
-        return;
-    }
-    if (currentMode == practice && practice->HasQuizStarted()) return;
-    SwitchTo(practice);
-    practice->RegisterEvents();
-    practice->Initialize();
-    practice->PreAllocate();
-    practice->StartQuiz();
-    ZelMainQuizMatchWindowProperties properties;
-    Signals::Get<NavigateToQuizMatchWindow>().Dispatch(properties);
-}
+void ZelQuizManager::OnStartChallengeQuiz() { StartMode(_challengeModeInstance, "challenge", true); }
+
+// The practice shuffles the list it asks from itself.
+void ZelQuizManager::OnStartPracticeQuiz() { StartMode(_practiceModeInstance, "practice", false); }
 
 std::shared_ptr<ZelQuizManager::CvnASUser> ZelQuizManager::SignedInUser() const {
     if (!services.currentUser) return nullptr;

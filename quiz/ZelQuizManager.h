@@ -124,6 +124,8 @@ private:
     void OnUserObtained(CvnASUser& user);
 
     void SwitchTo(ZelQuizModeBase* mode);
+    // Makes the mode current (aborting the other) and starts a game on it, unless it runs one.
+    void StartMode(ZelQuizMatchMode* mode, const char* name, bool shuffleBank);
     template <class Mode>
     Mode* MakeMode(const std::string& templateName);
     std::shared_ptr<CvnASUser> SignedInUser() const;

@@ -3,10 +3,9 @@
 // drawn and the shuffles. One source serves the whole quiz; tests reseed it so a run is exact.
 
 #include <cstdint>
-#include <iterator>
 #include <ranges>
-#include <utility>
 
+#include "frame/ListExtensions.h"
 #include "frame/SubtractiveRandom.h"
 
 namespace zel {
@@ -30,14 +29,7 @@ public:
     // Fisher-Yates in place.
     template <std::ranges::random_access_range List>
     void Shuffle(List&& list) {
-        auto first = std::ranges::begin(list);
-        auto n = static_cast<std::int32_t>(std::ranges::size(list));
-        while (n > 1) {
-            std::int32_t k = random_.Next(n);
-            --n;
-            using std::swap;
-            swap(first[k], first[n]);
-        }
+        ListExtensions::ShuffleWith(list, random_);
     }
 
 private:

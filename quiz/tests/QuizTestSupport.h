@@ -269,6 +269,8 @@ protected:
         return done;
     }
     void Run(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+    // The match window's confirm: the answer as the active mode hears it.
+    void Answer(bool right) { engine::Signals::Get<QuizMatchModeChoiceChoseSignal>().Dispatch(right); }
 
     void OnNavigate(ZelMainQuizMatchWindowProperties&) { ++navigations; }
     void OnBegan() { events.push_back("began"); }

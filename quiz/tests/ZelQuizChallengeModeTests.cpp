@@ -25,7 +25,6 @@ protected:
         EXPECT_EQ(c->Status(), S::RoundCountDown);
         return c;
     }
-    void Answer(bool right) { Signals::Get<QuizMatchModeChoiceChoseSignal>().Dispatch(right); }
     // Answers right and waits for the next question.
     void Right(ZelQuizChallengeMode* c) {
         Answer(true);

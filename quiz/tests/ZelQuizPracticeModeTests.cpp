@@ -23,7 +23,6 @@ protected:
         Step(2);
         return manager->activePracticeMode();
     }
-    void Answer(bool right) { Signals::Get<QuizMatchModeChoiceChoseSignal>().Dispatch(right); }
 };
 
 }  // namespace
