@@ -1,4 +1,5 @@
 #include "app/ZelAppScenes.h"
+#include "app/ZelAppQuiz.h"
 #include "app/ZelGlobeItemTemplates.h"
 
 #include <array>
@@ -523,7 +524,14 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelNotificationManager>(templates, "PushNotificationManager", data);
     RegisterSingletonTemplate<ZelAccountManager>(templates, "AccountManager", data);
     RegisterSingletonTemplate<ZelUserActivityManager>(templates, "UserActivityManager", data);
-    RegisterSingletonTemplate<ZelQuizManager>(templates, "QuizManager", data);
+    RegisterQuizTemplates(templates, ZelAppQuizData{data.persistent.count("QuizManager") != 0,
+                                                    data.TemplateFile("QuizManager", "pureTextCsv"),
+                                                    data.TemplateFile("QuizManager", "challengeModeTemplate"),
+                                                    data.TemplateFile("QuizManager", "practiceModeTemplate"),
+                                                    data.TemplateFile("QuizChallengeMode", "generator"),
+                                                    data.TemplateFile("QuizChallengeMode", "config"),
+                                                    data.TemplateFile("QuizPracticeMode", "generator"),
+                                                    data.TemplateFile("QuizPracticeMode", "config")});
     RegisterSingletonTemplate<ZelGuessPictureManager>(templates, "GuessPictureManager", data);
     RegisterSingletonTemplate<ZelJigsawPuzzleManager>(templates, "JigsawPuzzleManager", data);
     RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);

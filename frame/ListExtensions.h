@@ -27,11 +27,10 @@ public:
     // The process-wide generator, seeded unpredictably at first use; main thread only.
     static SubtractiveRandom& SharedRandom();
 
-private:
     // Draws k below n, then swaps k with the last unshuffled place; the draw order is part of
     // the repeatable result.
     template <class List>
-    static void ShuffleWith(List& list, SubtractiveRandom& random) {
+    static void ShuffleWith(List&& list, SubtractiveRandom& random) {
         auto first = std::ranges::begin(list);
         auto n = static_cast<std::int32_t>(std::ranges::size(list));
         while (n > 1) {
