@@ -174,6 +174,27 @@ TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {
     EXPECT_TRUE(bar->changeThemeButton->IsInteractable());
 }
 
+// A name too long for the heading's line shrinks within the title's size range and wraps; it is
+// never cut.
+TEST_F(AppGlobeScreens, ALongNameInTheHeadingWindowIsShownWhole) {
+    ZelCountryPlaceData* falklands = ZelPersistentDataManager::Instance->GetCountryByEnglishName("Falkland Islands");
+    ASSERT_TRUE(falklands);
+    ZelPlaceMarker* marker = falklands->MarkerComponent.Get();
+    ASSERT_TRUE(marker);
+    ZelSelectionEventData tap(Vec2(640, 360), eSelectionSource::SurfaceTap, nullptr);
+    ZelSelectionManager::Instance->Select(marker, tap);
+    engine->StepFrames(2, 1.0f / 60.0f);
+    auto* heading = Screen<ZelMainHeadingWindowController>(*frame, "Phone_Main_Heading_Window");
+    ASSERT_TRUE(heading);
+    ASSERT_EQ(heading->headingText->GetText(), "马尔维纳斯群岛（福克兰群岛）");
+    const text::TextLayout& layout = heading->headingText->Layout();
+    EXPECT_FALSE(layout.truncated);
+    EXPECT_EQ(layout.glyphs.size(), 14u) << "every character";
+    EXPECT_GE(layout.appliedSize, 30);
+    EXPECT_LE(layout.size.y, heading->headingText->GetRectTransform()->GetRect().height + 0.01f);
+    Shot("heading-window-long-name.png");
+}
+
 TEST_F(AppGlobeScreens, TheSettingsAndDownloadWindowsAreReadableOverTheGlobe) {
     frame->OpenWindow("Phone_Main_Settings_Window", std::make_shared<ZelNewWindowProperties>(), false);
     auto* settings = Screen<ZelMainSettingsWindowController>(*frame, "Phone_Main_Settings_Window");
