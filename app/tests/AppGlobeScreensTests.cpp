@@ -18,6 +18,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Utf.h"
+#include "engine/scene/TextAnchor.h"
+#include "frame/ZelConstants.h"
+#include "frame/ZelOverlayMessageWindowProperties.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderHost.h"
 #include "engine/ui/Image.h"
@@ -39,6 +43,8 @@
 #include "ui/ZelMainHomeTopBarPanelController.h"
 #include "ui/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 #include "ui/ZelMainSettingsWindowController.h"
+#include "ui/ZelModelsARUIController.h"
+#include "ui/ZelOverlayMessageWindowController.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -247,4 +253,47 @@ TEST_F(AppGlobeScreens, InTheGeographyThemeTurningTheGlobeShowsTheCoordinatesUnd
     EXPECT_FALSE(ZelEarthInteraction::Instance->IsRotating());
     engine->StepFrames(120, 1.0f / 60.0f);
     EXPECT_LT(hud->rootCanvasGroup->alpha, 0.05f);
+}
+
+// The message dialog shows every line of its text: it grows with the message (the solar term's
+// saying, a blank line and its explanation; the AR tips), and its emphasis colours, written for a
+// dark dialog, read on its dark ground.
+TEST_F(AppGlobeScreens, TheMessageDialogLaysOutEveryLineOfItsText) {
+    struct Case {
+        const char* what;
+        std::string message;
+        TextAnchor anchor;
+    };
+    const Case cases[] = {
+        {"the solar term 大雪", ZelConstants::solarTermsExplanationList[22], TextAnchor::UpperLeft},
+        {"the AR tips", ZelARModelsHomeWindowController::kHelpMessage, TextAnchor::MiddleLeft},
+    };
+    for (const Case& c : cases) {
+        ZelOverlayMessageWindowBuilder().SetTitle("提示").SetMessage(c.message).SetAnchor(c.anchor).DispatchSignal();
+        engine->StepFrames(2, 1.0f / 60.0f);
+        auto* dialog = Screen<ZelOverlayMessageWindowController>(*frame, "Phone_Common_OverlayMessage_Window");
+        ASSERT_TRUE(dialog) << c.what;
+        ui::Text* body = dialog->messageText.Get();
+        ASSERT_TRUE(body) << c.what;
+        const text::TextLayout& layout = body->Layout();
+        EXPECT_FALSE(layout.truncated) << c.what;
+        std::size_t characters = 0;
+        for (char32_t ch : utf::Utf8ToCodePoints(body->PlainText()))
+            if (ch != U'\n') ++characters;
+        EXPECT_EQ(layout.glyphs.size(), characters) << c.what << ": every character of every line";
+        EXPECT_GE(layout.lines.size(), 5u) << c.what;
+        // The dialog stays on the screen.
+        const ui::Rect onScreen = dialog->dialogRectTransform->GetScreenRect();
+        EXPECT_GE(onScreen.yMin(), 0) << c.what;
+        EXPECT_LE(onScreen.yMax(), kHeight) << c.what;
+        Shot(c.anchor == TextAnchor::UpperLeft ? "message-dialog-solar-term.png" : "message-dialog-ar-tips.png");
+        // Light glyphs on a dark ground in the middle of the text.
+        const ui::Rect text = body->GetRectTransform()->GetScreenRect();
+        const int x0 = static_cast<int>(text.xMin()), x1 = static_cast<int>(text.xMax());
+        const int y0 = static_cast<int>(text.Center().y) - 60, y1 = static_cast<int>(text.Center().y) + 60;
+        EXPECT_GT(Count(x0, y0, x1, y1, true), (x1 - x0) * (y1 - y0) / 2) << c.what << ": a dark ground";
+        EXPECT_GT(Count(x0, y0, x1, y1, false), 500) << c.what << ": its light glyphs";
+        frame->CloseAllWindows(false);
+        engine->StepFrames(2, 1.0f / 60.0f);
+    }
 }
