@@ -7,6 +7,7 @@
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
+#include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "ui/ZelHorizontalSelector.h"
 #include "ui/tests/ScreenTestSupport.h"
@@ -24,6 +25,7 @@ struct Heard {
     std::vector<std::string> toasts, achievements;
     std::vector<int> months, years;
     int downloadWindows = 0, miniGames = 0, timelines = 0;
+    std::vector<ZelMainKnowledgeItemWindowProperties::eItemWindowType> itemWindows;
     void OnDialog(ZelOverlayMessageWindowProperties& p) { dialogs.push_back(p); }
     void OnToast(const std::string& t) { toasts.push_back(t); }
     void OnAchievement(const std::string& id, const std::string& item) { achievements.push_back(id + ":" + item); }
@@ -32,6 +34,7 @@ struct Heard {
     void OnDownloadWindow() { ++downloadWindows; }
     void OnMiniGame() { ++miniGames; }
     void OnTimeline() { ++timelines; }
+    void OnItemWindow(ZelMainKnowledgeItemWindowProperties& p) { itemWindows.push_back(p.windowType); }
 };
 
 class BottomBarTest : public zel::testing::AddressableTest {
@@ -52,6 +55,7 @@ protected:
         Signals::Get<ShowOverlayDownloadRemoteAssetsWindowSignal>().AddListener(&heard, &Heard::OnDownloadWindow);
         Signals::Get<NavigateToMiniGameSelectionWindowSignal>().AddListener(&heard, &Heard::OnMiniGame);
         Signals::Get<NavigateToHistoryTimelineWindowSignal>().AddListener(&heard, &Heard::OnTimeline);
+        Signals::Get<NavigateToKnowledgeItemWindowSignal>().AddListener(&heard, &Heard::OnItemWindow);
         for (const auto& label : manager->remoteAssetsLabels) manager->pendingAllRemoteAssetsSize[label] = 0;
     }
     void TearDown() override {
@@ -99,6 +103,9 @@ TEST_F(BottomBarTest, EachThemeShowsItsOwnSection) {
     bar->Show(nullptr, false);
     EXPECT_FALSE(Shown("KnowledgeRoot/SpeechButton")) << "no speech search on Android";
     EXPECT_TRUE(Shown("KnowledgeRoot/CategoryButton"));
+    // "模型" opens the item list of every place with a model.
+    zel::testing::Tap(Eng(), *screen, "Bar/KnowledgeRoot/ModelsButton");
+    EXPECT_EQ(heard.itemWindows, std::vector{ZelMainKnowledgeItemWindowProperties::eItemWindowType::ModelItems});
 
     Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::HistoryEarth);
     EXPECT_FALSE(Shown("HistoryRoot/YearSelector")) << "until the atlas asks for a year";
