@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
@@ -15,6 +16,7 @@
 using namespace zel;
 using namespace zel::engine;
 using zel::testing::Part;
+using zel::testing::PartComponent;
 using zel::testing::TextOf;
 using BottomBar = ZelMainHomeBottomBarPanelController;
 
@@ -163,6 +165,32 @@ TEST_F(BottomBarTest, TheTwelveMonthsMapStartsAtTheLocalMonthWithItsSolarTerms) 
     EXPECT_EQ(heard.dialogs.back().title, ZelConstants::solarTermsList.back());
     EXPECT_EQ(heard.dialogs.back().message, ZelConstants::solarTermsExplanationList.back());
     EXPECT_EQ(heard.achievements.back(), "ACHV_GEO_ALL_SOLAR_TERMS:" + ZelConstants::solarTermsList.back());
+
+    // "›" in December goes round to January, sliding the new month in from the right.
+    auto* label = zel::testing::PartComponent<ui::RichText>(*screen, "Bar/GeographyRoot/TwelveMonthsSelector/Text");
+    auto* helper = zel::testing::PartComponent<ui::RichText>(*screen, "Bar/GeographyRoot/TwelveMonthsSelector/Text Helper");
+    Signals::Get<GeographyEarthModeChangeEndedSignal>().Dispatch(eGeographyEarthMode::TwelveMonthsMapMode);
+    zel::testing::Tap(Eng(), *screen, "Bar/GeographyRoot/TwelveMonthsSelector/Forward");
+    EXPECT_EQ(bar->twelveMonthsSelector->index, 0);
+    EXPECT_EQ(heard.months.back(), 0);
+    EXPECT_EQ(label->GetText(), "1月");
+    EXPECT_EQ(helper->GetText(), "12月") << "the old month slides out";
+    EXPECT_EQ(TextOf(*screen, "Bar/GeographyRoot/SolarTermRow/SolarTerm1Button/Label"), "小寒");
+    Frame(6);
+    EXPECT_GT(label->GetRectTransform()->AnchoredPosition().x, 1.0f) << "on its way in from the right";
+    EXPECT_LT(label->GetColor().a, 1.0f);
+    EXPECT_LT(helper->GetRectTransform()->AnchoredPosition().x, -1.0f) << "the old month leaves to the left";
+    Frame(30);
+    EXPECT_FLOAT_EQ(label->GetRectTransform()->AnchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(label->GetColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(helper->GetColor().a, 0.0f);
+    // And "‹" in January back to December, from the left.
+    Signals::Get<GeographyEarthModeChangeEndedSignal>().Dispatch(eGeographyEarthMode::TwelveMonthsMapMode);
+    zel::testing::Tap(Eng(), *screen, "Bar/GeographyRoot/TwelveMonthsSelector/Previous");
+    EXPECT_EQ(bar->twelveMonthsSelector->index, 11);
+    EXPECT_EQ(heard.months.back(), 11);
+    Frame(6);
+    EXPECT_LT(label->GetRectTransform()->AnchoredPosition().x, -1.0f);
 
     Signals::Get<GeographyEarthModeChangeBeganSignal>().Dispatch(eGeographyEarthMode::NightMapMode);
     EXPECT_FALSE(Shown("GeographyRoot/TwelveMonthsSelector"));
