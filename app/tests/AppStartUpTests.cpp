@@ -17,6 +17,8 @@
 #include "content/ZelPrimordialPlaceData.h"
 #include "content/ZelStreamingAssetManager.h"
 #include "globe/ZelEarthGeoManager.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "engine/core/Input.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
@@ -90,6 +92,8 @@ TEST_F(AppStartUp, SceneDataWithAWrongTypedFieldIsRefusedWithTheFieldNamed) {
          [](nlohmann::json& d) { d["templates"]["LocalizationManager"]["languageOverride"] = "0"; }},
         {"templates.PersistentDataManager.countryDataAsset should be a text",
          [](nlohmann::json& d) { d["templates"]["PersistentDataManager"]["countryDataAsset"] = {1}; }},
+        {"scenes.MAIN.earthFacing wants a latitude in -90..90 and a longitude in -180..180",
+         [](nlohmann::json& d) { d["scenes"]["MAIN"]["earthFacing"] = {120, 0}; }},
     };
     for (const auto& [expected, change] : cases) {
         engine::testing::TempFolder folder("zel-scenes");
@@ -112,6 +116,34 @@ TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
     EXPECT_EQ(engine->FindByName("LaunchScreen"), nullptr) << "the launch screen goes when the scene starts";
     EXPECT_NE(ZelSoundManager::Instance, nullptr);
     EXPECT_NE(engine->FindWithTag("EarthGlow"), nullptr) << "the spawner made the glow";
+}
+
+// No part of the app fixes the view the globe opens with; the scene opens it facing China, and the
+// first drag turns it without a jump.
+TEST_F(AppStartUp, TheGlobeOpensFacingChina) {
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    // The start's prompt (content to download) would take the finger.
+    engine->StepFrames(60, 1.0f / 60.0f);
+    Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+    engine->StepFrames(2, 1.0f / 60.0f);
+    ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
+    ASSERT_TRUE(earth);
+    int country = -1, region = -1;
+    ASSERT_TRUE(ZelEarthGeoManager::Instance->GetCountryUnderWorldPosition(earth->EarthVisibleMiddlePointWorldPostion(), country, region));
+    const ZelCountryPlaceData* middle = ZelPersistentDataManager::Instance->GetCountryByCountryGeoIndex(country);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->nameEN, "China");
+    const float latitude = earth->CenterScreenLatLon().x;
+    const float longitude = earth->CenterScreenLatLon().y;
+    for (int i = 0; i < 10; ++i) {
+        FrameInput in;
+        in.touches.push_back({0, {640.0f + 8.0f * static_cast<float>(i), 360}, {0, 0}, i == 0 ? TouchPhase::Began : TouchPhase::Moved, 1});
+        Input::Inject(in);
+        engine->StepFrames(1, 1.0f / 60.0f);
+    }
+    EXPECT_GT(std::abs(earth->CenterScreenLatLon().y - longitude), 2.0f) << "the drag turned the globe";
+    EXPECT_NEAR(earth->CenterScreenLatLon().x, latitude, 2.0f) << "a sideways drag keeps the latitude";
 }
 
 TEST_F(AppStartUp, TheGlobeSceneCopiesTheSharePicturesIntoTheDataFolderOnce) {
