@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <array>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "globe/ZelConversion.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/ui/Canvas.h"
@@ -296,4 +298,33 @@ TEST_F(AppGlobeScreens, TheMessageDialogLaysOutEveryLineOfItsText) {
         frame->CloseAllWindows(false);
         engine->StepFrames(2, 1.0f / 60.0f);
     }
+}
+
+// The centre readout's ring marks the point its numbers name, the visible middle of the globe:
+// at the widest view and zoomed in after a fly-to.
+TEST_F(AppGlobeScreens, TheCentreReadoutsRingMarksThePointOfItsNumbers) {
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::GeographyEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+    auto* hud = Screen<ZelMainOverlayCenterScreenHudPanelController>(*frame, "Phone_Main_OverlayCenterScreenHudPanel");
+    ASSERT_TRUE(hud);
+    ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
+    auto* cross = hud->root->GetTransform().Find("Cross")->GetGameObject().GetComponent<ui::RectTransform>();
+    ASSERT_TRUE(cross);
+    auto expectRingOnTheNumbers = [&](const char* when) {
+        engine->StepFrames(2, 1.0f / 60.0f);
+        const Vec2 ring = cross->GetScreenRect().Center();
+        Vec3 hit;
+        ASSERT_TRUE(ZelEarthInteraction::ScreenPointToEarthSurfaceWorldPosition(Vec3(ring, 0), hit)) << when;
+        const Vec2 marked = ZelConversion::GetLatLonFromSpherePoint(earth->GetTransform().InverseTransformPoint(hit));
+        const Vec2 shown = earth->CenterScreenLatLon();
+        EXPECT_EQ(hud->latitudeText->GetText(), "纬:" + ZelMainOverlayCenterScreenHudPanelController::GetLatLonString(shown.x) + "°") << when;
+        EXPECT_NEAR(marked.x, shown.x, 0.5f) << when;
+        EXPECT_NEAR(std::remainder(marked.y - shown.y, 360.0f), 0.0f, 0.5f) << when;
+    };
+    expectRingOnTheNumbers("at the widest view");
+    earth->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(0, 0)), 0.02f);
+    for (int i = 0; i < 600 && earth->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_FALSE(earth->IsFlyingToLocation());
+    expectRingOnTheNumbers("zoomed in after a fly-to to 0°, 0°");
 }
