@@ -37,7 +37,10 @@
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
+#include "engine/ui/Selectable.h"
+#include "ui/ZelOverlayMessageWindowController.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/Waiting.h"
@@ -278,4 +281,47 @@ TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSur
     ASSERT_NE(loc, nullptr);
     EXPECT_EQ(loc->GetGameObject().GetComponent<LineRenderer>()->SharedMaterial()->name, "GridPolyline");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+namespace {
+struct OpenedWindows {
+    std::vector<std::string> ids;
+    void On(const std::string& id) { ids.push_back(id); }
+};
+}  // namespace
+
+// A first start asks for the privacy consent before anything else; the new-download prompt waits
+// until the consent is given and then comes once, with the one button "查看".
+TEST_F(AppStartUp, TheFirstStartAsksForTheConsentBeforeOfferingTheDownload) {
+    StopApp();
+    privacySigned = false;
+    StartApp();
+    OpenedWindows opened;
+    Signals::Get<WindowJustOpenedSignal>().AddListener(&opened, &OpenedWindows::On);
+    std::vector<ZelOverlayMessageWindowProperties> prompts;
+    struct Catch {
+        std::vector<ZelOverlayMessageWindowProperties>* out;
+        void On(ZelOverlayMessageWindowProperties& p) { out->push_back(p); }
+    } catcher{&prompts};
+    Signals::Get<ShowOverlayMessageWindowSignal>().AddListener(&catcher, &Catch::On);
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    // The pending sizes are known before the mask has faded and the consent is asked.
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(RunUntil([] { return ZelAddressableManager::Instance->GetTotalPendingRemoteAssetsSize() > 0; }));
+    engine->StepFrames(120, 1.0f / 60.0f);
+    ASSERT_FALSE(opened.ids.empty());
+    EXPECT_EQ(opened.ids.front(), "Phone_Common_OverlayScrollMessage_Window") << "the consent first";
+    EXPECT_TRUE(prompts.empty()) << "no prompt while the consent is asked";
+
+    // "同意": the consent closes and the prompt follows, once.
+    auto* consent = engine->FindFirst<ZelOverlayScrollMessageWindowController>();
+    ASSERT_TRUE(consent);
+    consent->rows.okButton.Get()->onClick.Invoke();
+    engine->StepFrames(120, 1.0f / 60.0f);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].message, "有新的可下载内容，请查看");
+    EXPECT_EQ(prompts[0].style, ZelOverlayMessageWindowProperties::OneButton);
+    EXPECT_EQ(prompts[0].leftButtonText, "查看");
+    Signals::Get<WindowJustOpenedSignal>().RemoveListener(&opened, &OpenedWindows::On);
+    Signals::Get<ShowOverlayMessageWindowSignal>().RemoveListener(&catcher, &Catch::On);
 }
