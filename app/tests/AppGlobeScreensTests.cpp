@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@
 #include "frame/ZelConstants.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/PointerTranslator.h"
 #include "engine/render/RenderHost.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +34,7 @@
 #include "frame/ZelMainSceneGameManager.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/ui/Canvas.h"
 #include "frame/ZelSignals.h"
@@ -327,4 +330,30 @@ TEST_F(AppGlobeScreens, TheCentreReadoutsRingMarksThePointOfItsNumbers) {
     for (int i = 0; i < 600 && earth->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
     ASSERT_FALSE(earth->IsFlyingToLocation());
     expectRingOnTheNumbers("zoomed in after a fly-to to 0°, 0°");
+}
+
+// The mouse wheel of a desktop window zooms through the whole range in about 15 notches, each
+// easing in over a few frames rather than in one jump.
+TEST_F(AppGlobeScreens, AboutFifteenWheelNotchesZoomFromTheFarthestToTheNearest) {
+    auto* camera = engine->FindFirst<ZelCameraController>(true);
+    ASSERT_TRUE(camera);
+    ASSERT_EQ(camera->GetZoomLevel(), 0.0f);
+    PointerTranslator pointer;
+    pointer.SetScreenHeight(kHeight);
+    int notches = 0;
+    float largestFrameStep = 0;
+    for (int frame = 0; frame < 2000 && camera->GetZoomLevel() < 1.0f; ++frame) {
+        if (frame % 12 == 0) {
+            pointer.Wheel(1, {640, 360});
+            ++notches;
+        }
+        const float before = camera->GetZoomLevel();
+        Input::Inject(pointer.NextFrame());
+        engine->StepFrames(1, 1.0f / 60.0f);
+        largestFrameStep = std::max(largestFrameStep, camera->GetZoomLevel() - before);
+    }
+    EXPECT_EQ(camera->GetZoomLevel(), 1.0f);
+    EXPECT_GE(notches, 13);
+    EXPECT_LE(notches, 17);
+    EXPECT_LT(largestFrameStep, 0.03f) << "no notch jumps at once";
 }
