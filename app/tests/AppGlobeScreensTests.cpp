@@ -25,6 +25,7 @@
 #include "frame/ZelConstants.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "engine/render/PngWriter.h"
+#include "engine/scene/Camera.h"
 #include "engine/render/PointerTranslator.h"
 #include "engine/render/RenderHost.h"
 #include "engine/ui/Image.h"
@@ -356,4 +357,41 @@ TEST_F(AppGlobeScreens, AboutFifteenWheelNotchesZoomFromTheFarthestToTheNearest)
     EXPECT_GE(notches, 13);
     EXPECT_LE(notches, 17);
     EXPECT_LT(largestFrameStep, 0.03f) << "no notch jumps at once";
+}
+
+// The two halves of a globe skin meet at 0° and 180° without a line: the parchment of the history
+// atlas, whose plain ground shows a seam most, at the widest view and zoomed in.
+TEST_F(AppGlobeScreens, TheHalvesOfAGlobeSkinMeetWithoutALine) {
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::HistoryEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+    frame->HidePanel("Phone_Main_Home_HistoryThemeScreenSpaceOverlays_Panel", false);
+    auto* camera = engine->FindFirst<ZelCameraController>(true);
+    ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
+    struct Case {
+        const char* what;
+        float lon, zoom;
+    };
+    for (const Case& c : {Case{"180° at the widest view", 180, 0}, Case{"0° at the widest view", 0, 0}, Case{"180° zoomed in", 180, 0.6f},
+                          Case{"0° zoomed in", 0, 0.6f}}) {
+        camera->CameraZoom(-100000);
+        camera->CameraZoom(c.zoom / ZelCameraController::kPinchZoomSpeed);
+        earth->GetTransform().SetRotation(ZelEarthInteraction::RotationFacing(Vec2(0, c.lon)));
+        Shot(c.lon == 0 ? "skin-seam-0.png" : "skin-seam-180.png");
+        Camera* view = Camera::Main();
+        ASSERT_TRUE(view);
+        int worst = 0;
+        for (float lat = -20; lat <= 20; lat += 4) {
+            const Vec3 onSeam = earth->GetTransform().TransformPoint(ZelConversion::GetSpherePointFromLatLon(Vec2(lat, c.lon)));
+            const Vec3 p = view->WorldToScreenPoint(onSeam);
+            const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+            if (x < 4 || x >= kWidth - 4 || y < 0 || y >= kHeight) continue;
+            const auto left = At(x - 3, y), right = At(x + 3, y);
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto here = At(x + dx, y);
+                for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(2 * here[ch] - left[ch] - right[ch]) / 2);
+            }
+        }
+        EXPECT_LT(worst, 10) << c.what << ": the seam's pixels stand out from both sides";
+    }
 }
