@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <vector>
@@ -125,6 +126,8 @@ struct SceneData {
     std::map<std::string, std::string> loader;
     std::vector<std::string> objects;
     std::vector<ZelSpawnFromAddressableData> spawns;
+    // The place (latitude, longitude) the globe faces when the scene opens, when it has a globe.
+    std::optional<Vec2> earthFacing;
 };
 
 // A turntable model of the editor data: a box standing on its base.
@@ -229,6 +232,13 @@ std::optional<EditorData> ReadEditorData(const json& doc, const std::string& fil
         JsonReader loader = scene.Object("loader");
         for (const auto& [slot, v] : loader.Value().items()) out.loader[slot] = loader.Get<std::string>(slot, "");
         out.objects = scene.Get<std::vector<std::string>>("objects", {});
+        if (scene.Has("earthFacing")) {
+            const auto facing = scene.Get<std::vector<float>>("earthFacing", {});
+            if (facing.size() == 2 && std::abs(facing[0]) <= 90 && std::abs(facing[1]) <= 180)
+                out.earthFacing = Vec2(facing[0], facing[1]);
+            else
+                scene.Fail("earthFacing", "wants a latitude in -90..90 and a longitude in -180..180");
+        }
         for (JsonReader& s : scene.Objects("spawns")) {
             ZelSpawnFromAddressableData e;
             e.asset = s.Get<std::string>("asset", "");
@@ -702,6 +712,7 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
     // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
     GameObject* earth = MakeEarth();
+    if (scene.earthFacing) earth->GetTransform().SetRotation(ZelEarthInteraction::RotationFacing(*scene.earthFacing));
     BuildEarthGeoManager(*earth, data);
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);

@@ -1,7 +1,7 @@
 #pragma once
 // The input records of the place windows that other folders open by navigation signal: the
-// knowledge place, country, historical place and dinosaur details windows and the full-screen
-// model turntable.
+// knowledge item list, the knowledge place, country, historical place and dinosaur details
+// windows and the full-screen model turntable.
 // They live in this folder because the globe's turntable (below the windows) makes them too.
 // The records point at content records, which live for the whole run.
 
@@ -20,6 +20,30 @@ enum class ZelMainKnowledgeFullScreenTurnTableWindowControllerTypes::eFullScreen
     MiniWindow = 1,
     ModelItemWindow = 2,
     QuittedArScene = 3,
+};
+
+namespace ZelMainKnowledgeItemWindowControllerTypes {
+// The list the knowledge item window shows: the places of one category, or every place with a model.
+enum class eItemWindowType : int {
+    WonderItems = 0,
+    TransportItems = 1,
+    CultureItems = 2,
+    AnimalItems = 3,
+    PeopleItems = 4,
+    SceneryItems = 5,
+    ModelItems = 6,
+};
+}  // namespace ZelMainKnowledgeItemWindowControllerTypes
+
+// The knowledge item window's record, made by the category window and by the home bottom bar's
+// models button.
+class ZelMainKnowledgeItemWindowProperties : public ZelNewWindowProperties {
+public:
+    using eItemWindowType = ZelMainKnowledgeItemWindowControllerTypes::eItemWindowType;
+
+    explicit ZelMainKnowledgeItemWindowProperties(eItemWindowType windowType) : windowType(windowType) {}
+
+    eItemWindowType windowType;
 };
 
 class ZelMainKnowledgePlaceDetailsWindowProperties : public ZelNewWindowProperties {

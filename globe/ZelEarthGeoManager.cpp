@@ -603,6 +603,10 @@ Routine ZelEarthGeoManager::AssignHalfRoutine(bool isLeft, std::shared_ptr<Mater
     MeshRenderer* renderer = EarthMeshRenderer();
     auto materials = renderer->SharedMaterials();
     if (materials.size() < 2) materials.resize(2);
+    // A half of the world's picture meets the other half at both its edges (0° and 180°): sampled
+    // there it must not blend with its own opposite edge.
+    if (material)
+        if (const auto& picture = material->MainTexture()) picture->wrapU = TextureWrap::Clamp;
     materials[isLeft ? 0 : 1] = std::move(material);
     renderer->SetSharedMaterials(std::move(materials));
     ++halvesAssigned_;

@@ -440,6 +440,17 @@ Routine ZelEarthInteraction::FlyToSphereLocationRoutine(Vec3 inSphereLocation, f
     flyToLocationRoutine.Reset();
 }
 
+Quat ZelEarthInteraction::RotationFacing(Vec2 latLon) {
+    // Turn about the polar axis until the place lies in the plane through the camera, then tilt
+    // about the world's right axis until it faces the camera (-z).
+    const Vec3 p = ZelConversion::GetSpherePointFromLatLon(latLon);
+    const float yaw = glm::degrees(std::atan2(p.x, -p.z));
+    const Quat turn = math::AngleAxis(yaw, math::Up());
+    const Vec3 q = math::Rotate(turn, p);
+    const float tilt = glm::degrees(std::atan2(-q.y, -q.z));
+    return math::AngleAxis(tilt, math::Right()) * turn;
+}
+
 Quat ZelEarthInteraction::GetFlyToLocationEndQuaternion(Vec3 start, Vec3 destination) {
     Transform& t = GetGameObject().GetTransform();
     const Quat remembered = t.Rotation();

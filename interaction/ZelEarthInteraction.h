@@ -66,6 +66,9 @@ public:
     bool CheckVisibilityFromPosition(engine::Vec3 position, float allowedVisibilityDotTest, bool debug = false) const;
     static bool ScreenPointToEarthSurfaceWorldPosition(engine::Vec3 screenPoint, engine::Vec3& surfaceWorldPosition);
     engine::Quat GetFlyToLocationEndQuaternion(engine::Vec3 start, engine::Vec3 destination);
+    // The globe's rotation that turns the place at (latitude, longitude) toward the camera, north
+    // up: where the scene sets the view the globe opens with.
+    static engine::Quat RotationFacing(engine::Vec2 latLon);
 
     void AddInputBlock() { ++inputBlockedCount; }
     void RemoveInputBlock() { inputBlockedCount = inputBlockedCount > 0 ? inputBlockedCount - 1 : 0; }

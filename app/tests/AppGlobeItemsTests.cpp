@@ -129,8 +129,10 @@ TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
     engine->StepFrames(60, 1.0f / 60.0f);  // a fade takes 0.8 s
     EXPECT_TRUE(cityRoot->GetGameObject().IsActiveInHierarchy());
 
-    // As the globe turns, visible cities get their names, never more than the signs there are.
+    // As the globe turns, visible cities get their names, never more than the signs there are
+    // (checked after a full update: the cities are re-placed every third frame).
     Turn(30);
+    engine->StepFrames(3, 1.0f / 60.0f);
     const int signedCities = SignedCities();
     EXPECT_GT(signedCities, 0);
     EXPECT_LE(signedCities, ZelCitySurfaceItemsManager::Instance->citySignagesPool.Get()->amountToPool);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -18,14 +20,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Utf.h"
+#include "engine/scene/TextAnchor.h"
+#include "frame/ZelConstants.h"
+#include "frame/ZelOverlayMessageWindowProperties.h"
 #include "engine/render/PngWriter.h"
+#include "engine/scene/Camera.h"
+#include "engine/render/PointerTranslator.h"
 #include "engine/render/RenderHost.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "globe/ZelConversion.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/ui/Canvas.h"
 #include "frame/ZelSignals.h"
@@ -39,6 +49,8 @@
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
+#include "ui/screens/ZelModelsARUIController.h"
+#include "ui/screens/ZelOverlayMessageWindowController.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -174,6 +186,27 @@ TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {
     EXPECT_TRUE(bar->changeThemeButton->IsInteractable());
 }
 
+// A name too long for the heading's line shrinks within the title's size range and wraps; it is
+// never cut.
+TEST_F(AppGlobeScreens, ALongNameInTheHeadingWindowIsShownWhole) {
+    ZelCountryPlaceData* falklands = ZelPersistentDataManager::Instance->GetCountryByEnglishName("Falkland Islands");
+    ASSERT_TRUE(falklands);
+    ZelPlaceMarker* marker = falklands->MarkerComponent.Get();
+    ASSERT_TRUE(marker);
+    ZelSelectionEventData tap(Vec2(640, 360), eSelectionSource::SurfaceTap, nullptr);
+    ZelSelectionManager::Instance->Select(marker, tap);
+    engine->StepFrames(2, 1.0f / 60.0f);
+    auto* heading = Screen<ZelMainHeadingWindowController>(*frame, "Phone_Main_Heading_Window");
+    ASSERT_TRUE(heading);
+    ASSERT_EQ(heading->headingText->GetText(), "马尔维纳斯群岛（福克兰群岛）");
+    const text::TextLayout& layout = heading->headingText->Layout();
+    EXPECT_FALSE(layout.truncated);
+    EXPECT_EQ(layout.glyphs.size(), 14u) << "every character";
+    EXPECT_GE(layout.appliedSize, 30);
+    EXPECT_LE(layout.size.y, heading->headingText->GetRectTransform()->GetRect().height + 0.01f);
+    Shot("heading-window-long-name.png");
+}
+
 TEST_F(AppGlobeScreens, TheSettingsAndDownloadWindowsAreReadableOverTheGlobe) {
     frame->OpenWindow("Phone_Main_Settings_Window", std::make_shared<ZelNewWindowProperties>(), false);
     auto* settings = Screen<ZelMainSettingsWindowController>(*frame, "Phone_Main_Settings_Window");
@@ -226,4 +259,139 @@ TEST_F(AppGlobeScreens, InTheGeographyThemeTurningTheGlobeShowsTheCoordinatesUnd
     EXPECT_FALSE(ZelEarthInteraction::Instance->IsRotating());
     engine->StepFrames(120, 1.0f / 60.0f);
     EXPECT_LT(hud->rootCanvasGroup->alpha, 0.05f);
+}
+
+// The message dialog shows every line of its text: it grows with the message (the solar term's
+// saying, a blank line and its explanation; the AR tips), and its emphasis colours, written for a
+// dark dialog, read on its dark ground.
+TEST_F(AppGlobeScreens, TheMessageDialogLaysOutEveryLineOfItsText) {
+    struct Case {
+        const char* what;
+        std::string message;
+        TextAnchor anchor;
+    };
+    const Case cases[] = {
+        {"the solar term 大雪", ZelConstants::solarTermsExplanationList[22], TextAnchor::UpperLeft},
+        {"the AR tips", ZelARModelsHomeWindowController::kHelpMessage, TextAnchor::MiddleLeft},
+    };
+    for (const Case& c : cases) {
+        ZelOverlayMessageWindowBuilder().SetTitle("提示").SetMessage(c.message).SetAnchor(c.anchor).DispatchSignal();
+        engine->StepFrames(2, 1.0f / 60.0f);
+        auto* dialog = Screen<ZelOverlayMessageWindowController>(*frame, "Phone_Common_OverlayMessage_Window");
+        ASSERT_TRUE(dialog) << c.what;
+        ui::Text* body = dialog->messageText.Get();
+        ASSERT_TRUE(body) << c.what;
+        const text::TextLayout& layout = body->Layout();
+        EXPECT_FALSE(layout.truncated) << c.what;
+        std::size_t characters = 0;
+        for (char32_t ch : utf::Utf8ToCodePoints(body->PlainText()))
+            if (ch != U'\n') ++characters;
+        EXPECT_EQ(layout.glyphs.size(), characters) << c.what << ": every character of every line";
+        EXPECT_GE(layout.lines.size(), 5u) << c.what;
+        // The dialog stays on the screen.
+        const ui::Rect onScreen = dialog->dialogRectTransform->GetScreenRect();
+        EXPECT_GE(onScreen.yMin(), 0) << c.what;
+        EXPECT_LE(onScreen.yMax(), kHeight) << c.what;
+        Shot(c.anchor == TextAnchor::UpperLeft ? "message-dialog-solar-term.png" : "message-dialog-ar-tips.png");
+        // Light glyphs on a dark ground in the middle of the text.
+        const ui::Rect text = body->GetRectTransform()->GetScreenRect();
+        const int x0 = static_cast<int>(text.xMin()), x1 = static_cast<int>(text.xMax());
+        const int y0 = static_cast<int>(text.Center().y) - 60, y1 = static_cast<int>(text.Center().y) + 60;
+        EXPECT_GT(Count(x0, y0, x1, y1, true), (x1 - x0) * (y1 - y0) / 2) << c.what << ": a dark ground";
+        EXPECT_GT(Count(x0, y0, x1, y1, false), 500) << c.what << ": its light glyphs";
+        frame->CloseAllWindows(false);
+        engine->StepFrames(2, 1.0f / 60.0f);
+    }
+}
+
+// The centre readout's ring marks the point its numbers name, the visible middle of the globe:
+// at the widest view and zoomed in after a fly-to.
+TEST_F(AppGlobeScreens, TheCentreReadoutsRingMarksThePointOfItsNumbers) {
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::GeographyEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+    auto* hud = Screen<ZelMainOverlayCenterScreenHudPanelController>(*frame, "Phone_Main_OverlayCenterScreenHudPanel");
+    ASSERT_TRUE(hud);
+    ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
+    auto* cross = hud->root->GetTransform().Find("Cross")->GetGameObject().GetComponent<ui::RectTransform>();
+    ASSERT_TRUE(cross);
+    auto expectRingOnTheNumbers = [&](const char* when) {
+        engine->StepFrames(2, 1.0f / 60.0f);
+        const Vec2 ring = cross->GetScreenRect().Center();
+        Vec3 hit;
+        ASSERT_TRUE(ZelEarthInteraction::ScreenPointToEarthSurfaceWorldPosition(Vec3(ring, 0), hit)) << when;
+        const Vec2 marked = ZelConversion::GetLatLonFromSpherePoint(earth->GetTransform().InverseTransformPoint(hit));
+        const Vec2 shown = earth->CenterScreenLatLon();
+        EXPECT_EQ(hud->latitudeText->GetText(), "纬:" + ZelMainOverlayCenterScreenHudPanelController::GetLatLonString(shown.x) + "°") << when;
+        EXPECT_NEAR(marked.x, shown.x, 0.5f) << when;
+        EXPECT_NEAR(std::remainder(marked.y - shown.y, 360.0f), 0.0f, 0.5f) << when;
+    };
+    expectRingOnTheNumbers("at the widest view");
+    earth->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(0, 0)), 0.02f);
+    for (int i = 0; i < 600 && earth->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_FALSE(earth->IsFlyingToLocation());
+    expectRingOnTheNumbers("zoomed in after a fly-to to 0°, 0°");
+}
+
+// The mouse wheel of a desktop window zooms through the whole range in about 15 notches, each
+// easing in over a few frames rather than in one jump.
+TEST_F(AppGlobeScreens, AboutFifteenWheelNotchesZoomFromTheFarthestToTheNearest) {
+    auto* camera = engine->FindFirst<ZelCameraController>(true);
+    ASSERT_TRUE(camera);
+    ASSERT_EQ(camera->GetZoomLevel(), 0.0f);
+    PointerTranslator pointer;
+    pointer.SetScreenHeight(kHeight);
+    int notches = 0;
+    float largestFrameStep = 0;
+    for (int frame = 0; frame < 2000 && camera->GetZoomLevel() < 1.0f; ++frame) {
+        if (frame % 12 == 0) {
+            pointer.Wheel(1, {640, 360});
+            ++notches;
+        }
+        const float before = camera->GetZoomLevel();
+        Input::Inject(pointer.NextFrame());
+        engine->StepFrames(1, 1.0f / 60.0f);
+        largestFrameStep = std::max(largestFrameStep, camera->GetZoomLevel() - before);
+    }
+    EXPECT_EQ(camera->GetZoomLevel(), 1.0f);
+    EXPECT_GE(notches, 13);
+    EXPECT_LE(notches, 17);
+    EXPECT_LT(largestFrameStep, 0.03f) << "no notch jumps at once";
+}
+
+// The two halves of a globe skin meet at 0° and 180° without a line: the parchment of the history
+// atlas, whose plain ground shows a seam most, at the widest view and zoomed in.
+TEST_F(AppGlobeScreens, TheHalvesOfAGlobeSkinMeetWithoutALine) {
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::HistoryEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+    frame->HidePanel("Phone_Main_Home_HistoryThemeScreenSpaceOverlays_Panel", false);
+    auto* camera = engine->FindFirst<ZelCameraController>(true);
+    ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
+    struct Case {
+        const char* what;
+        float lon, zoom;
+    };
+    for (const Case& c : {Case{"180° at the widest view", 180, 0}, Case{"0° at the widest view", 0, 0}, Case{"180° zoomed in", 180, 0.6f},
+                          Case{"0° zoomed in", 0, 0.6f}}) {
+        camera->CameraZoom(-100000);
+        camera->CameraZoom(c.zoom / ZelCameraController::kPinchZoomSpeed);
+        earth->GetTransform().SetRotation(ZelEarthInteraction::RotationFacing(Vec2(0, c.lon)));
+        Shot(c.lon == 0 ? "skin-seam-0.png" : "skin-seam-180.png");
+        Camera* view = Camera::Main();
+        ASSERT_TRUE(view);
+        int worst = 0;
+        for (float lat = -20; lat <= 20; lat += 4) {
+            const Vec3 onSeam = earth->GetTransform().TransformPoint(ZelConversion::GetSpherePointFromLatLon(Vec2(lat, c.lon)));
+            const Vec3 p = view->WorldToScreenPoint(onSeam);
+            const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+            if (x < 4 || x >= kWidth - 4 || y < 0 || y >= kHeight) continue;
+            const auto left = At(x - 3, y), right = At(x + 3, y);
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto here = At(x + dx, y);
+                for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(2 * here[ch] - left[ch] - right[ch]) / 2);
+            }
+        }
+        EXPECT_LT(worst, 10) << c.what << ": the seam's pixels stand out from both sides";
+    }
 }

@@ -25,6 +25,9 @@
 #include "ui/frame/UIFrame.h"
 #include "ui/screens/ZelOverlayMessageWindowController.h"
 #include "ui/screens/ZelUIController.h"
+#include "ui/screens/ZelMainHomeTopBarPanelController.h"
+#include "ui/screens/ZelMainSettingsWindowController.h"
+#include "ui/screens/ZelTutorialWindowController.h"
 #include "frame/ZelSignals.h"
 #include "ui/screens/ZelMainUIWindowScheduler.h"
 
@@ -106,6 +109,43 @@ TEST_F(AppQuitDialog, TheBackKeyShowsTheQuitDialogAndItsButtonsWork) {
     Play(TapOn(*dialog.rows.criticalButton, 0));
     EXPECT_FALSE(DialogOpen());
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+// 新手教程 in the settings opens the tutorial over the settings window; its button closes it back
+// to the settings, and the back key's quit dialog comes over whatever is open: a finger reaches
+// each of them where it is drawn.
+TEST_F(AppQuitDialog, TheTutorialAndTheQuitDialogComeOverTheSettingsWindow) {
+    auto* bar = Engine::Get().FindFirst<ZelMainHomeTopBarPanelController>(true);
+    ASSERT_TRUE(bar && bar->settingButton);
+    Play(TapOn(*bar->settingButton, 0));
+    auto* settings = Engine::Get().FindFirst<ZelMainSettingsWindowController>(true);
+    ASSERT_TRUE(settings && settings->IsVisible());
+    Play(TapOn(*settings->tabSelectButtons[2], 0));
+    ASSERT_EQ(settings->CurrentPage(), 2);
+    Play(TapOn(*settings->HP_ShowTutorialButton, 0));
+    auto* tutorial = Engine::Get().FindFirst<ZelTutorialWindowController>(true);
+    ASSERT_TRUE(tutorial && tutorial->IsVisible()) << "the tutorial opens at once";
+    host->Render();
+    if (auto picture = host->CaptureFrame(); picture && std::getenv("ZEL_SCREENSHOT_DIR"))
+        WritePng(std::filesystem::path(std::getenv("ZEL_SCREENSHOT_DIR")) / "tutorial-over-settings.png", kWidth, kHeight, picture->Rgba());
+
+    // The back key over the tutorial: the quit dialog on top; cancelling returns to the tutorial.
+    Play(R"({"frame": 0, "key": "Escape"})");
+    ASSERT_TRUE(DialogOpen());
+    Play(TapOn(*Dialog()->rows.cancelOperationButton, 0));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(tutorial->IsVisible());
+
+    // "我知道了" is tapped where the tutorial draws it: back to the settings.
+    Play(TapOn(*tutorial->confirmButton, 0));
+    EXPECT_FALSE(tutorial->IsVisible());
+    EXPECT_TRUE(settings->IsVisible());
+    Play(R"({"frame": 0, "key": "Escape"})");
+    ASSERT_TRUE(DialogOpen()) << "the back key still asks to quit";
+    Play(TapOn(*Dialog()->rows.cancelOperationButton, 0));
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(settings->IsVisible());
+    EXPECT_FALSE(Application::IsQuitRequested());
 }
 
 TEST_F(AppQuitDialog, ALongTextOpensInTheScrollingDialogOverTheGlobe) {

@@ -17,6 +17,8 @@
 #include "content/ZelPrimordialPlaceData.h"
 #include "content/ZelStreamingAssetManager.h"
 #include "globe/ZelEarthGeoManager.h"
+#include "interaction/ZelEarthInteraction.h"
+#include "engine/core/Input.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
@@ -35,7 +37,10 @@
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelMainSceneGameManager.h"
+#include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
+#include "engine/ui/Selectable.h"
+#include "ui/screens/ZelOverlayMessageWindowController.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/Waiting.h"
@@ -90,6 +95,8 @@ TEST_F(AppStartUp, SceneDataWithAWrongTypedFieldIsRefusedWithTheFieldNamed) {
          [](nlohmann::json& d) { d["templates"]["LocalizationManager"]["languageOverride"] = "0"; }},
         {"templates.PersistentDataManager.countryDataAsset should be a text",
          [](nlohmann::json& d) { d["templates"]["PersistentDataManager"]["countryDataAsset"] = {1}; }},
+        {"scenes.MAIN.earthFacing wants a latitude in -90..90 and a longitude in -180..180",
+         [](nlohmann::json& d) { d["scenes"]["MAIN"]["earthFacing"] = {120, 0}; }},
     };
     for (const auto& [expected, change] : cases) {
         engine::testing::TempFolder folder("zel-scenes");
@@ -112,6 +119,34 @@ TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
     EXPECT_EQ(engine->FindByName("LaunchScreen"), nullptr) << "the launch screen goes when the scene starts";
     EXPECT_NE(ZelSoundManager::Instance, nullptr);
     EXPECT_NE(engine->FindWithTag("EarthGlow"), nullptr) << "the spawner made the glow";
+}
+
+// No part of the app fixes the view the globe opens with; the scene opens it facing China, and the
+// first drag turns it without a jump.
+TEST_F(AppStartUp, TheGlobeOpensFacingChina) {
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    // The start's prompt (content to download) would take the finger.
+    engine->StepFrames(60, 1.0f / 60.0f);
+    Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+    engine->StepFrames(2, 1.0f / 60.0f);
+    ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
+    ASSERT_TRUE(earth);
+    int country = -1, region = -1;
+    ASSERT_TRUE(ZelEarthGeoManager::Instance->GetCountryUnderWorldPosition(earth->EarthVisibleMiddlePointWorldPostion(), country, region));
+    const ZelCountryPlaceData* middle = ZelPersistentDataManager::Instance->GetCountryByCountryGeoIndex(country);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->nameEN, "China");
+    const float latitude = earth->CenterScreenLatLon().x;
+    const float longitude = earth->CenterScreenLatLon().y;
+    for (int i = 0; i < 10; ++i) {
+        FrameInput in;
+        in.touches.push_back({0, {640.0f + 8.0f * static_cast<float>(i), 360}, {0, 0}, i == 0 ? TouchPhase::Began : TouchPhase::Moved, 1});
+        Input::Inject(in);
+        engine->StepFrames(1, 1.0f / 60.0f);
+    }
+    EXPECT_GT(std::abs(earth->CenterScreenLatLon().y - longitude), 2.0f) << "the drag turned the globe";
+    EXPECT_NEAR(earth->CenterScreenLatLon().x, latitude, 2.0f) << "a sideways drag keeps the latitude";
 }
 
 TEST_F(AppStartUp, TheGlobeSceneCopiesTheSharePicturesIntoTheDataFolderOnce) {
@@ -246,4 +281,47 @@ TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSur
     ASSERT_NE(loc, nullptr);
     EXPECT_EQ(loc->GetGameObject().GetComponent<LineRenderer>()->SharedMaterial()->name, "GridPolyline");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+namespace {
+struct OpenedWindows {
+    std::vector<std::string> ids;
+    void On(const std::string& id) { ids.push_back(id); }
+};
+}  // namespace
+
+// A first start asks for the privacy consent before anything else; the new-download prompt waits
+// until the consent is given and then comes once, with the one button "查看".
+TEST_F(AppStartUp, TheFirstStartAsksForTheConsentBeforeOfferingTheDownload) {
+    StopApp();
+    privacySigned = false;
+    StartApp();
+    OpenedWindows opened;
+    Signals::Get<WindowJustOpenedSignal>().AddListener(&opened, &OpenedWindows::On);
+    std::vector<ZelOverlayMessageWindowProperties> prompts;
+    struct Catch {
+        std::vector<ZelOverlayMessageWindowProperties>* out;
+        void On(ZelOverlayMessageWindowProperties& p) { out->push_back(p); }
+    } catcher{&prompts};
+    Signals::Get<ShowOverlayMessageWindowSignal>().AddListener(&catcher, &Catch::On);
+    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
+    // The pending sizes are known before the mask has faded and the consent is asked.
+    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(RunUntil([] { return ZelAddressableManager::Instance->GetTotalPendingRemoteAssetsSize() > 0; }));
+    engine->StepFrames(120, 1.0f / 60.0f);
+    ASSERT_FALSE(opened.ids.empty());
+    EXPECT_EQ(opened.ids.front(), "Phone_Common_OverlayScrollMessage_Window") << "the consent first";
+    EXPECT_TRUE(prompts.empty()) << "no prompt while the consent is asked";
+
+    // "同意": the consent closes and the prompt follows, once.
+    auto* consent = engine->FindFirst<ZelOverlayScrollMessageWindowController>();
+    ASSERT_TRUE(consent);
+    consent->rows.okButton.Get()->onClick.Invoke();
+    engine->StepFrames(120, 1.0f / 60.0f);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].message, "有新的可下载内容，请查看");
+    EXPECT_EQ(prompts[0].style, ZelOverlayMessageWindowProperties::OneButton);
+    EXPECT_EQ(prompts[0].leftButtonText, "查看");
+    Signals::Get<WindowJustOpenedSignal>().RemoveListener(&opened, &OpenedWindows::On);
+    Signals::Get<ShowOverlayMessageWindowSignal>().RemoveListener(&catcher, &Catch::On);
 }

@@ -11,6 +11,10 @@
 
 namespace zel::engine {
 
+// How a texture is sampled across its left and right edges: tiled (the right edge meets the left)
+// or clamped (each edge repeats its own texels), as a picture that meets another one there needs.
+enum class TextureWrap { Repeat, Clamp };
+
 class Texture {
 public:
     Texture() = default;
@@ -28,6 +32,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     std::string name;
+    // Across u; across v a texture is always clamped.
+    TextureWrap wrapU = TextureWrap::Repeat;
 
     // Whether GetPixel and GetPixels may be used; a loaded content texture is not readable.
     bool IsReadable() const { return readable_; }

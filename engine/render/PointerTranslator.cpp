@@ -1,6 +1,7 @@
 #include "engine/render/PointerTranslator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zel::engine {
 
@@ -43,20 +44,57 @@ void PointerTranslator::MouseMove(Vec2 windowPosition) {
 void PointerTranslator::Wheel(float steps, Vec2 windowPosition) {
     if (steps == 0) return;
     scroll_.y += steps;
-    const Vec2 centre = ToScreen(windowPosition);
-    const float half = kPinchSpread * 0.5f;
-    if (wheelPinch_.empty()) {
-        wheelPinch_.push_back({centre, half, TouchPhase::Began});
-        wheelPinch_.push_back({centre, half * (1.0f + kWheelStep * steps), TouchPhase::Moved});
-        wheelPinch_.push_back({centre, half * (1.0f + kWheelStep * steps), TouchPhase::Ended});
-    } else {
-        // A step while a pinch is queued carries it on from where it will be.
-        PinchFrame last = wheelPinch_.back();
-        wheelPinch_.pop_back();
-        const float next = std::max(2.0f, last.halfSpread * (1.0f + kWheelStep * steps));
-        wheelPinch_.push_back({last.centre, next, TouchPhase::Moved});
-        wheelPinch_.push_back({last.centre, next, TouchPhase::Ended});
+    const float spread = steps * kWheelNotchSpread;
+    if (wheel_.active) {
+        // Notches in a row carry the pinch on.
+        wheel_.remaining += spread;
+        wheel_.ending = false;
+        return;
     }
+    BeginWheelPinch(ToScreen(windowPosition), spread);
+}
+
+void PointerTranslator::BeginWheelPinch(Vec2 centre, float spread) {
+    wheel_ = WheelPinch{};
+    wheel_.active = wheel_.began = true;
+    wheel_.remaining = spread;
+    // Fingers that close start far enough apart to close all the way.
+    wheel_.distance = kPinchSpread + std::max(0.0f, -spread);
+    wheel_.first = centre - Vec2(wheel_.distance * 0.5f, 0);
+}
+
+void PointerTranslator::StepWheelPinch(FrameInput& input) {
+    constexpr float kClosest = 8.0f;
+    TouchPhase phase = TouchPhase::Moved;
+    if (wheel_.began) {
+        phase = TouchPhase::Began;
+        wheel_.began = false;
+    } else if (wheel_.ending) {
+        phase = TouchPhase::Ended;
+        wheel_.active = false;
+    } else {
+        float step = wheel_.remaining * kWheelEase;
+        if (std::abs(step) < kWheelMinStep) step = std::clamp(wheel_.remaining, -kWheelMinStep, kWheelMinStep);
+        const float distance = std::max(kClosest, wheel_.distance + step);
+        const float moved = distance - wheel_.distance;
+        wheel_.distance = distance;
+        wheel_.remaining -= moved;
+        // Done, or fingers that touch: a pinch that cannot close further ends here.
+        if (std::abs(wheel_.remaining) < 0.01f || std::abs(moved) < 1e-4f) wheel_.ending = true;
+    }
+    const Vec2 at[2] = {wheel_.first, wheel_.first + Vec2(wheel_.distance, 0)};
+    for (int i = 0; i < 2; ++i) {
+        Touch t;
+        t.fingerId = i;
+        t.position = at[i];
+        t.deltaPosition = phase == TouchPhase::Began ? Vec2(0) : at[i] - wheelLast_[i];
+        t.phase = phase == TouchPhase::Moved && t.deltaPosition == Vec2(0) ? TouchPhase::Stationary : phase;
+        wheelLast_[i] = at[i];
+        input.touches.push_back(t);
+    }
+    // What fingers that met left undone comes as a pinch of its own.
+    if (!wheel_.active && std::abs(wheel_.remaining) >= 0.01f)
+        BeginWheelPinch(wheel_.first + Vec2(wheel_.distance * 0.5f, 0), wheel_.remaining);
 }
 
 void PointerTranslator::Key(KeyCode key, bool down) {
@@ -106,14 +144,8 @@ FrameInput PointerTranslator::NextFrame() {
         pinchLast_[1] = b;
         pinchBegan_ = false;
         if (pinchEnded_) pinching_ = false;
-    } else if (!wheelPinch_.empty()) {
-        const PinchFrame f = wheelPinch_.front();
-        wheelPinch_.pop_front();
-        const Vec2 a = f.centre - Vec2(f.halfSpread, 0), b = f.centre + Vec2(f.halfSpread, 0);
-        input.touches.push_back(touch(0, a, wheelLast_[0], f.phase));
-        input.touches.push_back(touch(1, b, wheelLast_[1], f.phase));
-        wheelLast_[0] = a;
-        wheelLast_[1] = b;
+    } else if (wheel_.active) {
+        StepWheelPinch(input);
     } else if (drag_.active) {
         const TouchPhase phase = drag_.began ? TouchPhase::Began : drag_.ended ? TouchPhase::Ended : TouchPhase::Moved;
         input.touches.push_back(touch(0, drag_.position, drag_.lastReported, phase));

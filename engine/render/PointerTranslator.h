@@ -1,12 +1,13 @@
 #pragma once
 // Turns desktop mouse and key events into the frame input a phone would give: a left-button drag
 // is one finger, a right-button drag is a two-finger pinch about the press point (dragging up
-// spreads the fingers), a wheel step (or Ctrl+wheel) is a short pinch over the next frames, and
+// spreads the fingers), a wheel notch (or Ctrl+wheel) is a pinch that eases out over the next
+// frames (notches in a row carry the same pinch on), and
 // Escape is the back key. Positions arrive in window pixels with y down and leave in screen
 // pixels with the origin at the bottom-left.
 
-#include <deque>
 #include <optional>
+#include <set>
 
 #include "engine/core/Input.h"
 
@@ -27,9 +28,15 @@ public:
     // The input of the next frame; call once a frame.
     FrameInput NextFrame();
 
-    // Finger distance of a pinch at rest and its change per wheel step, in pixels.
+    // Finger distance of a pinch at rest, in pixels.
     static constexpr float kPinchSpread = 120.0f;
-    static constexpr float kWheelStep = 0.12f;
+    // How far a wheel notch moves the fingers apart (in) or together (out), in pixels: a pinch of
+    // about 1,700 pixels crosses a phone's whole zoom, so some 15 notches do.
+    static constexpr float kWheelNotchSpread = 112.0f;
+    // Each frame a wheel pinch moves by this share of what is left of it, at least kWheelMinStep
+    // pixels, so a notch eases out over about eight frames.
+    static constexpr float kWheelEase = 0.3f;
+    static constexpr float kWheelMinStep = 8.0f;
 
 private:
     Vec2 ToScreen(Vec2 windowPosition) const { return {windowPosition.x, static_cast<float>(height_) - windowPosition.y}; }
@@ -41,12 +48,19 @@ private:
         Vec2 position{0};
         Vec2 lastReported{0};
     };
-    // Pinch frames queued by the wheel: half distance of the fingers per frame about a centre.
-    struct PinchFrame {
-        Vec2 centre;
-        float halfSpread;
-        TouchPhase phase;
+    // The wheel's pinch: it begins with the fingers either side of the pointer; then the first
+    // finger stays (the UI is asked about it) and the second moves. `remaining` is the spread
+    // still to come.
+    struct WheelPinch {
+        bool active = false;
+        bool began = false;
+        bool ending = false;
+        Vec2 first{0};
+        float distance = 0;
+        float remaining = 0;
     };
+    void BeginWheelPinch(Vec2 centre, float spread);
+    void StepWheelPinch(FrameInput& input);
 
     int height_ = 0;
     Vec2 mouse_{0};
@@ -56,7 +70,7 @@ private:
     Vec2 pinchCentre_{0};
     float pinchStartY_ = 0, pinchY_ = 0;
     Vec2 pinchLast_[2]{};
-    std::deque<PinchFrame> wheelPinch_;
+    WheelPinch wheel_;
     Vec2 wheelLast_[2]{};
     std::set<int> down_, held_, up_;
     std::set<KeyCode> keysDown_, keysHeld_, keysUp_;

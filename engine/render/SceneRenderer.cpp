@@ -310,6 +310,7 @@ struct SceneRenderer::GpuTexture {
     GLuint id = 0;
     std::weak_ptr<Texture> owner;
     int applyCount = -1;
+    TextureWrap wrapU = TextureWrap::Repeat;
     long long lastUsed = 0;
     ~GpuTexture() {
         if (id) glDeleteTextures(1, &id);
@@ -814,10 +815,15 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture->wrapU == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         slot->applyCount = texture->ApplyCount();
+        slot->wrapU = texture->wrapU;
         ++stats_.textureUploads;
+    } else if (slot->wrapU != texture->wrapU) {
+        glBindTexture(GL_TEXTURE_2D, slot->id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture->wrapU == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        slot->wrapU = texture->wrapU;
     }
     return slot->id;
 }

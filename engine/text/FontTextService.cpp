@@ -462,13 +462,14 @@ void FontTextService::Arrange(std::span<const TextRun> runs, float scale, const 
             out.truncated = true;
             const int firstDropped = lines[keep].first;
             lines.resize(keep);
-            if (s.overflow == Overflow::Ellipsis) lines.back().dropped = firstDropped;
+            // Dropped text always leaves its sign: the last kept line ends in "…".
+            lines.back().dropped = firstDropped;
         }
     }
-    if (s.overflow == Overflow::Ellipsis) {
+    if (s.overflow != Overflow::Overflow) {
         const int clusterCount = static_cast<int>(w.clusters.size());
         for (auto& line : lines) {
-            const bool tooWide = s.box.x > 0 && line.width > s.box.x + Tolerance(s.box.x);
+            const bool tooWide = s.overflow == Overflow::Ellipsis && s.box.x > 0 && line.width > s.box.x + Tolerance(s.box.x);
             if (!tooWide && line.dropped < 0) continue;
             // The "…" takes the style of the text it stands for.
             const int cut = line.dropped >= 0 ? line.dropped : line.contentEnd;

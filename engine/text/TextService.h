@@ -42,8 +42,8 @@ enum class HorizontalAlign { Left, Center, Right, Justified };
 enum class VerticalAlign { Top, Middle, Bottom };
 enum class Overflow {
     Overflow,  // lines past the box are kept
-    Truncate,  // lines that do not fit the box's height are dropped
-    Ellipsis,  // as Truncate, the last kept line ends in "…"
+    Truncate,  // lines that do not fit the box's height are dropped; the last kept line ends in "…"
+    Ellipsis,  // as Truncate, and a line too wide for the box is cut and ends in "…"
 };
 
 struct LayoutSettings {

@@ -151,6 +151,41 @@ float Image::PreferredHeight() const {
     return type_ == Type::Sliced ? (sprite_->border.y + sprite_->border.w) / pixelsPerUnitMultiplier_ : SpritePixelSize().y;
 }
 
+void Image::AddSliced(UIMesh& mesh, ui::Rect r, Color color) const {
+    const Vec4 bPx = sprite_->border;
+    Vec4 b = bPx / pixelsPerUnitMultiplier_;
+    // Borders larger than the rectangle shrink together.
+    const float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
+    const float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
+    b.x *= sx;
+    b.z *= sx;
+    b.y *= sy;
+    b.w *= sy;
+    const PixelRect& pr = sprite_->Rect();
+    const float tw = static_cast<float>(std::max(1, sprite_->GetTexture() ? sprite_->GetTexture()->Width() : 1));
+    const float th = static_cast<float>(std::max(1, sprite_->GetTexture() ? sprite_->GetTexture()->Height() : 1));
+    const float xs[4] = {r.xMin(), r.xMin() + b.x, r.xMax() - b.z, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b.y, r.yMax() - b.w, r.yMax()};
+    const float us[4] = {pr.x / tw, (pr.x + bPx.x) / tw, (pr.x + pr.width - bPx.z) / tw, (pr.x + pr.width) / tw};
+    const float vs[4] = {pr.y / th, (pr.y + bPx.y) / th, (pr.y + pr.height - bPx.w) / th, (pr.y + pr.height) / th};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            if (x == 1 && y == 1 && !fillCenter_) continue;
+            if (xs[x + 1] - xs[x] <= 0 || ys[y + 1] - ys[y] <= 0) continue;
+            Vec4 quv{us[x], vs[y], us[x + 1], vs[y + 1]};
+            if (flipX_) {
+                quv.x = us[0] + us[3] - us[x];
+                quv.z = us[0] + us[3] - us[x + 1];
+            }
+            if (flipY_) {
+                quv.y = vs[0] + vs[3] - vs[y];
+                quv.w = vs[0] + vs[3] - vs[y + 1];
+            }
+            mesh.AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, quv, color);
+        }
+    }
+}
+
 void Image::OnPopulateMesh(UIMesh& mesh) {
     ui::Rect r = GetRectTransform() ? GetRectTransform()->GetRect() : ui::Rect{};
     const Color color = GetColor();
@@ -177,39 +212,9 @@ void Image::OnPopulateMesh(UIMesh& mesh) {
         }
     }
 
-    if (type_ == Type::Sliced && sprite_ && sprite_->border != Vec4(0)) {
-        const Vec4 bPx = sprite_->border;
-        Vec4 b = bPx / pixelsPerUnitMultiplier_;
-        // Borders larger than the rectangle shrink together.
-        const float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
-        const float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
-        b.x *= sx;
-        b.z *= sx;
-        b.y *= sy;
-        b.w *= sy;
-        const PixelRect& pr = sprite_->Rect();
-        const float tw = static_cast<float>(std::max(1, sprite_->GetTexture() ? sprite_->GetTexture()->Width() : 1));
-        const float th = static_cast<float>(std::max(1, sprite_->GetTexture() ? sprite_->GetTexture()->Height() : 1));
-        const float xs[4] = {r.xMin(), r.xMin() + b.x, r.xMax() - b.z, r.xMax()};
-        const float ys[4] = {r.yMin(), r.yMin() + b.y, r.yMax() - b.w, r.yMax()};
-        const float us[4] = {pr.x / tw, (pr.x + bPx.x) / tw, (pr.x + pr.width - bPx.z) / tw, (pr.x + pr.width) / tw};
-        const float vs[4] = {pr.y / th, (pr.y + bPx.y) / th, (pr.y + pr.height - bPx.w) / th, (pr.y + pr.height) / th};
-        for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 3; ++x) {
-                if (x == 1 && y == 1 && !fillCenter_) continue;
-                if (xs[x + 1] - xs[x] <= 0 || ys[y + 1] - ys[y] <= 0) continue;
-                Vec4 quv{us[x], vs[y], us[x + 1], vs[y + 1]};
-                if (flipX_) {
-                    quv.x = us[0] + us[3] - us[x];
-                    quv.z = us[0] + us[3] - us[x + 1];
-                }
-                if (flipY_) {
-                    quv.y = vs[0] + vs[3] - vs[y];
-                    quv.w = vs[0] + vs[3] - vs[y + 1];
-                }
-                mesh.AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, quv, color);
-            }
-        }
+    const bool sliced = sprite_ && sprite_->border != Vec4(0);
+    if (type_ == Type::Sliced && sliced) {
+        AddSliced(mesh, r, color);
         return;
     }
 
@@ -221,6 +226,10 @@ void Image::OnPopulateMesh(UIMesh& mesh) {
                 ui::Rect part = r;
                 part.width = r.width * f;
                 if (fillOrigin_ == 1) part.x = r.xMax() - part.width;
+                if (sliced) {
+                    AddSliced(mesh, part, color);
+                    return;
+                }
                 const Vec2 a = UvAt(r, uv, part.Min()), b = UvAt(r, uv, part.Max());
                 mesh.AddRect(part.Min(), part.Max(), {a.x, a.y, b.x, b.y}, color);
                 return;
@@ -229,6 +238,10 @@ void Image::OnPopulateMesh(UIMesh& mesh) {
                 ui::Rect part = r;
                 part.height = r.height * f;
                 if (fillOrigin_ == 1) part.y = r.yMax() - part.height;
+                if (sliced) {
+                    AddSliced(mesh, part, color);
+                    return;
+                }
                 const Vec2 a = UvAt(r, uv, part.Min()), b = UvAt(r, uv, part.Max());
                 mesh.AddRect(part.Min(), part.Max(), {a.x, a.y, b.x, b.y}, color);
                 return;

@@ -1,7 +1,8 @@
 #pragma once
 // A sprite drawn in the rectangle: simple (stretched, or fitted with `preserveAspect`), sliced
 // (nine-slice by the sprite's borders) or filled (cut by `fillAmount` along a direction or round
-// a centre). Its preferred size is the sprite's pixel size.
+// a centre). Its preferred size is the sprite's pixel size. A sprite with borders filled along a
+// direction is drawn nine-sliced in its filled part, so a pill-shaped bar keeps its round ends.
 
 #include <memory>
 
@@ -64,6 +65,7 @@ protected:
 
 private:
     void Changed();
+    void AddSliced(UIMesh& mesh, Rect r, Color color) const;
     std::shared_ptr<Sprite> sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;

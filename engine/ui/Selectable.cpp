@@ -93,7 +93,11 @@ void Selectable::OnEnabled() {
 void Selectable::OnDisabled() {
     pointerDown_ = false;
     pointerInside_ = false;
-    DoStateTransition(SelectionState::Normal, true);
+    // A control switched off on a screen still shown looks switched off; one that goes with its
+    // object is left in its plain look for when it comes back.
+    const bool stillShown = GetGameObject().IsActiveInHierarchy() && !GetGameObject().IsBeingDestroyed();
+    state_ = stillShown ? SelectionState::Disabled : SelectionState::Normal;
+    DoStateTransition(state_, true);
 }
 
 // ---- Button ----

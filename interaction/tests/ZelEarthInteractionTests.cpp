@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "frame/ZelSignals.h"
 #include "globe/ZelConversion.h"
 #include "InteractionFixture.h"
@@ -22,6 +24,26 @@ TEST_F(ZelEarthInteractionTest, KeyPointsOfTheVisibleGlobe) {
     // Unturned, the side facing the camera is longitude 180 on the equator.
     EXPECT_NEAR(interaction->CenterScreenLatLon().x, 0.0f, 1.0f);
     EXPECT_NEAR(std::abs(interaction->CenterScreenLatLon().y), 180.0f, 1.0f);
+}
+
+// The rotation a scene opens the globe with brings the place asked for to the middle of the
+// visible globe, north up.
+TEST_F(ZelEarthInteractionTest, TheStartRotationFacesTheGivenPlace) {
+    struct Case {
+        const char* name;
+        float lat, lon;
+    };
+    const Case cases[] = {{"China", 35.0f, 105.0f}, {"the antimeridian", 0.0f, 180.0f}, {"Cape Horn", -55.98f, -67.27f},
+                          {"Greenwich", 51.48f, 0.0f}};
+    for (const Case& c : cases) {
+        earth->GetTransform().SetRotation(ZelEarthInteraction::RotationFacing(Vec2(c.lat, c.lon)));
+        engine_->StepFrames(1, 0.02f);
+        const Vec2 centre = interaction->CenterScreenLatLon();
+        EXPECT_NEAR(centre.x, c.lat, 1.0f) << c.name;
+        EXPECT_NEAR(std::remainder(centre.y - c.lon, 360.0f), 0.0f, 1.0f) << c.name;
+        EXPECT_NEAR(earth->GetTransform().Up().x, 0.0f, 1e-4f) << c.name << ": north up";
+        EXPECT_GT(earth->GetTransform().Up().y, 0.0f) << c.name;
+    }
 }
 
 TEST_F(ZelEarthInteractionTest, ADragCarriesTheSurfaceWithTheFingerAndAFlickSpinsThenDecays) {

@@ -109,7 +109,22 @@ void WindowUILayer::DoShow(IWindowController& window, std::shared_ptr<IWindowPro
     if (window.IsPopup())
         if (WindowParaLayer* popups = priorityParaLayer.Get()) popups->DarkenBG();
     window.Show(properties, animate);
+    BringForward(window);
     currentWindow_ = WeakRef<IWindowController>(&window);
+}
+
+void WindowUILayer::BringForward(IWindowController& window) {
+    // The window shown last is drawn over the others: a plain window comes last among the layer's
+    // children as it shows, so a pop-up or an overlay brings its para layer after it (an overlay
+    // with the pop-up layer under it, whose darkened background then lies over the plain windows).
+    WindowParaLayer* popups = priorityParaLayer.Get();
+    WindowOverlayLayer* overlays = overlayParaLayer.Get();
+    if (window.IsOverlay() && overlays) {
+        if (popups) popups->GetTransform().SetAsLastSibling();
+        overlays->GetTransform().SetAsLastSibling();
+    } else if (window.IsPopup() && popups) {
+        popups->GetTransform().SetAsLastSibling();
+    }
 }
 
 void WindowUILayer::HideScreen(IWindowController& screen, bool animate) {

@@ -177,6 +177,7 @@ private:
     void OnCloseRequestedByWindow(IUIScreenController* screen);
     bool ShouldEnqueue(IWindowController& window, const IWindowProperties* properties) const;
     void DoShow(IWindowController& window, std::shared_ptr<IWindowProperties> properties, bool animate);
+    void BringForward(IWindowController& window);
     void ShowNextInQueue();
     void ShowPreviousInHistory();
     void AddTransition(IUIScreenController& screen);

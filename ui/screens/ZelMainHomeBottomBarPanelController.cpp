@@ -19,6 +19,7 @@
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
+#include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelWindowProperties.h"
 #include "globe/ZelEarthThemeManager.h"
@@ -119,6 +120,7 @@ void ZelMainHomeBottomBarPanelController::AddListeners() {
     using C = ZelMainHomeBottomBarPanelController;
     ZelPanelController::AddListeners();
     if (knowledgeCategoryButton) knowledgeCategoryButton->onClick.AddListener(this, &C::OnCategory);
+    if (knowledgeModelsButton) knowledgeModelsButton->onClick.AddListener(this, &C::OnModels);
     if (knowledgeSpeechButton) knowledgeSpeechButton->onClick.AddListener(this, &C::OnSpeech);
     if (commonMiniGameButton) commonMiniGameButton->onClick.AddListener(this, &C::OnMiniGameButtonClicked);
     void (C::*modes[])() = {&C::OnPolitical, &C::OnSatellite, &C::OnTwelveMonths, &C::OnNight, &C::OnWater};
@@ -366,6 +368,11 @@ void ZelMainHomeBottomBarPanelController::OnYearPrevious() {
 void ZelMainHomeBottomBarPanelController::OnCategory() {
     ZelNewWindowProperties fresh;
     Signals::Get<NavigateToKnowledgeCategorySignal>().Dispatch(fresh);
+}
+
+void ZelMainHomeBottomBarPanelController::OnModels() {
+    ZelMainKnowledgeItemWindowProperties models(ZelMainKnowledgeItemWindowProperties::eItemWindowType::ModelItems);
+    Signals::Get<NavigateToKnowledgeItemWindowSignal>().Dispatch(models);
 }
 
 void ZelMainHomeBottomBarPanelController::OnSpeech() { Signals::Get<ShowOverlaySpeechRecognitionWindowSignal>().Dispatch(); }

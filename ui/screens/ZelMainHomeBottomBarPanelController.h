@@ -120,6 +120,7 @@ private:
     void OnYearForward();
     void OnYearPrevious();
     void OnCategory();
+    void OnModels();
     void OnSpeech();
     void OnMiniGameButtonClicked();
     void OnTimeline();

@@ -113,7 +113,12 @@ void ZelMainOverlayCenterScreenHudPanelController::OnFrame() {
     if (ZelEarthGeoManager::Instance && ZelPersistentDataManager::Instance &&
         ZelEarthGeoManager::Instance->GetCountryUnderWorldPosition(earth->EarthVisibleMiddlePointWorldPostion(), country, region))
         view.country = ZelPersistentDataManager::Instance->GetCountryByCountryGeoIndex(country);
-    Step(view, ZelDeviceManager::GetDeviceScreenScale(), windowOpen, Time::DeltaTime());
+    // The ring goes where the numbers are read, the visible middle: its pixels over the scale of
+    // the canvas the panel is drawn in (the device's design-size scale only where the canvas is
+    // scaled by it).
+    const Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>(true);
+    const float scale = canvas ? canvas->ScaleFactor() : ZelDeviceManager::GetDeviceScreenScale();
+    Step(view, scale, windowOpen, Time::DeltaTime());
 }
 
 void ZelMainOverlayCenterScreenHudPanelController::Step(const GlobeView& view, float screenScale, bool windowOpen, float dt) {

@@ -1,5 +1,6 @@
 #include "ui/screens/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -66,6 +67,7 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::OnCreation() {
     downloadSizeText = ui_find::Get<TextGraphic>(root, "Panel/DownloadSizeText");
     percentageText = ui_find::Get<TextGraphic>(root, "Panel/Progress/PercentageText");
     filledImage = ui_find::Get<Image>(root, "Panel/Progress/Bar/Fill");
+    titleText = ui_find::Get<TextGraphic>(root, "Panel/Header/Title");
     ZelWindowController::OnCreated();
 }
 
@@ -121,18 +123,47 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::ShowDownloadRemoteAssetO
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::UpdateMessages() {
     const std::int64_t total = Total();
+    UpdateTitle();
     if (total <= 0) {
         if (messageText) {
             std::string text = messageText->GetText();
-            const std::string from = kMessageHeading;
-            if (auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), kDownloadedHeading);
+            for (const std::string from : {kMessageHeading, kDownloadingHeading})
+                if (auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), kDownloadedHeading);
             messageText->SetText(std::move(text));
         }
         SetText(downloadSizeText, "下载完成");
         return;
     }
-    SetText(messageText, std::string(kMessageHeading) + "：" + PendingPackLines(*ZelAddressableManager::Instance));
-    SetText(downloadSizeText, "下载大小：" + Corvana::longExtensions::GetHumanReadableStorageSize(total));
+    // While the download runs the list names what is coming and the size line how much has come.
+    const char* heading = bDownloadStarted ? kDownloadingHeading : kMessageHeading;
+    SetText(messageText, std::string(heading) + "：" + PendingPackLines(*ZelAddressableManager::Instance));
+    if (bDownloadStarted)
+        UpdateDownloadedSize(ZelAddressableManager::Instance->GetDownloadPercentComplete());
+    else
+        SetText(downloadSizeText, "下载大小：" + Corvana::longExtensions::GetHumanReadableStorageSize(total));
+}
+
+void ZelMainOverlayDownloadRemoteAssetWindowController::UpdateTitle() {
+    const std::int64_t total = Total();
+    const float p = ZelAddressableManager::Instance ? ZelAddressableManager::Instance->GetDownloadPercentComplete() : 0.0f;
+    const char* title = "内容下载";  // nothing measured
+    if (bDownloadStarted)
+        title = "正在下载";
+    else if (total > 0 && p == -1.0f)
+        title = "下载失败";
+    else if (total > 0)
+        title = "新内容下载";
+    else if (total == 0)
+        title = "下载完成";
+    SetText(titleText, title);
+}
+
+void ZelMainOverlayDownloadRemoteAssetWindowController::UpdateDownloadedSize(float progress) {
+    const std::int64_t total = Total();
+    if (!bDownloadStarted || total <= 0 || progress < 0) return;
+    const auto done = static_cast<std::int64_t>(static_cast<double>(total) * std::clamp(progress, 0.0f, 1.0f));
+    SetText(downloadSizeText, "已下载：" + Corvana::longExtensions::GetHumanReadableStorageSize(done) + " / " +
+                                  Corvana::longExtensions::GetHumanReadableStorageSize(total));
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::UpdateButtons() {
@@ -147,10 +178,12 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::DownloadRemoteAssetMenuP
     const float p = ZelAddressableManager::Instance ? ZelAddressableManager::Instance->GetDownloadPercentComplete() : 0.0f;
     if (p == -1.0f) {
         SetText(percentageText, kFailedText);  // the bar keeps its last fill
+        UpdateTitle();
         return;
     }
     SetText(percentageText, std::to_string(static_cast<int>(std::floor(p * 100.0f))) + "%");
     if (filledImage) filledImage->SetFillAmount(p);
+    UpdateDownloadedSize(p);
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::OnDownloadButtonClicked() {
@@ -159,6 +192,7 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::OnDownloadButtonClicked(
     bDownloadStarted = true;
     Signals::Get<DownloadRemoteAssetStartedSignal>().Dispatch();
     StartProgressRoutine();
+    UpdateMessages();
     UpdateButtons();
 }
 

@@ -26,6 +26,7 @@ public:
     static constexpr const char* kScreenId = "Main_OverlayDownloadRemoteAsset_Window";
     static constexpr const char* kMessageHeading = "有新的内容可以下载";
     static constexpr const char* kDownloadedHeading = "以下内容已经下载";
+    static constexpr const char* kDownloadingHeading = "正在下载以下内容";
     static constexpr const char* kFailedText = "<color=red>下载失败，请检查网络或存储空间</color>";
     static constexpr float kProgressInterval = 0.1f;
 
@@ -36,6 +37,8 @@ public:
     engine::ui::TextGraphic* downloadSizeText = nullptr;
     engine::ui::TextGraphic* percentageText = nullptr;
     engine::ui::Image* filledImage = nullptr;
+    // The window's title, which names the state: new content, downloading, failed or done.
+    engine::ui::TextGraphic* titleText = nullptr;  // "Panel/Header/Title"
 
     engine::RoutineHandle downloadPercentageUpdateRoutine;
     bool bDownloadStarted = false;
@@ -69,6 +72,8 @@ private:
     void StartProgressRoutine();
     void StopProgressRoutine();
     std::int64_t Total() const;
+    void UpdateTitle();
+    void UpdateDownloadedSize(float progress);
 
     bool listeningToManager_ = false;
 };

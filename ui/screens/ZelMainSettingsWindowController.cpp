@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplates.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/DeviceNativeTTS.h"
@@ -190,7 +191,12 @@ void ZelMainSettingsWindowController::OnPropertiesSet_AndroidExtra() {
 
 void ZelMainSettingsWindowController::WhileShowing() {
     ZelNewWindowController::WhileShowing();
-    if (HP_WebsiteButton) HP_WebsiteButton->SetEnabled(ZelMainSettingsWindowHooks::isWechatAvailable && ZelMainSettingsWindowHooks::isWechatAvailable());
+    if (HP_WebsiteButton) {
+        const bool on = ZelMainSettingsWindowHooks::isWechatAvailable && ZelMainSettingsWindowHooks::isWechatAvailable();
+        HP_WebsiteButton->SetEnabled(on);
+        // Switched off, the whole row looks it: its icon and label fade with its ground.
+        if (auto* group = HP_WebsiteButton->GetGameObject().GetComponent<CanvasGroup>()) group->alpha = on ? 1.0f : kSwitchedOffAlpha;
+    }
     RefreshAllUserRows();
 }
 

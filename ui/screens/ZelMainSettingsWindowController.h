@@ -43,6 +43,8 @@ class ZelMainSettingsWindowController : public ZelNewWindowController<ZelNewWind
 public:
     static constexpr const char* kScreenId = "Main_Settings_Window";
     static constexpr int kPageCount = 3;
+    // The opacity of a help row whose button is switched off.
+    static constexpr float kSwitchedOffAlpha = 0.45f;
 
     engine::ui::Button* closeButton = nullptr;
     // The pages slide inside "Panel/Pages"; the tab row's look follows the page.

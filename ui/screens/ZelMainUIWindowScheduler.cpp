@@ -175,7 +175,9 @@ void ZelMainUIWindowScheduler::CheckPendingRemoteAssetsDownload() {
     // -1 is a size not measured yet: nothing to offer.
     const std::int64_t pending = ZelAddressableManager::Instance ? ZelAddressableManager::Instance->GetTotalPendingRemoteAssetsSize() : 0;
     if (pending <= 0) return;
-    if (SceneInProgress() && !IsAnyWindowOpen())
+    // The privacy consent comes first: until it is given the prompt waits, as the update prompt
+    // does, and shows once the consent has closed.
+    if (SceneInProgress() && !IsAnyWindowOpen() && ZelPlayerPrefUtils::HasSignedAgreement())
         ShowNewDownloadPrompt();
     else
         bWantToShowNewDownloadPrompt = true;

@@ -1,5 +1,7 @@
 #include "ui/screens/ZelOverlayMessageWindowController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Signal.h"
 #include "engine/ui/RectTransform.h"
@@ -124,8 +126,30 @@ void ZelOverlayMessageWindowController::OnPropertiesSet() {
                 dialog->Stretch(Vec4(pad, pad, pad, pad));
             }
         }
+    FitToMessage();
     rows.Apply(p->style, p->leftButtonText, p->leftButtonAction, p->bLeftCloseSelfThenOpen, p->rightButtonText,
                p->rightButtonAction, p->bRightCloseSelfThenOpen);
+}
+
+void ZelOverlayMessageWindowController::FitToMessage() {
+    // The dialog grows with its message, up to the screen's height less a margin, so that every
+    // line shows; a message longer still shrinks to 70% of its size and then ends in "…".
+    constexpr float kScreenMargin = 24;
+    Text* body = messageText.Get();
+    RectTransform* dialog = dialogRectTransform.Get();
+    RectTransform* frame = dialog ? dialog->ParentRect() : nullptr;
+    RectTransform* bodyRect = body ? body->GetRectTransform() : nullptr;
+    if (!bodyRect || !frame) return;
+    if (templateFrameHeight_ < 0) templateFrameHeight_ = frame->SizeDelta().y;
+    const float width = frame->SizeDelta().x;
+    frame->SetSizeDelta({width, templateFrameHeight_});
+    const float missing = body->PreferredHeight() - bodyRect->GetRect().height;
+    RectTransform* screen = frame->ParentRect();
+    const float room = screen ? screen->GetRect().height - 2 * kScreenMargin : templateFrameHeight_;
+    frame->SetSizeDelta({width, std::clamp(templateFrameHeight_ + missing, templateFrameHeight_, std::max(room, templateFrameHeight_))});
+    const int size = body->FontSize();
+    body->SetResizeTextRange(std::max(1, size * 7 / 10), size);
+    body->SetResizeTextForBestFit(true);
 }
 
 // ---- Scrolling dialog ----

@@ -73,7 +73,10 @@ protected:
 
 private:
     void TakeDefaultFontSizes();
+    void FitToMessage();
     bool defaultsTaken_ = false;
+    // The height of the dialog's frame in its template, before a message grew it.
+    float templateFrameHeight_ = -1;
 };
 
 // The scrolling dialog's record: OpenAsNew is set when made, so a fresh dialog starts at the top.

@@ -272,15 +272,21 @@ TEST_F(FontTextServiceTest, OverflowModesDropLinesPastTheBoxHeight) {
             EXPECT_LE(layout.size.y, settings.box.y);
         }
     }
-    // The ellipsis ends the last kept line and stands for the text from the first dropped line on.
+    // In both dropping modes the ellipsis ends the last kept line and stands for the text from the
+    // first dropped line on: dropped text always leaves its sign.
+    for (const Overflow mode : {Overflow::Truncate, Overflow::Ellipsis}) {
+        LayoutSettings settings;
+        settings.box = {400, 2.5f * line};
+        settings.overflow = mode;
+        const TextLayout layout = Service().Layout(text, FontStyle{20}, settings);
+        const PlacedGlyph& dots = layout.glyphs.back();
+        EXPECT_EQ(dots.line, 1);
+        EXPECT_GT(dots.size.x, 0);
+        EXPECT_EQ(static_cast<std::size_t>(dots.byteOffset), text.find("第三行"));
+    }
     LayoutSettings settings;
     settings.box = {400, 2.5f * line};
     settings.overflow = Overflow::Ellipsis;
-    const TextLayout layout = Service().Layout(text, FontStyle{20}, settings);
-    const PlacedGlyph& dots = layout.glyphs.back();
-    EXPECT_EQ(dots.line, 1);
-    EXPECT_GT(dots.size.x, 0);
-    EXPECT_EQ(static_cast<std::size_t>(dots.byteOffset), text.find("第三行"));
     // A box too low for even one line keeps the first line.
     settings.box = {400, 5};
     EXPECT_EQ(Service().Layout(text, FontStyle{20}, settings).lines.size(), 1u);
@@ -305,6 +311,58 @@ TEST_F(FontTextServiceTest, EllipsisCutsALineTooWideForTheBox) {
     const TextLayout shortName = Service().Layout("中国", FontStyle{20}, settings);
     EXPECT_FALSE(shortName.truncated);
     EXPECT_EQ(shortName.glyphs.size(), 2u);
+}
+
+// A name too long for its box, as in the heading window (370 x 96 at 46): shrunk within the
+// label's auto-size limits it is laid out whole; at a fixed size, or when even the smallest size
+// is too large, what does not fit is replaced by "…". No glyph leaves the box, so a mask around
+// it never cuts a character.
+TEST_F(FontTextServiceTest, ATextThatDoesNotFitShrinksThenEndsInAnEllipsis) {
+    const std::string name = "马尔维纳斯群岛（福克兰群岛）";
+    const std::u32string chars = utf::Utf8ToCodePoints(name);
+    struct Case {
+        const char* what;
+        bool autoSize;
+        float minSize;
+        bool whole;  // every character laid out, no "…"
+    };
+    const Case cases[] = {
+        {"fixed size: the second line is dropped with its sign", false, 46, false},
+        {"auto-size within 30..46: laid out whole", true, 30, true},
+        {"auto-size that cannot shrink enough: the smallest size with its sign", true, 44, false},
+    };
+    for (const Case& c : cases) {
+        LayoutSettings settings;
+        settings.box = {370, 96};
+        settings.overflow = Overflow::Truncate;
+        settings.autoSize = c.autoSize;
+        settings.minSize = c.minSize;
+        settings.maxSize = 46;
+        const TextLayout layout = Service().Layout(name, FontStyle{46, true}, settings);
+        EXPECT_GE(layout.appliedSize, c.minSize) << c.what;
+        EXPECT_LE(layout.appliedSize, 46) << c.what;
+        EXPECT_EQ(layout.truncated, !c.whole) << c.what;
+        // Every character's em box and every line lie inside the box.
+        for (const PlacedGlyph& g : layout.glyphs) {
+            EXPECT_GE(g.origin.x, -kTolerance) << c.what;
+            EXPECT_LE(g.origin.x + g.advance, 370 + kTolerance) << c.what;
+        }
+        for (const LineInfo& l : layout.lines) {
+            EXPECT_GE(l.baseline - l.descent, -kTolerance) << c.what;
+            EXPECT_LE(l.baseline + l.ascent, 96 + kTolerance) << c.what;
+        }
+        if (c.whole) {
+            EXPECT_EQ(layout.glyphs.size(), chars.size()) << c.what;
+        } else {
+            ASSERT_FALSE(layout.glyphs.empty()) << c.what;
+            // The glyphs before the "…" are the name's first characters, whole and in order.
+            for (std::size_t i = 0; i + 1 < layout.glyphs.size(); ++i) EXPECT_EQ(layout.glyphs[i].byteOffset, static_cast<int>(3 * i)) << c.what;
+            EXPECT_LT(layout.glyphs.size(), chars.size()) << c.what;
+            const TextLayout dots = Service().Layout("…", FontStyle{layout.appliedSize, true}, LayoutSettings{});
+            ASSERT_EQ(dots.glyphs.size(), 1u);
+            EXPECT_EQ(layout.glyphs.back().uv, dots.glyphs[0].uv) << c.what << ": the last glyph is the ellipsis";
+        }
+    }
 }
 
 struct FitCase {

@@ -217,6 +217,21 @@ TEST_F(EventTest, ButtonClicksOnlyWhileInteractableAndTintsItsGraphic) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A control switched off on a screen that stays shown looks switched off; one that goes with its
+// object keeps its plain look for when it comes back, and switched on again it is plain at once.
+TEST_F(EventTest, AButtonSwitchedOffLooksSwitchedOff) {
+    auto* r = Make("Button", nullptr, {200, 80});
+    auto* image = r->GetGameObject().AddComponent<Image>();
+    auto* button = r->GetGameObject().AddComponent<Button>();
+    button->colors.fadeDuration = 0;
+    button->SetEnabled(false);
+    EXPECT_EQ(image->FadeColor(), button->colors.disabledColor);
+    button->SetEnabled(true);
+    EXPECT_EQ(image->FadeColor(), button->colors.normalColor);
+    r->GetGameObject().SetActive(false);
+    EXPECT_EQ(image->FadeColor(), button->colors.normalColor) << "hidden with its object";
+}
+
 TEST_F(EventTest, ToggleGroupKeepsExactlyOneOn) {
     auto* groupObject = Make("Tabs", nullptr, {600, 100});
     auto* group = groupObject->GetGameObject().AddComponent<ToggleGroup>();

@@ -213,6 +213,34 @@ TEST_F(DrawDataTest, FilledImagesCoverTheirShareOfTheRectangle) {
     }
 }
 
+// A pill-shaped bar filled along its length keeps both round ends: the filled part is drawn
+// nine-sliced, where a sprite without borders is cut with its picture.
+TEST_F(DrawDataTest, AFilledBarWithBordersKeepsItsEndsAtEveryFill) {
+    auto* bar = ImageWith("Fill", SpriteOf(atlas, {0, 0, 64, 64}, {32, 32, 32, 32}), nullptr, {400, 40});
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    for (const float amount : {0.1f, 0.5f, 1.0f}) {
+        bar->SetFillAmount(amount);
+        const UIMesh& m = bar->GetMesh();
+        Vec2 lo{1e9f}, hi{-1e9f};
+        float rightU = 0;
+        for (const auto& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        for (const auto& v : m.vertices)
+            if (v.position.x == hi.x) rightU = std::max(rightU, v.uv.x);
+        EXPECT_FLOAT_EQ(hi.x - lo.x, 400 * amount) << amount;
+        EXPECT_FLOAT_EQ(rightU, 1.0f) << amount << ": the right end shows the sprite's own right edge";
+        EXPECT_GT(m.QuadCount(), 1u) << amount;
+    }
+    bar->SetSprite(SpriteOf(atlas, {0, 0, 64, 64}));
+    bar->SetFillAmount(0.5f);
+    float rightU = 0;
+    for (const auto& v : bar->GetMesh().vertices) rightU = std::max(rightU, v.uv.x);
+    EXPECT_FLOAT_EQ(rightU, 0.5f) << "without borders the picture is cut";
+}
+
 TEST_F(DrawDataTest, RawImagesDrawTheirUvRectangleAndTakeTheTexturesSize) {
     auto* raw = MakeWith<RawImage>("Video", nullptr, {100, 100});
     raw->SetTexture(photo);

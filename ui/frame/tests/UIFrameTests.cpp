@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Signal.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Animator.h"
@@ -151,6 +153,49 @@ TEST_F(WindowFrame, AnOverlayLeavesTheWindowBelowAndReplacingItByAWindowHidesTha
     frame->CloseCurrentWindow();
     EXPECT_TRUE(a->IsVisible());
     EXPECT_TRUE(b->Properties());
+}
+
+namespace {
+// Where a screen comes in the order the frame's canvas draws its children (later is drawn over).
+int DrawOrder(const Transform& root, const Transform& target) {
+    int n = 0, found = -1;
+    std::function<void(const Transform&)> walk = [&](const Transform& t) {
+        if (&t == &target) found = n;
+        ++n;
+        for (const Transform* child : t.Children()) walk(*child);
+    };
+    walk(root);
+    return found;
+}
+}  // namespace
+
+// The window shown last is drawn over the others, whatever layer it lives in: an overlay over the
+// plain window it leaves on screen, a pop-up over that overlay, and the overlay again once the
+// pop-up closes.
+TEST_F(WindowFrame, TheWindowShownLastIsDrawnOverTheOthers) {
+    auto* settings = MakeWindow(*frame, "Settings", {.hideOnForegroundLost = false});
+    auto* tutorial = MakeWindow(*frame, "Tutorial", {.hideOnForegroundLost = false, .popup = true, .overlay = true});
+    auto* dialog = MakeWindow(*frame, "Dialog", {.popup = true});
+    const Transform& root = frame->GetTransform();
+    GameObject* shade = frame->windowLayer->priorityParaLayer->darkenBgObject.Get();
+    ASSERT_TRUE(shade);
+    frame->OpenWindow("Settings");
+    frame->OpenWindow("Tutorial");
+    EXPECT_TRUE(settings->IsVisible());
+    EXPECT_GT(DrawOrder(root, tutorial->GetTransform()), DrawOrder(root, settings->GetTransform()));
+    EXPECT_GT(DrawOrder(root, shade->GetTransform()), DrawOrder(root, settings->GetTransform())) << "the shade covers the settings";
+    EXPECT_LT(DrawOrder(root, shade->GetTransform()), DrawOrder(root, tutorial->GetTransform()));
+    frame->OpenWindow("Dialog");
+    EXPECT_GT(DrawOrder(root, dialog->GetTransform()), DrawOrder(root, tutorial->GetTransform()));
+    frame->CloseCurrentWindow();
+    EXPECT_EQ(frame->CurrentWindow(), tutorial);
+    EXPECT_GT(DrawOrder(root, tutorial->GetTransform()), DrawOrder(root, dialog->GetTransform()));
+    frame->CloseCurrentWindow();
+    frame->CloseCurrentWindow();
+    frame->OpenWindow("Dialog");
+    frame->CloseCurrentWindow();
+    frame->OpenWindow("Settings");
+    EXPECT_GT(DrawOrder(root, settings->GetTransform()), DrawOrder(root, dialog->GetTransform())) << "a plain window opened last";
 }
 
 TEST_F(WindowFrame, PendingCloseReplacesWhateverWindowIsCurrent) {

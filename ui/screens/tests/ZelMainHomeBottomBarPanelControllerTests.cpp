@@ -4,9 +4,11 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelDeviceFacts.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
+#include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelHorizontalSelector.h"
 #include "ui/screens/tests/ScreenTestSupport.h"
@@ -14,6 +16,7 @@
 using namespace zel;
 using namespace zel::engine;
 using zel::testing::Part;
+using zel::testing::PartComponent;
 using zel::testing::TextOf;
 using BottomBar = ZelMainHomeBottomBarPanelController;
 
@@ -24,6 +27,7 @@ struct Heard {
     std::vector<std::string> toasts, achievements;
     std::vector<int> months, years;
     int downloadWindows = 0, miniGames = 0, timelines = 0;
+    std::vector<ZelMainKnowledgeItemWindowProperties::eItemWindowType> itemWindows;
     void OnDialog(ZelOverlayMessageWindowProperties& p) { dialogs.push_back(p); }
     void OnToast(const std::string& t) { toasts.push_back(t); }
     void OnAchievement(const std::string& id, const std::string& item) { achievements.push_back(id + ":" + item); }
@@ -32,6 +36,7 @@ struct Heard {
     void OnDownloadWindow() { ++downloadWindows; }
     void OnMiniGame() { ++miniGames; }
     void OnTimeline() { ++timelines; }
+    void OnItemWindow(ZelMainKnowledgeItemWindowProperties& p) { itemWindows.push_back(p.windowType); }
 };
 
 class BottomBarTest : public zel::testing::AddressableTest {
@@ -52,6 +57,7 @@ protected:
         Signals::Get<ShowOverlayDownloadRemoteAssetsWindowSignal>().AddListener(&heard, &Heard::OnDownloadWindow);
         Signals::Get<NavigateToMiniGameSelectionWindowSignal>().AddListener(&heard, &Heard::OnMiniGame);
         Signals::Get<NavigateToHistoryTimelineWindowSignal>().AddListener(&heard, &Heard::OnTimeline);
+        Signals::Get<NavigateToKnowledgeItemWindowSignal>().AddListener(&heard, &Heard::OnItemWindow);
         for (const auto& label : manager->remoteAssetsLabels) manager->pendingAllRemoteAssetsSize[label] = 0;
     }
     void TearDown() override {
@@ -99,6 +105,9 @@ TEST_F(BottomBarTest, EachThemeShowsItsOwnSection) {
     bar->Show(nullptr, false);
     EXPECT_FALSE(Shown("KnowledgeRoot/SpeechButton")) << "no speech search on Android";
     EXPECT_TRUE(Shown("KnowledgeRoot/CategoryButton"));
+    // "模型" opens the item list of every place with a model.
+    zel::testing::Tap(Eng(), *screen, "Bar/KnowledgeRoot/ModelsButton");
+    EXPECT_EQ(heard.itemWindows, std::vector{ZelMainKnowledgeItemWindowProperties::eItemWindowType::ModelItems});
 
     Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::HistoryEarth);
     EXPECT_FALSE(Shown("HistoryRoot/YearSelector")) << "until the atlas asks for a year";
@@ -156,6 +165,32 @@ TEST_F(BottomBarTest, TheTwelveMonthsMapStartsAtTheLocalMonthWithItsSolarTerms) 
     EXPECT_EQ(heard.dialogs.back().title, ZelConstants::solarTermsList.back());
     EXPECT_EQ(heard.dialogs.back().message, ZelConstants::solarTermsExplanationList.back());
     EXPECT_EQ(heard.achievements.back(), "ACHV_GEO_ALL_SOLAR_TERMS:" + ZelConstants::solarTermsList.back());
+
+    // "›" in December goes round to January, sliding the new month in from the right.
+    auto* label = zel::testing::PartComponent<ui::RichText>(*screen, "Bar/GeographyRoot/TwelveMonthsSelector/Text");
+    auto* helper = zel::testing::PartComponent<ui::RichText>(*screen, "Bar/GeographyRoot/TwelveMonthsSelector/Text Helper");
+    Signals::Get<GeographyEarthModeChangeEndedSignal>().Dispatch(eGeographyEarthMode::TwelveMonthsMapMode);
+    zel::testing::Tap(Eng(), *screen, "Bar/GeographyRoot/TwelveMonthsSelector/Forward");
+    EXPECT_EQ(bar->twelveMonthsSelector->index, 0);
+    EXPECT_EQ(heard.months.back(), 0);
+    EXPECT_EQ(label->GetText(), "1月");
+    EXPECT_EQ(helper->GetText(), "12月") << "the old month slides out";
+    EXPECT_EQ(TextOf(*screen, "Bar/GeographyRoot/SolarTermRow/SolarTerm1Button/Label"), "小寒");
+    Frame(6);
+    EXPECT_GT(label->GetRectTransform()->AnchoredPosition().x, 1.0f) << "on its way in from the right";
+    EXPECT_LT(label->GetColor().a, 1.0f);
+    EXPECT_LT(helper->GetRectTransform()->AnchoredPosition().x, -1.0f) << "the old month leaves to the left";
+    Frame(30);
+    EXPECT_FLOAT_EQ(label->GetRectTransform()->AnchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(label->GetColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(helper->GetColor().a, 0.0f);
+    // And "‹" in January back to December, from the left.
+    Signals::Get<GeographyEarthModeChangeEndedSignal>().Dispatch(eGeographyEarthMode::TwelveMonthsMapMode);
+    zel::testing::Tap(Eng(), *screen, "Bar/GeographyRoot/TwelveMonthsSelector/Previous");
+    EXPECT_EQ(bar->twelveMonthsSelector->index, 11);
+    EXPECT_EQ(heard.months.back(), 11);
+    Frame(6);
+    EXPECT_LT(label->GetRectTransform()->AnchoredPosition().x, -1.0f);
 
     Signals::Get<GeographyEarthModeChangeBeganSignal>().Dispatch(eGeographyEarthMode::NightMapMode);
     EXPECT_FALSE(Shown("GeographyRoot/TwelveMonthsSelector"));

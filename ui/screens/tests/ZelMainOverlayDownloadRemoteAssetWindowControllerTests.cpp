@@ -234,3 +234,57 @@ TEST_F(DownloadWindowTest, WithNothingMeasuredTheWindowOnlyConfirmsAndClosesWith
     EXPECT_EQ(closeRequests.size(), 1u);
     EXPECT_EQ(confirmed, 0) << "an unknown total is not a finished download";
 }
+
+// Each state of the window has its own title, list heading, size line and buttons, and every text
+// fits its place: the failure message stays on one line beside the bar, above the buttons.
+TEST_F(DownloadWindowTest, EachStateShowsItsOwnHeadingSizeAndButtons) {
+    LocalHttpServer server(host.Path());
+    StartScene(server.Address());
+    const std::int64_t total = manager->GetTotalPendingRemoteAssetsSize();
+    const std::string size = Corvana::longExtensions::GetHumanReadableStorageSize(total);
+    struct State {
+        const char* name;
+        const char* title;
+        const char* heading;
+        std::string sizeLine;  // a prefix
+        bool downloadOffered;
+        const char* right;
+    };
+    auto expect = [&](const State& s) {
+        Frame();
+        EXPECT_EQ(TextOf(*screen, "Panel/Header/Title"), s.title) << s.name;
+        EXPECT_TRUE(Message().starts_with(s.heading)) << s.name << ": " << Message();
+        EXPECT_TRUE(SizeLine().starts_with(s.sizeLine)) << s.name << ": " << SizeLine();
+        EXPECT_EQ(DownloadOffered(), s.downloadOffered) << s.name;
+        EXPECT_EQ(RightCaption(), s.right) << s.name;
+        for (const char* text : {"Panel/MessageText", "Panel/DownloadSizeText", "Panel/Progress/PercentageText"}) {
+            auto* label = PartComponent<ui::TextGraphic>(*screen, text);
+            EXPECT_FALSE(label->Layout().truncated) << s.name << ": " << text;
+        }
+        auto* percent = PartComponent<ui::TextGraphic>(*screen, "Panel/Progress/PercentageText");
+        EXPECT_EQ(percent->Layout().lines.size(), 1u) << s.name << ": " << percent->GetText();
+        EXPECT_LE(percent->RenderedSize().x, percent->GetRectTransform()->GetRect().width + 0.5f) << s.name;
+        const ui::Rect row = PartComponent<ui::RectTransform>(*screen, "Panel/Progress")->GetScreenRect();
+        const ui::Rect text = percent->GetRectTransform()->GetScreenRect();
+        const ui::Rect buttons = PartComponent<ui::RectTransform>(*screen, "Panel/Buttons")->GetScreenRect();
+        EXPECT_GE(text.xMin(), row.xMin() - 0.5f) << s.name;
+        EXPECT_LE(text.xMax(), row.xMax() + 0.5f) << s.name;
+        EXPECT_GT(text.yMin(), buttons.yMax()) << s.name << ": above the buttons";
+    };
+
+    server.SetFault("/packs/history.pack", HttpFault::Stall);
+    Open();
+    expect({"new content offered", "新内容下载", "有新的内容可以下载：", "下载大小：" + size, true, "取消"});
+    Tap("Buttons/DownloadButton");
+    Frame(3);
+    expect({"downloading", "正在下载", "正在下载以下内容：", "已下载：", false, "确认"});
+    EXPECT_TRUE(SizeLine().ends_with(" / " + size)) << SizeLine();
+    server.Release();
+    ASSERT_TRUE(FramesUntil([&] { return !ends.empty(); }));
+    expect({"failed", "下载失败", "有新的内容可以下载：", "下载大小：" + size, true, "取消"});
+    EXPECT_EQ(Percent(), Window::kFailedText);
+    server.SetFault("/packs/history.pack", HttpFault::None);
+    Tap("Buttons/DownloadButton");
+    ASSERT_TRUE(FramesUntil([&] { return ends.size() == 2; }));
+    expect({"done", "下载完成", "以下内容已经下载：", "下载完成", false, "确认"});
+}

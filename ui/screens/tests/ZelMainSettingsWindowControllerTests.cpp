@@ -3,6 +3,7 @@
 #include "audio/tests/SoundFixture.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
@@ -218,10 +219,14 @@ TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfigu
     std::vector<std::string> opened;
     ZelWebPage::opener = [&](const std::string& a) { opened.push_back(a); };
     Open();
+    auto* row = window->HP_WebsiteButton->GetGameObject().GetComponent<ui::CanvasGroup>();
+    ASSERT_TRUE(row);
     EXPECT_FALSE(window->HP_WebsiteButton->IsEnabled());
+    EXPECT_FLOAT_EQ(row->alpha, ZelMainSettingsWindowController::kSwitchedOffAlpha) << "switched off, the row looks it";
     ZelMainSettingsWindowHooks::isWechatAvailable = [] { return true; };
     Open(false);
     EXPECT_TRUE(window->HP_WebsiteButton->IsEnabled());
+    EXPECT_FLOAT_EQ(row->alpha, 1.0f);
 
     engine::Settings settings;
     settings.Set("appWebIntroUrl", "https://example.invalid/intro");
