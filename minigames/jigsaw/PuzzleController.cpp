@@ -157,7 +157,7 @@ PuzzleState PuzzleController::ProcessPuzzle(Vec3 pointer, bool dragInput, float 
     }
 
     if (input) return state;
-    return Drop(currentGroup != nullptr);
+    return Drop();
 }
 
 void PuzzleController::TurnHeld(float degrees) {
@@ -169,7 +169,7 @@ void PuzzleController::TurnHeld(float degrees) {
     currentObjectTransform->SetRotation(turn * currentObjectTransform->Rotation());
 }
 
-PuzzleState PuzzleController::Drop(bool wasGrouped) {
+PuzzleState PuzzleController::Drop() {
     // Only the turn about the view axis stays.
     Quat q = currentObjectTransform->LocalRotation();
     q.x = 0;
@@ -206,7 +206,6 @@ PuzzleState PuzzleController::Drop(bool wasGrouped) {
             state = PuzzleState::DropPiece;
         }
     }
-    (void)wasGrouped;
 
     // A piece that joined a group in this drop moves in the group's space: it goes home by the
     // group's rule like one that was picked up in a group.

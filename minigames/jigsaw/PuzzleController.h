@@ -161,8 +161,7 @@ public:
                                                     bool fitToPuzzle, bool centered);
 
 private:
-    PuzzleState Drop(bool wasGrouped);
-    void SendHome(int index);
+    PuzzleState Drop();
     void RemoveFromLists(int index);
     void TurnHeld(float degrees);
 };
