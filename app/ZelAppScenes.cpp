@@ -76,6 +76,7 @@
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "app/ZelMiniGameTemplates.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/ZelProgressBarWithBoat.h"
@@ -176,6 +177,8 @@ struct EditorData {
     ZelEarthMapMaterialReferences earthSkins;
     // The sound manager's music, effects and voice lines (Editor/SoundManager.json).
     ZelSoundManagerSettings sound;
+    // The mini-games' values (Editor/MiniGames.json).
+    ZelMiniGameSettings miniGames;
 
     const SceneData& Scene(const std::string& name) const {
         static const SceneData none;
@@ -524,8 +527,8 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
     RegisterSingletonTemplate<ZelAccountManager>(templates, "AccountManager", data);
     RegisterSingletonTemplate<ZelUserActivityManager>(templates, "UserActivityManager", data);
     RegisterSingletonTemplate<ZelQuizManager>(templates, "QuizManager", data);
-    RegisterSingletonTemplate<ZelGuessPictureManager>(templates, "GuessPictureManager", data);
-    RegisterSingletonTemplate<ZelJigsawPuzzleManager>(templates, "JigsawPuzzleManager", data);
+    RegisterMiniGameTemplates(templates, data.miniGames, data.persistent.count("GuessPictureManager") != 0,
+                              data.persistent.count("JigsawPuzzleManager") != 0);
     RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);
     // The globe scene's UI controller with its window scheduler, event bridge and dimming on the
     // same object.
@@ -762,11 +765,13 @@ void BuildARModels(const SceneData& scene) {
     });
 }
 
-void BuildGameScene(const SceneData& scene) {
+void BuildGameScene(const SceneData& scene, const EditorData& data, bool jigsaw) {
     GameObject* launch = Objects::Create("LaunchScreen");
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>();
+    // The puzzle's pieces are sprites seen by an orthographic camera that the player pans and zooms.
+    if (jigsaw) SetUpJigsawScene(*camera, data.miniGames);
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
         ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;
@@ -832,6 +837,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         return keys;
     };
 
+    data.miniGames = LoadMiniGameSettings(contentFolder / "Editor" / "MiniGames.json");
     if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
         std::vector<std::string> warnings;
         data.turnTableModels = ReadTurnTableModels(*models, &warnings);
@@ -866,7 +872,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [=](Scene&) { BuildTurnTable(sceneData(ZelConstants::kTurnTableSceneName)); });
     scenes.RegisterScene(ZelConstants::kARModelsSceneName, [=](Scene&) { BuildARModels(sceneData(ZelConstants::kARModelsSceneName)); });
     for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName}) {
-        scenes.RegisterScene(name, [=](Scene&) { BuildGameScene(sceneData(name)); });
+        scenes.RegisterScene(name, [=](Scene&) { BuildGameScene(sceneData(name), data, name == ZelConstants::kJigsawPuzzleSceneName); });
     }
     return true;
 }

@@ -75,6 +75,7 @@ void CameraController::OnLateFrame() {
     if (!camera) return;
     Transform& t = camera->GetTransform();
     const int touches = Input::TouchCount();
+    if (PointerPressed()) pressSeen_ = true;
 
     if (!disablePanning && touches < 2) {
         inMovement = false;
@@ -98,7 +99,9 @@ void CameraController::OnLateFrame() {
         camera->orthographicSize += (before - now) * zoomSpeed / 100.0f;
     }
 
-    if (doubleClickZooming && Time::TimeScale() > 0.0f && PointerReleased()) {
+    const bool click = PointerReleased() && pressSeen_;
+    if (PointerReleased()) pressSeen_ = false;
+    if (doubleClickZooming && Time::TimeScale() > 0.0f && click) {
         const float nowTime = Time::GameTime();
         if (nowTime <= doubleClickDelay) {
             doubleClickDelay = -1.0f;

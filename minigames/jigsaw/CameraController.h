@@ -36,6 +36,7 @@ public:
 
     void OnStarted() override { ReInit(); }
     void OnLateFrame() override;
+    void OnDisabled() override { pressSeen_ = false; }
 
     // Finds the camera, moves it to (0, 0, -10) and takes its size and position as the initial ones.
     void ReInit();
@@ -48,6 +49,9 @@ private:
     zel::engine::Vec3 PointerWorld(const zel::engine::Camera& camera) const;
     zel::engine::Vec3 ClampToPanLimits(zel::engine::Vec3 p) const;
     float MinimumSize() const;
+    // The press of the pointer was seen while the controller ran: only such a press ends in a
+    // click. The controller is off while a piece is held, so dropping a piece is no click.
+    bool pressSeen_ = false;
 };
 
 }  // namespace Tessellor

@@ -153,8 +153,13 @@ TEST_F(GameControllerTest, AStartedGameDealsThePiecesAroundTheBoard) {
 
 TEST_F(GameControllerTest, DraggingEveryPieceHomeWinsTheGame) {
     Start(-1, 0);
+    const float size = camera->orthographicSize;
+    const Vec3 position = camera->GetTransform().Position();
     const int drags = SolveByDragging();
     EXPECT_TRUE(puzzle->IsAssembled()) << drags << " drags";
+    // Pieces dropped in quick succession are no double tap: the view stays.
+    EXPECT_EQ(camera->orthographicSize, size);
+    EXPECT_EQ(camera->GetTransform().Position(), position);
     Step(2);
     ASSERT_EQ(heard.wins.size(), 1u);
     EXPECT_EQ(heard.wins[0], "GreatWall");
