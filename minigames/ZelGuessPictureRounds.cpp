@@ -167,13 +167,25 @@ int ZelGuessPictureManager::SelectIndexByProbability(const std::vector<double>& 
     return -1;
 }
 
-int ZelGuessPictureManager::RandomIndexExcluding(int excludedIndex, int count, int additionalExcludedIndex, engine::Random& random) {
-    // One draw among the allowed indices: a list too short for two wrong answers cannot loop.
-    std::vector<int> allowed;
+namespace {
+
+// One uniform draw among the allowed indices below count; -1 when none is allowed. A list too short
+// for two wrong answers cannot loop.
+template <class Allowed>
+int RandomIndexWhere(int count, Allowed allowed, engine::Random& random) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) n += allowed(i) ? 1 : 0;
+    if (n == 0) return -1;
+    int k = random.Range(0, n);
     for (int i = 0; i < count; ++i)
-        if (i != excludedIndex && i != additionalExcludedIndex) allowed.push_back(i);
-    if (allowed.empty()) return -1;
-    return allowed[static_cast<std::size_t>(random.Range(0, static_cast<int>(allowed.size())))];
+        if (allowed(i) && k-- == 0) return i;
+    return -1;
+}
+
+}  // namespace
+
+int ZelGuessPictureManager::RandomIndexExcluding(int excludedIndex, int count, int additionalExcludedIndex, engine::Random& random) {
+    return RandomIndexWhere(count, [&](int i) { return i != excludedIndex && i != additionalExcludedIndex; }, random);
 }
 
 std::string ZelGuessPictureManager::RandomCityExcluding(bool isChineseCity, const std::string& excludedCity, const std::string& additionalExcludedCity,
@@ -283,8 +295,15 @@ void ZelGuessPictureManager::AllocateCountryFlagRounds(engine::Random& random) {
     const int count = static_cast<int>(rows.size());
     for (std::size_t row : DrawRowOrder(rows, [](const GuessPictureAnswer& r) { return r.second; }, countryDifficultyIndexCurve, countryDifficultyBias,
                                         countrySteepnessFactor, random)) {
-        const int first = RandomIndexExcluding(static_cast<int>(row), count, -1, random);
-        const int second = RandomIndexExcluding(static_cast<int>(row), count, first, random);
+        // By index, and by name too: a name the table holds twice is still the correct answer.
+        const std::string& correct = rows[row].first;
+        const int first = RandomIndexWhere(count, [&](int i) { return i != static_cast<int>(row) && rows[static_cast<std::size_t>(i)].first != correct; }, random);
+        const std::string firstName = first >= 0 ? rows[static_cast<std::size_t>(first)].first : std::string();
+        const int second = first < 0 ? -1
+                                     : RandomIndexWhere(count, [&](int i) {
+                                           const std::string& name = rows[static_cast<std::size_t>(i)].first;
+                                           return i != static_cast<int>(row) && i != first && name != correct && name != firstName;
+                                       }, random);
         // A table too short for two wrong answers gives no round for the row.
         if (first < 0 || second < 0) continue;
         auto round = std::make_shared<GuessPictureGameRound>();

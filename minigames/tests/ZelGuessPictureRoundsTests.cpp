@@ -148,6 +148,24 @@ TEST(GuessPictureDrawsTest, ExcludingDrawsEndWithNothingLeft) {
     }
 }
 
+// A name the flag table holds twice is still the correct answer, never a wrong one beside it.
+TEST_F(GuessPictureRoundsTest, AFlagNameListedTwiceIsNeverItsOwnWrongAnswer) {
+    manager->countryFlagsDifficulty = {{"中国", 1}, {"中国", 2}, {"法国", 1}, {"巴西", 3}};
+    for (int k = 0; k < 40; ++k) {
+        manager->AllocateGameRounds(GuessPictureGameType::CountryFlag);
+        ASSERT_EQ(manager->TotalRounds(), 4);
+        for (const auto& round : manager->gameRounds) {
+            EXPECT_NE(round->WrongAnswers[0], round->CorrectAnswer);
+            EXPECT_NE(round->WrongAnswers[1], round->CorrectAnswer);
+            EXPECT_NE(round->WrongAnswers[0], round->WrongAnswers[1]);
+        }
+    }
+    // Two distinct names only: no round can have two wrong answers.
+    manager->countryFlagsDifficulty = {{"中国", 1}, {"中国", 2}, {"法国", 1}};
+    manager->AllocateGameRounds(GuessPictureGameType::CountryFlag);
+    EXPECT_EQ(manager->TotalRounds(), 0);
+}
+
 TEST_F(GuessPictureRoundsTest, TablesTooSmallForTwoWrongAnswersGiveNoRounds) {
     manager->countryFlagsDifficulty = Flags(2);
     manager->AllocateGameRounds(GuessPictureGameType::CountryFlag);
