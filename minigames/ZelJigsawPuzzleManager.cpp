@@ -51,7 +51,11 @@ void ZelJigsawPuzzleManager::OnGameSceneHasStarted() { NewPuzzleEntry = engine::
 
 void ZelJigsawPuzzleManager::OnGameSceneIsLeaving() {
     NewPuzzleEntry.Reset();
+    // The scene's catalogue goes with it: nothing may point at its places, nor start one later.
     ++preparation_;
+    isPuzzleInProgress = false;
+    CurrentDifficulty = Difficulty::None;
+    CurrentPuzzlePlace = nullptr;
 }
 
 const JigsawPuzzleSettings& ZelJigsawPuzzleManager::SettingsOf(Difficulty difficulty) const {
@@ -206,7 +210,10 @@ void ZelJigsawPuzzleManager::OnQuitPuzzle(bool wantNext) {
     ZelPlaceData* next = GetNextPlace(current);
     if (!next) return;
     Signals::Get<ShowLoadingIndicatorSignal>().Dispatch(true);
-    engine::DelayedExecute(*this, 0.5f, [next, played] { Signals::Get<MiniGameJigsawPuzzlePreparePuzzleSignal>().Dispatch(*next, played); });
+    const int preparation = preparation_;
+    engine::DelayedExecute(*this, 0.5f, [this, next, played, preparation] {
+        if (preparation == preparation_) Signals::Get<MiniGameJigsawPuzzlePreparePuzzleSignal>().Dispatch(*next, played);
+    });
 }
 
 ZelPlaceData* ZelJigsawPuzzleManager::GetNextPlace(const ZelPlaceData* place) {

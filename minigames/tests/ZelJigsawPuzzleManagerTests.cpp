@@ -211,6 +211,25 @@ TEST_F(JigsawManagerTest, NextStartsTheFollowingPlaceAtTheSameDifficultyAfterAPa
     EXPECT_EQ(prepared[0], ZelJigsawPuzzleManager::GetNextPlace(first)->itemID + ":2");
 }
 
+// The scene's places go with the scene: leaving it within the pause before the next puzzle starts
+// nothing, and keeps no place of it.
+TEST_F(JigsawManagerTest, LeavingTheSceneCancelsTheNextPuzzle) {
+    Prepare(Animal(0), Difficulty::Easy);
+    ASSERT_TRUE(StepUntil([&] { return Heard("loaded"); }));
+    int prepared = 0;
+    struct Watch {
+        int* count;
+        void On(ZelPlaceData&, Difficulty) { ++*count; }
+    } watch{&prepared};
+    Signals::Get<MiniGameJigsawPuzzlePreparePuzzleSignal>().AddListener(&watch, &Watch::On);
+    Signals::Get<MiniGameJigsawPuzzleQuitPuzzleSignal>().Dispatch(true);
+    Signals::Get<GameSceneIsLeaving>().Dispatch();
+    Step(60);
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(manager->CurrentPuzzlePlace, nullptr);
+    EXPECT_FALSE(manager->IsPuzzleInProgress());
+}
+
 TEST_F(JigsawManagerTest, APictureThatFailsEndsThePreparationCleanly) {
     // Animal 5 has no picture (a knowledge pack missing offline).
     Prepare(Animal(5), Difficulty::Easy);
@@ -229,6 +248,24 @@ TEST_F(JigsawManagerTest, APictureThatFailsEndsThePreparationCleanly) {
     Step();
     EXPECT_FALSE(manager->PuzzleGameController);
     EXPECT_EQ(engine->FindFirst<Tessellor::GameController>(true), nullptr);
+    EXPECT_EQ(heard.events.back(), "home panel");
+}
+
+// The place of the running puzzle is no longer in the catalogue: quitting still takes it all down.
+TEST_F(JigsawManagerTest, QuittingAlwaysTearsThePuzzleDown) {
+    Prepare(Animal(2), Difficulty::Hard);
+    ASSERT_TRUE(StepUntil([&] { return Heard("loaded"); }));
+    Tessellor::PuzzleController* puzzle = manager->PuzzleGameController->puzzle.Get();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(puzzle->GetGameObject().Name(), "Puzzle_Animal2_7x6");
+    puzzle->PlaceItemId = "NoLongerThere";
+    Signals::Get<MiniGameJigsawPuzzleQuitPuzzleSignal>().Dispatch(false);
+    Step();
+    EXPECT_EQ(engine->FindWithTag(Tessellor::PuzzleController::kPuzzleMainTag), nullptr);
+    EXPECT_EQ(engine->FindFirst<Tessellor::GameController>(true), nullptr);
+    EXPECT_EQ(engine->FindFirst<Tessellor::PuzzleGenerator_Runtime>(true), nullptr);
+    EXPECT_FALSE(manager->IsPuzzleInProgress());
+    EXPECT_TRUE(heard.categories.empty());
     EXPECT_EQ(heard.events.back(), "home panel");
 }
 
