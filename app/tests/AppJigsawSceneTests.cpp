@@ -108,8 +108,14 @@ TEST_F(AppJigsawScene, AnEasyPuzzleOfAWonderIsSolvedPieceByPiece) {
     ASSERT_NE(ZelPersistentDataManager::Instance, nullptr) << "the jigsaw scene has the content catalogue";
     ZelPlaceData* wall = ZelPersistentDataManager::Instance->GetWonder("GreatWall");
     ASSERT_NE(wall, nullptr);
-    // The remote catalogue is brought up to date after the scene starts.
-    engine::testing::StepUntil(*engine, [] { return ZelAddressableManager::Instance && !ZelAddressableManager::Instance->IsCheckingDownloadSize(); });
+    // The remote catalogue is brought up to date after the scene starts; the knowledge pack is
+    // measured once it is.
+    ASSERT_TRUE(engine::testing::StepUntil(*engine, [] {
+        ZelAddressableManager* assets = ZelAddressableManager::Instance;
+        if (!assets) return false;
+        auto it = assets->PendingRemoteAssetsSize().find(ZelAddressableManager::kRemoteAssetLabel_knowledgePlacesAssets);
+        return it != assets->PendingRemoteAssetsSize().end() && it->second >= 0;
+    }));
 
     Signals::Get<MiniGameJigsawPuzzlePreparePuzzleSignal>().Dispatch(*wall, ZelJigsawPuzzleManager::Difficulty::Easy);
     ASSERT_TRUE(engine::testing::StepUntil(*engine, [&] { return heard.ready; }));
