@@ -78,6 +78,7 @@
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "app/ZelMiniGameTemplates.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/widgets/ZelProgressBarWithBoat.h"
@@ -180,6 +181,8 @@ struct EditorData {
     ZelEarthMapMaterialReferences earthSkins;
     // The sound manager's music, effects and voice lines (Editor/SoundManager.json).
     ZelSoundManagerSettings sound;
+    // The mini-games' values (Editor/MiniGames.json).
+    ZelMiniGameSettings miniGames;
 
     const SceneData& Scene(const std::string& name) const {
         static const SceneData none;
@@ -542,8 +545,8 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                     data.TemplateFile("QuizChallengeMode", "config"),
                                                     data.TemplateFile("QuizPracticeMode", "generator"),
                                                     data.TemplateFile("QuizPracticeMode", "config")});
-    RegisterSingletonTemplate<ZelGuessPictureManager>(templates, "GuessPictureManager", data);
-    RegisterSingletonTemplate<ZelJigsawPuzzleManager>(templates, "JigsawPuzzleManager", data);
+    RegisterMiniGameTemplates(templates, data.miniGames, data.persistent.count("GuessPictureManager") != 0,
+                              data.persistent.count("JigsawPuzzleManager") != 0);
     RegisterSingletonTemplate<ZelPictureRevealManager>(templates, "PictureRevealManager", data);
     // The globe scene's UI controller with its window scheduler, event bridge and dimming on the
     // same object.
@@ -781,11 +784,13 @@ void BuildARModels(const SceneData& scene) {
     });
 }
 
-void BuildGameScene(const SceneData& scene) {
+void BuildGameScene(const SceneData& scene, const EditorData& data, bool jigsaw) {
     GameObject* launch = Objects::Create("LaunchScreen");
     GameObject* camera = Objects::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<Camera>();
+    // The puzzle's pieces are sprites seen by an orthographic camera that the player pans and zooms.
+    if (jigsaw) SetUpJigsawScene(*camera, data.miniGames);
     camera->AddComponentWith<ZelLoader>([&](ZelLoader& l) {
         ConfigureLoader(l, scene.loader);
         l.sceneLaunchScreen = launch;
@@ -851,6 +856,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         return keys;
     };
 
+    data.miniGames = LoadMiniGameSettings(contentFolder / "Editor" / "MiniGames.json");
     if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
         std::vector<std::string> warnings;
         data.turnTableModels = ReadTurnTableModels(*models, &warnings);
@@ -885,7 +891,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     scenes.RegisterScene(ZelConstants::kTurnTableSceneName, [=](Scene&) { BuildTurnTable(sceneData(ZelConstants::kTurnTableSceneName)); });
     scenes.RegisterScene(ZelConstants::kARModelsSceneName, [=](Scene&) { BuildARModels(sceneData(ZelConstants::kARModelsSceneName)); });
     for (const std::string& name : {ZelConstants::kJigsawPuzzleSceneName, ZelConstants::kPictureRevealSceneName}) {
-        scenes.RegisterScene(name, [=](Scene&) { BuildGameScene(sceneData(name)); });
+        scenes.RegisterScene(name, [=](Scene&) { BuildGameScene(sceneData(name), data, name == ZelConstants::kJigsawPuzzleSceneName); });
     }
     return true;
 }

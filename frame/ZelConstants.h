@@ -115,7 +115,8 @@ public:
     static const std::vector<std::string> solarTermsExplanationList;
 
     // Wrong-answer candidates of guess-the-city rounds: cities of China for a Chinese answer, the
-    // other list (cities despite its name, duplicates kept) otherwise.
+    // other list (cities outside China despite its name, each once, named as school atlases
+    // print them) otherwise.
     static const std::vector<std::string> kGuessPictureChineseCandidateCities;
     static const std::vector<std::string> kGuessPictureNonChineseCandidateCountries;
 

@@ -60,19 +60,6 @@ std::string RemoveBracketSpans(std::string_view text, bool needHyphen) {
     return out;
 }
 
-// A text resource: the file of that path under the resources folder, with the ".txt" ending.
-std::string ReadTextResource(const std::string& path) {
-    std::filesystem::path file = engine::Application::ResourcesPath() / (path + ".txt");
-    std::optional<std::string> text = engine::files::ReadAll(file);
-    if (!text) {
-        engine::Log::Warning("text resource '" + path + "' not found at " + file.string());
-        return {};
-    }
-    // A leading byte-order mark is not part of the text.
-    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
-    return *text;
-}
-
 }  // namespace
 
 ZelDateTime ZelUtils::GetTimeNowUtc8() {
@@ -87,9 +74,21 @@ bool ZelUtils::IsPad() { return ZelUtilityPlugin::IsAndroidPad(); }
 
 bool ZelUtils::IsWin10OrEditor() { return engine::Application::IsEditor(); }
 
-std::string ZelUtils::GetPrivacyMessage() { return ReadTextResource("Documents/privacy"); }
+std::optional<std::string> ZelUtils::LoadTextResource(const std::string& path) {
+    std::filesystem::path file = engine::Application::ResourcesPath() / (path + ".txt");
+    std::optional<std::string> text = engine::files::ReadAll(file);
+    if (!text) {
+        engine::Log::Warning("text resource '" + path + "' not found at " + file.string());
+        return std::nullopt;
+    }
+    // A leading byte-order mark is not part of the text.
+    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    return text;
+}
 
-std::string ZelUtils::GetAgreementMessage() { return ReadTextResource("Documents/agreement"); }
+std::string ZelUtils::GetPrivacyMessage() { return LoadTextResource("Documents/privacy").value_or(""); }
+
+std::string ZelUtils::GetAgreementMessage() { return LoadTextResource("Documents/agreement").value_or(""); }
 
 std::optional<std::string> ZelUtils::GetAssetBundleDirectory() {
     std::optional<std::string> platform = ZelConstants::GetPlatformName();

@@ -76,6 +76,9 @@ public:
     static bool IsValidJpegImageFile(const std::filesystem::path& path);
     static bool ByteArrayStartsWith(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 
+    // A text resource: the file of that path under the resources folder with the ".txt" ending,
+    // without a leading byte-order mark; none (and a warning naming it) when it cannot be read.
+    static std::optional<std::string> LoadTextResource(const std::string& path);
     // The packaged texts "Documents/privacy" and "Documents/agreement" (text resources, read
     // anew each time); empty when missing.
     static std::string GetPrivacyMessage();

@@ -1,12 +1,12 @@
 #pragma once
-// The three mini-game services; the start-up form is their singletons.
+// The three mini-game services: guess the picture, the jigsaw puzzle and the picture reveal.
 
 #include "frame/ZelSingletonManager.h"
+#include "minigames/ZelGuessPictureManager.h"
+#include "minigames/ZelJigsawPuzzleManager.h"
 
 namespace zel {
 
-class ZelGuessPictureManager : public ZelSingletonManager<ZelGuessPictureManager> {};
-class ZelJigsawPuzzleManager : public ZelSingletonManager<ZelJigsawPuzzleManager> {};
 class ZelPictureRevealManager : public ZelSingletonManager<ZelPictureRevealManager> {};
 
 }  // namespace zel

@@ -106,7 +106,7 @@ TEST(ZelConstantsTest, ExplanationOfTheFirstTermInFull) {
               "这一节气也标志着中国气候开始进入一年中最寒冷的时段。小寒节气中有一项重要的民俗就是吃腊八粥。");
 }
 
-TEST(ZelConstantsTest, CandidateCityListsKeepOrderAndDuplicates) {
+TEST(ZelConstantsTest, CandidateCityListsHoldEachCityOnce) {
     const auto& china = ZelConstants::kGuessPictureChineseCandidateCities;
     ASSERT_EQ(china.size(), 100u);
     EXPECT_EQ(std::set<std::string>(china.begin(), china.end()).size(), 100u);
@@ -115,13 +115,19 @@ TEST(ZelConstantsTest, CandidateCityListsKeepOrderAndDuplicates) {
     EXPECT_EQ(china.back(), "银川");
 
     const auto& world = ZelConstants::kGuessPictureNonChineseCandidateCountries;
-    ASSERT_EQ(world.size(), 423u);
-    EXPECT_EQ(std::set<std::string>(world.begin(), world.end()).size(), 421u);
-    EXPECT_EQ(std::count(world.begin(), world.end(), "伦敦"), 2);
-    EXPECT_EQ(std::count(world.begin(), world.end(), "圣地亚哥"), 2);
+    ASSERT_EQ(world.size(), 419u);
+    EXPECT_EQ(std::set<std::string>(world.begin(), world.end()).size(), world.size());
     EXPECT_EQ(world.front(), "东京");
     EXPECT_EQ(world[1], "伦敦");
     EXPECT_EQ(world.back(), "喀土穆");
+    // Names as school atlases print them; San Diego and Santiago are two cities.
+    for (const char* name : {"圣多明各", "波鸿", "吉大港", "夏延", "符拉迪沃斯托克", "阿雷格里港", "索非亚", "巴伦西亚", "金斯敦", "汉密尔顿",
+                             "圣迭戈", "圣地亚哥", "休斯敦"})
+        EXPECT_EQ(std::count(world.begin(), world.end(), name), 1) << name;
+    // Misspellings, a district that is no city, and a city of China (Taiwan) are gone.
+    for (const char* name : {"圣多明吥", "博鸿", "奇塔冈", "谢延娜", "弗拉迪沃斯托克", "波尔图阿莱格里", "索菲亚", "瓦伦西亚", "金斯顿", "哈密尔顿",
+                             "巴斯和东北萨默塞特", "高雄"})
+        EXPECT_EQ(std::count(world.begin(), world.end(), name), 0) << name;
     // No city of the first list is a candidate for a foreign answer.
     for (const std::string& city : china) EXPECT_EQ(std::count(world.begin(), world.end(), city), 0) << city;
 }

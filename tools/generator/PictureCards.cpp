@@ -266,6 +266,20 @@ std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::st
     return canvas;
 }
 
+std::optional<Canvas> PictureCards::UntitledCard(const std::string& glyph, Rgba tint) const {
+    constexpr int kWidth = 512;
+    constexpr int kHeight = 384;
+    Canvas canvas(kWidth, kHeight, Lighter(tint, 0.82));
+    // No name on it: the card is what a guessing round shows, and its answer is the name.
+    FillDisc(canvas, kWidth * 0.5, kHeight * 0.5, 150, Lighter(tint, 0.55));
+    if (!DrawGlyph(canvas, glyph, kWidth * 0.5, kHeight * 0.5, 210)) {
+        return std::nullopt;
+    }
+    FillRoundedRect(canvas, 12, 12, 100, 44, 10, {255, 255, 255, 255});
+    DrawText(canvas, "示意图", 56, 36, 22, {110, 110, 110, 255}, 80);
+    return canvas;
+}
+
 std::optional<Canvas> PictureCards::Marker(const std::string& glyph, Rgba tint) const {
     Canvas canvas(128, 128);
     FillDisc(canvas, 64, 64, 62, Darker(tint, 0.15));
