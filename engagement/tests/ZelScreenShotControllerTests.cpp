@@ -64,9 +64,9 @@ TEST(ZelScreenShotController, StackedCaptureCameraDrawsTheInterfaceOnlyAndNeverT
     GameObject* controllerObject = Objects::Create("ScreenShotController");
     controllerObject->GetTransform().SetLocalPosition({0, 0, -10});
     auto* controller = controllerObject->AddComponent<ZelScreenShotController>();
-    ASSERT_NE(controller->captureCamera, nullptr);
+    ASSERT_NE(controller->uiCamera.Get(), nullptr);
     Signals::Get<GameSceneHasStarted>().Dispatch();
-    ASSERT_EQ(stacked, controller->captureCamera);
+    ASSERT_EQ(stacked, controller->uiCamera.Get());
     arCamera->overlayStack.emplace_back(stacked);
 
     Quad("model", 0);
@@ -79,7 +79,7 @@ TEST(ZelScreenShotController, StackedCaptureCameraDrawsTheInterfaceOnlyAndNeverT
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[0].camera, arCamera);
     EXPECT_EQ(Names(passes[0]), (std::vector<std::string>{"model", "earth", "button"}));
-    EXPECT_EQ(passes[1].camera, controller->captureCamera);
+    EXPECT_EQ(passes[1].camera, controller->uiCamera.Get());
     EXPECT_TRUE(passes[1].overlay);
     EXPECT_EQ(Names(passes[1]), (std::vector<std::string>{"button"})) << "the scene's layers are not drawn a second time";
 
@@ -87,7 +87,7 @@ TEST(ZelScreenShotController, StackedCaptureCameraDrawsTheInterfaceOnlyAndNeverT
     GameObject* withCamera = Objects::Create("ScreenShotController with camera");
     Camera* own = withCamera->AddComponent<Camera>();
     auto* second = withCamera->AddComponent<ZelScreenShotController>();
-    EXPECT_EQ(second->captureCamera, own);
+    EXPECT_EQ(second->uiCamera.Get(), own);
     EXPECT_EQ(own->cullingMask, 1 << uiLayer);
     LayerMask::ResetForTesting();
     Signals::RemoveAllListeners();
