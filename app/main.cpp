@@ -39,6 +39,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
 #include "engine/render/SceneRenderer.h"
@@ -318,13 +319,22 @@ int main(int argc, char** argv) {
             }
             UpdateGlobeOccluder(*renderer);
             renderer->Render();
-        } else if (paced) {
-            int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
-            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
-            engine.StepFrame();
+            FrameCapture::TakeDrawRequest();
         } else {
-            WaitForContentTransfers();
-            engine.StepFrames(1, step);
+            if (paced) {
+                int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
+                std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
+                engine.StepFrame();
+            } else {
+                WaitForContentTransfers();
+                engine.StepFrames(1, step);
+            }
+            // Off-screen only the last frame is drawn, and the frames a capture (a screenshot to
+            // share) asks for.
+            if (renderer && FrameCapture::TakeDrawRequest()) {
+                UpdateGlobeOccluder(*renderer);
+                renderer->Render();
+            }
         }
         ++frame;
         // A frame after the start, so that the scene's own first theme change has begun.

@@ -109,8 +109,8 @@ Future<std::shared_ptr<CvnASUser>> ZelAccountManager::CheckASUser() {
     try {
         Future<std::shared_ptr<CvnASUser>> become = CvnASUser::BecomeWithUserId(id);
         user = co_await become;
-    } catch (const std::exception&) {
-        Log::Info("[ZelAccountManager] the last signed-in user could not be restored; staying a guest for this run");
+    } catch (const std::exception& e) {
+        Log::Info(std::string("[ZelAccountManager] the last signed-in user could not be restored; staying a guest for this run") + " (" + e.what() + ")");
         co_return nullptr;
     }
     // A sign-in or logout while the answer was out decides instead.

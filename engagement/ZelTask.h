@@ -99,7 +99,7 @@ public:
     void DoTaskImplementation() override;
 };
 
-class ZelReward {
+class ZelReward : public std::enable_shared_from_this<ZelReward> {
 public:
     // ---- Definition (editor-set) ----
     std::string RewardID;

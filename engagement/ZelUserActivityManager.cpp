@@ -604,8 +604,12 @@ std::shared_ptr<ZelReward> ZelUserActivityManager::FindWorkingReward(const ZelRe
 
 void ZelUserActivityManager::UpdateOnRequestToRedeemReward(ZelReward& reward) {
     std::shared_ptr<ZelReward> held = FindWorkingReward(reward);
-    // A reward outside the working list is the caller's: it must outlive the request.
-    if (!held) held = std::shared_ptr<ZelReward>(std::shared_ptr<ZelReward>{}, &reward);
+    // The answer comes later: the reward must live until then.
+    if (!held) held = reward.weak_from_this().lock();
+    if (!held) {
+        Log::Warning("[ZelUserActivityManager] a reward that nobody keeps cannot be redeemed");
+        return;
+    }
     Redeem(std::move(held));
 }
 

@@ -149,7 +149,8 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::LoginWithAuthDataAndUserInfo(CvnDi
         auto record = CvnWSObjectData::Decode(answer);
         std::optional<std::string> token;
         if (record) {
-            if (const std::string* text = record->CustomPropertyDict.Get("sessionToken").AsText()) token = *text;
+            const CvnValue given = record->CustomPropertyDict.Get("sessionToken");
+            if (const std::string* text = given.AsText()) token = *text;
             record->CustomPropertyDict.Remove("sessionToken");
         }
         user = GenerateUser(record.get());
@@ -177,7 +178,8 @@ Future<std::optional<std::string>> CvnASUser::StoredSessionTokenFor(std::string 
     try {
         CvnWSObjectPtr parsed = ParseObject(*json);
         if (!parsed || parsed->Item("UserId").ToText() != userId) co_return std::nullopt;
-        if (const std::string* token = parsed->Item("SessionToken").AsText(); token && !token->empty()) co_return *token;
+        const CvnValue token = parsed->Item("SessionToken");
+        if (const std::string* text = token.AsText(); text && !text->empty()) co_return *text;
     } catch (const std::exception&) {
     }
     co_return std::nullopt;
@@ -278,7 +280,8 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::GetCurrent() {
     user->Merge(&names);
     if (auto platform = user->Item("UserPlatform").AsInt32(); platform && *platform >= 0 && *platform <= 3)
         user->restoredPlatform_ = static_cast<Platform>(*platform);
-    if (const std::string* token = user->Item("SessionToken").AsText(); token && !token->empty()) user->SessionToken = *token;
+    const CvnValue token = user->Item("SessionToken");
+    if (const std::string* text = token.AsText(); text && !text->empty()) user->SessionToken = *text;
     if (!IsSafeId(user->UserId())) co_return nullptr;
     SetCurrent(user);
     co_return user;

@@ -367,7 +367,8 @@ struct StandinService::Impl {
         } catch (const std::exception& e) {
             answer = Answer::Error(500, std::string("the service failed: ") + e.what());
         }
-        {
+        // The control calls are no requests of the app.
+        if (req.path.rfind("/__control/", 0) != 0) {
             std::lock_guard lock(mutex);
             seen.push_back({req.method, req.path, answer.status, req.has_header("X-CVN-Session")});
             ++seenTotal;
