@@ -248,8 +248,8 @@ struct EarlierCache : Corvana::SaveLoad::CvnRecordOf<EarlierCache> {
 // Merges write the cache at most once a second, and a file of the earlier record shape reads by
 // field name.
 TEST_F(AccountManagerTest, TheProfileCacheIsWrittenAtMostOnceASecondAndReadsAnEarlierFile) {
-    // The earlier app registered the record under the same type name.
-    Corvana::SaveLoad::CvnRecordRegistry::Register<SerializedZelUserProfileManager>();
+    // The earlier app's record under the same type name (the manager registers its own when made).
+    Corvana::SaveLoad::CvnRecordRegistry::Register<EarlierCache>();
     EarlierCache earlier;
     earlier.userProfilesV1.push_back({1001, "小明", "gold"});
     Corvana::SaveLoad::CvnSaveLoadManager::Save(earlier, ZelAccountManager::kSaveFileName, ZelAccountManager::kSaveFolderName);
