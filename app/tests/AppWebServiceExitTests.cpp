@@ -53,7 +53,7 @@ TEST(AppWebServiceExit, TenRunsWithRequestsInFlightAtExitAllExitCleanly) {
     const std::vector<std::string> environment = {"ZEL_SERVER=" + service.Address(), "ZEL_APP_ID=" + o.appId, "ZEL_APP_KEY=" + o.appKey,
                                                   "ZEL_PROJECT=" + o.project};
     for (int run = 0; run < 10; ++run) {
-        const int code = RunZelglobe({ZELGLOBE_EXECUTABLE, "--frames", std::to_string(90 + 20 * run), "--data-dir", data.Path().string(),
+        const int code = RunZelglobe({ZELGLOBE_EXECUTABLE, "--frames", std::to_string(240 + 10 * run), "--data-dir", data.Path().string(),
                                       "--settings", std::string(ZEL_SOURCE_DIR) + "/data/settings.sample.json"},
                                      environment);
         EXPECT_EQ(code, 0) << "run " << run;
