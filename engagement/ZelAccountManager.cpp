@@ -116,7 +116,10 @@ Future<std::shared_ptr<CvnASUser>> ZelAccountManager::CheckASUser() {
     // A sign-in or logout while the answer was out decides instead.
     if (CurrentASUser || ZelPreferenceManager::GetLastASUserId() != id) co_return CurrentASUser;
     CurrentASUser = user;
-    if (user) Signals::Get<CvnASUserObtainedSignal>().Dispatch(*user);
+    if (user) {
+        Log::Info("[ZelAccountManager] the last signed-in user " + user->UserId() + " is signed in again");
+        Signals::Get<CvnASUserObtainedSignal>().Dispatch(*user);
+    }
     co_return user;
 }
 
@@ -143,6 +146,7 @@ Future<std::optional<std::string>> ZelAccountManager::LogOut() {
     co_await loggedOut;
     CurrentASUser.reset();
     ZelPreferenceManager::SetLastASUserId("");
+    Log::Info("[ZelAccountManager] user " + id + " logged out");
     Signals::Get<CurrentCvnASUserLoggedOutSignal>().Dispatch(id);
     co_return id;
 }
@@ -187,6 +191,7 @@ Future<void> ZelAccountManager::DeleteAccount() {
         }
     }
     if (deleted) {
+        Log::Info("[ZelAccountManager] the account of user " + *id + " was deleted");
         Signals::Get<CurrentCvnASUserDeletedSignal>().Dispatch(*id);
         co_return;
     }
@@ -230,12 +235,14 @@ Future<void> ZelAccountManager::SignInWithWechat(ZelWechatUserInfoResponseData i
         user = nullptr;
     }
     if (user) {
+        Log::Info("[ZelAccountManager] signed in with WeChat as user " + user->UserId());
         CurrentASUser = user;
         ZelPreferenceManager::SetLastASUserId(user->UserId());
         Signals::Get<CvnASUserObtainedSignal>().Dispatch(*user);
         Signals::Get<WechatUserCreatedOrLoggedInSuccessSignal>().Dispatch(*user);
         co_return;
     }
+    Log::Info("[ZelAccountManager] the WeChat sign-in failed");
     Signals::Get<WechatUserCreatedOrLoggedInFailedSignal>().Dispatch();
     if (isCheckingUiLogin) wantToInteruptCheckingUiLogin = true;
 }

@@ -4,6 +4,7 @@
 
 #include "engagement/ZelEngagementRequests.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
 #include "sdk/CvnASUser.h"
@@ -77,6 +78,7 @@ Future<void> ZelAchievement::UnlockAchievement() {
     // An answer for a user who left meanwhile unlocks nothing of the user now signed in.
     if (confirmed && !unlocked_ && ZelEngagementRequests::SignedInUserId() == user) {
         unlocked_ = true;
+        Log::Info("[ZelAchievement] achievement " + AchievementID + " unlocked");
         Signals::Get<AchievementUnlockedSignal>().Dispatch(*this);
     }
 }

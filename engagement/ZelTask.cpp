@@ -6,6 +6,7 @@
 #include "engagement/ZelEngagementRequests.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
@@ -96,7 +97,10 @@ Future<void> ZelTask::SetTaskDone() {
     }
     requestingWithServer = false;
     ++totalRequestsSent;
-    if (raised && ZelEngagementRequests::SignedInUserId() == user) Signals::Get<TaskJustDoneSignal>().Dispatch(*this);
+    if (raised && ZelEngagementRequests::SignedInUserId() == user) {
+        Log::Info("[ZelTask] task " + TaskID + " done");
+        Signals::Get<TaskJustDoneSignal>().Dispatch(*this);
+    }
 }
 
 void ZelTask::SyncWithServer(const CvnDictionary* info, std::int32_t score) {

@@ -626,6 +626,7 @@ Future<void> ZelUserActivityManager::Redeem(std::shared_ptr<ZelReward> reward) {
         auto dialog = [](const char* title, const char* message) {
             ZelOverlayMessageWindowBuilder().SetTitle(title).SetMessage(message).SetAnchor(TextAnchor::UpperLeft).DispatchSignal();
         };
+        Log::Info("[ZelUserActivityManager] redeeming reward " + reward->RewardID + ": " + (status.empty() ? "no answer" : status));
         if (status == "fail") {
             dialog("兑换失败", "没有足够的积分");
         } else if (status == "success") {
