@@ -1,6 +1,7 @@
 #include "engagement/ZelAchievement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engagement/ZelEngagementRequests.h"
 #include "engine/core/JsonReader.h"
@@ -246,6 +247,42 @@ std::function<bool()> ZelAchievementTargetFloatCondition::GetConditionEvaluator(
 void ZelAchievementTargetFloatCondition::CopyDefinitionFrom(const ZelAchievement& source) {
     ZelAchievement::CopyDefinitionFrom(source);
     if (auto* s = dynamic_cast<const ZelAchievementTargetFloatCondition*>(&source)) _TargetFloat = s->_TargetFloat;
+}
+
+// ---- Details ----
+
+std::optional<ZelAchievementProgressRow> ZelAchievementProgressRow::Of(ZelAchievement& achievement) {
+    if (achievement.UnlockedStatus()) return std::nullopt;
+    auto row = [](double done, double total, std::string text) -> std::optional<ZelAchievementProgressRow> {
+        if (!(total > 0)) return std::nullopt;
+        return ZelAchievementProgressRow{std::move(text), static_cast<float>(std::clamp(done / total, 0.0, 1.0))};
+    };
+    auto whole = [](long long done, long long total) { return "进度：" + std::to_string(done) + "/" + std::to_string(total); };
+    if (auto* view = dynamic_cast<ZelAchievementViewAllItems*>(&achievement)) {
+        const auto& needed = view->ItemIdsNeeded();
+        const long long total = needed ? static_cast<long long>(needed->size()) : 0;
+        const auto done = static_cast<long long>(view->stringInfoSet.size());
+        return row(static_cast<double>(done), static_cast<double>(total), whole(done, total));
+    }
+    if (auto* group = dynamic_cast<ZelAchievementGroup*>(&achievement)) {
+        const auto& needed = group->SubAchievementIdsNeeded();
+        const long long total = needed ? static_cast<long long>(needed->size()) : 0;
+        const auto done = static_cast<long long>(group->stringInfoSet.size());
+        return row(static_cast<double>(done), static_cast<double>(total), whole(done, total));
+    }
+    if (auto* counter = dynamic_cast<ZelAchievementCounterCondition*>(&achievement)) {
+        std::int32_t done = 0, total = 0;
+        counter->GetProgress(done, total);
+        if (total == ZelAchievementCounterCondition::kUnset) return std::nullopt;
+        return row(done, total, whole(done, total));
+    }
+    if (auto* target = dynamic_cast<ZelAchievementTargetFloatCondition*>(&achievement)) {
+        float done = 0, total = 0;
+        target->GetProgress(done, total);
+        if (total == ZelAchievementTargetFloatCondition::kUnset) return std::nullopt;
+        return row(done, total, whole(std::llround(done), std::llround(total)));
+    }
+    return std::nullopt;
 }
 
 // ---- Definition list ----

@@ -218,6 +218,15 @@ struct ZelAchievementContent {
     static std::optional<std::vector<std::string>> ItemIdsNeeded(ZelUserActivityManagerTypes::AchievementIds id);
 };
 
+// The progress row of the achievement details: its text ("进度：3/10") and the bar's fill. None for
+// an unlocked achievement, a kind without progress, and a target of 0 or unset (which would fill
+// the bar with no number).
+struct ZelAchievementProgressRow {
+    std::string text;
+    float fill = 0;
+    static std::optional<ZelAchievementProgressRow> Of(ZelAchievement& achievement);
+};
+
 // The definition list (a data asset of the content, read from JSON).
 struct ZelAchievementList {
     std::string AchievementsListID = "AchievementsList";

@@ -199,3 +199,50 @@ TEST_F(AchievementTest, PopupsQueueOneAfterTheOtherAndClearWhenTheSceneLeaves) {
     Step(2);
     EXPECT_FALSE(activity->achievementPopupCoroutine.IsRunning()) << "the routine ends once nothing is left";
 }
+
+// The details' progress row: counted kinds show "进度：done/total" and the bar's share; a target of
+// 0 or unset shows no row (no bar filled by a division by nothing), and neither does an unlocked
+// or a simple achievement.
+TEST(ZelAchievementProgress, TheDetailsRowShowsOnlyWhereThereIsATarget) {
+    auto counter = [](std::int32_t target, std::int32_t done) {
+        auto a = std::make_shared<ZelAchievementCounterCondition>();
+        a->AchievementID = "ACHV_X";
+        a->_TargetCount = target;
+        if (done) a->intInfoList = {done};
+        return a;
+    };
+    auto rotation = std::make_shared<ZelAchievementTargetFloatCondition>();
+    rotation->AchievementID = "ACHV_EARTH_ROTATE_7200";
+    rotation->floatInfoList = {1800.4f};
+    auto view = std::make_shared<ZelAchievementViewAllItems>();
+    view->AchievementID = "ACHV_X";
+    view->_ItemIdsNeeded = {"a", "b", "c", "d"};
+    view->stringInfoSet = {"a", "z"};
+    auto zeroTarget = std::make_shared<ZelAchievementTargetFloatCondition>();
+    zeroTarget->AchievementID = "ACHV_X";
+    zeroTarget->_TargetFloat = 0;
+    auto unlocked = counter(10, 3);
+    unlocked->SyncWithServer(true, 50);
+    struct Row {
+        const char* name;
+        std::shared_ptr<ZelAchievement> achievement;
+        std::optional<std::string> text;
+        float fill;
+    } rows[] = {
+        {"a counter at 3 of 10", counter(10, 3), "进度：3/10", 0.3f},
+        {"a counter of target 0", counter(0, 3), std::nullopt, 0},
+        {"a counter without a target", counter(ZelAchievementCounterCondition::kUnset, 3), std::nullopt, 0},
+        {"the rotation, rounded", rotation, "进度：1800/7200", 1800.4f / 7200},
+        {"a float target of 0", zeroTarget, std::nullopt, 0},
+        {"items seen, also one not needed", view, "进度：2/4", 0.5f},
+        {"an unlocked counter", unlocked, std::nullopt, 0},
+        {"a simple achievement", std::make_shared<ZelAchievementSimple>(), std::nullopt, 0},
+    };
+    for (const auto& row : rows) {
+        auto shown = ZelAchievementProgressRow::Of(*row.achievement);
+        ASSERT_EQ(shown.has_value(), row.text.has_value()) << row.name;
+        if (!shown) continue;
+        EXPECT_EQ(shown->text, *row.text) << row.name;
+        EXPECT_FLOAT_EQ(shown->fill, row.fill) << row.name;
+    }
+}
