@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engagement/ZelEngagementRequests.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -28,7 +29,7 @@ using Corvana::WebService::AccountService::CvnASUser;
 
 namespace {
 
-ZelDateTime DeviceNow() { return ToZelDateTime(Time::UtcNow()); }
+ZelDateTime DeviceNow() { return ZelEngagementRequests::DeviceNow(); }
 
 std::optional<std::string> NoneWhenEmpty(const std::string& text) {
     return text.empty() ? std::nullopt : std::optional<std::string>(text);

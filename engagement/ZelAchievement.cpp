@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engagement/ZelDefinitionListReader.h"
 #include "engagement/ZelEngagementRequests.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
@@ -289,51 +290,43 @@ std::optional<ZelAchievementProgressRow> ZelAchievementProgressRow::Of(ZelAchiev
 
 std::shared_ptr<ZelAchievementList> ZelAchievementList::FromJsonText(const std::string& text, const std::string& file,
                                                                      std::vector<std::string>* warnings) {
-    std::string why;
-    auto doc = ParseJsonObject(text, file, &why);
-    if (!doc) {
-        if (warnings) warnings->push_back(why);
-        return nullptr;
-    }
+    auto doc = ZelDefinitionListReader::Parse(text, file, warnings);
+    if (!doc) return nullptr;
     JsonReader root(*doc, file);
     auto list = std::make_shared<ZelAchievementList>();
     list->AchievementsListID = root.Get<std::string>("AchievementsListID", list->AchievementsListID);
-    for (JsonReader& entry : root.Objects("Achievements")) {
-        const std::string typeName = entry.Get<std::string>("AchievementType", "AchievementSimple");
-        const auto type = AchievementTypeExtensions::FromName(typeName);
-        std::shared_ptr<ZelAchievement> a;
-        if (type)
-            a = std::dynamic_pointer_cast<ZelAchievement>(Corvana::Core::CvnObject::Create(AchievementTypeExtensions::GetClassName(*type)));
-        if (!a) {
-            if (entry.Ok()) entry.Fail("AchievementType", "names no registered achievement class");
-            if (warnings) warnings->push_back(entry.Error() + "; the entry is skipped");
-            continue;
-        }
-        a->AchievementType = *type;
-        a->AchievementID = entry.Require<std::string>("AchievementID").value_or("");
-        a->HiddenAchievement = entry.Get<bool>("HiddenAchievement", false);
-        a->Title = entry.Get<std::string>("Title", "");
-        a->Description = entry.Get<std::string>("Description", "");
-        a->IconImage = entry.Get<std::string>("IconImage", "");
-        a->Throttle = entry.Get<float>("Throttle", 2.0f);
-        a->MaxRequests = entry.Get<int>("MaxRequests", 20);
-        if (auto* v = dynamic_cast<ZelAchievementViewAllItems*>(a.get()))
-            v->_ItemIdsNeeded = entry.Get<std::vector<std::string>>("ItemIdsNeeded", {});
-        if (auto* g = dynamic_cast<ZelAchievementGroup*>(a.get()))
-            g->_SubAchievementIdsNeeded = entry.Get<std::vector<std::string>>("SubAchievementIdsNeeded", {});
-        if (auto* c = dynamic_cast<ZelAchievementCounterCondition*>(a.get()))
-            c->_TargetCount = entry.Get<int>("TargetCount", ZelAchievementCounterCondition::kUnset);
-        if (auto* f = dynamic_cast<ZelAchievementTargetFloatCondition*>(a.get()))
-            f->_TargetFloat = entry.Get<float>("TargetFloat", ZelAchievementTargetFloatCondition::kUnset);
-        if (entry.Ok() && !CvnASUser::IsSafeId(a->AchievementID))
-            entry.Fail("AchievementID", "should be 1 to 64 letters, digits, '_' or '-'");
-        if (!entry.Ok()) {
-            if (warnings) warnings->push_back(entry.Error() + "; the entry is skipped");
-            continue;
-        }
-        list->Achievements.push_back(std::move(a));
-    }
-    if (!root.Ok() && warnings) warnings->push_back(root.Error());
+    std::shared_ptr<ZelAchievement> a;
+    ZelDefinitionListReader::ForEach(
+        root, "Achievements", warnings,
+        [&](JsonReader& entry) {
+            const auto type = AchievementTypeExtensions::FromName(entry.Get<std::string>("AchievementType", "AchievementSimple"));
+            a = type ? std::dynamic_pointer_cast<ZelAchievement>(Corvana::Core::CvnObject::Create(AchievementTypeExtensions::GetClassName(*type)))
+                     : nullptr;
+            if (!a) {
+                if (entry.Ok()) entry.Fail("AchievementType", "names no registered achievement class");
+                return false;
+            }
+            a->AchievementType = *type;
+            a->AchievementID = entry.Require<std::string>("AchievementID").value_or("");
+            a->HiddenAchievement = entry.Get<bool>("HiddenAchievement", false);
+            a->Title = entry.Get<std::string>("Title", "");
+            a->Description = entry.Get<std::string>("Description", "");
+            a->IconImage = entry.Get<std::string>("IconImage", "");
+            a->Throttle = entry.Get<float>("Throttle", 2.0f);
+            a->MaxRequests = entry.Get<int>("MaxRequests", 20);
+            if (auto* v = dynamic_cast<ZelAchievementViewAllItems*>(a.get()))
+                v->_ItemIdsNeeded = entry.Get<std::vector<std::string>>("ItemIdsNeeded", {});
+            if (auto* g = dynamic_cast<ZelAchievementGroup*>(a.get()))
+                g->_SubAchievementIdsNeeded = entry.Get<std::vector<std::string>>("SubAchievementIdsNeeded", {});
+            if (auto* c = dynamic_cast<ZelAchievementCounterCondition*>(a.get()))
+                c->_TargetCount = entry.Get<int>("TargetCount", ZelAchievementCounterCondition::kUnset);
+            if (auto* f = dynamic_cast<ZelAchievementTargetFloatCondition*>(a.get()))
+                f->_TargetFloat = entry.Get<float>("TargetFloat", ZelAchievementTargetFloatCondition::kUnset);
+            ZelDefinitionListReader::RequireSafeId(entry, "AchievementID", a->AchievementID);
+            return true;
+        },
+        [&] { list->Achievements.push_back(std::move(a)); });
+    ZelDefinitionListReader::Finish(root, warnings);
     return list;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "content/ZelStreamingAssetManager.h"
+#include "content/ZelWebRequest.h"
 #include "engagement/ZelAccountManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,16 +15,6 @@ namespace zel {
 
 using namespace zel::engine;
 
-namespace {
-
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
-}  // namespace
 
 void ZelLogInUserHeadImageLoader::OnCreated() {
     Signals::Get<TryLoadHeadImageSignal>().AddListener(this, &ZelLogInUserHeadImageLoader::OnTryLoadHeadImage);
@@ -36,12 +27,10 @@ void ZelLogInUserHeadImageLoader::OnDestroyed() {
 }
 
 bool ZelLogInUserHeadImageLoader::IsDownloadableAddress(const std::string& address) {
-    for (std::string_view scheme : {std::string_view("https://"), std::string_view("http://")})
-        if (StartsWithNoCase(address, scheme)) {
-            const std::string rest = address.substr(scheme.size());
-            return !rest.empty() && rest.front() != '/';
-        }
-    return false;
+    if (ZelWebRequest::Classify(address) != ZelWebRequest::Kind::Remote) return false;
+    // After "http://" or "https://": a host, not a path.
+    const auto host = address.find("://") + 3;
+    return host < address.size() && address[host] != '/' && address[host] != ':';
 }
 
 void ZelLogInUserHeadImageLoader::ShowRealSlot(const LoadHeadImageParameters& p) {

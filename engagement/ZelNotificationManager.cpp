@@ -4,6 +4,7 @@
 #include <random>
 
 #include "content/ZelLocalizationManager.h"
+#include "engagement/ZelEngagementRequests.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "frame/ZelNotificationsPlugin.h"
@@ -36,17 +37,6 @@ std::string Localized(const std::string& key) {
     return ZelLocalizationManager::Instance ? ZelLocalizationManager::Instance->GetLocalizedValue(key) : key;
 }
 
-std::string FormatTarget(ZelDateTime t) {
-    using namespace std::chrono;
-    const auto day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{floor<seconds>(t - day)};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d:%02u:%02u:%02d:%02d:%02d", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                  static_cast<int>(hms.seconds().count()));
-    return text;
-}
 
 }  // namespace
 
@@ -137,7 +127,7 @@ Routine ZelNotificationManager::ScheduleRoutine(const ReminderKind* kind, Routin
     }
     *handle = {};
     Log::Info("\n====== Scheduled " + std::to_string(scheduled) + " times " + kind->logName + " local notification, starting at " +
-              FormatTarget(first.value_or(today)) + "\n");
+              ZelEngagementRequests::FormatDateTime(first.value_or(today), ':', ':', ':') + "\n");
 }
 
 }  // namespace zel

@@ -283,23 +283,18 @@ Routine ZelScreenShotController::ReadyRoutine(eScreenShotRequestType type) {
 
 // ---- Capture-only screens ----
 
-void ZelScreenShotController::OnSetVisibilityForTopRightQRCodePanel(bool visible) {
+void ZelScreenShotController::SetPanelVisible(const char* id, bool visible) {
     UIFrame* frame = rootUIFrame.Get();
     if (!frame) return;
     if (visible)
-        UIFrameExtensions::ShowDeviceSpecificPanel(*frame, kTopRightQRCodePanel, true);
+        UIFrameExtensions::ShowDeviceSpecificPanel(*frame, id, true);
     else
-        UIFrameExtensions::HideDeviceSpecificPanel(*frame, kTopRightQRCodePanel, true);
+        UIFrameExtensions::HideDeviceSpecificPanel(*frame, id, true);
 }
 
-void ZelScreenShotController::OnSetVisibilityForQuizMatchQrRowPanel(bool visible) {
-    UIFrame* frame = rootUIFrame.Get();
-    if (!frame) return;
-    if (visible)
-        UIFrameExtensions::ShowDeviceSpecificPanel(*frame, kQuizMatchQrRowPanel, true);
-    else
-        UIFrameExtensions::HideDeviceSpecificPanel(*frame, kQuizMatchQrRowPanel, true);
-}
+void ZelScreenShotController::OnSetVisibilityForTopRightQRCodePanel(bool visible) { SetPanelVisible(kTopRightQRCodePanel, visible); }
+
+void ZelScreenShotController::OnSetVisibilityForQuizMatchQrRowPanel(bool visible) { SetPanelVisible(kQuizMatchQrRowPanel, visible); }
 
 void ZelScreenShotController::OnShowOverlayScreenShotShareWindow(eScreenShotRequestType type) {
     if (UIFrame* frame = rootUIFrame.Get())

@@ -96,6 +96,7 @@ private:
     engine::Routine WaitForFrameRoutine();
     engine::Routine ReadyRoutine(eScreenShotRequestType type);
     engine::Camera* SceneInterfaceCamera() const;
+    void SetPanelVisible(const char* id, bool visible);
 
     engine::AssetHandle<engine::TextAsset> settingsHandle_;
     State state_ = State::Idle;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engagement/ZelDefinitionListReader.h"
 #include "engagement/ZelEngagementRequests.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/core/JsonReader.h"
@@ -43,11 +44,7 @@ std::optional<ZelDateTime> ParseSaveTime(const std::string& text) {
 }
 
 std::int32_t MemberAsInt(const CvnASUser* user, const char* key) {
-    if (!user) return 0;
-    const std::string text = user->Item(key).ToText();
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value : 0;
+    return user ? ZelEngagementRequests::ParseInt32(user->Item(key)).value_or(0) : 0;
 }
 
 }  // namespace
@@ -87,10 +84,8 @@ Future<void> ZelTask::SetTaskDone() {
             ZelDateTime last, next;
             GetTaskDateTimes(answer->Get("LastTaskDone_UTC8").ToText(), answer->Get("NextResetAt_UTC8").ToText(), last, next);
             SetTimesFromServerSync(last, next);
-            const std::string score = answer->Get("score").ToText();
-            std::int32_t after = 0;
-            auto [end, error] = std::from_chars(score.data(), score.data() + score.size(), after);
-            raised = error == std::errc() && end == score.data() + score.size() && !score.empty() && after > scoreBefore;
+            const auto after = ZelEngagementRequests::ParseInt32(answer->Get("score"));
+            raised = after && *after > scoreBefore;
         }
     } catch (...) {
         // The task stays doable; the next attempt waits for the throttle.
@@ -175,66 +170,57 @@ std::int32_t CvnASUserExtensions::GetScore(const CvnASUser* user) { return Membe
 std::int32_t CvnASUserExtensions::GetPoints(const CvnASUser* user) { return MemberAsInt(user, "points"); }
 
 std::shared_ptr<ZelTaskList> ZelTaskList::FromJsonText(const std::string& text, const std::string& file, std::vector<std::string>* warnings) {
-    std::string why;
-    auto doc = ParseJsonObject(text, file, &why);
-    if (!doc) {
-        if (warnings) warnings->push_back(why);
-        return nullptr;
-    }
+    auto doc = ZelDefinitionListReader::Parse(text, file, warnings);
+    if (!doc) return nullptr;
     JsonReader root(*doc, file);
     auto list = std::make_shared<ZelTaskList>();
     list->TasksListID = root.Get<std::string>("TasksListID", list->TasksListID);
-    for (JsonReader& entry : root.Objects("Tasks")) {
-        const std::string type = entry.Get<std::string>("TaskType", "TaskSimple");
-        std::shared_ptr<ZelTask> t;
-        if (type == "TaskSimple") t = std::dynamic_pointer_cast<ZelTask>(Corvana::Core::CvnObject::Create(TaskTypeExtensions::GetClassName(TaskTypes::TaskSimple)));
-        if (!t) {
-            if (entry.Ok()) entry.Fail("TaskType", "names no registered task class");
-            if (warnings) warnings->push_back(entry.Error() + "; the entry is skipped");
-            continue;
-        }
-        t->TaskID = entry.Require<std::string>("TaskID").value_or("");
-        t->Title = entry.Get<std::string>("Title", "");
-        t->Description = entry.Get<std::string>("Description", "");
-        t->ButtonText = entry.Get<std::string>("ButtonText", "");
-        t->IconImage = entry.Get<std::string>("IconImage", "");
-        t->Throttle = entry.Get<float>("Throttle", 2.0f);
-        t->MaxRequests = entry.Get<int>("MaxRequests", 20);
-        if (entry.Ok() && !CvnASUser::IsSafeId(t->TaskID)) entry.Fail("TaskID", "should be 1 to 64 letters, digits, '_' or '-'");
-        if (!entry.Ok()) {
-            if (warnings) warnings->push_back(entry.Error() + "; the entry is skipped");
-            continue;
-        }
-        list->Tasks.push_back(std::move(t));
-    }
-    if (!root.Ok() && warnings) warnings->push_back(root.Error());
+    std::shared_ptr<ZelTask> t;
+    ZelDefinitionListReader::ForEach(
+        root, "Tasks", warnings,
+        [&](JsonReader& entry) {
+            t.reset();
+            if (entry.Get<std::string>("TaskType", "TaskSimple") == "TaskSimple")
+                t = std::dynamic_pointer_cast<ZelTask>(Corvana::Core::CvnObject::Create(TaskTypeExtensions::GetClassName(TaskTypes::TaskSimple)));
+            if (!t) {
+                if (entry.Ok()) entry.Fail("TaskType", "names no registered task class");
+                return false;
+            }
+            t->TaskID = entry.Require<std::string>("TaskID").value_or("");
+            t->Title = entry.Get<std::string>("Title", "");
+            t->Description = entry.Get<std::string>("Description", "");
+            t->ButtonText = entry.Get<std::string>("ButtonText", "");
+            t->IconImage = entry.Get<std::string>("IconImage", "");
+            t->Throttle = entry.Get<float>("Throttle", 2.0f);
+            t->MaxRequests = entry.Get<int>("MaxRequests", 20);
+            ZelDefinitionListReader::RequireSafeId(entry, "TaskID", t->TaskID);
+            return true;
+        },
+        [&] { list->Tasks.push_back(std::move(t)); });
+    ZelDefinitionListReader::Finish(root, warnings);
     return list;
 }
 
 std::shared_ptr<ZelRewardList> ZelRewardList::FromJsonText(const std::string& text, const std::string& file, std::vector<std::string>* warnings) {
-    std::string why;
-    auto doc = ParseJsonObject(text, file, &why);
-    if (!doc) {
-        if (warnings) warnings->push_back(why);
-        return nullptr;
-    }
+    auto doc = ZelDefinitionListReader::Parse(text, file, warnings);
+    if (!doc) return nullptr;
     JsonReader root(*doc, file);
     auto list = std::make_shared<ZelRewardList>();
-    for (JsonReader& entry : root.Objects("Rewards")) {
-        auto r = std::make_shared<ZelReward>();
-        r->RewardID = entry.Require<std::string>("RewardID").value_or("");
-        r->Title = entry.Get<std::string>("Title", "");
-        r->Description = entry.Get<std::string>("Description", "");
-        r->ExtraText = entry.Get<std::string>("ExtraText", "");
-        r->IconImage = entry.Get<std::string>("IconImage", "");
-        if (entry.Ok() && !CvnASUser::IsSafeId(r->RewardID)) entry.Fail("RewardID", "should be 1 to 64 letters, digits, '_' or '-'");
-        if (!entry.Ok()) {
-            if (warnings) warnings->push_back(entry.Error() + "; the entry is skipped");
-            continue;
-        }
-        list->Rewards.push_back(std::move(r));
-    }
-    if (!root.Ok() && warnings) warnings->push_back(root.Error());
+    std::shared_ptr<ZelReward> r;
+    ZelDefinitionListReader::ForEach(
+        root, "Rewards", warnings,
+        [&](JsonReader& entry) {
+            r = std::make_shared<ZelReward>();
+            r->RewardID = entry.Require<std::string>("RewardID").value_or("");
+            r->Title = entry.Get<std::string>("Title", "");
+            r->Description = entry.Get<std::string>("Description", "");
+            r->ExtraText = entry.Get<std::string>("ExtraText", "");
+            r->IconImage = entry.Get<std::string>("IconImage", "");
+            ZelDefinitionListReader::RequireSafeId(entry, "RewardID", r->RewardID);
+            return true;
+        },
+        [&] { list->Rewards.push_back(std::move(r)); });
+    ZelDefinitionListReader::Finish(root, warnings);
     return list;
 }
 

@@ -1,7 +1,6 @@
 #include "engagement/ZelTelemetryManager.h"
 
-#include <cstdio>
-
+#include "engagement/ZelEngagementRequests.h"
 #include "frame/ZelUtils.h"
 #include "sdk/CvnWSCore.h"
 
@@ -23,14 +22,7 @@ ZelTelemetryEvent::ZelTelemetryEvent(std::string eventName) : EventName(std::mov
 void ZelTelemetryEvent::AddProperty(const std::string& key, std::any value) { Properties[key] = std::move(value); }
 
 std::string ZelTelemetryEvent::ToString() const {
-    using namespace std::chrono;
-    const auto day = floor<days>(Timestamp);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{floor<seconds>(Timestamp - day)};
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                  static_cast<int>(hms.seconds().count()));
+    const std::string stamp = ZelEngagementRequests::FormatDateTime(Timestamp);
     std::string properties;
     for (const auto& [key, value] : Properties) {
         if (!properties.empty()) properties += ", ";

@@ -28,16 +28,8 @@ using Corvana::WebService::AccountService::CvnASUser;
 
 namespace {
 
-ZelDateTime DeviceNow() { return ToZelDateTime(Time::UtcNow()); }
-
-// A value's text form as a 32-bit integer.
-std::optional<std::int32_t> AsInt32(const CvnValue& value) {
-    const std::string text = value.ToText();
-    std::int32_t out = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return out;
-}
+ZelDateTime DeviceNow() { return ZelEngagementRequests::DeviceNow(); }
+std::optional<std::int32_t> AsInt32(const CvnValue& value) { return ZelEngagementRequests::ParseInt32(value); }
 
 // The list under the answer's member; none when missing or not a list.
 CvnListPtr ListMember(const CvnDictionaryPtr& answer, const char* member) { return answer ? answer->Get(member).AsList() : nullptr; }
@@ -281,112 +273,93 @@ void ZelUserActivityManager::GetNextLevelScoreNeeded(std::int32_t score, std::in
 void ZelUserActivityManager::UpdateOnGameSceneHasStarted() { RequestCatalogues(); }
 
 void ZelUserActivityManager::RequestCatalogues() {
-    // Sent one after the other without waiting; a failure to send one leaves the others.
-    for (auto request : {&ZelUserActivityManager::RequestAchievementCatalogue, &ZelUserActivityManager::RequestTaskCatalogue,
-                         &ZelUserActivityManager::RequestLevelCatalogue, &ZelUserActivityManager::RequestRewardCatalogue}) {
+    // Sent one after the other without waiting; each answer is handled when it comes, on this
+    // thread. A failure to send one leaves the others.
+    auto send = [this](const char* path, const char* member, std::function<void()> begin,
+                       std::function<bool(const Corvana::WebService::CvnDictionary&)> take, std::function<void()> done) {
         try {
-            (this->*request)();
+            RequestCatalogue(path, member, std::move(begin), std::move(take), std::move(done));
         } catch (const std::exception&) {
         }
-    }
+    };
+    send(
+        "achievements", "achievements",
+        [this] {
+            ServerAchievementIds.clear();
+            ServerAchievementScores.clear();
+        },
+        [this](const Corvana::WebService::CvnDictionary& e) {
+            const auto score = AsInt32(e.Get("score"));
+            if (e.Get("achievementID").IsNull() || !score) return false;
+            ServerAchievementIds.push_back(e.Get("achievementID").ToText());
+            ServerAchievementScores.push_back(*score);
+            return true;
+        },
+        [] { Signals::Get<AchievementsIdScoreReceivedSignal>().Dispatch(); });
+    send(
+        "tasks", "tasks",
+        [this] {
+            ServerTaskIds.clear();
+            ServerTaskScores.clear();
+        },
+        [this](const Corvana::WebService::CvnDictionary& e) {
+            const auto score = AsInt32(e.Get("score"));
+            if (e.Get("id").IsNull() || !score) return false;
+            ServerTaskIds.push_back(e.Get("id").ToText());
+            ServerTaskScores.push_back(*score);
+            return true;
+        },
+        [] { Signals::Get<TaskIdsReceivedSignal>().Dispatch(); });
+    send(
+        "levels", "levels",
+        [this] {
+            if (!ScoreLevelMappings) ScoreLevelMappings.emplace();
+        },
+        [this](const Corvana::WebService::CvnDictionary& e) {
+            const auto score = AsInt32(e.Get("score"));
+            if (e.Get("name").IsNull() || !score) return false;
+            // Kept in order of score, each level after those of its score already there.
+            auto& levels = *ScoreLevelMappings;
+            auto at = std::upper_bound(levels.begin(), levels.end(), *score, [](std::int32_t s, const auto& l) { return s < l.first; });
+            levels.emplace(at, *score, e.Get("name").ToText());
+            return true;
+        },
+        [] { Signals::Get<TaskIdsReceivedSignal>().Dispatch(); });
+    send(
+        "rewards", "rewards",
+        [this] {
+            if (!ServerRewardPoints) ServerRewardPoints.emplace();
+        },
+        [this](const Corvana::WebService::CvnDictionary& e) {
+            const auto points = AsInt32(e.Get("points"));
+            if (e.Get("id").IsNull() || !points) return false;
+            ServerRewardPoints->emplace_back(e.Get("id").ToText(), *points);
+            return true;
+        },
+        [] { Signals::Get<RewardIdsReceivedSignal>().Dispatch(); });
 }
 
-Future<void> ZelUserActivityManager::RequestAchievementCatalogue() {
+Future<void> ZelUserActivityManager::RequestCatalogue(std::string path, std::string member, std::function<void()> begin,
+                                                      std::function<bool(const Corvana::WebService::CvnDictionary&)> take,
+                                                      std::function<void()> done) {
     auto client = CvnWSCore::HttpClient();
     if (!client) co_return;
     CvnDictionaryPtr answer;
     try {
-        Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>("achievements");
+        Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>(path);
         answer = co_await request;
     } catch (const std::exception&) {
         co_return;
     }
-    CvnListPtr list = ListMember(answer, "achievements");
+    CvnListPtr list = ListMember(answer, member.c_str());
     if (!list || list->empty()) co_return;
-    ServerAchievementIds.clear();
-    ServerAchievementScores.clear();
+    begin();
     for (const CvnValue& entry : *list) {
         auto e = entry.AsDictionary();
-        const auto score = e ? AsInt32(e->Get("score")) : std::nullopt;
-        if (!e || e->Get("achievementID").IsNull() || !score) co_return;
-        ServerAchievementIds.push_back(e->Get("achievementID").ToText());
-        ServerAchievementScores.push_back(*score);
+        // An entry without its keys ends the reading: what was taken stays, nothing is announced.
+        if (!e || !take(*e)) co_return;
     }
-    Signals::Get<AchievementsIdScoreReceivedSignal>().Dispatch();
-}
-
-Future<void> ZelUserActivityManager::RequestTaskCatalogue() {
-    auto client = CvnWSCore::HttpClient();
-    if (!client) co_return;
-    CvnDictionaryPtr answer;
-    try {
-        Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>("tasks");
-        answer = co_await request;
-    } catch (const std::exception&) {
-        co_return;
-    }
-    CvnListPtr list = ListMember(answer, "tasks");
-    if (!list || list->empty()) co_return;
-    ServerTaskIds.clear();
-    ServerTaskScores.clear();
-    for (const CvnValue& entry : *list) {
-        auto e = entry.AsDictionary();
-        const auto score = e ? AsInt32(e->Get("score")) : std::nullopt;
-        if (!e || e->Get("id").IsNull() || !score) co_return;
-        ServerTaskIds.push_back(e->Get("id").ToText());
-        ServerTaskScores.push_back(*score);
-    }
-    Signals::Get<TaskIdsReceivedSignal>().Dispatch();
-}
-
-Future<void> ZelUserActivityManager::RequestLevelCatalogue() {
-    auto client = CvnWSCore::HttpClient();
-    if (!client) co_return;
-    CvnDictionaryPtr answer;
-    try {
-        Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>("levels");
-        answer = co_await request;
-    } catch (const std::exception&) {
-        co_return;
-    }
-    CvnListPtr list = ListMember(answer, "levels");
-    if (!list || list->empty()) co_return;
-    if (!ScoreLevelMappings) ScoreLevelMappings.emplace();
-    bool complete = true;
-    for (const CvnValue& entry : *list) {
-        auto e = entry.AsDictionary();
-        const auto score = e ? AsInt32(e->Get("score")) : std::nullopt;
-        if (!e || e->Get("name").IsNull() || !score) {
-            complete = false;
-            break;
-        }
-        ScoreLevelMappings->emplace_back(*score, e->Get("name").ToText());
-    }
-    std::stable_sort(ScoreLevelMappings->begin(), ScoreLevelMappings->end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (complete) Signals::Get<TaskIdsReceivedSignal>().Dispatch();
-}
-
-Future<void> ZelUserActivityManager::RequestRewardCatalogue() {
-    auto client = CvnWSCore::HttpClient();
-    if (!client) co_return;
-    CvnDictionaryPtr answer;
-    try {
-        Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>("rewards");
-        answer = co_await request;
-    } catch (const std::exception&) {
-        co_return;
-    }
-    CvnListPtr list = ListMember(answer, "rewards");
-    if (!list || list->empty()) co_return;
-    if (!ServerRewardPoints) ServerRewardPoints.emplace();
-    for (const CvnValue& entry : *list) {
-        auto e = entry.AsDictionary();
-        const auto points = e ? AsInt32(e->Get("points")) : std::nullopt;
-        if (!e || e->Get("id").IsNull() || !points) co_return;
-        ServerRewardPoints->emplace_back(e->Get("id").ToText(), *points);
-    }
-    Signals::Get<RewardIdsReceivedSignal>().Dispatch();
+    done();
 }
 
 void ZelUserActivityManager::UpdateOnAchievementsIdScoreReceived() { StartRoutineWhenActive(RawScoreRoutine()); }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"
 #include "sdk/CvnRecord.h"
+#include "sdk/CvnValue.h"
 
 namespace zel {
 
@@ -141,10 +143,9 @@ private:
     void RebuildAchievements();
     void RebuildTasks();
     void RebuildRewards();
-    zel::engine::Future<void> RequestAchievementCatalogue();
-    zel::engine::Future<void> RequestTaskCatalogue();
-    zel::engine::Future<void> RequestLevelCatalogue();
-    zel::engine::Future<void> RequestRewardCatalogue();
+    zel::engine::Future<void> RequestCatalogue(std::string path, std::string member, std::function<void()> begin,
+                                               std::function<bool(const Corvana::WebService::CvnDictionary&)> take,
+                                               std::function<void()> done);
     zel::engine::Future<void> Redeem(std::shared_ptr<ZelReward> reward);
     zel::engine::Routine WaitToMerge();
     zel::engine::Routine SaveRoutine();
