@@ -219,39 +219,49 @@ void StandinStore::Seed(const StandinCatalogue& catalogue, const std::map<std::s
 }
 
 json StandinStore::AchievementCatalogue() {
-    json list = json::array();
-    Statement s(db_, "SELECT id, score FROM achievements ORDER BY ord");
-    while (s.Step()) list.push_back({{"achievementID", s.Text(0)}, {"score", s.Int(1)}});
-    return {{"achievements", list}};
+    return InTransaction([&] {
+        json list = json::array();
+        Statement s(db_, "SELECT id, score FROM achievements ORDER BY ord");
+        while (s.Step()) list.push_back({{"achievementID", s.Text(0)}, {"score", s.Int(1)}});
+        return json{{"achievements", list}};
+    });
 }
 
 json StandinStore::TaskCatalogue() {
-    json list = json::array();
-    Statement s(db_, "SELECT id, score FROM tasks ORDER BY ord");
-    while (s.Step()) list.push_back({{"id", s.Text(0)}, {"score", s.Int(1)}});
-    return {{"tasks", list}};
+    return InTransaction([&] {
+        json list = json::array();
+        Statement s(db_, "SELECT id, score FROM tasks ORDER BY ord");
+        while (s.Step()) list.push_back({{"id", s.Text(0)}, {"score", s.Int(1)}});
+        return json{{"tasks", list}};
+    });
 }
 
 json StandinStore::LevelCatalogue() {
-    json list = json::array();
-    Statement s(db_, "SELECT score, name FROM levels ORDER BY ord");
-    while (s.Step()) list.push_back({{"score", s.Int(0)}, {"name", s.Text(1)}});
-    return {{"levels", list}};
+    return InTransaction([&] {
+        json list = json::array();
+        Statement s(db_, "SELECT score, name FROM levels ORDER BY ord");
+        while (s.Step()) list.push_back({{"score", s.Int(0)}, {"name", s.Text(1)}});
+        return json{{"levels", list}};
+    });
 }
 
 json StandinStore::RewardCatalogue() {
-    json list = json::array();
-    Statement s(db_, "SELECT id, points FROM rewards ORDER BY ord");
-    while (s.Step()) list.push_back({{"id", s.Text(0)}, {"points", s.Int(1)}});
-    return {{"rewards", list}};
+    return InTransaction([&] {
+        json list = json::array();
+        Statement s(db_, "SELECT id, points FROM rewards ORDER BY ord");
+        while (s.Step()) list.push_back({{"id", s.Text(0)}, {"points", s.Int(1)}});
+        return json{{"rewards", list}};
+    });
 }
 
 std::optional<int> StandinStore::SessionUser(const std::string& token) {
     if (token.empty()) return std::nullopt;
-    Statement s(db_, "SELECT user_id FROM sessions WHERE token = ?");
-    s.Bind(1, token);
-    if (!s.Step()) return std::nullopt;
-    return static_cast<int>(s.Int(0));
+    return InTransaction([&]() -> std::optional<int> {
+        Statement s(db_, "SELECT user_id FROM sessions WHERE token = ?");
+        s.Bind(1, token);
+        if (!s.Step()) return std::nullopt;
+        return static_cast<int>(s.Int(0));
+    });
 }
 
 std::optional<json> StandinStore::SignIn(const std::string& platform, const std::string& unionid, const std::string& accessToken,
