@@ -127,6 +127,7 @@ Future<std::shared_ptr<CvnASUser>> ZelAccountManager::CheckASUser() {
 Future<void> ZelAccountManager::ReSyncASUser() {
     const std::string id = ZelPreferenceManager::GetLastASUserId();
     if (id.empty() || !CvnASUser::IsSafeId(id)) co_return;
+    const std::uint64_t sequence = ++reSyncsSent_;
     std::shared_ptr<CvnASUser> user;
     try {
         Future<std::shared_ptr<CvnASUser>> become = CvnASUser::BecomeWithUserId(id);
@@ -136,6 +137,9 @@ Future<void> ZelAccountManager::ReSyncASUser() {
     }
     // The user logged out (or another signed in) while the answer was out: it is dropped.
     if (ZelPreferenceManager::GetLastASUserId() != id || !CurrentASUser || CurrentASUser->UserId() != id) co_return;
+    // Answers may overtake each other: one asked before the answer already taken is older than it.
+    if (sequence < reSyncsApplied_) co_return;
+    reSyncsApplied_ = sequence;
     CurrentASUser = user;
     if (user) Signals::Get<CvnASUserReSyncedSignal>().Dispatch(*user);
 }

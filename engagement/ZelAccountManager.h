@@ -141,6 +141,9 @@ private:
 
     // The access token of the last valid authorisation, for the sign-in of its union id. Never logged.
     std::optional<std::pair<std::string, std::string>> pendingAuth_;
+    // Re-syncs asked for, and the latest one whose answer was taken.
+    std::uint64_t reSyncsSent_ = 0;
+    std::uint64_t reSyncsApplied_ = 0;
 };
 
 }  // namespace zel

@@ -284,3 +284,21 @@ TEST_F(AccountManagerTest, TheProfileCacheIsWrittenAtMostOnceASecondAndReadsAnEa
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->userProfilesV1.size(), 12u);
 }
+
+// Re-sync answers that overtake each other: the older one, arriving last, does not undo the newer.
+TEST_F(AccountManagerTest, AnOlderReSyncAnswerDoesNotReplaceANewerOne) {
+    MakeManagers(false);
+    SignIn();
+    ASSERT_TRUE(service->AddFault("^users/[0-9]+$", StandinServiceProcess::FaultKind::Delay, 0, 1200, 1, "GET"));
+    account->ReSyncASUser();
+    Step(2);
+    auto task = std::make_shared<ZelTaskSimple>();
+    task->TaskID = "TASK_DAILY_SIGNIN";
+    task->SetTaskDone();
+    ASSERT_TRUE(Wait([&] { return journal.Has("resynced:" + UserId()); }));
+    EXPECT_EQ(CvnASUserExtensions::GetScore(account->CurrentASUser.get()), 10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1800);
+    Wait([&] { return std::chrono::steady_clock::now() > until; });
+    EXPECT_EQ(CvnASUserExtensions::GetScore(account->CurrentASUser.get()), 10) << "the late answer made before the task is dropped";
+    EXPECT_EQ(journal.Count("resynced:" + UserId()), 1);
+}

@@ -344,7 +344,6 @@ struct StandinService::Impl {
         else return Answer::Error(404, "no such path");
 
         fault = TakeFault(req.method, sub);
-        if (fault && fault->kind == FaultKind::Delay) std::this_thread::sleep_for(milliseconds(fault->delayMs));
         if (fault && fault->kind == FaultKind::Fail) return Answer::Error(fault->status, "failed on request");
 
         if (sub == "getCurrentTime") {
@@ -367,6 +366,8 @@ struct StandinService::Impl {
         } catch (const std::exception& e) {
             answer = Answer::Error(500, std::string("the service failed: ") + e.what());
         }
+        // A delayed answer is made at once and sent late, as a slow network would bring it.
+        if (fault && fault->kind == FaultKind::Delay) std::this_thread::sleep_for(milliseconds(fault->delayMs));
         // The control calls are no requests of the app.
         if (req.path.rfind("/__control/", 0) != 0) {
             std::lock_guard lock(mutex);
