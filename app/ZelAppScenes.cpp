@@ -554,6 +554,8 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                               o.AddComponent<ZelMainUIController>();
                                                               o.AddComponent<ZelMainUIWindowScheduler>();
                                                               o.AddComponent<ZelMainUIOldEventDispatcher>();
+                                                              // Head images of the settings and quiz windows.
+                                                              o.AddComponent<ZelLogInUserHeadImageLoader>();
                                                           },
                                                           [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");

@@ -39,6 +39,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
 #include "engine/render/SceneRenderer.h"
@@ -265,6 +266,21 @@ int main(int argc, char** argv) {
     native.isTablet = settings->GetBool("isPad", false);
     native.messageReceiverObject = "SocialMediaManagerGO";
     native.utcNow = [&engine] { return engine.GetClock().UtcNow(); };
+    native.dataPath = config.dataPath;
+    native.wechatInstalled = settings->GetBool("wechatInstalled", false);
+    native.wechatShareSucceeds = settings->GetBool("wechatShareSucceeds", true);
+    native.wechatOpenId = settings->GetOr("wechatTestOpenId", native.wechatOpenId);
+    native.wechatUnionId = settings->GetOr("wechatTestUnionId", native.wechatUnionId);
+    native.wechatAccessToken = settings->GetOr("wechatTestAccessToken", "");
+    native.wechatNickname = settings->GetOr("wechatTestNickname", native.wechatNickname);
+    // The stand-in web service serves the test identity's picture.
+    native.wechatHeadImageUrl = settings->GetOr("wechatTestHeadImageUrl", "");
+    if (native.wechatHeadImageUrl.empty()) {
+        std::string server = settings->GetOr("server", "");
+        while (!server.empty() && server.back() == '/') server.pop_back();
+        if (!server.empty()) native.wechatHeadImageUrl = server + "/headimgs/wxtest.jpg";
+    }
+    native.notificationsAuthorised = settings->GetBool("notificationsAuthorised", true);
     NativeBridge::Install(std::make_shared<DesktopNativeSide>(native));
 
     std::shared_ptr<RenderHost> renderer;
@@ -315,13 +331,22 @@ int main(int argc, char** argv) {
             }
             UpdateGlobeOccluder(*renderer);
             renderer->Render();
-        } else if (paced) {
-            int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
-            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
-            engine.StepFrame();
+            FrameCapture::TakeDrawRequest();
         } else {
-            WaitForContentTransfers();
-            engine.StepFrames(1, step);
+            if (paced) {
+                int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
+                std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
+                engine.StepFrame();
+            } else {
+                WaitForContentTransfers();
+                engine.StepFrames(1, step);
+            }
+            // Off-screen only the last frame is drawn, and the frames a capture (a screenshot to
+            // share) asks for.
+            if (renderer && FrameCapture::TakeDrawRequest()) {
+                UpdateGlobeOccluder(*renderer);
+                renderer->Render();
+            }
         }
         ++frame;
         // A frame after the start, so that the scene's own first theme change has begun.

@@ -56,12 +56,13 @@ void ZelGameInstance::OnDestroyed() {
 }
 
 bool ZelGameInstance::InitializeWebService() {
-    // The client refuses an empty setting, naming it; the app then runs without the web service.
+    // The client refuses an empty setting, or an address it does not talk to, naming the setting; the
+    // app then runs without the web service.
     try {
         Corvana::WebService::CvnWSApplication::Initialize(kAppId, kAppKey, server, project);
     } catch (const Corvana::CvnArgumentException& e) {
         Log::Error(std::string("[ZelGameInstance] web service not initialised: the setting '") + e.what() +
-                   "' is empty");
+                   "' is empty or not an address the client accepts (https, or http on 127.0.0.1)");
         return false;
     }
     return true;

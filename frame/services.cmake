@@ -8,6 +8,7 @@ target_sources(zel_frame PRIVATE
   ZelUtils.cpp
   ZelUtilityPlugin.cpp
   ZelWechatPlugin.cpp
+  ZelNotificationsPlugin.cpp
   ZelSpeechToTextPlugin.cpp
   DeviceNativeTTS.cpp
   ZelTimeUtil.cpp

@@ -96,7 +96,9 @@ bool Settings::GetBool(const std::string& key, bool fallback) const {
     return fallback;
 }
 
-bool Settings::IsSecret(const std::string& key) { return key == "appKey" || key == "savePassword" || key == "saveSalt"; }
+bool Settings::IsSecret(const std::string& key) {
+    return key == "appKey" || key == "savePassword" || key == "saveSalt" || key == "wechatTestAccessToken";
+}
 
 std::vector<std::string> Settings::Keys() const {
     std::vector<std::string> out;

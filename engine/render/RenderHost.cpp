@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/assets/Texture.h"
@@ -19,6 +20,7 @@ namespace {
 
 std::mutex gCaptureMutex;
 std::weak_ptr<IFrameCapture> gCapture;
+std::atomic<bool> gDrawRequested{false};
 
 KeyCode ToKey(SDL_Keycode key) {
     switch (key) {
@@ -83,6 +85,10 @@ std::shared_ptr<IFrameCapture> FrameCapture::Get() {
     std::lock_guard lock(gCaptureMutex);
     return gCapture.lock();
 }
+
+void FrameCapture::RequestDraw() { gDrawRequested = true; }
+
+bool FrameCapture::TakeDrawRequest() { return gDrawRequested.exchange(false); }
 
 std::shared_ptr<RenderHost> RenderHost::Create(const RenderHostOptions& options, std::string* error) {
     std::shared_ptr<RenderHost> host(new RenderHost());

@@ -446,6 +446,7 @@ void SceneRenderer::RenderCurrent() {
     const ui::UIDrawData* data = system ? &system->BuildDrawData() : nullptr;
     worldUi_ = data;
     uploadedUi_ = nullptr;
+    drawnCameras_.clear();
     Render(collected_);
     if (data) DrawUi(*data);
     worldUi_ = nullptr;
@@ -560,8 +561,12 @@ void SceneRenderer::DrawUi(const ui::UIDrawData& data) {
     if (worldUi_ != &data) uploadedUi_ = nullptr;
     UploadUi(data);
     UseUiProgram(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), false);
-    for (const ui::UIDrawCanvas& canvas : data.canvases)
-        if (!canvas.worldSpace) DrawUiCanvas(data, canvas);
+    for (const ui::UIDrawCanvas& canvas : data.canvases) {
+        if (canvas.worldSpace) continue;
+        // A camera's canvas went with that camera's pass (or stays hidden by its culling mask).
+        if (canvas.camera && std::find(drawnCameras_.begin(), drawnCameras_.end(), canvas.camera) != drawnCameras_.end()) continue;
+        DrawUiCanvas(data, canvas);
+    }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -704,6 +709,39 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
         }
     }
     DrawWorldCanvases(pass, viewProjection);
+    if (pass.camera) drawnCameras_.push_back(pass.camera);
+    DrawCameraCanvases(pass);
+}
+
+void SceneRenderer::DrawCameraCanvases(const CameraPass& pass) {
+    if (!worldUi_ || !pass.camera) return;
+    bool started = false;
+    for (const ui::UIDrawCanvas& canvas : worldUi_->canvases) {
+        if (canvas.worldSpace || canvas.camera != pass.camera || !canvas.canvas || canvas.batchCount == 0) continue;
+        if ((pass.camera->cullingMask & (1 << canvas.canvas->GetGameObject().Layer())) == 0) continue;
+        if (!started) {
+            if (!UploadUi(*worldUi_)) return;
+            started = true;
+            // The canvas covers the whole target, in the screen's pixels, as it does the screen.
+            glViewport(0, 0, std::max(1, pass.targetWidth), std::max(1, pass.targetHeight));
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            UseUiProgram(glm::ortho(0.0f, static_cast<float>(context_.Width()), 0.0f, static_cast<float>(context_.Height()), -1.0f, 1.0f),
+                         false);
+        }
+        DrawUiCanvas(*worldUi_, canvas);
+    }
+    if (started) {
+        appliedState_.reset();
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_SCISSOR_TEST);
+    }
 }
 
 void SceneRenderer::ApplyState(const Material* material, bool dynamic) {

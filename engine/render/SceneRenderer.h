@@ -105,6 +105,9 @@ private:
     void UseUiProgram(const Mat4& mvp, bool world);
     void DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas);
     void DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection);
+    // Canvases bound to the pass's camera (render mode camera), over what the pass drew, when the
+    // camera's culling mask holds their layer.
+    void DrawCameraCanvases(const CameraPass& pass);
     void DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection);
     void DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text);
     void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
@@ -136,6 +139,8 @@ private:
     // The UI drawn with this frame's passes (its canvases in the world), and what was uploaded.
     const ui::UIDrawData* worldUi_ = nullptr;
     const ui::UIDrawData* uploadedUi_ = nullptr;
+    // The cameras that drew a pass this frame: their canvases are not drawn over the screen again.
+    std::vector<const Camera*> drawnCameras_;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;
     unsigned whiteTexture_ = 0;

@@ -513,3 +513,61 @@ TEST(RenderHostTest, SafeAreaFollowsTheHostsSize) {
 
 }  // namespace
 }  // namespace zel::engine
+
+namespace zel::engine {
+namespace {
+
+// A screen-space canvas on a layer with one full-screen image of the colour.
+ui::Canvas* ColourCanvas(Engine& engine, const std::string& name, int layer, Color colour, Camera* camera) {
+    GameObject* canvasObject = engine.CreateObject(name);
+    canvasObject->SetLayer(layer);
+    canvasObject->AddComponent<ui::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<ui::Canvas>();
+    if (camera) {
+        canvas->renderMode = ui::RenderMode::ScreenSpaceCamera;
+        canvas->worldCamera = camera;
+    }
+    GameObject* imageObject = engine.CreateObject(name + " image");
+    imageObject->SetLayer(layer);
+    imageObject->GetTransform().SetParent(&canvasObject->GetTransform(), false);
+    imageObject->AddComponent<ui::RectTransform>()->Stretch();
+    imageObject->AddComponent<ui::Image>()->SetColor(colour);
+    return canvas;
+}
+
+}  // namespace
+
+// A canvas bound to a camera is drawn with that camera's pass, into its target, and only while the
+// camera draws the canvas's layer; an overlay canvas is drawn over the screen.
+TEST_F(SceneRendererTest, ACameraCanvasGoesWithItsCamerasPassAndItsCullingMask) {
+    constexpr int kUiLayer = 5;
+    GameObject* uiObject = engine_->CreateObject("UI camera");
+    uiObject->GetTransform().SetLocalPosition({0, 0, -10});
+    auto* uiCamera = uiObject->AddComponent<Camera>();
+    uiCamera->isOverlay = true;
+    uiCamera->cullingMask = 1 << kUiLayer;
+    camera_->overlayStack.emplace_back(uiCamera);
+    ui::Canvas* canvas = ColourCanvas(*engine_, "camera canvas", kUiLayer, {0, 1, 0, 1}, uiCamera);
+    Draw();
+    EXPECT_GT(At(80, 60).g, 200);
+
+    auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+    camera_->targetTexture = target;
+    Draw();
+    auto captured = host_->CaptureRenderTexture(*target);
+    ASSERT_TRUE(captured);
+    EXPECT_GT(captured->GetPixel(80, 60).g, 0.8f) << "the canvas went into its camera's target";
+    camera_->targetTexture = nullptr;
+
+    uiCamera->cullingMask = 0;
+    Draw();
+    EXPECT_LT(At(80, 60).g, 50) << "hidden with its camera's mask, and not drawn over the screen instead";
+
+    uiCamera->cullingMask = 1 << kUiLayer;
+    canvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    ColourCanvas(*engine_, "overlay canvas", 0, {1, 0, 0, 0.5f}, nullptr);
+    Draw();
+    EXPECT_GT(At(80, 60).r, 100) << "an overlay canvas is drawn over the screen";
+}
+
+}  // namespace zel::engine
