@@ -132,6 +132,22 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
                 r.borderParts_[{state, neighbour}] = entry.at("partCN").get<std::string>();
             }
         }
+        const json standard = table.value("standardMap", json::object());
+        r.standardJoins_ = TextMap(standard.value("joins", json::object()));
+        for (const json& border : standard.value("borders", json::array())) {
+            StandardMapBorder b;
+            const auto units = border.at("units").get<std::vector<std::string>>();
+            const auto box = border.at("box").get<std::vector<double>>();
+            if (units.size() != 2 || box.size() != 4 || box[0] >= box[2] || box[1] >= box[3]) {
+                *error = "a border of standardMap needs two units and a box [minLat, minLon, maxLat, maxLon]";
+                return std::nullopt;
+            }
+            b.a = units[0];
+            b.b = units[1];
+            b.box = {box[0], box[1], box[2], box[3]};
+            b.about = border.value("about", b.a + "-" + b.b);
+            r.standardBorders_.push_back(std::move(b));
+        }
         r.pointOnly_ = CodeSet(table.value("pointOnly", json::object()).value("codes", json::array()));
     } catch (const std::exception& e) {
         *error = e.what();

@@ -5,6 +5,7 @@
 // another record.
 
 #include "tools/generator/CountryFacts.h"
+#include "tools/geodata/StandardMapMerge.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,13 @@
 #include <vector>
 
 namespace zel::tools {
+
+// A border that follows the standard map within a box (藏南, the 阿里 borders, 黑瞎子岛).
+struct StandardMapBorder {
+    std::string a, b;  // the two units, by ISO code
+    GeoBox box;
+    std::string about;
+};
 
 class CountryReview {
 public:
@@ -50,6 +58,10 @@ public:
     // The state whose flag a region is shown with, when it is not its own.
     std::optional<std::string> FlagOf(const std::string& code) const;
 
+    // Atlas units the standard map does not print, by atlas name, and the ISO code of the unit they join.
+    const std::map<std::string, std::string>& StandardMapJoins() const { return standardJoins_; }
+    const std::vector<StandardMapBorder>& StandardMapBorders() const { return standardBorders_; }
+
     // Applies the table to one record's facts: name, continents, standing, currency, population, area.
     // False with the reason when the record's standing is not reviewed (neither a state nor listed).
     bool Apply(CountryFacts& facts, std::string* error) const;
@@ -81,6 +93,8 @@ private:
     std::map<std::string, std::string> flagOf_;
     std::map<std::string, double> areas_;
     std::map<std::pair<std::string, std::string>, std::string> borderParts_;  // (state, neighbour) -> part
+    std::map<std::string, std::string> standardJoins_;
+    std::vector<StandardMapBorder> standardBorders_;
 };
 
 }  // namespace zel::tools

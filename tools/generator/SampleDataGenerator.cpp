@@ -1,5 +1,6 @@
 #include "tools/generator/SampleDataGenerator.h"
 
+#include "globe/ZelGridGeometry.h"
 #include "globe/ZelRegionGeo.h"
 #include "tools/generator/PrimordialDrift.h"
 #include "tools/geodata/CountryNeighbours.h"
@@ -59,7 +60,6 @@ const std::map<std::string, std::string> kEnglishNames = {
     {"Curaçao", "Curacao"},
     {"Côte d'Ivoire", "Ivory Coast"},
     {"Åland", "Aland Islands"},
-    {"N. Cyprus", "Northern Cyprus"},
     {"eSwatini", "Eswatini"},
     {"Macedonia", "North Macedonia"},
     {"Vatican", "Vatican City"},
@@ -87,10 +87,6 @@ struct SpecialEntity {
     bool politicalOnly;
 };
 const std::map<std::string, SpecialEntity> kSpecialEntities = {
-    {"Kosovo", {"XK", "科索沃", "Europe", "Europe/Belgrade", false}},
-    {"Somaliland", {"XS", "索马里兰", "Africa", "Africa/Mogadishu", true}},
-    {"N. Cyprus", {"XC", "北塞浦路斯", "Asia", "Asia/Famagusta", true}},
-    {"Siachen Glacier", {"XG", "锡亚琴冰川", "Asia", "Asia/Kolkata", true}},
     {"Indian Ocean Ter.", {"XI", "澳大利亚印度洋领地", "Oceania", "Indian/Christmas", true}},
     {"Ashmore and Cartier Is.", {"XA", "阿什莫尔和卡捷群岛", "Oceania", "Australia/Perth", true}},
 };
@@ -319,6 +315,74 @@ bool SampleDataGenerator::LoadSources() {
     return load(ex / "debian-versions.json", debianVersions_) && errors_ == 0;
 }
 
+bool SampleDataGenerator::LoadStandardMap() {
+    std::string error;
+    const auto source = ReadJsonFile(options_.extractedDir / "standard-map.json", &error);
+    if (!source) {
+        return Fail(error);
+    }
+    for (const json& unit : source->at("units")) {
+        const std::string code = unit.at("code").get<std::string>();
+        if (code == "-99") {
+            continue;  // the units without a code are the ones the reviewed joins take care of
+        }
+        StandardMapUnit& out = standardMap_[code];
+        const json& parts = unit.at("parts");
+        size_t index = 0;
+        for (const json& polygon : unit.at("polygons")) {
+            std::vector<GeoRing> rings;
+            for (const json& ring : polygon) {
+                rings.push_back(GeoRingRepair::FromLonLat(ring.get<std::vector<std::array<double, 2>>>()));
+            }
+            error.clear();
+            const auto regions = GeoRingRepair::RegionsOfPolygon(rings, &error);
+            if (!error.empty()) {
+                return Fail("standard map " + code + ": " + error);
+            }
+            out.regions.insert(out.regions.end(), regions.begin(), regions.end());
+            // A named part of the unit (the islands of China the annotated copy marks), but not the
+            // regions drawn as units of their own.
+            const std::string part = parts.at(index++).get<std::string>();
+            if (!part.empty() && part.rfind("中国", 0) != 0) {
+                for (const GeoRing& ring : regions) {
+                    out.islands.push_back({part, ring});
+                }
+            }
+        }
+    }
+    // The ten-dash line is one of the globe's own lines, not a surface: its table must be the standard
+    // map's, dash by dash, within about a kilometre.
+    for (const json& dash : source->at("tenDashLine")) {
+        const GeoRing outline = GeoRingRepair::FromLonLat(dash.get<std::vector<std::array<double, 2>>>());
+        tenDashLine_.push_back(StandardMapMerge::CentreLineOfDash(outline));
+        if (tenDashLine_.back().empty()) {
+            return Fail("a dash of the standard map's ten-dash line is no thin outline");
+        }
+    }
+    const auto& drawn = ZelGridGeometry::NineDashLineCoordinates();
+    bool same = drawn.size() == tenDashLine_.size();
+    for (size_t i = 0; same && i < drawn.size(); ++i) {
+        same = drawn[i].size() == tenDashLine_[i].size();
+        for (size_t k = 0; same && k < drawn[i].size(); ++k) {
+            same = glm::distance(glm::dvec2(drawn[i][k]), tenDashLine_[i][k]) < 0.01;
+        }
+    }
+    if (!same) {
+        std::ostringstream table;
+        table.precision(7);
+        for (const auto& dash : tenDashLine_) {
+            table << "{";
+            for (const auto& p : dash) {
+                table << "{" << p.x << "f, " << p.y << "f}, ";
+            }
+            table << "},\n";
+        }
+        return Fail("the globe's ten-dash line (ZelGridGeometry::NineDashLineCoordinates) is not the standard map's; its dashes are:\n" +
+                    table.str());
+    }
+    return true;
+}
+
 bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<AtlasCountry>& out) {
     std::string error;
     auto source = ReadJsonFile(options_.extractedDir / ("countries-" + resolution + ".json"), &error);
@@ -334,7 +398,6 @@ bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<
         const auto renamed = kEnglishNames.find(country.atlasName);
         country.englishName = renamed == kEnglishNames.end() ? country.atlasName : renamed->second;
         country.record = SerializedCountryGeoData(country.englishName, "");
-        double bestArea = -1.0;
         for (const json& polygon : feature.at("polygons")) {
             std::vector<GeoRing> rings;
             for (const json& ring : polygon) {
@@ -364,60 +427,167 @@ bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<
                 Note(resolution + " " + country.atlasName + ": a ring whose edges cross became " +
                      std::to_string(regions.size()) + " loops");
             }
-            for (const GeoRing& ring : regions) {
-                std::vector<glm::vec2> latlon;
-                latlon.reserve(ring.size());
-                for (const auto& p : ring) {
-                    latlon.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
-                }
-                GeoRingRepair::DropConsecutiveDuplicates(latlon);
-                if (const auto problem = GeoRingRepair::ProblemOfRegion(latlon)) {
-                    Fail(resolution + " " + country.atlasName + " region " + std::to_string(country.record.regions.size()) +
-                         ": " + *problem);
-                    continue;
-                }
-                ZelRegionGeo region;
-                region.UpdatePointsAndRect(latlon);
-                SerializedRegionGeoData data(static_cast<int>(country.record.regions.size()));
-                data.latlon = latlon;
-                data.latlonCenter = region.latlonCenter();
-                data.min = region.latlonRect2D().min();
-                data.max = region.latlonRect2D().max();
-                GeoRing asFloat;
-                for (const auto& p : latlon) {
-                    asFloat.emplace_back(p.x, p.y);
-                }
-                const double area = CosLatArea(asFloat);
-                if (area > bestArea) {
-                    bestArea = area;
-                    country.record.mainRegionIndex = data.regionIndex;
-                    country.mainRegionArea = area;
-                    const glm::dvec2 c = Centroid(asFloat);
-                    country.visualCentre = region.Contains(static_cast<float>(c.x), static_cast<float>(c.y))
-                                               ? c
-                                               : glm::dvec2(region.latlonCenter());
-                }
-                country.record.regions.push_back(std::move(data));
-            }
+            country.flatRegions.insert(country.flatRegions.end(), regions.begin(), regions.end());
         }
-        if (country.record.regions.empty()) {
-            Fail(resolution + " " + country.atlasName + " has no region");
-            continue;
-        }
-        glm::vec2 lo = country.record.regions.front().min;
-        glm::vec2 hi = country.record.regions.front().max;
-        for (const auto& r : country.record.regions) {
-            lo = glm::min(lo, r.min);
-            hi = glm::max(hi, r.max);
-        }
-        country.record.min = lo;
-        country.record.max = hi;
-        country.record.latlonCenter = country.record.regions[static_cast<size_t>(country.record.mainRegionIndex)].latlonCenter;
         out.push_back(std::move(country));
     }
     Note(resolution + ": " + std::to_string(out.size()) + " countries, " + std::to_string(splitRings) +
          " rings split at the antimeridian, " + std::to_string(polarRings) + " closed through a pole");
+    if (!FollowStandardMap(resolution, out)) {
+        return false;
+    }
+    for (auto it = out.begin(); it != out.end();) {
+        FinishRegions(resolution, *it);
+        if (it->record.regions.empty()) {
+            Fail(resolution + " " + it->atlasName + " has no region");
+            it = out.erase(it);
+        } else {
+            ++it;
+        }
+    }
     return errors_ == 0;
+}
+
+std::string SampleDataGenerator::CodeOfAtlasCountry(const AtlasCountry& country) const {
+    if (const auto special = kSpecialEntities.find(country.atlasName); special != kSpecialEntities.end()) {
+        return special->second.code;
+    }
+    for (const json& entry : iso3166_.at("3166-1")) {
+        if (entry.at("numeric") == country.numericId) {
+            return entry.at("alpha_2").get<std::string>();
+        }
+    }
+    return "";
+}
+
+bool SampleDataGenerator::FollowStandardMap(const std::string& resolution, std::vector<AtlasCountry>& atlas) {
+    auto find = [&](const std::string& code) -> AtlasCountry* {
+        for (AtlasCountry& c : atlas) {
+            if (CodeOfAtlasCountry(c) == code) {
+                return &c;
+            }
+        }
+        return nullptr;
+    };
+    // Units the standard map does not print join the unit they belong to. Their source rings go with
+    // them, so the joined unit borders what they bordered; their border with it is its own and counts
+    // for nothing.
+    for (const auto& [atlasName, code] : review_->StandardMapJoins()) {
+        const auto part = std::find_if(atlas.begin(), atlas.end(), [&](const AtlasCountry& c) { return c.atlasName == atlasName; });
+        AtlasCountry* into = find(code);
+        if (part == atlas.end() && resolution != "50m") {
+            continue;  // the coarse atlas has no such small unit
+        }
+        if (part == atlas.end() || !into) {
+            return Fail(resolution + ": the standard map joins " + atlasName + " to " + code + ", but the atlas lacks one of them");
+        }
+        std::string error;
+        auto joined = StandardMapMerge::Join(into->flatRegions, part->flatRegions, &error);
+        if (!joined) {
+            return Fail(resolution + " " + atlasName + " joined to " + code + ": " + error);
+        }
+        into->flatRegions = std::move(*joined);
+        into->sourceRings.insert(into->sourceRings.end(), part->sourceRings.begin(), part->sourceRings.end());
+        atlas.erase(part);
+    }
+    // The reviewed borders follow the standard map's lines within their boxes. The moved borders are
+    // new edges: both sides get them as source rings, so the neighbour test sees them.
+    for (const StandardMapBorder& border : review_->StandardMapBorders()) {
+        AtlasCountry* a = find(border.a);
+        AtlasCountry* b = find(border.b);
+        const auto standardA = standardMap_.find(border.a);
+        const auto standardB = standardMap_.find(border.b);
+        if (!a || !b || standardA == standardMap_.end() || standardB == standardMap_.end()) {
+            return Fail(resolution + ": the border " + border.about + " needs " + border.a + " and " + border.b +
+                        " in the atlas and in the standard map");
+        }
+        std::string error;
+        const auto moved = StandardMapMerge::FollowBorder(a->flatRegions, b->flatRegions, standardA->second.regions,
+                                                          standardB->second.regions, border.box, &error);
+        if (!moved) {
+            return Fail(resolution + " " + border.about + ": " + error);
+        }
+        if (*moved <= 0.0) {
+            return Fail(resolution + " " + border.about + ": the standard map moves nothing there; check the box");
+        }
+        Note(resolution + " " + border.about + ": " + std::to_string(*moved) + " square degrees follow the standard map");
+        for (AtlasCountry* c : {a, b}) {
+            c->sourceRings.insert(c->sourceRings.end(), c->flatRegions.begin(), c->flatRegions.end());
+        }
+    }
+    // The islands the annotated standard map names that the detail lacks.
+    for (const auto& [code, unit] : standardMap_) {
+        AtlasCountry* owner = find(code);
+        for (const StandardMapIsland& island : unit.islands) {
+            bool drawn = false;
+            for (const AtlasCountry& c : atlas) {
+                drawn = drawn || StandardMapMerge::Overlaps(island.ring, c.flatRegions);
+            }
+            if (drawn) {
+                continue;
+            }
+            if (!owner) {
+                return Fail(resolution + ": the standard map's " + island.name + " belongs to " + code + ", which the atlas lacks");
+            }
+            owner->flatRegions.push_back(island.ring);
+            owner->sourceRings.push_back(island.ring);
+            ++owner->islandsAdded[island.name];
+        }
+        if (owner) {
+            for (const auto& [name, count] : owner->islandsAdded) {
+                Note(resolution + " " + owner->atlasName + ": " + std::to_string(count) + " islands of " + name + " from the standard map");
+            }
+        }
+    }
+    return errors_ == 0;
+}
+
+void SampleDataGenerator::FinishRegions(const std::string& resolution, AtlasCountry& country) {
+    double bestArea = -1.0;
+    for (const GeoRing& ring : country.flatRegions) {
+        std::vector<glm::vec2> latlon;
+        latlon.reserve(ring.size());
+        for (const auto& p : ring) {
+            latlon.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+        }
+        GeoRingRepair::DropConsecutiveDuplicates(latlon);
+        if (const auto problem = GeoRingRepair::ProblemOfRegion(latlon)) {
+            Fail(resolution + " " + country.atlasName + " region " + std::to_string(country.record.regions.size()) + ": " + *problem);
+            continue;
+        }
+        ZelRegionGeo region;
+        region.UpdatePointsAndRect(latlon);
+        SerializedRegionGeoData data(static_cast<int>(country.record.regions.size()));
+        data.latlon = latlon;
+        data.latlonCenter = region.latlonCenter();
+        data.min = region.latlonRect2D().min();
+        data.max = region.latlonRect2D().max();
+        GeoRing asFloat;
+        for (const auto& p : latlon) {
+            asFloat.emplace_back(p.x, p.y);
+        }
+        const double area = CosLatArea(asFloat);
+        if (area > bestArea) {
+            bestArea = area;
+            country.record.mainRegionIndex = data.regionIndex;
+            country.mainRegionArea = area;
+            const glm::dvec2 c = Centroid(asFloat);
+            country.visualCentre = region.Contains(static_cast<float>(c.x), static_cast<float>(c.y)) ? c : glm::dvec2(region.latlonCenter());
+        }
+        country.record.regions.push_back(std::move(data));
+    }
+    if (country.record.regions.empty()) {
+        return;
+    }
+    glm::vec2 lo = country.record.regions.front().min;
+    glm::vec2 hi = country.record.regions.front().max;
+    for (const auto& r : country.record.regions) {
+        lo = glm::min(lo, r.min);
+        hi = glm::max(hi, r.max);
+    }
+    country.record.min = lo;
+    country.record.max = hi;
+    country.record.latlonCenter = country.record.regions[static_cast<size_t>(country.record.mainRegionIndex)].latlonCenter;
 }
 
 bool SampleDataGenerator::AddPointOnlyCountries() {
@@ -1091,7 +1261,7 @@ bool SampleDataGenerator::Run() {
     if (!LoadSources()) {
         return false;
     }
-    if (!BuildAtlas("50m", hiRes_) || !AddPointOnlyCountries() || !BuildAtlas("110m", lowRes_) || !CheckRequiredNames()) {
+    if (!LoadStandardMap() || !BuildAtlas("50m", hiRes_) || !AddPointOnlyCountries() || !BuildAtlas("110m", lowRes_) || !CheckRequiredNames()) {
         return false;
     }
     BuildNeighbours();
@@ -1101,6 +1271,19 @@ bool SampleDataGenerator::Run() {
     fs::create_directories(options_.dataDir);
     bool ok = WriteFrontier() && WriteCountries() && WriteCities() && WriteCountrySettings() && WriteFlags() && WriteMiniMaps() && WriteSkins() &&
               CheckHandWrittenSets() && PlacePrimordialRecords() && WritePictureCards();
+    // Pictures of records that are gone (a unit the standard map joined to another) are removed.
+    std::set<std::string> pictures;
+    for (const CountryFacts& f : facts_) {
+        pictures.insert(f.itemID + ".png");
+    }
+    for (const char* folder : {"Flags", "MiniCountryMaps"}) {
+        for (const auto& entry : fs::directory_iterator(options_.dataDir / folder)) {
+            if (entry.path().extension() == ".png" && !pictures.count(entry.path().filename().string())) {
+                Note("removing " + entry.path().string() + ", which no record uses");
+                fs::remove(entry.path());
+            }
+        }
+    }
     ordered_json sources;
     sources["npm"] = versions_;
     sources["debian"] = debianVersions_;

@@ -10,9 +10,11 @@
 #include "tools/generator/Raster.h"
 #include "tools/geodata/GeoRingRepair.h"
 #include "tools/geodata/MoCatalog.h"
+#include "tools/geodata/StandardMapMerge.h"
 #include "tools/generator/CountryTexts.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -39,10 +41,24 @@ struct AtlasCountry {
     std::string englishName;  // the name the records use
     std::string numericId;
     std::vector<GeoRing> sourceRings;  // every ring as stored, for the shared-border test
+    std::vector<GeoRing> flatRegions;  // the repaired regions, (latitude, longitude), while the standard map moves them
+    std::map<std::string, int> islandsAdded;  // islands of the standard map by the name of their group
     SerializedCountryGeoData record;
     double mainRegionArea = 0.0;  // square degrees scaled by cos(latitude)
     glm::dvec2 visualCentre{0.0, 0.0};
     bool pointOnly = false;  // a state without an outline in the atlas, placed at its capital
+};
+
+// An island of the standard map, with the name of the group the annotated copy puts it in.
+struct StandardMapIsland {
+    std::string name;
+    GeoRing ring;
+};
+
+// One unit of the standard map by ISO code: its repaired regions and its named islands.
+struct StandardMapUnit {
+    std::vector<GeoRing> regions;
+    std::vector<StandardMapIsland> islands;
 };
 
 // A picture the generator draws for the hand-written sets: a content picture card or a marker.
@@ -63,6 +79,10 @@ public:
 private:
     bool LoadSources();
     bool BuildAtlas(const std::string& resolution, std::vector<AtlasCountry>& out);
+    bool LoadStandardMap();
+    bool FollowStandardMap(const std::string& resolution, std::vector<AtlasCountry>& atlas);
+    void FinishRegions(const std::string& resolution, AtlasCountry& country);
+    std::string CodeOfAtlasCountry(const AtlasCountry& country) const;
     bool AddPointOnlyCountries();
     bool CheckRequiredNames();
     void BuildNeighbours();
@@ -98,6 +118,8 @@ private:
     std::map<std::string, std::vector<std::pair<std::string, glm::dvec2>>> zonesByCountry_;
     std::map<std::string, std::string> cityNamesZh_;  // GeoNames id -> Chinese name
 
+    std::map<std::string, StandardMapUnit> standardMap_;  // by ISO code
+    std::vector<std::vector<glm::dvec2>> tenDashLine_;      // the standard map's dashes as centre lines
     std::vector<AtlasCountry> hiRes_;
     std::vector<AtlasCountry> lowRes_;
     std::vector<std::set<int>> neighbours_;  // indices into hiRes_

@@ -91,48 +91,6 @@ Canvas Downscale(const Canvas& source, int factor) {
 
 }  // namespace
 
-// Kosovo's flag from its design: a blue field, the country's outline in gold and six white stars in an
-// arc above it. The outline is the atlas's own.
-Canvas KosovoFlag(const SerializedCountryGeoData& record) {
-    constexpr int kW = 320;
-    constexpr int kH = 240;
-    Canvas flag(kW, kH, {36, 74, 165, 255});
-    glm::dvec2 lo(1e9), hi(-1e9);
-    for (const auto& r : record.regions) {
-        lo = glm::min(lo, glm::dvec2(r.min));
-        hi = glm::max(hi, glm::dvec2(r.max));
-    }
-    const double stretch = std::cos((lo.x + hi.x) * 0.5 * M_PI / 180.0);
-    const double w = std::max((hi.y - lo.y) * stretch, 1e-6);
-    const double h = std::max(hi.x - lo.x, 1e-6);
-    const double scale = std::min(140.0 / w, 108.0 / h);
-    const double ox = (kW - w * scale) * 0.5;
-    const double oy = 114.0 + (108.0 - h * scale) * 0.5;
-    std::vector<std::vector<glm::dvec2>> polygons;
-    for (const auto& r : record.regions) {
-        std::vector<glm::dvec2> poly;
-        for (const glm::vec2 p : r.latlon) {
-            poly.emplace_back(ox + (p.y - lo.y) * stretch * scale, oy + (hi.x - p.x) * scale);
-        }
-        polygons.push_back(std::move(poly));
-    }
-    flag.FillEvenOdd(polygons, Rgba{208, 166, 80, 255});
-    // Six five-pointed stars on an arc over the map.
-    for (int star = 0; star < 6; ++star) {
-        const double angle = (-37.5 + star * 15.0) * M_PI / 180.0;
-        const double cx = kW * 0.5 + 150.0 * std::sin(angle);
-        const double cy = 232.0 - 150.0 * std::cos(angle);
-        std::vector<glm::dvec2> points;
-        for (int k = 0; k < 10; ++k) {
-            const double a = -M_PI / 2 + k * M_PI / 5;
-            const double radius = k % 2 == 0 ? 11.0 : 4.4;
-            points.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
-        }
-        flag.FillEvenOdd({points}, Rgba{255, 255, 255, 255});
-    }
-    return flag;
-}
-
 bool SampleDataGenerator::WriteFlags() {
     const fs::path source = options_.shareDir / "iso-flags-png-320x240";
     const fs::path dir = options_.dataDir / "Flags";
@@ -152,16 +110,15 @@ bool SampleDataGenerator::WriteFlags() {
         std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         const fs::path flag = source / (code + ".png");
         const fs::path target = dir / (f.itemID + ".png");
-        if (fs::exists(flag)) {
+        // A disputed area shows no state's or territory's flag, whatever the flag set holds for it.
+        if (fs::exists(flag) && f.kind != EntityKind::Disputed) {
             fs::copy_file(flag, target, fs::copy_options::overwrite_existing);
             continue;
         }
-        if (f.alpha2 == "XK") {
-            ok = WritePng(target, KosovoFlag(hiRes_[i].record), &error) && ok;
-            continue;
-        }
         // No flag in the set: a picture that says so, rather than a made-up flag.
-        Note("no flag for " + f.itemID + "; it is marked as missing");
+        if (f.kind != EntityKind::Disputed) {
+            Note("no flag for " + f.itemID + "; it is marked as missing");
+        }
         ok = WritePng(target, cards->MissingFlag(), &error) && ok;
     }
     if (!ok) {

@@ -285,7 +285,7 @@ TEST(CommittedPrimordialTest, EveryDinosaurAndMapEventStandsOnItsEpochsLand) {
     EXPECT_GE(records, 18);
 }
 
-TEST(CommittedPicturesTest, PicturesAreDrawnCardsAndFlagsAreRealOrMarkedMissing) {
+TEST_F(CommittedContentTest, PicturesAreDrawnCardsAndFlagsAreRealOrMarkedMissing) {
     // A picture card holds a many-coloured glyph and antialiased text; the old placeholder discs had
     // three flat colours.
     int cards = 0;
@@ -310,17 +310,23 @@ TEST(CommittedPicturesTest, PicturesAreDrawnCardsAndFlagsAreRealOrMarkedMissing)
         EXPECT_TRUE(ReadPng(kData / "Flags" / file, canvas, &error)) << error;
         return canvas.width > x && canvas.height > y ? canvas.At(x, y) : Rgba{};
     };
-    // Kosovo: a blue field with the golden map in the middle.
-    const Rgba field = pixel("Kosovo.png", 5, 5);
-    EXPECT_GT(field.b, 150);
-    EXPECT_LT(field.r, 80);
-    const Rgba map = pixel("Kosovo.png", 160, 168);
-    EXPECT_GT(map.r, 180);
-    EXPECT_LT(map.b, 120);
-    // A flag the set lacks is a grey picture that says so, not a coloured banner.
-    const Rgba missing = pixel("Somaliland.png", 20, 120);
-    EXPECT_EQ(missing.r, missing.g);
-    EXPECT_EQ(missing.g, missing.b);
+    // A flag the set lacks is a grey picture that says so, not a coloured banner; a disputed area gets
+    // it too, never the flag of a state or territory.
+    for (const auto& [code, r] : *countries_) {
+        const bool disputed = review_->at("disputed").contains(code);
+        if (!disputed && code != "XI") {
+            continue;
+        }
+        const std::string file = r.at("StillMarkerSprite").get<std::string>().substr(std::string("Flags/").size());
+        for (const auto& [x, y] : {std::pair{20, 120}, {160, 30}, {300, 220}}) {
+            const Rgba p = pixel(file.c_str(), x, y);
+            EXPECT_EQ(p.r, p.g) << file;
+            EXPECT_EQ(p.g, p.b) << file;
+        }
+    }
+    for (const char* gone : {"Kosovo.png", "Somaliland.png", "NorthernCyprus.png", "SiachenGlacier.png"}) {
+        EXPECT_FALSE(fs::exists(kData / "Flags" / gone)) << gone << ": the standard map has no such unit";
+    }
     EXPECT_FALSE(fs::exists(kData / "Flags/Taiwan.png")) << "Taiwan is shown with China's flag";
 }
 
