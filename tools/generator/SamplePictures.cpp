@@ -162,9 +162,32 @@ bool SampleDataGenerator::WriteMiniMaps() {
             }
             return 0.0;
         };
+        // A state's map shows the regions drawn in its colour with it (China's shows 台湾, 香港 and 澳门),
+        // and China's the ten-dash line round the islands of the South China Sea.
+        std::vector<const SerializedRegionGeoData*> regions;
+        for (const auto& r : record.regions) {
+            regions.push_back(&r);
+        }
+        for (size_t k = 0; k < hiRes_.size(); ++k) {
+            if (k != i && facts_[k].kind == EntityKind::Region && facts_[k].parentCode == facts_[i].alpha2) {
+                for (const auto& r : hiRes_[k].record.regions) {
+                    regions.push_back(&r);
+                }
+            }
+        }
+        const bool tenDashLine = facts_[i].alpha2 == "CN";
         std::vector<std::pair<const SerializedRegionGeoData*, double>> chosen;
         glm::dvec2 boxLo(1e9), boxHi(-1e9);
-        for (const auto& r : record.regions) {
+        if (tenDashLine) {
+            for (const auto& dash : tenDashLine_) {
+                for (const glm::dvec2& p : dash) {
+                    boxLo = glm::min(boxLo, p);
+                    boxHi = glm::max(boxHi, p);
+                }
+            }
+        }
+        for (const SerializedRegionGeoData* region : regions) {
+            const auto& r = *region;
             const double shift = shiftOf(r);
             const glm::dvec2 rmin(r.min.x, r.min.y + shift);
             const glm::dvec2 rmax(r.max.x, r.max.y + shift);
@@ -181,16 +204,39 @@ bool SampleDataGenerator::WriteMiniMaps() {
         const double scale = kInner / std::max(w, h);
         const double ox = (kSize - w * scale) * 0.5;
         const double oy = (kSize - h * scale) * 0.5;
+        auto pixelOf = [&](double lat, double lon) { return glm::dvec2(ox + (lon - boxLo.y) * stretch * scale, oy + (boxHi.x - lat) * scale); };
         std::vector<std::vector<glm::dvec2>> polygons;
+        std::vector<glm::dvec2> dots;  // islands smaller than a pixel or two
         for (const auto& [r, shift] : chosen) {
             std::vector<glm::dvec2> poly;
             for (const glm::vec2 p : r->latlon) {
-                poly.emplace_back(ox + (p.y + shift - boxLo.y) * stretch * scale, oy + (boxHi.x - p.x) * scale);
+                poly.push_back(pixelOf(p.x, p.y + shift));
+            }
+            const glm::dvec2 lo = pixelOf(r->max.x, r->min.y + shift);
+            const glm::dvec2 hi = pixelOf(r->min.x, r->max.y + shift);
+            if (hi.x - lo.x < 2.0 && hi.y - lo.y < 2.0) {
+                dots.push_back((lo + hi) * 0.5);
             }
             polygons.push_back(std::move(poly));
         }
         Canvas canvas(kSize, kSize);
         canvas.FillEvenOdd(polygons, land);
+        for (const glm::dvec2& d : dots) {
+            canvas.FillCircle(d.x, d.y, 1.5, land);
+        }
+        if (tenDashLine) {
+            for (const auto& dash : tenDashLine_) {
+                for (size_t k = 1; k < dash.size(); ++k) {
+                    const glm::dvec2 a = pixelOf(dash[k - 1].x, dash[k - 1].y);
+                    const glm::dvec2 b = pixelOf(dash[k].x, dash[k].y);
+                    const int steps = std::max(1, static_cast<int>(glm::length(b - a) * 2.0));
+                    for (int t = 0; t <= steps; ++t) {
+                        const glm::dvec2 at = a + (b - a) * (static_cast<double>(t) / steps);
+                        canvas.FillCircle(at.x, at.y, 0.9, land);
+                    }
+                }
+            }
+        }
         // Countries smaller than a pixel still show a dot.
         if (w * scale < 3 && h * scale < 3) {
             canvas.FillCircle(kSize * 0.5, kSize * 0.5, 4, land);
