@@ -75,17 +75,6 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
         }
         r.capitalZones_ = TextMap(table.value("capitalZones", json::object()));
         r.capitalCities_ = TextMap(table.value("capitals", json::object()));
-        const json populations = table.value("populations", json::object());
-        r.populationYear_ = populations.value("sourceYear", 0);
-        r.countryJsonNames_ = TextMap(populations.value("countryJsonNames", json::object()));
-        const json figures = populations.value("figures", json::object());
-        for (const auto& [code, figure] : figures.items()) {
-            if (figure.is_null()) {
-                r.populations_[code] = std::nullopt;
-            } else {
-                r.populations_[code] = PopulationFigure{figure.at("value").get<double>(), figure.at("year").get<int>()};
-            }
-        }
         auto readSpecial = [&](const json& section, EntityKind kind) {
             for (const auto& [code, entry] : section.items()) {
                 if (code == "about") {
@@ -117,12 +106,6 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
         }
         r.partOf_ = TextMap(table.value("capitalsOfParts", json::object()));
         r.flagOf_ = TextMap(table.value("flagOf", json::object()));
-        const json areas = table.value("areas", json::object());
-        for (const auto& [code, value] : areas.items()) {
-            if (code != "about") {
-                r.areas_[code] = value.get<double>();
-            }
-        }
         const json borders = table.value("bordersThroughParts", json::object());
         for (const auto& [state, entry] : borders.items()) {
             if (state == "about") {
@@ -147,6 +130,22 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
             b.box = {box[0], box[1], box[2], box[3]};
             b.about = border.value("about", b.a + "-" + b.b);
             r.standardBorders_.push_back(std::move(b));
+        }
+        const json places = table.value("places", json::object());
+        for (const auto& [code, entry] : places.items()) {
+            if (code == "about") {
+                continue;
+            }
+            Place& place = r.places_[code];
+            place.locationCN = entry.value("locationCN", "");
+            place.locationEN = entry.value("locationEN", "");
+            place.surroundedByCN = entry.value("surroundedByCN", "");
+            place.capitalCN = entry.value("capitalCN", "");
+            place.capitalEN = entry.value("capitalEN", "");
+            if (place.locationCN.empty() != place.locationEN.empty() || place.capitalCN.empty() != place.capitalEN.empty()) {
+                *error = "places of " + code + " needs its location and capital sentences in both languages";
+                return std::nullopt;
+            }
         }
         r.pointOnly_ = CodeSet(table.value("pointOnly", json::object()).value("codes", json::array()));
     } catch (const std::exception& e) {
@@ -213,11 +212,6 @@ std::optional<std::string> CountryReview::FlagOf(const std::string& code) const 
     return it == flagOf_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
-std::optional<std::string> CountryReview::CountryJsonName(const std::string& code) const {
-    const auto it = countryJsonNames_.find(code);
-    return it == countryJsonNames_.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
 bool CountryReview::Apply(CountryFacts& f, std::string* error) const {
     if (const auto name = names_.find(f.alpha2); name != names_.end()) {
         f.nameCN = name->second;
@@ -252,13 +246,12 @@ bool CountryReview::Apply(CountryFacts& f, std::string* error) const {
         f.currencyCN = name->second;
     }
     f.noCurrency = noCurrency_.count(f.alpha2) > 0;
-    if (const auto figure = populations_.find(f.alpha2); figure != populations_.end()) {
-        f.population = figure->second;
-    } else if (f.population) {
-        f.population->year = populationYear_;
-    }
-    if (const auto area = areas_.find(f.alpha2); area != areas_.end()) {
-        f.area = area->second;
+    if (const auto place = places_.find(f.alpha2); place != places_.end()) {
+        f.locationCN = place->second.locationCN;
+        f.locationEN = place->second.locationEN;
+        f.surroundedByCN = place->second.surroundedByCN;
+        f.capitalNoteCN = place->second.capitalCN;
+        f.capitalNoteEN = place->second.capitalEN;
     }
     f.pointOnly = pointOnly_.count(f.alpha2) > 0;
     return true;

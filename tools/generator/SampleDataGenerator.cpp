@@ -244,9 +244,7 @@ bool SampleDataGenerator::LoadSources() {
     const fs::path ex = options_.extractedDir;
     bool ok = load(iso / "iso_3166-1.json", iso3166_) && load(iso / "iso_4217.json", iso4217_) &&
               load(ex / "countries-list.json", countriesList_) && load(ex / "cities.json", cities_) &&
-              load(ex / "country-by-population.json", populationByName_) &&
-              load(ex / "country-by-surface-area.json", areaByName_) &&
-              load(ex / "country-by-abbreviation.json", abbreviationByName_) && load(ex / "versions.json", versions_);
+              load(ex / "versions.json", versions_);
     if (!ok) {
         return false;
     }
@@ -297,6 +295,13 @@ bool SampleDataGenerator::LoadSources() {
     review_ = CountryReview::Load(options_.tablesDir / "country-review.json", &error);
     if (!review_) {
         return Fail(error);
+    }
+    {
+        std::ifstream figures(options_.tablesDir / "country-figures.tsv");
+        figures_ = figures ? CountryFigures::Parse(figures, &error) : std::nullopt;
+        if (!figures_) {
+            return Fail("country-figures.tsv: " + (figures ? error : std::string("cannot be read")));
+        }
     }
     for (const auto& row : ReadTable(options_.tablesDir / "picture-glyphs.tsv", 2, &error)) {
         glyphs_[row[0]] = row[1];
@@ -655,20 +660,6 @@ bool SampleDataGenerator::BuildCountryFacts() {
         isoByNumeric[entry.at("numeric").get<std::string>()] = &entry;
         isoByAlpha2[entry.at("alpha_2").get<std::string>()] = &entry;
     }
-    std::map<std::string, std::string> nameByAlpha2;  // country-json's English name per code
-    for (const json& e : abbreviationByName_) {
-        if (e.contains("abbreviation") && e["abbreviation"].is_string()) {
-            nameByAlpha2[e["abbreviation"].get<std::string>()] = e["country"].get<std::string>();
-        }
-    }
-    auto valueByName = [](const json& list, const std::string& name, const char* field) -> double {
-        for (const json& e : list) {
-            if (e["country"] == name && e[field].is_number()) {
-                return e[field].get<double>();
-            }
-        }
-        return 0.0;
-    };
     std::map<std::string, std::string> currencyNames;
     for (const json& c : iso4217_.at("4217")) {
         currencyNames[c.at("alpha_3").get<std::string>()] = c.at("name").get<std::string>();
@@ -742,28 +733,9 @@ bool SampleDataGenerator::BuildCountryFacts() {
         } else if (f.continent.empty()) {
             Fail("no continent for " + country.englishName);
         }
-        // Population and area from country-json, by its English name for the code; the reviewed
-        // table's names and figures win.
-        std::vector<std::string> names;
-        if (const auto reviewed = review_->CountryJsonName(f.alpha2)) {
-            names.push_back(*reviewed);
-        }
-        if (const auto cjName = nameByAlpha2.find(f.alpha2); cjName != nameByAlpha2.end()) {
-            names.push_back(cjName->second);
-        }
-        for (const std::string& name : names) {
-            if (f.area <= 0) {
-                f.area = valueByName(areaByName_, name, "area");
-            }
-            if (!f.population) {
-                if (const double value = valueByName(populationByName_, name, "population"); value > 0) {
-                    f.population = PopulationFigure{value, review_->PopulationSourceYear()};
-                }
-            }
-        }
         f.sourceContinent = f.continent;
         std::string error;
-        if (!review_->Apply(f, &error)) {
+        if (!review_->Apply(f, &error) || !figures_->Apply(f, &error)) {
             Fail(error);
             continue;
         }
@@ -790,7 +762,9 @@ bool SampleDataGenerator::BuildCountryFacts() {
         const std::string fc = city.at("featureCode").get<std::string>();
         const auto listed = countriesList_.find(code);
         const bool listedCapital = listed != countriesList_.end() && listed->value("capital", "") == city.at("name").get<std::string>();
-        if (fc != "PPLC" && !listedCapital) {
+        const auto reviewedCapital = review_->CapitalCityId(code);
+        const bool reviewed = reviewedCapital && *reviewedCapital == std::to_string(city.at("id").get<long long>());
+        if (fc != "PPLC" && !listedCapital && !reviewed) {
             continue;
         }
         const auto it = countryByAlpha2_.find(code);
@@ -821,7 +795,7 @@ bool SampleDataGenerator::BuildCountryFacts() {
             f.capitalCityId = std::to_string(city.at("id").get<long long>());
             f.capitalLat = city.at("lat").get<double>();
             f.capitalLon = city.at("lon").get<double>();
-            if (f.capitalEN.empty() || named) {
+            if (f.capitalEN.empty() || named || review_->CapitalCityId(code)) {
                 f.capitalEN = name;
             }
             const std::string id = std::to_string(city.at("id").get<long long>());
@@ -864,6 +838,11 @@ bool SampleDataGenerator::BuildCountryFacts() {
     }
     if (missingCapitalCN) {
         Note(std::to_string(missingCapitalCN) + " capitals lack a Chinese name");
+    }
+    for (const auto& [code, row] : figures_->Rows()) {
+        if (!countryByAlpha2_.count(code)) {
+            Fail("country-figures.tsv lists " + code + ", which has no record");
+        }
     }
     for (const std::string& code : review_->UnMembers()) {
         if (!countryByAlpha2_.count(code)) {

@@ -5,6 +5,7 @@
 
 #include "globe/ZelFrontierDataAsset.h"
 #include "tools/generator/CountryFacts.h"
+#include "tools/generator/CountryFigures.h"
 #include "tools/generator/CountryReview.h"
 #include "tools/generator/PictureCards.h"
 #include "tools/generator/Raster.h"
@@ -109,9 +110,6 @@ private:
     nlohmann::json iso4217_;
     nlohmann::json countriesList_;
     nlohmann::json cities_;
-    nlohmann::json populationByName_;
-    nlohmann::json areaByName_;
-    nlohmann::json abbreviationByName_;
     nlohmann::json versions_;
     std::optional<MoCatalog> countryNamesZh_;
     std::optional<MoCatalog> currencyNamesZh_;
@@ -127,6 +125,7 @@ private:
     std::map<std::string, size_t> countryByAlpha2_;
     std::vector<PictureItem> pictures_;     // pictures and markers the hand-written sets name
     std::optional<CountryReview> review_;
+    std::optional<CountryFigures> figures_;
     std::map<std::string, std::string> glyphs_;                // picture-glyphs.tsv
     std::map<std::string, glm::dvec2> primordialSites_;        // primordial-sites.tsv, today's (lat, lon)
     std::vector<Canvas> epochLand_;                            // land of each primordial map, as drawn

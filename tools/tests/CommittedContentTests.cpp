@@ -200,7 +200,14 @@ TEST_F(CommittedContentTest, CapitalsKeepTheirOwnZonesAndTextsReadNoZoneIds) {
         }
     }
     EXPECT_EQ(Country("BR").at("CapitalTimeZone"), "America/Sao_Paulo");
-    EXPECT_NE(Country("ZW").at("FunFacts").dump().find("哈拉雷的时间是UTC+2，比北京时间慢6小时。"), std::string::npos);
+    EXPECT_NE(Country("ZW").at("FunFacts").dump().find("哈拉雷使用东二区的区时，比北京时间慢6小时。"), std::string::npos);
+    EXPECT_NE(Country("CN").at("FunFacts").dump().find("东八区"), std::string::npos);
+    // Clocks read in textbook words: no UTC offsets for children.
+    for (const auto& [code, r] : *countries_) {
+        EachText(r, "", [&](const std::string& key, const std::string& text) {
+            EXPECT_EQ(text.find("UTC"), std::string::npos) << code << " " << key << ": " << text;
+        });
+    }
 
     // A zone id is data for the app's clock, never text for a reader.
     const std::regex zoneId("\\b(Africa|America|Antarctica|Arctic|Asia|Atlantic|Australia|Europe|Indian|Pacific|Etc)/[A-Za-z_]+");
@@ -232,7 +239,7 @@ TEST_F(CommittedContentTest, EveryUnMemberHasARecordAndTheDescriptionsDateTheirP
     EXPECT_EQ(review_->at("sovereignStates").at("unMembers").size(), 193u);
     EXPECT_EQ(Country("TV").at("NameCN"), "图瓦卢");
     // Multi-byte characters go in alternatives: a bracket expression of std::regex matches bytes.
-    const std::regex dated("人口约[0-9.]+(万|亿)?（[0-9]{4}年）");
+    const std::regex dated("人口约[0-9.]+(万|亿|人)（[0-9]{4}年）");
     for (const auto& [code, r] : *countries_) {
         const std::string text = r.at("DescriptionCN").get<std::string>();
         if (text.find("人口") != std::string::npos) {
@@ -241,6 +248,52 @@ TEST_F(CommittedContentTest, EveryUnMemberHasARecordAndTheDescriptionsDateTheirP
     }
     EXPECT_NE(Country("RU").at("DescriptionCN").get<std::string>().find("地跨欧洲和亚洲"), std::string::npos);
     EXPECT_NE(Country("EG").at("DescriptionCN").get<std::string>().find("地跨非洲和亚洲"), std::string::npos);
+}
+
+TEST_F(CommittedContentTest, FiguresArePresentRecentAndInRange) {
+    const std::set<std::string> members = [] {
+        std::set<std::string> out;
+        for (const json& code : review_->at("sovereignStates").at("unMembers")) {
+            out.insert(code.get<std::string>());
+        }
+        return out;
+    }();
+    const std::regex yearOf("（([0-9]{4})年）");
+    for (const auto& [code, r] : *countries_) {
+        const double area = r.at("Area").get<double>();
+        const double people = r.at("Population").get<double>();
+        const std::string text = r.at("DescriptionCN").get<std::string>();
+        EXPECT_GT(area, 0.1) << code << " has no area";
+        EXPECT_LT(area, 1.8e7) << code;
+        if (members.count(code)) {
+            EXPECT_GT(people, 1000) << "the UN member " << code << " has no population";
+        }
+        if (people > 0) {
+            EXPECT_LT(people / area, 30000) << code << ": more people a square kilometre than any place has";
+            std::smatch year;
+            ASSERT_TRUE(std::regex_search(text, year, yearOf)) << code << ": " << text;
+            EXPECT_GE(std::stoi(year[1]), 2020) << code << ": an old figure";
+        }
+        // A small area keeps its decimals, a small population is a number of people.
+        EXPECT_EQ(text.find("约0平方千米"), std::string::npos) << code << ": " << text;
+        if (area < 1) {
+            EXPECT_NE(text.find("约0."), std::string::npos) << code << ": " << text;
+        }
+        if (people > 0 && people < 1e4) {
+            EXPECT_NE(text.find("人（"), std::string::npos) << code << ": " << text;
+        }
+    }
+    // The 2020 census for China; India's area as the Chinese foreign ministry gives it.
+    EXPECT_NE(Country("CN").at("DescriptionCN").get<std::string>().find("人口约14.1亿（2020年）"), std::string::npos);
+    EXPECT_NE(Country("IN").at("DescriptionCN").get<std::string>().find("面积约298万平方千米"), std::string::npos);
+    EXPECT_NE(Country("VA").at("DescriptionCN").get<std::string>().find("面积约0.44平方千米"), std::string::npos);
+    // The English side agrees.
+    EXPECT_EQ(Country("SZ").at("CapitalNameEN"), "Mbabane");
+    EXPECT_EQ(Country("KZ").at("CapitalNameEN"), "Astana");
+    EXPECT_EQ(Country("US").at("DescriptionEN").get<std::string>().find("D.C.."), std::string::npos);
+    for (const char* code : {"GS", "TF", "HM"}) {
+        EXPECT_EQ(Country(code).at("DescriptionCN").get<std::string>().find("位于南极洲"), std::string::npos) << code;
+    }
 }
 
 TEST(CommittedPrimordialTest, EveryDinosaurAndMapEventStandsOnItsEpochsLand) {
