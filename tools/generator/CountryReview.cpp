@@ -115,6 +115,9 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
                 r.borderParts_[{state, neighbour}] = entry.at("partCN").get<std::string>();
             }
         }
+        const json cities = table.value("cities", json::object());
+        r.citiesLeftOut_ = TextMap(cities.value("leaveOut", json::object()));
+        r.cityEnglishNames_ = TextMap(cities.value("englishNames", json::object()));
         const json standard = table.value("standardMap", json::object());
         r.standardJoins_ = TextMap(standard.value("joins", json::object()));
         for (const json& border : standard.value("borders", json::array())) {
@@ -210,6 +213,16 @@ std::optional<std::string> CountryReview::BorderPart(const std::string& state, c
 std::optional<std::string> CountryReview::FlagOf(const std::string& code) const {
     const auto it = flagOf_.find(code);
     return it == flagOf_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::CityLeftOut(const std::string& geonamesId) const {
+    const auto it = citiesLeftOut_.find(geonamesId);
+    return it == citiesLeftOut_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::CityEnglishName(const std::string& geonamesId) const {
+    const auto it = cityEnglishNames_.find(geonamesId);
+    return it == cityEnglishNames_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 bool CountryReview::Apply(CountryFacts& f, std::string* error) const {

@@ -55,6 +55,13 @@ public:
     // The state whose flag a region is shown with, when it is not its own.
     std::optional<std::string> FlagOf(const std::string& code) const;
 
+    // Why a place of the city data is no city of its own (a district beside its city, a second entry),
+    // when the table leaves it out.
+    std::optional<std::string> CityLeftOut(const std::string& geonamesId) const;
+    const std::map<std::string, std::string>& CitiesLeftOut() const { return citiesLeftOut_; }
+    // The English name a city carries today, where the city data keeps an old one.
+    std::optional<std::string> CityEnglishName(const std::string& geonamesId) const;
+
     // Atlas units the standard map does not print, by atlas name, and the ISO code of the unit they join.
     const std::map<std::string, std::string>& StandardMapJoins() const { return standardJoins_; }
     const std::vector<StandardMapBorder>& StandardMapBorders() const { return standardBorders_; }
@@ -93,6 +100,8 @@ private:
     std::map<std::string, std::string> flagOf_;
     std::map<std::pair<std::string, std::string>, std::string> borderParts_;  // (state, neighbour) -> part
     std::map<std::string, std::string> standardJoins_;
+    std::map<std::string, std::string> citiesLeftOut_;
+    std::map<std::string, std::string> cityEnglishNames_;
     std::vector<StandardMapBorder> standardBorders_;
 };
 

@@ -302,6 +302,11 @@ bool SampleDataGenerator::LoadSources() {
         if (!figures_) {
             return Fail("country-figures.tsv: " + (figures ? error : std::string("cannot be read")));
         }
+        std::ifstream positions(options_.tablesDir / "city-positions.tsv");
+        cityPositions_ = positions ? CityPositions::Parse(positions, &error) : std::nullopt;
+        if (!cityPositions_) {
+            return Fail("city-positions.tsv: " + (positions ? error : std::string("cannot be read")));
+        }
     }
     for (const auto& row : ReadTable(options_.tablesDir / "picture-glyphs.tsv", 2, &error)) {
         glyphs_[row[0]] = row[1];
@@ -1006,27 +1011,51 @@ bool SampleDataGenerator::WriteCountries() {
     return WriteJson("MaroviCountryDataAsset.json", asset);
 }
 
-namespace {
-
-// Places the source list puts somewhere else than the city its name and population stand for.
-struct CityPosition {
-    long long id;
-    double latitude, longitude;
-};
-constexpr CityPosition kCityPositionCorrections[] = {
-    // 濮阳 (Henan): the source sets it at 29.46N 119.89E, in Zhejiang.
-    {1798425, 35.76189, 115.02930},
-};
-
-}  // namespace
+bool SampleDataGenerator::CheckCapitalPositions() {
+    // Every seat of a record stands where the reviewed table puts it, under the name it gives.
+    for (size_t i = 0; i < facts_.size(); ++i) {
+        const CountryFacts& f = facts_[i];
+        if (!f.hasCapital) {
+            continue;
+        }
+        const ReviewedCity* row = cityPositions_->Capital(f.alpha2);
+        if (!row && f.kind == EntityKind::Region) {
+            row = cityPositions_->ById(f.capitalCityId);
+        }
+        if (!row) {
+            Fail("the capital " + f.capitalEN + " of " + hiRes_[i].englishName + " has no row in city-positions.tsv");
+            continue;
+        }
+        if (const auto why = CityPositions::Misplaced(*row, f.capitalLat, f.capitalLon)) {
+            Fail(*why + " (GeoNames " + f.capitalCityId + ")");
+        }
+        if (!f.capitalCN.empty() && f.capitalCN != row->nameCN) {
+            Fail("the capital of " + hiRes_[i].englishName + " is " + f.capitalCN + " in city-names-zh.tsv but " + row->nameCN +
+                 " in city-positions.tsv");
+        }
+    }
+    return errors_ == 0;
+}
 
 bool SampleDataGenerator::WriteCities() {
+    if (!CheckCapitalPositions()) {
+        return false;
+    }
+    static const std::set<std::string> kChinese = {"CN", "TW", "HK", "MO"};
     ordered_json list = ordered_json::array();
     int missingCN = 0;
+    std::set<std::string> leftOut;
+    std::map<std::string, const json*> byId;
     for (const json& city : cities_) {
         const std::string fc = city.at("featureCode").get<std::string>();
         const double population = city.at("population").get<double>();
         const std::string code = city.at("country").get<std::string>();
+        const std::string id = std::to_string(city.at("id").get<long long>());
+        byId[id] = &city;
+        if (review_->CityLeftOut(id)) {
+            leftOut.insert(id);
+            continue;
+        }
         // A place the atlas draws as part of another record belongs to that record's country.
         auto country = countryByAlpha2_.find(code);
         const auto parent = review_->ParentOfPart(code);
@@ -1034,12 +1063,15 @@ bool SampleDataGenerator::WriteCities() {
         if (part) {
             country = countryByAlpha2_.find(*parent);
         }
-        const std::string id = std::to_string(city.at("id").get<long long>());
         // The capital is the one chosen for the country record, so both data sets agree; only a
         // state's capital is a country capital, the seat of a region, territory or part is regional.
         const bool seatOfPart = part && fc == "PPLC";
         const bool capital = country != countryByAlpha2_.end() && !part && facts_[country->second].capitalCityId == id;
         const bool stateCapital = capital && facts_[country->second].kind == EntityKind::Sovereign;
+        // The Chinese cities are the reviewed table's (below), China's capital among them.
+        if (kChinese.count(code) && !stateCapital) {
+            continue;
+        }
         if (!capital && !seatOfPart && population < 1000000) {
             continue;
         }
@@ -1049,19 +1081,53 @@ bool SampleDataGenerator::WriteCities() {
         }
         ordered_json r;
         r["itemID"] = "city_" + id;
-        r["nameEN"] = city.at("name").get<std::string>();
-        double latitude = city.at("lat").get<double>(), longitude = city.at("lon").get<double>();
-        for (const CityPosition& fix : kCityPositionCorrections)
-            if (std::to_string(fix.id) == id) {
-                latitude = fix.latitude;
-                longitude = fix.longitude;
-            }
-        r["latitude"] = Rounded(latitude, 5);
-        r["longitude"] = Rounded(longitude, 5);
+        r["nameEN"] = review_->CityEnglishName(id).value_or(city.at("name").get<std::string>());
+        r["latitude"] = Rounded(city.at("lat").get<double>(), 5);
+        r["longitude"] = Rounded(city.at("lon").get<double>(), 5);
         r["nameCN"] = zh == cityNamesZh_.end() ? "" : zh->second;
         r["countryEN"] = country == countryByAlpha2_.end() ? "" : hiRes_[country->second].englishName;
         r["population"] = static_cast<int32_t>(population);
         r["cityType"] = stateCapital ? 4 : (capital || seatOfPart || (fc.rfind("PPLA", 0) == 0 && fc.size() == 4)) ? 2 : 1;
+        list.push_back(std::move(r));
+    }
+    for (const auto& [id, why] : review_->CitiesLeftOut()) {
+        if (!leftOut.count(id)) {
+            Fail("country-review.json leaves out the city " + id + " (" + why + "), which the city data lacks");
+        }
+    }
+    // The Chinese cities: one point per city, at the city and not a district or beach of it.
+    for (const ReviewedCity* row : cityPositions_->ChineseCities()) {
+        const auto country = countryByAlpha2_.find(row->code);
+        if (country == countryByAlpha2_.end()) {
+            Fail("city-positions.tsv: " + row->nameCN + " belongs to " + row->code + ", which has no record");
+            continue;
+        }
+        ordered_json r;
+        double latitude = row->latitude, longitude = row->longitude;
+        std::string nameEN = row->key;
+        if (!row->geonamesId.empty()) {
+            const auto city = byId.find(row->geonamesId);
+            if (city == byId.end()) {
+                Fail("city-positions.tsv: the city data has no GeoNames " + row->geonamesId + " (" + row->nameCN + ")");
+                continue;
+            }
+            latitude = city->second->at("lat").get<double>();
+            longitude = city->second->at("lon").get<double>();
+            nameEN = city->second->at("name").get<std::string>();
+            if (const auto why = CityPositions::Misplaced(*row, latitude, longitude)) {
+                Fail(*why + " (GeoNames " + row->geonamesId + ")");
+            }
+        } else {
+            nameEN[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nameEN[0])));
+        }
+        r["itemID"] = "city_" + (row->geonamesId.empty() ? row->key : row->geonamesId);
+        r["nameEN"] = nameEN;
+        r["latitude"] = Rounded(latitude, 5);
+        r["longitude"] = Rounded(longitude, 5);
+        r["nameCN"] = row->nameCN;
+        r["countryEN"] = hiRes_[country->second].englishName;
+        r["population"] = static_cast<int32_t>(row->population);
+        r["cityType"] = row->kind == "provincial" ? 2 : 1;
         list.push_back(std::move(r));
     }
     if (missingCN) {
@@ -1070,7 +1136,7 @@ bool SampleDataGenerator::WriteCities() {
     ordered_json asset;
     asset["importExportSetting"] = {{"CSVFile", ""}};
     asset["MajorCities"] = std::move(list);
-    return WriteJson("MaroviCityDataAsset.json", asset);
+    return errors_ == 0 && WriteJson("MaroviCityDataAsset.json", asset);
 }
 
 bool SampleDataGenerator::WriteCountrySettings() {

@@ -4,6 +4,7 @@
 // pictures, and checks the hand-written data sets against them.
 
 #include "globe/ZelFrontierDataAsset.h"
+#include "tools/generator/CityPositions.h"
 #include "tools/generator/CountryFacts.h"
 #include "tools/generator/CountryFigures.h"
 #include "tools/generator/CountryReview.h"
@@ -90,6 +91,7 @@ private:
     bool BuildCountryFacts();
     bool WriteFrontier();
     bool WriteCountries();
+    bool CheckCapitalPositions();
     bool WriteCities();
     bool WriteCountrySettings();
     bool WriteFlags();
@@ -126,6 +128,7 @@ private:
     std::vector<PictureItem> pictures_;     // pictures and markers the hand-written sets name
     std::optional<CountryReview> review_;
     std::optional<CountryFigures> figures_;
+    std::optional<CityPositions> cityPositions_;
     std::map<std::string, std::string> glyphs_;                // picture-glyphs.tsv
     std::map<std::string, glm::dvec2> primordialSites_;        // primordial-sites.tsv, today's (lat, lon)
     std::vector<Canvas> epochLand_;                            // land of each primordial map, as drawn

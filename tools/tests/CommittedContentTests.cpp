@@ -2,6 +2,7 @@
 // names, the regions of China, neighbour counts, capital clocks, texts free of zone ids, every UN
 // member present, and the primordial records on their epoch's land.
 #include "globe/ZelFrontierDataAsset.h"
+#include "tools/generator/CityPositions.h"
 #include "tools/generator/PrimordialDrift.h"
 #include "tools/generator/Raster.h"
 
@@ -294,6 +295,66 @@ TEST_F(CommittedContentTest, FiguresArePresentRecentAndInRange) {
     for (const char* code : {"GS", "TF", "HM"}) {
         EXPECT_EQ(Country(code).at("DescriptionCN").get<std::string>().find("位于南极洲"), std::string::npos) << code;
     }
+}
+
+TEST_F(CommittedContentTest, CitiesStandAtTheirReviewedPlacesOnePointPerCity) {
+    std::ifstream in(kSource / "tools/sample-data/city-positions.tsv");
+    std::string error;
+    const auto positions = CityPositions::Parse(in, &error);
+    ASSERT_TRUE(positions) << error;
+    std::map<std::string, std::string> codeOfEnglish;
+    for (const auto& [code, r] : *countries_) {
+        codeOfEnglish[r.at("nameEN").get<std::string>()] = code;
+    }
+    const std::set<std::string> chinese = {"CN", "TW", "HK", "MO"};
+    const json cities = Read(kData / "MaroviCityDataAsset.json").at("MajorCities");
+    std::set<std::string> names;
+    int checked = 0;
+    for (const json& city : cities) {
+        const std::string code = codeOfEnglish[city.at("countryEN").get<std::string>()];
+        const std::string nameCN = city.at("nameCN").get<std::string>();
+        const double lat = city.at("latitude").get<double>(), lon = city.at("longitude").get<double>();
+        const ReviewedCity* row = nullptr;
+        if (city.at("cityType") == 4) {
+            row = positions->Capital(code);
+        } else if (chinese.count(code)) {
+            for (const ReviewedCity* c : positions->ChineseCities()) {
+                row = c->code == code && c->nameCN == nameCN ? c : row;
+            }
+        }
+        if (city.at("cityType") == 4 || chinese.count(code)) {
+            ASSERT_NE(row, nullptr) << nameCN << " (" << code << ") is not in the reviewed table";
+            EXPECT_EQ(row->nameCN, nameCN) << code;
+            EXPECT_FALSE(CityPositions::Misplaced(*row, lat, lon)) << *CityPositions::Misplaced(*row, lat, lon);
+            ++checked;
+        }
+        if (chinese.count(code)) {
+            names.insert(nameCN);
+        }
+        // One point per city: no quarter or second entry beside it.
+        for (const json& other : cities) {
+            if (&other != &city && other.at("countryEN") == city.at("countryEN")) {
+                EXPECT_GT(CityPositions::DistanceKm(lat, lon, other.at("latitude"), other.at("longitude")), 4.0)
+                    << nameCN << " and " << other.at("nameCN").get<std::string>();
+            }
+        }
+        EXPECT_FALSE(nameCN.empty() && chinese.count(code)) << city.at("nameEN");
+    }
+    EXPECT_GT(checked, 250);
+    // Every provincial-level capital of the mainland with 台北, 香港 and 澳门, and the large cities a
+    // teacher expects; none of the districts, beaches or duplicates the source gives in their place.
+    for (const ReviewedCity* row : positions->ChineseCities()) {
+        EXPECT_TRUE(names.count(row->nameCN)) << row->nameCN;
+    }
+    for (const char* city : {"北京", "拉萨", "乌鲁木齐", "台北", "香港", "澳门", "温州", "泉州", "烟台", "珠海", "徐州", "三亚"}) {
+        EXPECT_TRUE(names.count(city)) << city;
+    }
+    for (const char* wrong : {"铜山", "大东海", "灌口", "九龙", "新摩苏尔", "旧巴士拉", "布鲁克林", "曼哈顿", "皇后区", "布朗克斯", "凤凰城"}) {
+        for (const json& city : cities) {
+            EXPECT_NE(city.at("nameCN").get<std::string>(), wrong);
+        }
+    }
+    EXPECT_GE(positions->ChineseCities().size(), 60u);
 }
 
 TEST(CommittedPrimordialTest, EveryDinosaurAndMapEventStandsOnItsEpochsLand) {

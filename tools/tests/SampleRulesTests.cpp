@@ -1,5 +1,6 @@
 // Rules of the sample-content generator on small fixtures: the reviewed table, the composed texts
 // (neighbours, descriptions, clocks), the primordial drift and the picture cards.
+#include "tools/generator/CityPositions.h"
 #include "tools/generator/CountryFigures.h"
 #include "tools/generator/CountryReview.h"
 #include "tools/generator/CountryTexts.h"
@@ -167,6 +168,48 @@ TEST(CountryFiguresTest, EveryRecordTakesItsReviewedAreaAndDatedPopulation) {
         EXPECT_FALSE(CountryFigures::Parse(in, &error)) << text;
         EXPECT_NE(error.find(says), std::string::npos) << text << ": " << error;
         EXPECT_NE(error.find("line"), std::string::npos) << error;
+    }
+}
+
+TEST(CityPositionsTest, ACityMoreThanFifteenKilometresFromItsReviewedPlaceIsRefused) {
+    std::istringstream table(
+        "# code kind key name lat lon id population\n"
+        "CN\tcapital\tcn\t北京\t39.904\t116.407\t\t\n"
+        "CN\tcity\txuzhou\t徐州\t34.205\t117.284\t-\t9083790\n"
+        "CN\tcity\tsanya\t三亚\t18.253\t109.512\t1796556\t1031396\n");
+    std::string error;
+    const auto positions = CityPositions::Parse(table, &error);
+    ASSERT_TRUE(positions) << error;
+    const ReviewedCity* beijing = positions->Capital("CN");
+    ASSERT_NE(beijing, nullptr);
+    EXPECT_EQ(positions->Capital("JP"), nullptr);
+    ASSERT_EQ(positions->ChineseCities().size(), 2u);
+    EXPECT_EQ(positions->ChineseCities()[0]->geonamesId, "") << "the city data lacks Xuzhou itself";
+    EXPECT_EQ(positions->ById("1796556")->nameCN, "三亚");
+    EXPECT_EQ(positions->ById(""), nullptr);
+
+    // The source's Beijing is 1 km off; its 铜山 district stands 12 km from Xuzhou, the beach 大东海
+    // 3 km from Sanya; 濮阳 placed in Zhejiang is a thousand kilometres off.
+    EXPECT_NEAR(CityPositions::DistanceKm(39.904, 116.407, 39.9075, 116.39723), 0.9, 0.1);
+    EXPECT_FALSE(CityPositions::Misplaced(*beijing, 39.9075, 116.39723));
+    const auto far = CityPositions::Misplaced(*beijing, 29.46, 119.89);
+    ASSERT_TRUE(far);
+    EXPECT_NE(far->find("北京"), std::string::npos);
+    EXPECT_NE(far->find("km"), std::string::npos);
+    EXPECT_TRUE(CityPositions::Misplaced(*beijing, 40.04, 116.407)) << "15 km is the limit";
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"CN\tcapital\tcn\t北京\tnorth\t116.4\t\t\n", "number"},
+        {"CN\tcapital\tcn\t北京\t139.9\t116.4\t\t\n", "off the globe"},
+        {"CN\ttown\tcn\t北京\t39.9\t116.4\t\t\n", "kind"},
+        {"CN\tcapital\tcn\t\t39.9\t116.4\t\t\n", "Chinese name"},
+        {"CN\tcapital\tcn\t北京\t39.9\t116.4\t\t\nCN\tcapital\tcn2\t南京\t32.0\t118.8\t\t\n", "two capitals"},
+    };
+    for (const auto& [text, says] : refused) {
+        std::istringstream in(text);
+        error.clear();
+        EXPECT_FALSE(CityPositions::Parse(in, &error)) << text;
+        EXPECT_NE(error.find(says), std::string::npos) << text << ": " << error;
     }
 }
 
