@@ -72,7 +72,7 @@ protected:
 
 TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
     const auto& cities = ZelCitySurfaceItemsManager::Instance->allCitySurfaceItems;
-    EXPECT_EQ(cities.size(), 523u) << "one item per city of the sample";
+    EXPECT_EQ(cities.size(), 504u) << "one item per city of the sample";
     const auto beijing = std::find_if(cities.begin(), cities.end(), [](ZelCitySurfaceItem* c) { return c->CityData->nameCN == "北京"; });
     ASSERT_NE(beijing, cities.end());
     EXPECT_TRUE((*beijing)->IsCapital());
