@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -355,6 +356,39 @@ TEST_F(CommittedContentTest, CitiesStandAtTheirReviewedPlacesOnePointPerCity) {
         }
     }
     EXPECT_GE(positions->ChineseCities().size(), 60u);
+}
+
+TEST(CommittedTextsTest, OneAppNameInEveryText) {
+    // The app is 寰宇奇旅, as its quit dialog says; no text calls it by another name.
+    const char* otherNames[] = {"地球仪学习应用", "本地球仪", "奇妙地球仪", "地球仪应用"};
+    int texts = 0;
+    auto check = [&](const std::string& where, const std::string& text) {
+        ++texts;
+        for (const char* name : otherNames) {
+            EXPECT_EQ(text.find(name), std::string::npos) << where << ": " << text;
+        }
+    };
+    for (auto it = fs::recursive_directory_iterator(kData); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        // Built output is not committed content; the UI templates are checked with the UI.
+        if (entry.is_directory() && (entry.path().filename() == "Generated" || entry.path().filename() == "ui")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (entry.path().extension() == ".json" && entry.path().filename() != "settings.sample.json") {
+            EachText(Read(entry.path()), "", [&](const std::string& key, const std::string& text) { check(entry.path().filename().string() + " " + key, text); });
+        }
+    }
+    for (const char* document : {"privacy.txt", "agreement.txt"}) {
+        std::ifstream in(kData / "Resources/Documents" / document);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        check(document, text);
+        EXPECT_NE(text.find("寰宇奇旅"), std::string::npos) << document;
+        // The documents go by the names the settings give them, and point only to pages that exist.
+        EXPECT_NE(text.find(std::string(document) == "privacy.txt" ? "《用户隐私协议》" : "《用户服务协议》"), std::string::npos) << document;
+        EXPECT_EQ(text.find("关于我们"), std::string::npos) << document << " points to a page the settings do not have";
+    }
+    EXPECT_GT(texts, 1000);
 }
 
 TEST(CommittedPrimordialTest, EveryDinosaurAndMapEventStandsOnItsEpochsLand) {
