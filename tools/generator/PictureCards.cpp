@@ -249,6 +249,20 @@ void PictureCards::DrawText(Canvas& canvas, const std::string& text, double cx, 
     }
 }
 
+namespace {
+
+// The first character of a UTF-8 text.
+std::string FirstCharacter(const std::string& text) {
+    if (text.empty()) {
+        return text;
+    }
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return text.substr(0, length);
+}
+
+}  // namespace
+
 std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::string& title, Rgba tint) const {
     constexpr int kWidth = 512;
     constexpr int kHeight = 384;
@@ -263,6 +277,30 @@ std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::st
     // Says plainly that this is a drawing, not a photograph of the place.
     FillRoundedRect(canvas, 12, 12, 100, 44, 10, {255, 255, 255, 255});
     DrawText(canvas, "示意图", 56, 36, 22, {110, 110, 110, 255}, 80);
+    return canvas;
+}
+
+Canvas PictureCards::NeutralCard(const std::string& title) const {
+    constexpr int kWidth = 512;
+    constexpr int kHeight = 384;
+    const Rgba grey{150, 150, 150, 255};
+    Canvas canvas(kWidth, kHeight, Lighter(grey, 0.82));
+    // No glyph shows the thing: the name stands alone, large in the disc and once more on the band.
+    FillDisc(canvas, kWidth * 0.5, 150, 118, Lighter(grey, 0.55));
+    DrawText(canvas, FirstCharacter(title), kWidth * 0.5, 196, 130, Darker(grey, 0.5), 200);
+    FillRoundedRect(canvas, 24, 284, kWidth - 24, kHeight - 20, 22, {255, 255, 255, 255});
+    DrawText(canvas, title, kWidth * 0.5, 350, 50, Darker(grey, 0.65), kWidth - 80);
+    FillRoundedRect(canvas, 12, 12, 100, 44, 10, {255, 255, 255, 255});
+    DrawText(canvas, "示意图", 56, 36, 22, {110, 110, 110, 255}, 80);
+    return canvas;
+}
+
+Canvas PictureCards::NeutralMarker(const std::string& title) const {
+    Canvas canvas(128, 128);
+    const Rgba grey{150, 150, 150, 255};
+    FillDisc(canvas, 64, 64, 62, Darker(grey, 0.15));
+    FillDisc(canvas, 64, 64, 54, {255, 255, 255, 255});
+    DrawText(canvas, FirstCharacter(title), 64, 90, 64, Darker(grey, 0.5), 90);
     return canvas;
 }
 

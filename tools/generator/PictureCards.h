@@ -33,6 +33,11 @@ public:
     // A 512 x 384 card: the glyph on a soft field tinted by the tint colour, the title on a band below.
     // None when the font lacks the glyph.
     std::optional<Canvas> Card(const std::string& glyph, const std::string& title, Rgba tint) const;
+    // A grey card for a thing no glyph shows (a pyramid, a horned dinosaur): its name alone, its first
+    // character large in the disc and the whole name on the band.
+    Canvas NeutralCard(const std::string& title) const;
+    // The marker of such a thing: the first character of its name in the disc.
+    Canvas NeutralMarker(const std::string& title) const;
     // A 128 x 128 round marker with the glyph in a white disc ringed by the tint colour.
     std::optional<Canvas> Marker(const std::string& glyph, Rgba tint) const;
     // A 320 x 240 stand-in for a flag the flag set does not have: grey, crossed out and labelled "暂无旗帜".

@@ -450,7 +450,7 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
             const std::string id = r.at("itemID").get<std::string>();
             card("dinoplace_" + id + "_image", id, nameOf(r));
             if (files.insert("Pictures/dinoplace_" + id + "_marker.png").second) {
-                pictures_.push_back({"Pictures/dinoplace_" + id + "_marker.png", id, "", true});
+                pictures_.push_back({"Pictures/dinoplace_" + id + "_marker.png", id, nameOf(r), true});
             }
             std::string found = r.at("foundInCountryText").get<std::string>();
             size_t start = 0;
@@ -520,7 +520,11 @@ bool SampleDataGenerator::WritePictureCards() {
             continue;
         }
         const Rgba tint = HashColour(item.glyphKey);
-        const auto canvas = item.marker ? cards->Marker(glyph->second, tint) : cards->Card(glyph->second, item.title, tint);
+        // "-": no glyph of the font shows the thing, and a wrong one would teach a wrong picture.
+        const bool neutral = glyph->second == "-";
+        const auto canvas = neutral       ? std::optional<Canvas>(item.marker ? cards->NeutralMarker(item.title) : cards->NeutralCard(item.title))
+                            : item.marker ? cards->Marker(glyph->second, tint)
+                                          : cards->Card(glyph->second, item.title, tint);
         if (!canvas) {
             Fail(item.file + ": the emoji font has no glyph " + glyph->second);
             continue;

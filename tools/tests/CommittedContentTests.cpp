@@ -435,8 +435,23 @@ TEST(CommittedPrimordialTest, EveryDinosaurAndMapEventStandsOnItsEpochsLand) {
 
 TEST_F(CommittedContentTest, PicturesAreDrawnCardsAndFlagsAreRealOrMarkedMissing) {
     // A picture card holds a many-coloured glyph and antialiased text; the old placeholder discs had
-    // three flat colours.
+    // three flat colours. A thing no glyph shows gets a grey card with its name, never another thing's
+    // glyph: no long-necked dinosaur for a horned, plated or beaked one, no vase or camel for a pyramid.
+    std::map<std::string, std::string> glyphs;
+    {
+        std::ifstream in(kSource / "tools/sample-data/picture-glyphs.tsv");
+        for (std::string line; std::getline(in, line);) {
+            const size_t tab = line.find('\t');
+            if (!line.empty() && line[0] != '#' && tab != std::string::npos) {
+                glyphs[line.substr(0, tab)] = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+            }
+        }
+    }
+    for (const char* thing : {"Triceratops", "Stegosaurus", "Psittacosaurus", "Iguanodon", "GreatPyramid", "PyramidsOfGiza"}) {
+        EXPECT_EQ(glyphs[thing], "-") << thing;
+    }
     int cards = 0;
+    int neutral = 0;
     for (const char* folder : {"Pictures", "Markers"}) {
         for (const auto& entry : fs::directory_iterator(kData / folder)) {
             Canvas canvas;
@@ -446,10 +461,27 @@ TEST_F(CommittedContentTest, PicturesAreDrawnCardsAndFlagsAreRealOrMarkedMissing
             for (const Rgba& p : canvas.pixels) {
                 colours.insert(static_cast<uint32_t>(p.r) << 24 | p.g << 16 | p.b << 8 | p.a);
             }
-            EXPECT_GT(colours.size(), 200u) << entry.path().filename() << " looks like a placeholder";
+            const std::string name = entry.path().stem().string();
+            // Files are named <kind>_<record>_image, <kind>_<record>_marker or <set>_<record>.
+            const bool nameless = std::any_of(glyphs.begin(), glyphs.end(), [&](const auto& g) {
+                const std::string part = "_" + g.first;
+                const bool named = name.find(part + "_") != std::string::npos ||
+                                   (name.size() >= part.size() && name.compare(name.size() - part.size(), part.size(), part) == 0);
+                return g.second == "-" && named;
+            });
+            if (nameless) {
+                ++neutral;
+                for (const Rgba& p : canvas.pixels) {
+                    EXPECT_TRUE(p.r == p.g && p.g == p.b) << name << ": a card without a glyph is grey";
+                    if (p.r != p.g) break;
+                }
+            } else {
+                EXPECT_GT(colours.size(), 200u) << entry.path().filename() << " looks like a placeholder";
+            }
             ++cards;
         }
     }
+    EXPECT_GE(neutral, 9);
     EXPECT_GT(cards, 100);
 
     auto pixel = [](const char* file, int x, int y) {

@@ -465,4 +465,23 @@ TEST(PictureCardsTest, CardsShowTheGlyphInColourAndTheNameBelow) {
 
     EXPECT_FALSE(cards->Card("A", "字母", tint));
     EXPECT_FALSE(cards->Marker("", tint));
+
+    // A thing no glyph shows: a grey card with its name, the first character large in the disc.
+    const Canvas plain = cards->NeutralCard("三角龙");
+    ASSERT_EQ(plain.width, 512);
+    int grey = 0, darkInk = 0, coloured = 0;
+    for (const Rgba& p : plain.pixels) {
+        coloured += !(p.r == p.g && p.g == p.b);
+        grey += p.r == p.g && p.g == p.b;
+    }
+    for (int y = 90; y < 210; ++y) {
+        for (int x = 180; x < 332; ++x) {
+            darkInk += plain.At(x, y).r < 120;
+        }
+    }
+    EXPECT_EQ(coloured, 0);
+    EXPECT_GT(darkInk, 1000) << "三 in the disc";
+    const Canvas dot = cards->NeutralMarker("剑龙");
+    EXPECT_EQ(dot.At(0, 0).a, 0);
+    EXPECT_EQ(dot.At(64, 20).a, 255);
 }
