@@ -244,7 +244,7 @@ bool SampleDataGenerator::LoadSources() {
     const fs::path ex = options_.extractedDir;
     bool ok = load(iso / "iso_3166-1.json", iso3166_) && load(iso / "iso_4217.json", iso4217_) &&
               load(ex / "countries-list.json", countriesList_) && load(ex / "cities.json", cities_) &&
-              load(ex / "versions.json", versions_);
+              load(ex / "versions.json", versions_) && load(ex / "licences.json", licences_);
     if (!ok) {
         return false;
     }
@@ -1331,6 +1331,13 @@ bool SampleDataGenerator::Run() {
     }
     ordered_json sources;
     sources["npm"] = versions_;
+    sources["npmLicences"] = licences_;
+    sources["standardMap"] = {
+        {"package", "@surbowl/world-geo-json-zh"},
+        {"version", versions_.value("@surbowl/world-geo-json-zh", "")},
+        {"licence", licences_.value("@surbowl/world-geo-json-zh", "")},
+        {"follows", {"中国地图 GS(2023)2767", "世界地图 GS(2021)5443", "GS京(2022)1061"}},
+        {"note", "Natural Earth 50m and 110m detail, moved to the standard map's lines where it differs; not an officially reviewed map"}};
     sources["debian"] = debianVersions_;
     WriteJson("sources.json", sources);
     return ok && errors_ == 0;

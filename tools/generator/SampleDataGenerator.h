@@ -113,6 +113,7 @@ private:
     nlohmann::json countriesList_;
     nlohmann::json cities_;
     nlohmann::json versions_;
+    nlohmann::json licences_;
     std::optional<MoCatalog> countryNamesZh_;
     std::optional<MoCatalog> currencyNamesZh_;
     std::map<std::string, std::vector<std::pair<std::string, glm::dvec2>>> zonesByCountry_;
