@@ -4,24 +4,21 @@
 #include <set>
 #include <sstream>
 
+#include "tools/generator/TsvRows.h"
+
 namespace zel::tools {
 
 std::optional<CityPositions> CityPositions::Parse(std::istream& in, std::string* error) {
     CityPositions table;
     std::set<std::string> capitals;
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> cells;
-        std::istringstream split(line);
-        for (std::string cell; std::getline(split, cell, '\t');) {
-            cells.push_back(cell);
-        }
+    bool ok = true;
+    ForEachTsvRow(in, [&](int lineNumber, std::vector<std::string> cells) {
         cells.resize(8);
-        const std::string where = "line " + std::to_string(lineNumber);
+        auto refuse = [&](const std::string& why) {
+            *error = "line " + std::to_string(lineNumber) + ": " + why;
+            ok = false;
+            return false;
+        };
         ReviewedCity row;
         row.code = cells[0];
         row.kind = cells[1];
@@ -32,24 +29,24 @@ std::optional<CityPositions> CityPositions::Parse(std::istream& in, std::string*
             row.longitude = std::stod(cells[5]);
             row.population = cells[7].empty() ? 0.0 : std::stod(cells[7]);
         } catch (const std::exception&) {
-            *error = where + ": the position or population is not a number";
-            return std::nullopt;
+            return refuse("the position or population is not a number");
         }
         if (std::abs(row.latitude) > 90 || std::abs(row.longitude) > 180) {
-            *error = where + ": the position is off the globe";
-            return std::nullopt;
+            return refuse("the position is off the globe");
         }
         if (row.code.empty() || row.key.empty() || row.nameCN.empty() ||
             (row.kind != "capital" && row.kind != "provincial" && row.kind != "city")) {
-            *error = where + ": a row needs a code, the kind capital, provincial or city, a key and a Chinese name";
-            return std::nullopt;
+            return refuse("a row needs a code, the kind capital, provincial or city, a key and a Chinese name");
         }
         row.geonamesId = cells[6] == "-" ? "" : cells[6];
         if (row.kind == "capital" && !capitals.insert(row.code).second) {
-            *error = where + ": " + row.code + " has two capitals";
-            return std::nullopt;
+            return refuse(row.code + " has two capitals");
         }
         table.rows_.push_back(std::move(row));
+        return true;
+    });
+    if (!ok) {
+        return std::nullopt;
     }
     return table;
 }

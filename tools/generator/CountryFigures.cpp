@@ -1,6 +1,6 @@
 #include "tools/generator/CountryFigures.h"
 
-#include <sstream>
+#include "tools/generator/TsvRows.h"
 
 namespace zel::tools {
 
@@ -20,23 +20,18 @@ std::optional<double> Number(const std::string& text) {
 
 std::optional<CountryFigures> CountryFigures::Parse(std::istream& in, std::string* error) {
     CountryFigures figures;
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> cells;
-        std::istringstream split(line);
-        for (std::string cell; std::getline(split, cell, '\t');) {
-            cells.push_back(cell);
-        }
+    bool ok = true;
+    ForEachTsvRow(in, [&](int lineNumber, std::vector<std::string> cells) {
         cells.resize(4);
         const std::string where = "line " + std::to_string(lineNumber);
+        auto refuse = [&](const std::string& why) {
+            *error = where + ": " + why;
+            ok = false;
+            return false;
+        };
         const auto area = Number(cells[1]);
         if (cells[0].empty() || !area || *area <= 0) {
-            *error = where + ": the area is not a positive number";
-            return std::nullopt;
+            return refuse("the area is not a positive number");
         }
         Row row;
         row.area = *area;
@@ -44,19 +39,20 @@ std::optional<CountryFigures> CountryFigures::Parse(std::istream& in, std::strin
             const auto people = Number(cells[2]);
             const auto year = Number(cells[3]);
             if (!people || *people < 1) {
-                *error = where + ": the population is not a number";
-                return std::nullopt;
+                return refuse("the population is not a number");
             }
             if (!year || *year < 1900) {
-                *error = where + ": the population has no year";
-                return std::nullopt;
+                return refuse("the population has no year");
             }
             row.population = PopulationFigure{*people, static_cast<int>(*year)};
         }
         if (!figures.rows_.emplace(cells[0], row).second) {
-            *error = where + ": " + cells[0] + " is listed twice";
-            return std::nullopt;
+            return refuse(cells[0] + " is listed twice");
         }
+        return true;
+    });
+    if (!ok) {
+        return std::nullopt;
     }
     return figures;
 }

@@ -3,6 +3,7 @@
 #include "globe/ZelGridGeometry.h"
 #include "globe/ZelRegionGeo.h"
 #include "tools/generator/PrimordialDrift.h"
+#include "tools/generator/TsvRows.h"
 #include "tools/geodata/CountryNeighbours.h"
 
 #include <algorithm>
@@ -179,23 +180,14 @@ std::vector<std::vector<std::string>> ReadTable(const fs::path& path, size_t fie
         *error = "cannot read " + path.string();
         return rows;
     }
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> row;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) {
-            row.push_back(cell);
-        }
+    ForEachTsvRow(in, [&](int lineNumber, std::vector<std::string> row) {
         if (row.size() < fields) {
             *error = path.filename().string() + " line " + std::to_string(lineNumber) + " has fewer than " + std::to_string(fields) + " fields";
-            continue;
+        } else {
+            rows.push_back(std::move(row));
         }
-        rows.push_back(std::move(row));
-    }
+        return true;
+    });
     return rows;
 }
 
