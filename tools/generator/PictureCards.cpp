@@ -1,5 +1,7 @@
 #include "tools/generator/PictureCards.h"
 
+#include <functional>
+
 #include "engine/core/Utf.h"
 
 #include <ft2build.h>
@@ -263,13 +265,13 @@ std::string FirstCharacter(const std::string& text) {
 
 }  // namespace
 
-std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::string& title, Rgba tint) const {
+std::optional<Canvas> PictureCards::FramedCard(const std::string& title, Rgba tint, const std::function<bool(Canvas&)>& drawCentre) const {
     constexpr int kWidth = 512;
     constexpr int kHeight = 384;
     Canvas canvas(kWidth, kHeight, Lighter(tint, 0.82));
     // A lighter disc behind the glyph and a white name band, like a flash card.
     FillDisc(canvas, kWidth * 0.5, 150, 118, Lighter(tint, 0.55));
-    if (!DrawGlyph(canvas, glyph, kWidth * 0.5, 150, 168)) {
+    if (!drawCentre(canvas)) {
         return std::nullopt;
     }
     FillRoundedRect(canvas, 24, 284, kWidth - 24, kHeight - 20, 22, {255, 255, 255, 255});
@@ -280,19 +282,17 @@ std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::st
     return canvas;
 }
 
+std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::string& title, Rgba tint) const {
+    return FramedCard(title, tint, [&](Canvas& canvas) { return DrawGlyph(canvas, glyph, canvas.width * 0.5, 150, 168); });
+}
+
 Canvas PictureCards::NeutralCard(const std::string& title) const {
-    constexpr int kWidth = 512;
-    constexpr int kHeight = 384;
-    const Rgba grey{150, 150, 150, 255};
-    Canvas canvas(kWidth, kHeight, Lighter(grey, 0.82));
     // No glyph shows the thing: the name stands alone, large in the disc and once more on the band.
-    FillDisc(canvas, kWidth * 0.5, 150, 118, Lighter(grey, 0.55));
-    DrawText(canvas, FirstCharacter(title), kWidth * 0.5, 196, 130, Darker(grey, 0.5), 200);
-    FillRoundedRect(canvas, 24, 284, kWidth - 24, kHeight - 20, 22, {255, 255, 255, 255});
-    DrawText(canvas, title, kWidth * 0.5, 350, 50, Darker(grey, 0.65), kWidth - 80);
-    FillRoundedRect(canvas, 12, 12, 100, 44, 10, {255, 255, 255, 255});
-    DrawText(canvas, "示意图", 56, 36, 22, {110, 110, 110, 255}, 80);
-    return canvas;
+    const Rgba grey{150, 150, 150, 255};
+    return *FramedCard(title, grey, [&](Canvas& canvas) {
+        DrawText(canvas, FirstCharacter(title), canvas.width * 0.5, 196, 130, Darker(grey, 0.5), 200);
+        return true;
+    });
 }
 
 Canvas PictureCards::NeutralMarker(const std::string& title) const {

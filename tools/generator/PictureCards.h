@@ -7,6 +7,7 @@
 #include "tools/generator/Raster.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ public:
                   int maxWidth) const;
 
 private:
+    // The card around its centre: the tinted field and disc, the name band and the "示意图" tag; none
+    // when drawCentre cannot draw.
+    std::optional<Canvas> FramedCard(const std::string& title, Rgba tint, const std::function<bool(Canvas&)>& drawCentre) const;
+
     struct Fonts;
     explicit PictureCards(std::unique_ptr<Fonts> fonts);
     std::unique_ptr<Fonts> fonts_;
