@@ -1073,7 +1073,9 @@ bool SampleDataGenerator::WriteCities() {
         }
         ordered_json r;
         r["itemID"] = "city_" + id;
-        r["nameEN"] = review_->CityEnglishName(id).value_or(city.at("name").get<std::string>());
+        // A capital carries the English name its country record gives it, so both sides agree (Astana,
+        // not the city data's Nur-Sultan).
+        r["nameEN"] = capital ? facts_[country->second].capitalEN : review_->CityEnglishName(id).value_or(city.at("name").get<std::string>());
         r["latitude"] = Rounded(city.at("lat").get<double>(), 5);
         r["longitude"] = Rounded(city.at("lon").get<double>(), 5);
         r["nameCN"] = zh == cityNamesZh_.end() ? "" : zh->second;

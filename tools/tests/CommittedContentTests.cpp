@@ -342,6 +342,16 @@ TEST_F(CommittedContentTest, CitiesStandAtTheirReviewedPlacesOnePointPerCity) {
         EXPECT_FALSE(nameCN.empty() && chinese.count(code)) << city.at("nameEN");
     }
     EXPECT_GT(checked, 250);
+    // A capital's English name is the one of its country record.
+    std::map<std::string, std::string> capitalOf;
+    for (const auto& [code, r] : *countries_) {
+        capitalOf[r.at("nameEN").get<std::string>()] = r.at("CapitalNameEN").get<std::string>();
+    }
+    for (const json& city : cities) {
+        if (city.at("cityType") == 4) {
+            EXPECT_EQ(city.at("nameEN").get<std::string>(), capitalOf[city.at("countryEN").get<std::string>()]);
+        }
+    }
     // Every provincial-level capital of the mainland with 台北, 香港 and 澳门, and the large cities a
     // teacher expects; none of the districts, beaches or duplicates the source gives in their place.
     for (const ReviewedCity* row : positions->ChineseCities()) {
