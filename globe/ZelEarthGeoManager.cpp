@@ -415,10 +415,25 @@ GameObject* ZelEarthGeoManager::HighlightCountryAllRegions(int index, bool drawO
     if (highlighted_ && highlightedCountryGeoIndex_ == index) return highlighted_.Get();
     if (highlighted_) TurnOffCountryHighlight();
     if (!GetCountryGeo(index)) return nullptr;
-    BuildMissingSurfaces({index});
+    // The regions drawn in the state's colour (中国台湾, 中国香港 and 中国澳门 for China) are part of it and
+    // light up with it.
+    std::vector<int> parts;
+    const std::string& name = GetCountryGeo(index)->name();
+    for (const auto& shared : countryColoringSetting.sharedColors) {
+        const int part = shared.colorOf == name ? GetCountryGeoIndex(shared.countryNameEN) : -1;
+        if (part >= 0 && part != index) parts.push_back(part);
+    }
+    std::vector<int> build = parts;
+    build.push_back(index);
+    BuildMissingSurfaces(build);
     GameObject* surface = GenerateCountryRegionSurface(surfacesRoot.Get(), index, 0, hudMatCountry, drawOutline, true);
     highlighted_ = WeakRef<GameObject>(surface);
     highlightedCountryGeoIndex_ = surface ? index : -1;
+    highlightedParts_.clear();
+    if (surface) {
+        for (const int part : parts)
+            if (GenerateCountryRegionSurface(surfacesRoot.Get(), part, 0, hudMatCountry, drawOutline, true)) highlightedParts_.push_back(part);
+    }
     return surface;
 }
 
@@ -427,17 +442,23 @@ void ZelEarthGeoManager::TurnOffCountryHighlight() {
         const eEarthTheme theme = ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
         const eGeographyEarthMode mode =
             ZelGeographyEarthModeManager::Instance ? ZelGeographyEarthModeManager::Instance->CurrentMode() : eGeographyEarthMode::None;
-        if (theme == eEarthTheme::GeographyEarth && mode == eGeographyEarthMode::PoliticalMapMode) {
-            const ZelCountryGeo* country = GetCountryGeo(highlightedCountryGeoIndex_);
-            const Color* recorded = country ? RecordedColor(country->name()) : nullptr;
-            if (recorded) ColorCountryAllRegions(highlightedCountryGeoIndex_, *recorded);
-        } else if (theme == eEarthTheme::GeographyEarth || theme == eEarthTheme::KnowledgeEarth) {
-            surface->SetActive(false);
+        std::vector<int> lit = highlightedParts_;
+        lit.push_back(highlightedCountryGeoIndex_);
+        for (const int index : lit) {
+            if (theme == eEarthTheme::GeographyEarth && mode == eGeographyEarthMode::PoliticalMapMode) {
+                const ZelCountryGeo* country = GetCountryGeo(index);
+                const Color* recorded = country ? RecordedColor(country->name()) : nullptr;
+                if (recorded) ColorCountryAllRegions(index, *recorded);
+            } else if (theme == eEarthTheme::GeographyEarth || theme == eEarthTheme::KnowledgeEarth) {
+                GameObject* lit = index == highlightedCountryGeoIndex_ ? surface : CachedSurface(CacheKey(index, 0));
+                if (lit) lit->SetActive(false);
+            }
         }
         if (OnCountryExit.HasListeners() && highlightedCountryGeoIndex_ != -1) OnCountryExit.Invoke(highlightedCountryGeoIndex_);
     }
     highlighted_ = {};
     highlightedCountryGeoIndex_ = -1;
+    highlightedParts_.clear();
 }
 
 void ZelEarthGeoManager::HideAllCountryHighlightedOrColoredSurfaces() {

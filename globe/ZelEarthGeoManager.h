@@ -140,6 +140,8 @@ public:
     // True once the country surfaces were built (at least 150 under the root).
     bool CanSwitchToGeographyEarthFast() const;
     int HighlightedCountryGeoIndex() const { return highlightedCountryGeoIndex_; }
+    // The regions of the highlighted state that are lit with it (its shared-colour regions).
+    const std::vector<int>& HighlightedPartIndices() const { return highlightedParts_; }
     engine::GameObject* HighlightedSurface() const { return highlighted_.Get(); }
     // The colour recorded for a country by the last colouring, or none.
     const engine::Color* RecordedColor(const std::string& nameEN) const { return picker_ ? picker_->Recorded(nameEN) : nullptr; }
@@ -232,6 +234,7 @@ private:
     std::vector<glm::dvec2> extraScratch_;
     engine::WeakRef<engine::GameObject> highlighted_;
     int highlightedCountryGeoIndex_ = -1;
+    std::vector<int> highlightedParts_;  // the lit regions drawn in the highlighted state's colour
     SurfaceBuildReport lastBuild_;
 
     eEarthMapType currentMap_ = eEarthMapType::None;

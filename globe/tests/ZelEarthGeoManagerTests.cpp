@@ -229,6 +229,40 @@ TEST_F(ZelEarthGeoManagerTest, RegionsListedAsSharingAColourTakeTheirCountrysCol
     }
 }
 
+TEST_F(ZelEarthGeoManagerTest, HighlightingAStateLightsItsRegionsAndEndingItGivesThemBackTheirColour) {
+    auto* themes = Make<ZelEarthThemeManager>("Themes");
+    Make<ZelGeographyEarthModeManager>("Modes");
+    skins.immediate = true;
+    CountryGeoColorSetting colors = SampleColors();
+    colors.sharedColors = {{"Taiwan", "China"}, {"Hong Kong", "China"}, {"Macao", "China"}};
+    ZelEarthGeoManager* m = MakeManager(colors);
+    themes->SetTheme(eEarthTheme::GeographyEarth);
+    Step();
+    const int china = m->GetCountryGeoIndex("China");
+    ASSERT_NE(m->HighlightCountryAllRegions(china, false), nullptr);
+    EXPECT_EQ(m->HighlightedPartIndices().size(), 3u);
+    const Color chinaColour = *m->RecordedColor("China");
+    for (const char* name : {"Taiwan", "Hong Kong", "Macao"}) {
+        const int index = m->GetCountryGeoIndex(name);
+        ASSERT_NE(m->CachedSurface(index * 1000), nullptr) << name;
+        EXPECT_EQ(MaterialOf(m->CachedSurface(index * 1000)), "HUD") << name << " lights up with China";
+    }
+    EXPECT_NE(MaterialOf(m->CachedSurface(m->GetCountryGeoIndex("Japan") * 1000)), "HUD");
+    m->TurnOffCountryHighlight();
+    EXPECT_TRUE(m->HighlightedPartIndices().empty());
+    for (const char* name : {"Taiwan", "Hong Kong", "Macao"}) {
+        GameObject* surface = m->CachedSurface(m->GetCountryGeoIndex(name) * 1000);
+        EXPECT_EQ(MaterialOf(surface), "ColoredAlpha") << name;
+        EXPECT_EQ(ColorOf(surface), chinaColour) << name;
+    }
+    // Outside the political map the lit regions go away with the state.
+    themes->SetTheme(eEarthTheme::KnowledgeEarth);
+    Step();
+    ASSERT_NE(m->HighlightCountryAllRegions(china, false), nullptr);
+    m->TurnOffCountryHighlight();
+    EXPECT_FALSE(m->CachedSurface(m->GetCountryGeoIndex("Taiwan") * 1000)->IsActiveSelf());
+}
+
 TEST_F(ZelEarthGeoManagerTest, AHighlightCarriesTheHudMaterialAndAClosedOutlineAndEndsBackInItsColour) {
     auto* themes = Make<ZelEarthThemeManager>("Themes");
     auto* modes = Make<ZelGeographyEarthModeManager>("Modes");

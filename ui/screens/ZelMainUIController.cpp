@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "frame/ZelConstants.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelExtensions.h"
 #include "frame/ZelPlaceWindowProperties.h"
@@ -456,8 +457,8 @@ void ZelMainUIController::OnWechatAuthResponse(ZelWechatAuthResponseData& respon
     Toast(ZelMainUIAccountHooks::isValid && ZelMainUIAccountHooks::isValid(response) ? "登录成功" : "登录失败");
 }
 
-void ZelMainUIController::OnCurrentUserDeleted(const std::string&) { Toast("注销账户成功"); }
-void ZelMainUIController::OnCurrentUserLoggedOut(const std::string&) { Toast("退出登录"); }
+void ZelMainUIController::OnCurrentUserDeleted(const std::string&) { Toast(ZelConstants::kAccountDeletedMessage); }
+void ZelMainUIController::OnCurrentUserLoggedOut(const std::string&) { Toast(ZelConstants::kLoggedOutMessage); }
 
 // ---- Listeners ----
 

@@ -202,7 +202,7 @@ void ZelMainUIWindowScheduler::ShowNewDownloadPrompt() {
 
 void ZelMainUIWindowScheduler::ShowAvailableUpdatePrompt() {
     ZelOverlayMessageWindowBuilder()
-        .SetMessage("有新的版本可以更新。\n请前往官网下载最新apk安装包更新。")
+        .SetMessage("寰宇奇旅有新版本啦！\n请前往官方网站下载新版本。")
         .SetAnchor(TextAnchor::UpperLeft)
         .SetStyle(ZelOverlayMessageWindowProperties::TwoButtons)
         .SetLeftButtonText("去更新")

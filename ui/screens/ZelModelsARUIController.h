@@ -71,7 +71,7 @@ public:
     std::uint64_t updateCounter = 0;
 
     static constexpr const char* kHelpMessage =
-        "<b><color=#FFDD99>AR模式小提示</color></b>：\n\n"
+        "<b><color=#FFDD99>AR 模式小提示</color></b>：\n\n"
         "➊\u2009尽量将相机<b><color=#FFDD99>对准平面</color></b>，例如<b><color=#FFDD99>桌面</color></b>或<b><color=#FFDD99>地面</color></b>\n"
         "➋\u2009相机会<b><color=#FFDD99>识别</color></b>对准的平面，识别的平面会标记为<b><color=#FFDD99>黄色</color></b>\n"
         "➌\u2009点击<b><color=#FFDD99>识别的平面</color></b>可以<b><color=#FFDD99>放置模型</color></b>，模型可以<b><color=#FFDD99>转动</color></b>和<b><color=#FFDD99>放大缩小</color></b>\n"

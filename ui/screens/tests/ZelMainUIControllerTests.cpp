@@ -298,7 +298,7 @@ TEST_F(MainUI, AccountResultsBecomeToasts) {
     Signals::Get<WechatAuthResponseSignal>().Dispatch(*reinterpret_cast<ZelWechatAuthResponseData*>(fakeResponse));
     ZelMainUIAccountHooks::isValid = nullptr;
     Signals::Get<ShowToastMessagePanelSignal>().RemoveListener(&toasts, &Toasts::On);
-    EXPECT_EQ(toasts.texts, (Ids{"注销账户成功", "退出登录", "登录成功", "登录失败"}));
+    EXPECT_EQ(toasts.texts, (Ids{"账户已注销", "已退出登录", "登录成功", "登录失败"}));
 }
 
 TEST_F(MainUI, TheVideoFramesScreensAreOpenedAndClosedThereAndItsPanelsAreNoWindows) {
