@@ -14,8 +14,10 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
 #include "engine/render/RenderHost.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/LineRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITemplates.h"
@@ -23,6 +25,7 @@
 #include "frame/ZelSignals.h"
 #include "ui/screens/ZelMainUIWindowScheduler.h"
 #include "globe/ZelConversion.h"
+#include "globe/ZelGridGeometry.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
@@ -118,6 +121,32 @@ TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPolitical
     EXPECT_NE(china, japan);
     EXPECT_NE(china, sea);
     EXPECT_GT(china.r, sea.r + 40) << "a warm political colour over the dark sea";
+}
+
+// The ten-dash line of the South China Sea is drawn over the sea, whichever way its dashes run (a
+// line's ribbon has no front side to cull): near the middle of each dash a pixel is light.
+TEST_F(AppRender, EveryDashOfTheTenDashLineIsDrawnOverTheSea) {
+    ZelEarthThemeManager::Instance->SetTheme(eEarthTheme::GeographyEarth);
+    engine->StepFrames(60, 1.0f / 60.0f);
+    ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(12.0f, 114.0f)), 0.02f);
+    for (int i = 0; i < 600 && ZelEarthInteraction::Instance->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ZelEarthGeoManager::Instance->labelTextsRoot.Get()->SetActive(false);
+    ZelMainSceneSurfaceItemManager::Instance->allGeoLabelsRoot->GetGameObject().SetActive(false);
+    ZelCitySurfaceItemsManager::Instance->GetGameObject().SetActive(false);
+    Draw();
+    int drawn = 0;
+    for (const auto& dash : ZelGridGeometry::NineDashLineCoordinates()) {
+        const glm::vec2 middle = (dash.front() + dash.back()) * 0.5f;
+        const Vec2 at = ScreenOf(middle.x, middle.y);
+        int lightest = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Pixel p = At({at.x + dx, at.y + dy});
+                lightest = std::max(lightest, std::min({p.r, p.g, p.b}));
+            }
+        drawn += lightest > 180 ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, static_cast<int>(ZelGridGeometry::NineDashLineCoordinates().size()));
 }
 
 TEST_F(AppRender, AMessageDialogAndAToastAreDrawnOverTheGlobe) {

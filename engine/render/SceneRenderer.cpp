@@ -744,10 +744,13 @@ void SceneRenderer::DrawCameraCanvases(const CameraPass& pass) {
     }
 }
 
-void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
+void SceneRenderer::ApplyState(const Material* material, bool dynamic, bool twoSided) {
     RenderState state;
     if (material) {
         state = material->state;
+        // A ribbon's winding follows the direction its points run in, which says nothing of a
+        // front: both sides are drawn.
+        if (twoSided) state.cull = CullMode::Off;
     } else if (dynamic) {
         state.blend = BlendMode::Alpha;
         state.depthWrite = false;
@@ -932,7 +935,7 @@ void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Mat
     constexpr float kTextSoftness = 0.06f;
     if (text) BuildText(item);
     if (scratch_.empty()) return;
-    ApplyState(material, true);
+    ApplyState(material, true, item.kind == RenderKind::Line || item.kind == RenderKind::Particles);
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(),

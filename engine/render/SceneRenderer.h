@@ -118,7 +118,7 @@ private:
     static bool SameBatch(const DrawItem& a, const DrawItem& b);
     void DrawMerged(int pass, int run, std::span<const DrawItem* const> items, const Mat4& viewProjection);
     static constexpr int kMergeVertexLimit = 4096;
-    void ApplyState(const Material* material, bool dynamic);
+    void ApplyState(const Material* material, bool dynamic, bool twoSided = false);
     unsigned TextureFor(const std::shared_ptr<Texture>& texture);
     unsigned GlyphPage(int page);
     unsigned TargetFramebuffer(const CameraPass& pass);
