@@ -64,6 +64,8 @@
 #include "globe/ZelFrontierDataAsset.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
+#include "history/ZelHistoryAtlasDatabase.h"
+#include "history/ZelHistoryAtlasManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
@@ -489,6 +491,31 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                           });
                                       },
                                       [] { return ZelPrimordialEarthManager::Instance != nullptr; }});
+    // The history atlas: its manager with the surfaces' root under the globe (they turn with it, just
+    // above the country layer's surfaces), and the template carrying the atlas database's access.
+    templates.Register("HistoryAtlasManager",
+                       ObjectTemplate{[&data](GameObject& o) {
+                                          Transform* globe = ZelEarthGeoManager::Instance ? &ZelEarthGeoManager::Instance->GetGameObject().GetTransform()
+                                                                                          : &o.GetTransform();
+                                          GameObject* root = Objects::Create("HistoryAtlasSurfacesRoot", globe);
+                                          root->SetLayer(globe->GetGameObject().Layer());
+                                          root->GetTransform().SetLocalScale(Vec3(1.004f));
+                                          auto material = std::make_shared<Material>("Zel/CountryColoredAlpha");
+                                          material->name = "HistoryCountryColoredAlpha";
+                                          material->MakeTransparent();
+                                          o.AddComponentWith<ZelHistoryAtlasManager>([&](ZelHistoryAtlasManager& m) {
+                                              m.atlasDatabaseRef = data.TemplateFile("HistoryAtlasManager", "atlasDatabaseRef");
+                                              m.HistoryAtlasSurfacesRoot = root;
+                                              m.countryColoredAlphaMat = material;
+                                              // The historical skin shows through the countries a little.
+                                              m.surfaceColorMultiplier = Color(1.0f, 1.0f, 1.0f, 0.8f);
+                                          });
+                                      },
+                                      [] { return ZelHistoryAtlasManager::Instance != nullptr; }});
+    templates.Register("HistoryAtlasDatabase", [&data](GameObject& o) {
+        o.AddComponentWith<ZelHistoryAtlasDbAccess>(
+            [&](ZelHistoryAtlasDbAccess& a) { a.databaseFile = data.TemplateFile("HistoryAtlasDatabase", "databaseFile"); });
+    });
     templates.Register("LocalizationManager",
                        ObjectTemplate{[&data](GameObject& o) {
                                           o.AddComponentWith<ZelLocalizationManager>([&](ZelLocalizationManager& m) {
