@@ -355,6 +355,32 @@ RingArcs ArcsOf(const std::vector<glm::ivec2>& corners, const Labels& labels) {
     return out;
 }
 
+// Splits every edge longer than `maxLength` (tenths of a cell) into equal parts. The globe draws an
+// edge as a chord, which sinks below the globe's surface in its middle when the edge is long (a
+// straight border along a parallel, the cut of a hole). The points of an edge are computed from its
+// smaller end, so the two rings sharing the edge get the same points.
+void Densify(std::vector<glm::ivec2>& ring, double maxLength) {
+    if (maxLength <= 0) return;
+    std::vector<glm::ivec2> out;
+    const size_t n = ring.size();
+    for (size_t k = 0; k < n; ++k) {
+        const glm::ivec2 a = ring[k], b = ring[(k + 1) % n];
+        out.push_back(a);
+        const double length = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+        const int parts = static_cast<int>(std::ceil(length / maxLength));
+        if (parts < 2) continue;
+        const bool forward = Less(a, b);
+        const glm::ivec2 from = forward ? a : b, to = forward ? b : a;
+        std::vector<glm::ivec2> inner;
+        for (int t = 1; t < parts; ++t)
+            inner.emplace_back(from.x + static_cast<int>(std::lround(static_cast<double>(to.x - from.x) * t / parts)),
+                               from.y + static_cast<int>(std::lround(static_cast<double>(to.y - from.y) * t / parts)));
+        if (!forward) std::reverse(inner.begin(), inner.end());
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    ring = std::move(out);
+}
+
 // Moves each pass of a corner the ring passes twice a tenth of a cell into the ring's inside.
 void SeparateTouchingCorners(std::vector<glm::ivec2>& ring) {
     std::map<std::int64_t, std::vector<size_t>> at;
@@ -464,6 +490,7 @@ bool AtlasRegions::Build(const AtlasGrid& grid, std::vector<int>& owners, const 
                 const std::vector<glm::ivec2> simple = SimplifyArc(arc, levels[found == level.end() ? 0 : found->second]);
                 ring.insert(ring.end(), simple.begin(), simple.end() - 1);
             }
+            Densify(ring, options.maxEdge * kTenths);
             SeparateTouchingCorners(ring);
             const std::string problem = ProblemOfOutline(ring);
             outlines[p] = std::move(ring);

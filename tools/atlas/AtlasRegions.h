@@ -9,8 +9,9 @@
 // border is traced counter-clockwise (longitude east, latitude north); the borders are split into
 // arcs where three pieces meet (or a piece touches itself at a corner), and every arc is
 // simplified once for both of its sides. A ring the simplification makes cross itself gets its
-// arcs simplified less, down to the cell border itself. A piece that touches itself at a corner
-// passes that corner twice: each pass is moved a tenth of a cell into the piece.
+// arcs simplified less, down to the cell border itself. Long edges are split into parts of at most
+// 1.5 degrees. A piece that touches itself at a corner passes that corner twice: each pass is moved
+// a tenth of a cell into the piece.
 
 #include "tools/atlas/AtlasGrid.h"
 
@@ -45,6 +46,9 @@ struct AtlasRegionOptions {
     int minCells = 3;
     // Largest distance of a simplified border from the traced one, in cells.
     double tolerance = 1.5;
+    // Longest edge of an outline, in cells: longer ones are split, so that the globe's chords stay
+    // close to its surface.
+    double maxEdge = 15.0;
 };
 
 class AtlasRegions {

@@ -151,7 +151,7 @@ TEST_F(CommittedAtlasTest, EveryDrawnEntityHasItsChineseNameAndIsShownOnlyWithin
     EXPECT_GT(checked, 4000);
 }
 
-TEST_F(CommittedAtlasTest, EveryBorderRowHasASimpleOutlineInTheFileOfItsColour) {
+TEST_F(CommittedAtlasTest, EveryBorderRowHasASimpleOutlineOfShortEdgesInTheFileOfItsColour) {
     for (const auto& entry : fs::directory_iterator(kAtlas / "Borders")) EXPECT_LT(fs::file_size(entry.path()), 5u * 1024 * 1024);
     EXPECT_LT(fs::file_size(kAtlas / "HistoryAtlas.sqlite"), 5u * 1024 * 1024);
     std::set<std::pair<std::string, int>> seen;
@@ -168,6 +168,11 @@ TEST_F(CommittedAtlasTest, EveryBorderRowHasASimpleOutlineInTheFileOfItsColour) 
             for (const glm::vec2& p : outline->second)
                 ring.emplace_back(static_cast<int>(std::lround(p.y * 100)) + 18000, static_cast<int>(std::lround(p.x * 100)) + 9000);
             EXPECT_EQ(AtlasRegions::ProblemOfOutline(ring), "") << "region " << row.RegionId;
+            // The globe draws an edge as a chord: a long one would sink below the globe's surface.
+            for (size_t k = 0; k < ring.size(); ++k) {
+                const glm::ivec2 d = ring[(k + 1) % ring.size()] - ring[k];
+                ASSERT_LE(std::hypot(d.x, d.y), 151.0) << "region " << row.RegionId << " has an edge longer than 1.5 degrees";
+            }
         }
     }
 }
