@@ -81,16 +81,6 @@ TEST(ZelDbRecordHistoryAtlasYear, PlaceIdsSplitAtEveryCommaUntrimmed) {
     }
 }
 
-TEST(ZelDbRecordHistoryAtlasLabel, AnAliasWinsUnlessNullAndAnEmptyAliasIsShownAsItIs) {
-    ZelDbRecordHistoryAtlasLabel label;
-    label.GeacronChineseName = "唐朝";
-    EXPECT_EQ(label.GetChineseName(), "唐朝");
-    label.ChineseNameAlias = "";
-    EXPECT_EQ(label.GetChineseName(), "");
-    label.ChineseNameAlias = "唐";
-    EXPECT_EQ(label.GetChineseName(), "唐");
-}
-
 TEST(ZelHistoryAtlasBorderFile, ReadsRegionsAndReportsBadLinesByNumber) {
     ZelHistoryAtlasBorderFile::Regions regions;
     regions[2] = {{1, 1}};

@@ -1,6 +1,7 @@
 #include "tools/atlas/AtlasGenerator.h"
 
 #include "engine/assets/SqliteDatabase.h"
+#include "engine/core/Files.h"
 #include "tools/atlas/AtlasColors.h"
 #include "tools/atlas/AtlasGrid.h"
 #include "tools/atlas/AtlasLabels.h"
@@ -27,14 +28,9 @@ using engine::SqliteDatabase;
 using engine::SqliteStatement;
 
 std::optional<std::string> ReadText(const fs::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto text = engine::files::ReadAll(file);
+    if (!text && error) *error = "cannot read " + file.string();
+    return text;
 }
 
 // One entity of the output: a line of the name table, or a source name the table lacks.

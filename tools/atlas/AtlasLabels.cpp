@@ -1,5 +1,7 @@
 #include "tools/atlas/AtlasLabels.h"
 
+#include "tools/atlas/AtlasRegions.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -9,33 +11,13 @@ std::map<int, AtlasLabelPlace> AtlasLabels::Place(const AtlasGrid& grid, const s
     const int width = grid.Width(), height = grid.Height();
     // The largest 4-connected patch of every entity (the first found on equal size).
     std::map<int, std::vector<int>> largest;
-    std::vector<char> seen(entities.size(), 0);
-    std::vector<int> stack, patch;
-    for (size_t start = 0; start < entities.size(); ++start) {
-        if (seen[start] || entities[start] == 0) continue;
-        const int value = entities[start];
-        patch.clear();
-        stack.assign(1, static_cast<int>(start));
-        seen[start] = 1;
-        while (!stack.empty()) {
-            const int cell = stack.back();
-            stack.pop_back();
-            patch.push_back(cell);
-            const int c = cell % width, r = cell / width;
-            const int next[4][2] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
-            for (const auto& n : next) {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= width || n[1] >= height) continue;
-                const size_t idx = static_cast<size_t>(n[1]) * width + n[0];
-                if (!seen[idx] && entities[idx] == value) seen[idx] = 1, stack.push_back(static_cast<int>(idx));
-            }
-        }
-        auto& best = largest[value];
-        if (patch.size() > best.size()) best = patch;
+    for (auto& patch : AtlasRegions::Patches(entities, width, height)) {
+        auto& best = largest[entities[static_cast<size_t>(patch.front())]];
+        if (patch.size() > best.size()) best = std::move(patch);
     }
 
     std::map<int, AtlasLabelPlace> places;
     for (auto& [entity, cells] : largest) {
-        std::sort(cells.begin(), cells.end());
         int c0 = width, c1 = 0, r0 = height, r1 = 0;
         for (int cell : cells) {
             c0 = std::min(c0, cell % width), c1 = std::max(c1, cell % width);

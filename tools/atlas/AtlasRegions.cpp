@@ -51,8 +51,11 @@ private:
     int width_, height_;
 };
 
-// 4-connected patches of equal non-zero values, each a list of cells in ascending order.
-std::vector<std::vector<int>> Patches(const std::vector<int>& values, int width, int height) {
+std::vector<std::vector<int>> Patches(const std::vector<int>& values, int width, int height) { return AtlasRegions::Patches(values, width, height); }
+
+}  // namespace
+
+std::vector<std::vector<int>> AtlasRegions::Patches(const std::vector<int>& values, int width, int height) {
     std::vector<std::vector<int>> patches;
     std::vector<char> seen(values.size(), 0);
     std::vector<int> stack;
@@ -82,6 +85,8 @@ std::vector<std::vector<int>> Patches(const std::vector<int>& values, int width,
     }
     return patches;
 }
+
+namespace {
 
 void MergeSmallPatches(std::vector<int>& owners, int width, int height, int minCells) {
     for (const auto& patch : Patches(owners, width, height)) {

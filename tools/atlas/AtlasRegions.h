@@ -58,6 +58,10 @@ public:
     static bool Build(const AtlasGrid& grid, std::vector<int>& owners, const AtlasRegionOptions& options, AtlasRegionSet& out,
                       std::string* error);
 
+    // The 4-connected patches of equal non-zero values of a grid, each its cells ascending, in the
+    // order of their first cell.
+    static std::vector<std::vector<int>> Patches(const std::vector<int>& values, int width, int height);
+
     // Why an outline (tenths of a cell) is not a simple counter-clockwise polygon, or empty.
     static std::string ProblemOfOutline(const std::vector<glm::ivec2>& outline);
 

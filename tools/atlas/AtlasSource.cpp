@@ -1,12 +1,11 @@
 #include "tools/atlas/AtlasSource.h"
 
+#include "engine/core/Files.h"
 #include "tools/atlas/AtlasReview.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace zel::tools {
 
@@ -110,14 +109,12 @@ std::optional<SourceSnapshot> ReadSnapshot(const std::filesystem::path& file, st
         if (error) *error = name + ": not a snapshot file name";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto bytes = engine::files::ReadAll(file);
+    if (!bytes) {
         if (error) *error = "cannot read " + file.string();
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return ParseSnapshot(bytes.str(), name, *year, error);
+    return ParseSnapshot(*bytes, name, *year, error);
 }
 
 }  // namespace zel::tools
