@@ -381,25 +381,43 @@ void ZelHistoryAtlasManager::DrawCountriesSurface(std::vector<ZelDbRecordHistory
     GameObject* parent = HistoryAtlasSurfacesRoot ? HistoryAtlasSurfacesRoot.Get() : &GetGameObject();
     for (size_t i = 0; i < results.size(); ++i) {
         const ZelDbRecordHistoryAtlasRegionBorder& row = *building[i];
-        const std::pair<int, std::string> key{row.RegionId, row.GeacronCountryColor};
         GameObject* surface = nullptr;
         if (results[i].ok) {
-            ZelTexturePlacement placement;
-            placement.rect = row.regionGeo->rect2Dbillboard();
-            ZelSurfaceMeshData mesh = ZelDrawing::WeldSurface(results[i].triangles.points, results[i].triangles.maxIndex, true, placement);
-            surface = ZelDrawing::CreateSurface(std::to_string(row.RegionId), std::move(mesh),
-                                                GetCountryColoredMaterial(row.GetCountryColor().value_or(Color(1, 0, 1, 1))));
-            surface->GetTransform().SetParent(&parent->GetTransform(), false);
-            surface->GetTransform().SetLocalPosition(Vec3(0.0f));
-            surface->GetTransform().SetLocalRotation(Quat(1, 0, 0, 0));
-            surface->SetLayer(parent->Layer());
+            surface = MakeSurface(parent, std::to_string(row.RegionId), *row.regionGeo, results[i].triangles.points, results[i].triangles.maxIndex,
+                                  GetCountryColoredMaterial(row.GetCountryColor().value_or(Color(1, 0, 1, 1))), glm::vec2(1.0f), glm::vec2(0.0f), 0.0f);
             ++lastDraw_.built;
         } else {
             Log::Warning("[HistoryAtlas] region " + std::to_string(row.RegionId) + " of " + row.GeacronCountryColor + " gets no surface: " +
                          results[i].error);
         }
-        cachedRegionSurfs[key] = WeakRef<GameObject>(surface);
+        cachedRegionSurfs[{row.RegionId, row.GeacronCountryColor}] = WeakRef<GameObject>(surface);
     }
+}
+
+GameObject* ZelHistoryAtlasManager::GenerateCountryRegionSurfaceOne(GameObject* parent, const std::string& name, const ZelRegionGeo& region,
+                                                                    const std::shared_ptr<Material>& material, glm::vec2 textureScale,
+                                                                    glm::vec2 textureOffset, float textureRotation) {
+    ZelTriangleList triangles;
+    if (!ZelRegionTriangulator::BuildTriangleList(region, kSteinerSpacing, steinerPoints, triangles)) return nullptr;
+    return MakeSurface(parent, name, region, triangles.points, triangles.maxIndex, material, textureScale, textureOffset, textureRotation);
+}
+
+GameObject* ZelHistoryAtlasManager::MakeSurface(GameObject* parent, const std::string& name, const ZelRegionGeo& region,
+                                                const std::vector<glm::vec3>& triangles, int maxIndex, const std::shared_ptr<Material>& material,
+                                                glm::vec2 textureScale, glm::vec2 textureOffset, float textureRotation) {
+    ZelTexturePlacement placement;
+    placement.rect = region.rect2Dbillboard();
+    placement.scale = textureScale;
+    placement.offset = textureOffset;
+    placement.rotation = textureRotation;
+    GameObject* surface = ZelDrawing::CreateSurface(name, ZelDrawing::WeldSurface(triangles, maxIndex, true, placement), material);
+    if (parent) {
+        surface->GetTransform().SetParent(&parent->GetTransform(), false);
+        surface->SetLayer(parent->Layer());
+    }
+    surface->GetTransform().SetLocalPosition(Vec3(0.0f));
+    surface->GetTransform().SetLocalRotation(Quat(1, 0, 0, 0));
+    return surface;
 }
 
 std::shared_ptr<Material> ZelHistoryAtlasManager::GetCountryColoredMaterial(const Color& color) {

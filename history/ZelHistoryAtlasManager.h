@@ -103,6 +103,12 @@ public:
     // or none.
     std::optional<std::string> GetCurrentDisplayYearFirstHistoricalPlaceId();
     std::shared_ptr<engine::Material> GetCountryColoredMaterial(const engine::Color& color);
+    // One region's surface under `parent` (the outline as the boundary of the triangulation with the
+    // grid of interior points, texture coordinates over the region's billboard); none for an outline
+    // of fewer than three points or one the triangulation refuses.
+    engine::GameObject* GenerateCountryRegionSurfaceOne(engine::GameObject* parent, const std::string& name, const ZelRegionGeo& region,
+                                                       const std::shared_ptr<engine::Material>& material, glm::vec2 textureScale,
+                                                       glm::vec2 textureOffset, float textureRotation);
 
     // Asking the selector (it answers with HistoryAtlasSelectorIndexChangedSignal).
     void WantToSwitchToDispayYear(const std::string& displayYear);
@@ -136,6 +142,9 @@ private:
                                            std::optional<std::string> displayYear);
     void ParseLoadedBorderFiles();
     void DrawCountriesSurface(std::vector<ZelDbRecordHistoryAtlasRegionBorder>& rows);
+    engine::GameObject* MakeSurface(engine::GameObject* parent, const std::string& name, const ZelRegionGeo& region, const std::vector<glm::vec3>& triangles,
+                                    int maxIndex, const std::shared_ptr<engine::Material>& material, glm::vec2 textureScale, glm::vec2 textureOffset,
+                                    float textureRotation);
     void FinishDrawing(const std::optional<std::string>& displayYear);
     void DestroyAllSurfaces();
     void ShowHeadline(const std::optional<std::string>& displayYear);
@@ -151,6 +160,8 @@ private:
     bool dbFailed_ = false;
     std::set<std::string> parsedBorderFiles_;
     std::vector<std::string> loadingKeys_;
+    // The interior points of a region, reused for every region.
+    std::vector<glm::dvec2> steinerPoints;
     DrawReport lastDraw_;
     std::chrono::steady_clock::time_point drawStarted_;
     double drawWork_ = 0.0;

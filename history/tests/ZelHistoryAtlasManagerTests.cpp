@@ -16,6 +16,7 @@
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "history/ZelHistoryAtlasDatabase.h"
+#include "globe/ZelRegionGeo.h"
 #include "history/ZelHistoryAtlasManager.h"
 
 using namespace zel;
@@ -333,4 +334,19 @@ TEST_F(HistoryAtlasTest, ColouredMaterialsAreMadeOncePerColourWithTheMultiplier)
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->GetColor(Material::kColor), Color(0.5f, 0.5f, 0.25f, 0.5f));
     EXPECT_NE(atlas->GetCountryColoredMaterial(Color(0, 1, 0, 1)), a);
+}
+
+TEST_F(HistoryAtlasTest, OneRegionsSurfaceLiesUnderItsParentOrIsNoneForTooFewPoints) {
+    atlas = MakeManager();
+    roots->SetLayer(5);
+    ZelRegionGeo region;
+    region.UpdatePointsAndRect({{30, 100}, {30, 110}});
+    EXPECT_EQ(atlas->GenerateCountryRegionSurfaceOne(roots, "1", region, nullptr, glm::vec2(1), glm::vec2(0), 0), nullptr);
+    region.UpdatePointsAndRect({{30, 100}, {30, 110}, {38, 110}, {38, 100}});
+    GameObject* surface = atlas->GenerateCountryRegionSurfaceOne(roots, "7", region, atlas->GetCountryColoredMaterial(Color(1, 0, 0, 1)),
+                                                                 glm::vec2(1), glm::vec2(0), 0);
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->Name(), "7");
+    EXPECT_EQ(surface->GetTransform().Parent(), &roots->GetTransform());
+    EXPECT_EQ(surface->Layer(), 5);
 }
