@@ -208,6 +208,10 @@ bool Generator::ProcessYear(const SourceSnapshot& snapshot, std::string* error) 
         for (const AtlasCorrection* c : corrections) {
             if (!c->name.empty() ? KeyOf(review_, c->name) == entity : KeyOf(review_, c->subjecto) == subjecto) mine.push_back(c);
         }
+        if (mine.size() > 64) {
+            if (error) *error = snapshot.file + ": '" + f.name + "' has more than 64 corrections";
+            return false;
+        }
         for (const auto& p : f.polygons) polygons.push_back({&f, &p, AtlasGrid::Area(p), entity, subjecto, mine});
     }
     std::stable_sort(polygons.begin(), polygons.end(), [](const Polygon& a, const Polygon& b) { return a.area > b.area; });
@@ -242,27 +246,44 @@ bool Generator::ProcessYear(const SourceSnapshot& snapshot, std::string* error) 
 
     std::vector<int> owners(grid_.CellCount(), 0), named(grid_.CellCount(), 0);
     std::map<std::string, int> shownAt;  // entity or ruler key -> a cell showing it
+    // What a cell of a polygon shows depends only on the polygon and the corrections that match the
+    // cell: worked out once for each such pair, at its first cell.
+    struct Outcome {
+        int owner = 0, label = 0;
+    };
+    std::map<std::pair<size_t, std::uint64_t>, Outcome> outcomes;
     for (size_t cell = 0; cell < drawn.size(); ++cell) {
         if (drawn[cell] < 0) continue;
-        const Polygon& p = polygons[static_cast<size_t>(drawn[cell])];
-        std::string entity = p.entity;
-        std::string ruler = rulerOf(p.entity, p.subjecto);
-        for (const AtlasCorrection* c : p.corrections) {
-            if (!matches(*c, static_cast<int>(cell))) continue;
-            if (c->resolve) {
-                entity = c->resolve->empty() ? std::string() : KeyOf(review_, *c->resolve);
-                ruler = rulerOf(entity, "");
+        const size_t index = static_cast<size_t>(drawn[cell]);
+        const Polygon& p = polygons[index];
+        std::uint64_t matched = 0;
+        for (size_t k = 0; k < p.corrections.size() && k < 64; ++k)
+            if (matches(*p.corrections[k], static_cast<int>(cell))) matched |= std::uint64_t{1} << k;
+        auto [found, fresh] = outcomes.try_emplace({index, matched});
+        if (fresh) {
+            std::string entity = p.entity;
+            std::string ruler = rulerOf(p.entity, p.subjecto);
+            for (size_t k = 0; k < p.corrections.size() && k < 64; ++k) {
+                if (!(matched & (std::uint64_t{1} << k))) continue;
+                const AtlasCorrection* c = p.corrections[k];
+                if (c->resolve) {
+                    entity = c->resolve->empty() ? std::string() : KeyOf(review_, *c->resolve);
+                    ruler = rulerOf(entity, "");
+                }
+                if (c->ruler) ruler = c->ruler->empty() ? rulerOf(entity, "") : KeyOf(review_, *c->ruler);
             }
-            if (c->ruler) ruler = c->ruler->empty() ? rulerOf(entity, "") : KeyOf(review_, *c->ruler);
+            if (!entity.empty()) {
+                const AtlasEntity* e = review_.Entity(entity);
+                const std::string label = e && e->IsGroupMember() ? e->group : entity;
+                found->second.owner = entities_.Id(ruler);
+                found->second.label = entities_.Id(label);
+                entities_.Id(entity);
+                shownAt.emplace(entity, static_cast<int>(cell));
+                shownAt.emplace(ruler, static_cast<int>(cell));
+            }
         }
-        if (entity.empty()) continue;
-        const AtlasEntity* e = review_.Entity(entity);
-        const std::string label = e && e->IsGroupMember() ? e->group : entity;
-        owners[cell] = entities_.Id(ruler);
-        named[cell] = entities_.Id(label);
-        entities_.Id(entity);
-        shownAt.emplace(entity, static_cast<int>(cell));
-        shownAt.emplace(ruler, static_cast<int>(cell));
+        owners[cell] = found->second.owner;
+        named[cell] = found->second.label;
     }
     for (const auto& [key, cell] : shownAt) {
         const AtlasEntity* e = review_.Entity(key);

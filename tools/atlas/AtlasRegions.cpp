@@ -51,42 +51,48 @@ private:
     int width_, height_;
 };
 
-std::vector<std::vector<int>> Patches(const std::vector<int>& values, int width, int height) { return AtlasRegions::Patches(values, width, height); }
-
 }  // namespace
 
 std::vector<std::vector<int>> AtlasRegions::Patches(const std::vector<int>& values, int width, int height) {
-    std::vector<std::vector<int>> patches;
-    std::vector<char> seen(values.size(), 0);
+    // Numbers the patches by flood fill, then hands out the cells in one pass over the grid, so each
+    // patch's cells come in ascending order without a sort.
+    std::vector<int> patchOf(values.size(), -1);
+    std::vector<int> sizes;
     std::vector<int> stack;
     for (size_t start = 0; start < values.size(); ++start) {
-        if (seen[start] || values[start] == 0) continue;
+        if (patchOf[start] >= 0 || values[start] == 0) continue;
         const int value = values[start];
-        std::vector<int> patch;
+        const int id = static_cast<int>(sizes.size());
+        int size = 0;
         stack.assign(1, static_cast<int>(start));
-        seen[start] = 1;
+        patchOf[start] = id;
         while (!stack.empty()) {
             const int cell = stack.back();
             stack.pop_back();
-            patch.push_back(cell);
+            ++size;
             const int c = cell % width, r = cell / width;
             const int next[4][2] = {{c + 1, r}, {c - 1, r}, {c, r + 1}, {c, r - 1}};
             for (const auto& n : next) {
                 if (n[0] < 0 || n[1] < 0 || n[0] >= width || n[1] >= height) continue;
                 const size_t idx = static_cast<size_t>(n[1]) * width + n[0];
-                if (!seen[idx] && values[idx] == value) {
-                    seen[idx] = 1;
+                if (patchOf[idx] < 0 && values[idx] == value) {
+                    patchOf[idx] = id;
                     stack.push_back(static_cast<int>(idx));
                 }
             }
         }
-        std::sort(patch.begin(), patch.end());
-        patches.push_back(std::move(patch));
+        sizes.push_back(size);
     }
+    std::vector<std::vector<int>> patches(sizes.size());
+    for (size_t p = 0; p < sizes.size(); ++p) patches[p].reserve(static_cast<size_t>(sizes[p]));
+    for (size_t cell = 0; cell < values.size(); ++cell)
+        if (patchOf[cell] >= 0) patches[static_cast<size_t>(patchOf[cell])].push_back(static_cast<int>(cell));
     return patches;
 }
 
 namespace {
+
+std::vector<std::vector<int>> Patches(const std::vector<int>& values, int width, int height) { return AtlasRegions::Patches(values, width, height); }
 
 void MergeSmallPatches(std::vector<int>& owners, int width, int height, int minCells) {
     for (const auto& patch : Patches(owners, width, height)) {
