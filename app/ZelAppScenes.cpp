@@ -20,6 +20,7 @@
 #include "content/ZelEarthMapMaterialReferences.h"
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelLocalizationManager.h"
+#include "content/ZelPackagedFiles.h"
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelStreamingAssetManager.h"
 #include "engagement/ZelEngagementManagers.h"
@@ -66,7 +67,10 @@
 #include "globe/ZelFrontierDataAsset.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
+#include "history/ZelHistoryAtlasDatabase.h"
+#include "history/ZelHistoryAtlasManager.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "history/ZelThemeDrawSettings.h"
 #include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
 #include "app/ZelAppGlobeItems.h"
@@ -503,6 +507,31 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                           });
                                       },
                                       [] { return ZelPrimordialEarthManager::Instance != nullptr; }});
+    // The history atlas: its manager with the surfaces' root under the globe (they turn with it, just
+    // above the country layer's surfaces), and the template carrying the atlas database's access.
+    templates.Register("HistoryAtlasManager",
+                       ObjectTemplate{[&data](GameObject& o) {
+                                          Transform* globe = ZelEarthGeoManager::Instance ? &ZelEarthGeoManager::Instance->GetGameObject().GetTransform()
+                                                                                          : &o.GetTransform();
+                                          GameObject* root = Objects::Create("HistoryAtlasSurfacesRoot", globe);
+                                          root->SetLayer(globe->GetGameObject().Layer());
+                                          root->GetTransform().SetLocalScale(Vec3(1.004f));
+                                          auto material = std::make_shared<Material>("Zel/CountryColoredAlpha");
+                                          material->name = "HistoryCountryColoredAlpha";
+                                          material->MakeTransparent();
+                                          o.AddComponentWith<ZelHistoryAtlasManager>([&](ZelHistoryAtlasManager& m) {
+                                              m.atlasDatabaseRef = data.TemplateFile("HistoryAtlasManager", "atlasDatabaseRef");
+                                              m.HistoryAtlasSurfacesRoot = root;
+                                              m.countryColoredAlphaMat = material;
+                                              // The historical skin shows through the countries a little.
+                                              m.surfaceColorMultiplier = Color(1.0f, 1.0f, 1.0f, 0.8f);
+                                          });
+                                      },
+                                      [] { return ZelHistoryAtlasManager::Instance != nullptr; }});
+    templates.Register("HistoryAtlasDatabase", [&data](GameObject& o) {
+        o.AddComponentWith<ZelHistoryAtlasDbAccess>(
+            [&](ZelHistoryAtlasDbAccess& a) { a.databaseFile = data.TemplateFile("HistoryAtlasDatabase", "databaseFile"); });
+    });
     templates.Register("LocalizationManager",
                        ObjectTemplate{[&data](GameObject& o) {
                                           o.AddComponentWith<ZelLocalizationManager>([&](ZelLocalizationManager& m) {
@@ -713,6 +742,37 @@ GameObject* MakeEarth() {
     return earth;
 }
 
+// The globe scene's settings with the draw settings of the history and primordial themes, read
+// from the editor data; the dinosaur markers take their diet badges from them.
+void BuildMainSceneSettings() {
+    GameObject* o = Objects::Create("MainSceneSettings");
+    auto* settings = o->AddComponent<ZelMainSceneSettings>();
+    const std::string file = "Editor/ThemeDrawSettings.json";
+    std::vector<std::string> warnings;
+    const auto text = ZelPackagedFiles::ReadAll(file);
+    auto read = text ? ZelThemeDrawSettings::FromJsonText(*text, file, &warnings) : std::nullopt;
+    for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
+    if (!read) {
+        Log::Warning("[Scenes] " + file + " gives no draw settings; the themes use the defaults");
+        read.emplace();
+    }
+    auto* holder = o->AddComponent<ZelThemeDrawSettingsHolder>();
+    holder->settings = std::make_shared<ZelThemeDrawSettings>(std::move(*read));
+    ZelThemeDrawSettings& d = *holder->settings;
+    settings->historicalPlaceItemBoxDrawSetting = &d.historicalPlaceItemBoxDrawSetting;
+    settings->primordialEventItemBoxDrawSetting = &d.primordialEventItemBoxDrawSetting;
+    settings->historicalPlaceLabelDrawSetting = &d.historicalPlaceLabelDrawSetting;
+    settings->historicalPlaceDrawSettings = &d.historicalPlaceDrawSettings;
+    settings->primordialThemeDrawSettings = &d.primordialThemeDrawSettings;
+    WeakRef<ZelThemeDrawSettingsHolder> kept(holder);
+    ZelDinosaurPlaceMarker::dietSprites = [kept, badges = ZelDinosaurPlaceMarker::DietSprites{}]() mutable -> const ZelDinosaurPlaceMarker::DietSprites* {
+        if (!kept || !kept->settings) return nullptr;
+        const auto& p = kept->settings->primordialThemeDrawSettings;
+        badges = {p.carnivoreSprite, p.herbivoreSprite, p.piscivoreSprite};
+        return &badges;
+    };
+}
+
 void BuildMain(const SceneData& scene, const EditorData& data) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
     // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
@@ -721,7 +781,7 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     BuildEarthGeoManager(*earth, data);
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
-    Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
+    BuildMainSceneSettings();
     GameObject* launch = MakeLaunchScreen();
     // The camera track: zooming in raises the camera and tilts it down until, at the closest view,
     // it looks at the front point (where fly-tos bring their places) from as far as the front

@@ -34,17 +34,6 @@ constexpr int kSurfacesBuiltThreshold = 150;
 
 int CacheKey(int countryIndex, int regionPosition) { return countryIndex * kKeyFactor + regionPosition; }
 
-std::shared_ptr<Mesh> SurfaceMesh(const std::string& name, ZelSurfaceMeshData data) {
-    auto mesh = std::make_shared<Mesh>(name);
-    mesh->hideFlags = HideFlags::DontSaveAndUnload;
-    mesh->SetVertices(std::move(data.vertices));
-    mesh->SetNormals(std::move(data.normals));
-    if (!data.uv.empty()) mesh->SetUv(std::move(data.uv));
-    std::vector<std::uint32_t> indices(data.indices.begin(), data.indices.end());
-    mesh->SetTriangles(std::move(indices));
-    return mesh;
-}
-
 ZelSurfaceMeshData WeldRegion(const ZelTriangleList& triangles, const ZelRegionGeo& region) {
     ZelTexturePlacement placement;
     placement.rect = region.rect2Dbillboard();
@@ -306,7 +295,7 @@ GameObject* ZelEarthGeoManager::GenerateCountryRegionSurfaceOne(GameObject* pare
     if (parent) surface->SetLayer(parent->Layer());
     surface->GetTransform().SetLocalPosition(Vec3(0.0f));
     surface->GetTransform().SetLocalRotation(Quat(1, 0, 0, 0));
-    surface->AddComponent<MeshFilter>()->SetSharedMesh(SurfaceMesh(name, std::move(data)));
+    surface->AddComponent<MeshFilter>()->SetSharedMesh(ZelDrawing::SurfaceMesh(name, std::move(data)));
     surface->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     cachedSurfaces_[key] = WeakRef<GameObject>(surface);
     if (drawOutline) DrawOutline(*surface, region);
