@@ -82,6 +82,7 @@
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "interaction/ZelTurnTableModels.h"
 #include "app/ZelMiniGameTemplates.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
@@ -135,46 +136,9 @@ struct SceneData {
     std::optional<Vec2> earthFacing;
 };
 
-// A turntable model of the editor data: a box standing on its base.
-struct TurnTableModel {
-    std::string name;
-    Vec3 size{1};
-    Color color{1, 1, 1, 1};
-};
-
-// {"models": [{"name": "...", "size": [x, y, z], "color": [r, g, b, a]}]}; an entry without a
-// name or with a malformed field is reported and skipped.
-std::vector<TurnTableModel> ReadTurnTableModels(std::string_view text, std::vector<std::string>* warnings) {
-    const std::string file = "TurnTableModels.json";
-    std::vector<TurnTableModel> out;
-    std::string why;
-    std::optional<json> doc = ParseJsonObject(text, file, &why);
-    if (!doc) {
-        warnings->push_back(why);
-        return out;
-    }
-    JsonReader root(*doc, file);
-    for (JsonReader& entry : root.Objects("models")) {
-        TurnTableModel model;
-        const std::optional<std::string> name = entry.Require<std::string>("name");
-        const std::vector<float> size = entry.Get<std::vector<float>>("size", {1, 1, 1});
-        const std::vector<float> color = entry.Get<std::vector<float>>("color", {1, 1, 1, 1});
-        if (!entry.Ok() || !name || name->empty() || size.size() != 3 || color.size() != 4) {
-            warnings->push_back(entry.Ok() ? entry.Path() + ": needs a name, 3 numbers of size and 4 of colour" : entry.Error());
-            continue;
-        }
-        model.name = *name;
-        model.size = {size[0], size[1], size[2]};
-        model.color = {color[0], color[1], color[2], color[3]};
-        out.push_back(std::move(model));
-    }
-    if (!root.Ok()) warnings->push_back(root.Error());
-    return out;
-}
-
 struct EditorData {
     std::string titleScene = "Title";
-    std::vector<TurnTableModel> turnTableModels;
+    std::vector<ZelTurnTableModel> turnTableModels;
     std::map<std::string, SceneData> scenes;
     std::set<std::string> persistent;
     // Editor-set fields of templates by template name: the files a component references, and the
@@ -422,41 +386,10 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                           [] { return ZelTurnTableManager::Instance != nullptr; }});
     templates.Register("ModelsARSceneARManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelModelsARSceneARManager>(); },
                                                                 [] { return ZelModelsARSceneARManager::Instance != nullptr; }});
-    // The turntable's models, by name under the models' folder: boxes of the editor data's size
-    // and colour.
-    for (const TurnTableModel& model : data.turnTableModels) {
-        templates.Register(ZelConstants::kResourceFolderModelsRootDir + "/" + model.name, [model](GameObject& o) {
-            auto mesh = std::make_shared<Mesh>(model.name);
-            // Each face has its own four corners and a shade, lightest on top, so the box reads as
-            // solid without lighting. Corners go clockwise seen from outside (left-handed).
-            const Vec3 c[8] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 1, -0.5f}, {0.5f, 1, -0.5f},
-                               {-0.5f, 0, 0.5f},  {0.5f, 0, 0.5f},  {-0.5f, 1, 0.5f},  {0.5f, 1, 0.5f}};
-            const struct {
-                int corners[4];
-                float shade;
-            } faces[6] = {{{0, 4, 6, 2}, 0.7f}, {{1, 3, 7, 5}, 0.8f}, {{0, 1, 5, 4}, 0.5f},
-                          {{2, 6, 7, 3}, 1.0f}, {{0, 2, 3, 1}, 0.9f}, {{4, 5, 7, 6}, 0.6f}};
-            std::vector<Vec3> vertices;
-            std::vector<Color> colors;
-            std::vector<std::uint32_t> triangles;
-            for (const auto& face : faces) {
-                const auto first = static_cast<std::uint32_t>(vertices.size());
-                for (int k : face.corners) {
-                    vertices.push_back(c[k] * model.size);
-                    colors.push_back(Color{face.shade, face.shade, face.shade, 1});
-                }
-                triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-            }
-            mesh->SetVertices(std::move(vertices));
-            mesh->SetColors(std::move(colors));
-            mesh->SetTriangles(std::move(triangles));
-            mesh->RecalculateNormals();
-            o.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
-            auto material = std::make_shared<Material>("Zel/Lit");
-            material->name = model.name;
-            material->color = model.color;
-            o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
-        });
+    // The turntable's models, by name under the models' folder: the solids of the editor data.
+    for (const ZelTurnTableModel& model : data.turnTableModels) {
+        templates.Register(ZelConstants::kResourceFolderModelsRootDir + "/" + model.name,
+                           [model](GameObject& o) { ZelTurnTableModels::AddTo(o, model); });
     }
 
     // The AR scene's detected planes: see-through yellow, seen from either side.
@@ -865,7 +798,7 @@ std::string TitleSceneName() { return gTitleScene; }
 
 std::size_t CheckTurnTableModels(std::string_view text, std::vector<std::string>* problems) {
     std::vector<std::string> warnings;
-    const std::size_t count = ReadTurnTableModels(text, &warnings).size();
+    const std::size_t count = ZelTurnTableModels::Read(text, &warnings).size();
     if (problems) *problems = std::move(warnings);
     return count;
 }
@@ -921,8 +854,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     data.miniGames = LoadMiniGameSettings(contentFolder / "Editor" / "MiniGames.json");
     if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
         std::vector<std::string> warnings;
-        data.turnTableModels = ReadTurnTableModels(*models, &warnings);
-        for (const auto& w : warnings) Log::Warning("[Scenes] TurnTableModels.json: " + w);
+        data.turnTableModels = ZelTurnTableModels::Read(*models, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
     }
     // The narration readout of development scenes shows the sound manager's status.
     ZelVocalStatusText::statusSource = []() -> std::optional<int> {

@@ -31,6 +31,9 @@
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "interaction/ZelTurnTableManager.h"
+#include "content/ZelPersistentDataManager.h"
+#include "content/ZelPlaceData.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
 #include "sdk/webservice/CvnWSCore.h"
@@ -204,6 +207,54 @@ TEST_F(AppRender, AMessageDialogAndAToastAreDrawnOverTheGlobe) {
             if (light(frame, x, y) > 500) ++lightInk;
     EXPECT_GT(lightInk, 20);
     EXPECT_EQ(light(frame, kWidth / 2, kHeight / 2 + 30), light(globe, kWidth / 2, kHeight / 2 + 30));
+}
+
+}  // namespace
+
+namespace {
+
+// The details window's mini model: the turntable scene's camera draws a sample place's model into
+// the turntable's render texture, which a raw image then shows.
+TEST_F(AppRender, TheMiniModelIsDrawnIntoTheTurnTablesRenderTexture) {
+    ASSERT_NE(ZelPersistentDataManager::Instance, nullptr);
+    const ZelPlaceData* wall = ZelPersistentDataManager::Instance->GetNonCountryPlaceByChineseName("长城");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(wall->ModelData, nullptr) << "the Great Wall has a model of its own";
+    ZelTurnTableManager* turnTable = ZelTurnTableManager::Instance;
+    ASSERT_NE(turnTable, nullptr);
+    int shown = 0;
+    turnTable->StartMiniWindowTurnTable(*wall->ModelData, false, nullptr, [&shown] { ++shown; });
+    for (int i = 0; i < 30 && shown == 0; ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(turnTable->presentState(), eTurnTablePresentState::MiniWindow);
+    Draw();
+    auto picture = host->CaptureRenderTexture(*turnTable->placeDetailsMenuMiniWindowRenderTexture);
+    ASSERT_TRUE(picture) << "the turntable camera drew into the texture";
+    // The wall's grey stone and the hills' green are both in the picture.
+    int stone = 0, green = 0;
+    for (int y = 0; y < picture->Height(); y += 2) {
+        for (int x = 0; x < picture->Width(); x += 2) {
+            const Color c = picture->GetPixel(x, y);
+            if (std::abs(c.r - c.g) < 0.06f && c.r > 0.3f && c.r < 0.75f && c.b < c.r) ++stone;
+            if (c.g > c.r + 0.1f && c.g > c.b + 0.1f) ++green;
+        }
+    }
+    EXPECT_GT(stone, 100);
+    EXPECT_GT(green, 100);
+    if (const char* out = std::getenv("ZEL_SCREENSHOT_DIR")) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(picture->Width()) * picture->Height() * 4);
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x) {
+                const Color c = picture->GetPixel(x, y);
+                const std::size_t i = (static_cast<std::size_t>(y) * picture->Width() + x) * 4;
+                rgba[i] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
+                rgba[i + 1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
+                rgba[i + 2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
+                rgba[i + 3] = 255;
+            }
+        WritePng(std::filesystem::path(out) / "mini-model.png", picture->Width(), picture->Height(), rgba);
+    }
+    turnTable->QuitTurnTable();
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ void ZelMainUIController::OnNavigateToKnowledgePlaceDetails(ZelMainKnowledgePlac
     OpenDetails(ZelScreenIds::Main_KnowledgePlaceDetails_Window, Copy(p));
 }
 void ZelMainUIController::OnNavigateToGeoPlaceDetails(ZelMainGeoPlaceDetailsWindowProperties& p) {
-    OpenDetails(ZelScreenIds::Main_GeoPlaceDetails_Window, RecordOf(p));
+    OpenDetails(ZelScreenIds::Main_GeoPlaceDetails_Window, Copy(p));
 }
 void ZelMainUIController::OnNavigateToHistoricalPlaceDetails(ZelMainHistoricalPlaceDetailsWindowProperties& p) {
     OpenDetails(ZelScreenIds::Main_HistoricalPlaceDetails_Window, Copy(p));
@@ -326,7 +326,7 @@ void ZelMainUIController::OnNavigateToDinosaurPlaceDetails(ZelMainDinosaurPlaceD
     OpenDetails(ZelScreenIds::Main_DinosaurPlaceDetails_Window, Copy(p));
 }
 void ZelMainUIController::OnNavigateToPrimordialMapEventDetails(ZelMainPrimordialMapEventDetailsWindowProperties& p) {
-    OpenDetails(ZelScreenIds::Main_PrimordialMapEventDetails_Window, RecordOf(p));
+    OpenDetails(ZelScreenIds::Main_PrimordialMapEventDetails_Window, Copy(p));
 }
 
 void ZelMainUIController::OnNavigateToFullScreenTurnTable(ZelMainKnowledgeFullScreenTurnTableWindowProperties& p) {
@@ -361,7 +361,7 @@ void ZelMainUIController::OnNavigateToPrimordialDinosaurItem() {
     Open(ZelScreenIds::Main_PrimordialDinosaurItem_Window, std::make_shared<ZelNewWindowProperties>());
 }
 void ZelMainUIController::OnShowDinosaurCard(ZelDinosaurPlaceData& dinosaur) {
-    Open(ZelScreenIds::Main_OverlayDinosaurCard_Window, ZelWindowRecords<ZelDinosaurPlaceData>::Make(dinosaur));
+    Open(ZelScreenIds::Main_OverlayDinosaurCard_Window, std::make_shared<ZelMainOverlayDinosaurCardWindowProperties>(dinosaur));
 }
 void ZelMainUIController::OnNavigateToRedeem() { Open(ZelScreenIds::Main_Redeem_Window, std::make_shared<ZelNewWindowProperties>()); }
 void ZelMainUIController::OnNavigateToPatron() { Open(ZelScreenIds::Main_Patron_Window); }
