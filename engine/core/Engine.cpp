@@ -322,6 +322,7 @@ void Engine::DestroyComponentNow(Component* c) {
         c->destroyedCalled_ = true;
         RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });
     }
+    c->Token()->listening = false;
     StopRoutinesOf(c);
     GameObject* owner = c->gameObject_;
     auto& list = owner->components_;
@@ -359,6 +360,8 @@ void Engine::DestroyNow(GameObject* object) {
                 c->destroyedCalled_ = true;
                 RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });
             }
+            // Its subscriptions end with its destruction, whatever the others still dispatch.
+            c->Token()->listening = false;
         }
         StopRoutinesOfObject(*o);
     }

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIBehaviour.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "engine/ui/UIGeometry.h"
 
 namespace zel::engine::ui {
@@ -35,7 +35,7 @@ public:
     // Share of the speed kept after one second.
     float decelerationRate = 0.135f;
     float scrollSensitivity = 1.0f;
-    UIEvent<Vec2> onValueChanged;
+    Event<Vec2> onValueChanged;
 
     Vec2 Velocity() const { return velocity_; }
     void SetVelocity(Vec2 v) { velocity_ = v; }

@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIBehaviour.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 
 namespace zel::engine::ui {
 
@@ -73,7 +73,7 @@ private:
 // Runs its click listeners when pressed and released over it.
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    UIEvent<> onClick;
+    Event<> onClick;
     void OnPointerClick(PointerEventData& e) override;
     // What a click does: the listeners, when the button is active and interactable.
     void Press();
@@ -87,7 +87,7 @@ public:
     enum class ToggleTransition { None, Fade };
     ToggleTransition toggleTransition = ToggleTransition::Fade;
     WeakRef<Graphic> graphic;
-    UIEvent<bool> onValueChanged;
+    Event<bool> onValueChanged;
 
     bool IsOn() const { return isOn_; }
     // Notifies the listeners when the value changes.
@@ -139,7 +139,7 @@ public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     WeakRef<RectTransform> fillRect;
     WeakRef<RectTransform> handleRect;
-    UIEvent<float> onValueChanged;
+    Event<float> onValueChanged;
 
     Direction GetDirection() const { return direction_; }
     void SetDirection(Direction d);

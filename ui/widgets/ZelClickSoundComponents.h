@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "ui/frame/ZelTemplateCreation.h"
 
 namespace zel {
@@ -18,7 +18,7 @@ void PlayDefaultClickSound();
 template <class... Args>
 class ZelUIClickSoundComponent : public engine::Component, public ZelTemplateCreation {
 public:
-    using ClickEvent = engine::ui::UIEvent<Args...>;
+    using ClickEvent = engine::Event<Args...>;
 
     // The event remembered by the last AddDefaultClickSound; null until then.
     ClickEvent* registeredClickEvent = nullptr;

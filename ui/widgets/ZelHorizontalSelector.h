@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "ui/frame/ZelTemplateCreation.h"
 
 namespace zel::engine {
@@ -26,7 +26,7 @@ struct HorizontalSelectorItem {
 };
 
 // The new index.
-struct SelectorEvent final : engine::ui::UIEvent<int> {};
+struct SelectorEvent final : engine::Event<int> {};
 
 class ZelHorizontalSelector : public engine::Component, public ZelTemplateCreation {
 public:

@@ -10,7 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIBehaviour.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "ui/frame/ZelTemplateCreation.h"
 
 namespace zel::engine {
@@ -28,7 +28,7 @@ namespace zel {
 class ZelTabPage : public engine::Component {};
 
 // The new page index.
-struct OnZelTabWidgetIndexChanged final : engine::ui::UIEvent<int> {};
+struct OnZelTabWidgetIndexChanged final : engine::Event<int> {};
 
 class ZelTabWidget : public engine::ui::UIBehaviour, public ZelTemplateCreation {
 public:
