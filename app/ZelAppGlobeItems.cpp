@@ -138,10 +138,6 @@ void ZelSelectionLog::OnCreated() {
     Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().AddListener(this, &ZelSelectionLog::OnDinosaur);
 }
 
-void ZelSelectionLog::OnDestroyed() {
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelSelectionLog::OnKnowledge);
-    Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelSelectionLog::OnDinosaur);
-}
 
 void ZelSelectionLog::OnKnowledge(ZelPlaceMarker* marker, bool oceanic, ZelSelectionEventData& data) {
     std::ostringstream out;

@@ -27,7 +27,6 @@ void MakeGlobeItems(engine::GameObject& earth);
 class ZelSelectionLog : public engine::Component {
 public:
     void OnCreated() override;
-    void OnDestroyed() override;
 
 private:
     void OnKnowledge(ZelPlaceMarker* marker, bool oceanic, ZelSelectionEventData& data);

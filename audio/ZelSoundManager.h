@@ -143,7 +143,6 @@ public:
     void OnStarted() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     void RegisterEvents() override;
     void UnregisterEvents() override;
     // Takes the scene-set values; the clips arrive through the asset manager as they load.

@@ -71,13 +71,6 @@ void ZelAddressableManager::AddListeners() {
     Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelAddressableManager::OnThemeChangeBegan);
 }
 
-void ZelAddressableManager::RemoveListeners() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelAddressableManager::OnGameSceneHasStarted);
-    Signals::Get<DelayedRequestToUnloadUnusedAudioClipAssetsSignal>().RemoveListener(
-        this, &ZelAddressableManager::OnDelayedRequestToUnloadUnusedAudioClipAssets);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelAddressableManager::OnThemeChangeBegan);
-}
-
 // ---- Audio clips ----
 
 std::shared_ptr<AudioClip> ZelAddressableManager::FindLoadedAudioClip(const std::string& clipKey) const {

@@ -74,7 +74,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     bool HasInitialized() override { return true; }
 
     // ---- Audio clips ----

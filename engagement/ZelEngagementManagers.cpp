@@ -25,9 +25,6 @@ void ZelScreenShotController::OnCreated() {
 
 int ZelScreenShotController::IdleCullingMask() { return LayerMask::GetMask({"UI"}); }
 
-void ZelScreenShotController::OnDestroyed() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelScreenShotController::OnGameSceneHasStarted);
-}
 
 void ZelScreenShotController::OnGameSceneHasStarted() {
     Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().Dispatch(captureCamera);

@@ -25,7 +25,6 @@ public:
     // What the capture camera draws between captures: the interface layer only.
     static int IdleCullingMask();
     void OnCreated() override;
-    void OnDestroyed() override;
     void OnGameSceneHasStarted();
 };
 

@@ -92,29 +92,6 @@ void ZelDeviceManager::AddListeners() {
     Signals::Get<MiniGameJigsawSceneAboutToLeaveSignal>().AddListener(this, &ZelDeviceManager::OnMiniGameJigsawSceneAboutToLeave);
 }
 
-void ZelDeviceManager::RemoveListeners() {
-    Signals::Get<HistoricalPlacePlayVideoStartedSignal>().RemoveListener(this, &ZelDeviceManager::OnHistoricalPlacePlayVideoStarted);
-    Signals::Get<HistoricalPlacePlayVideoEndedSignal>().RemoveListener(this, &ZelDeviceManager::OnHistoricalPlacePlayVideoEnded);
-    Signals::Get<KnowledgePlacePlay2dFullScreenStartedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnKnowledgePlacePlay2dFullScreenStarted);
-    Signals::Get<KnowledgePlacePlay2dFullScreenEndedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnKnowledgePlacePlay2dFullScreenEnded);
-    Signals::Get<GeoPlacePlay2dFullScreenStartedSignal>().RemoveListener(this, &ZelDeviceManager::OnGeoPlacePlay2dFullScreenStarted);
-    Signals::Get<GeoPlacePlay2dFullScreenEndedSignal>().RemoveListener(this, &ZelDeviceManager::OnGeoPlacePlay2dFullScreenEnded);
-    Signals::Get<DinosaurPlacePlay2dFullScreenStartedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnDinosaurPlacePlay2dFullScreenStarted);
-    Signals::Get<DinosaurPlacePlay2dFullScreenEndedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnDinosaurPlacePlay2dFullScreenEnded);
-    Signals::Get<PrimordialMapEventPlay2dFullScreenStartedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnPrimordialMapEventPlay2dFullScreenStarted);
-    Signals::Get<PrimordialMapEventPlay2dFullScreenEndedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnPrimordialMapEventPlay2dFullScreenEnded);
-    Signals::Get<MiniGameJigsawSceneAboutToLoadSignal>().RemoveListener(this, &ZelDeviceManager::OnMiniGameJigsawSceneAboutToLoad);
-    Signals::Get<MiniGameJigsawSceneAboutToLeaveSignal>().RemoveListener(this,
-                                                                         &ZelDeviceManager::OnMiniGameJigsawSceneAboutToLeave);
-    ZelSingletonManager::RemoveListeners();
-}
-
 bool ZelDeviceManager::GetUniversalScreenId(const std::string& deviceScreenId, std::string& universalScreenId) {
     if (StartsWith(deviceScreenId, ZelConstants::kPadScreenIdPrefix)) {
         universalScreenId = deviceScreenId.substr(ZelConstants::kPadScreenIdPrefix.size());

@@ -34,7 +34,6 @@ public:
     void OnCreated() override;
     void OnStarted() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     // "Pad_" or "Phone_" followed by the universal id gives that id and true ("Pad_" is tested
     // first); any other id gives the empty text and false.

@@ -23,16 +23,8 @@ void ZelMainSceneLaunchLoadingScreen::OnCreated() {
     Signals::Get<LoadEarthMapStartedSignal>().AddListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapStarted<ZelEarthGeoManagerTypes::eEarthMapType>);
     Signals::Get<LoadEarthMapEndedSignal>().AddListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapEnded<ZelEarthGeoManagerTypes::eEarthMapType>);
     Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelMainSceneLaunchLoadingScreen::OnPreparingForStart);
-    subscribed_ = true;
 }
 
-void ZelMainSceneLaunchLoadingScreen::OnDestroyed() {
-    if (!subscribed_) return;
-    Signals::Get<LoadEarthMapStartedSignal>().RemoveListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapStarted<ZelEarthGeoManagerTypes::eEarthMapType>);
-    Signals::Get<LoadEarthMapEndedSignal>().RemoveListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapEnded<ZelEarthGeoManagerTypes::eEarthMapType>);
-    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelMainSceneLaunchLoadingScreen::OnPreparingForStart);
-    subscribed_ = false;
-}
 
 void ZelMainSceneLaunchLoadingScreen::SetProgress(MainSceneLaunchEvents stage) {
     currentProgress = launchEventsPercentage[stage];

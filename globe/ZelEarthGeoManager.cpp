@@ -119,16 +119,6 @@ void ZelEarthGeoManager::AddListeners() {
     Signals::Get<PrimordialThemeWillChangeMapNowSignal>().AddListener(this, &ZelEarthGeoManager::UpdateOnPrimordialThemeWillChangeMapNow);
 }
 
-void ZelEarthGeoManager::RemoveListeners() {
-    Signals::Get<GameStateSet>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnGameStateSet);
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnKnowledgePlaceSelectionChanged);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnGeographyEarthModeChangeBegan);
-    Signals::Get<TwelveMonthsSelectorIndexChangedSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnTwelveMonthsSelectorIndexChanged);
-    Signals::Get<PrimordialThemeWillChangeMapNowSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnPrimordialThemeWillChangeMapNow);
-    ZelManagerBase::RemoveListeners();
-}
-
 bool ZelEarthGeoManager::HasInitialized() {
     if (firstSwitchEnded_) return true;
     if (hooks.defaultSkinsLoaded) return hooks.defaultSkinsLoaded();

@@ -178,7 +178,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     // True once the knowledge pair is loaded, or once the first switch ended without it (the
     // failure is logged; the scene starts with the skin it has).
     bool HasInitialized() override;

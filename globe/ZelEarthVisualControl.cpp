@@ -20,13 +20,6 @@ void ZelEarthVisualControl::AddListeners() {
     Signals::Get<LoadEarthMapEndedSignal>().AddListener(this, &ZelEarthVisualControl::UpdateOnLoadEarthMapEnded);
 }
 
-void ZelEarthVisualControl::RemoveListeners() {
-    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelEarthVisualControl::UpdateOnGameSceneIsLeaving);
-    Signals::Get<LoadEarthMapEndedSignal>().RemoveListener(this, &ZelEarthVisualControl::UpdateOnLoadEarthMapEnded);
-    Unsubscribe();
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelEarthVisualControl::Unsubscribe() {
     if (zoomEvent_) zoomEvent_->RemoveListener(this, &ZelEarthVisualControl::OnZoomLevelChanged);
 }
@@ -59,13 +52,6 @@ void ZelParticleStarVisualControl::AddListeners() {
     ZelManagerBase::AddListeners();
     Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving);
     Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
-}
-
-void ZelParticleStarVisualControl::RemoveListeners() {
-    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving);
-    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
-    Unsubscribe();
-    ZelManagerBase::RemoveListeners();
 }
 
 void ZelParticleStarVisualControl::Unsubscribe() {

@@ -42,7 +42,6 @@ public:
     bool IsReady() const { return ready_; }
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnZoomLevelChanged(float newLevel, float oldLevel);
 
 private:
@@ -66,7 +65,6 @@ public:
     const std::shared_ptr<engine::Material>& StarMaterial() const { return material_; }
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnZoomLevelChanged(float newLevel, float oldLevel);
 
 private:

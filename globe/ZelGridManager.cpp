@@ -34,15 +34,6 @@ void ZelGridManager::AddListeners() {
     Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(this, &ZelGridManager::UpdateOnKnowledgePlaceSelectionChanged);
 }
 
-void ZelGridManager::RemoveListeners() {
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelGridManager::UpdateOnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelGridManager::UpdateOnGeographyEarthModeChangeBegan);
-    Signals::Get<GeoPoliticalMapWantToDrawIndiaPakistanExtraLinesSignal>().RemoveListener(
-        this, &ZelGridManager::UpdateOnGeoPoliticalMapWantToDrawIndiaPakistanExtraLines);
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelGridManager::UpdateOnKnowledgePlaceSelectionChanged);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelGridManager::OnStarted() {
     DrawEquator();
     DrawIDL();

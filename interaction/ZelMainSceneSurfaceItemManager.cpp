@@ -160,20 +160,6 @@ void ZelMainSceneSurfaceItemManager::AddListeners() {
     Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>().AddListener(this, &ZelMainSceneSurfaceItemManager::OnDinosaurSpriteLoaded);
 }
 
-void ZelMainSceneSurfaceItemManager::RemoveListeners() {
-    Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<SurfaceItemsForceDirtySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<EarthRotatedHorizontallySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnMovedWithAngle);
-    Signals::Get<EarthRotatedVerticallySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnMovedWithAngle);
-    Signals::Get<EarthIsFlyingToLocationSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnFlying);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnModeChangeBegan);
-    Signals::Get<CameraControllerCameraFovChangedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnFovChanged);
-    Signals::Get<CameraControllerDoneZoomLevelChangeSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnPrimordialMapLoaded);
-    Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnDinosaurSpriteLoaded);
-}
-
 // ---- knowledge markers ----
 
 Transform* ZelMainSceneSurfaceItemManager::CategoryRoot(eZelPlaceCategory category) const {

@@ -126,7 +126,6 @@ public:
     void OnStarted() override;
     void OnFrame() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void CreateKnowledgeMarkers();

@@ -37,7 +37,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     void UpdateOnThemeChangeBegan(eEarthTheme newTheme);
     void UpdateOnGeographyEarthModeChangeBegan(eGeographyEarthMode newMode);

@@ -318,11 +318,12 @@ void Engine::DestroyComponentNow(Component* c) {
     sweepPending_ = true;
     c->pendingDestroy_ = true;
     CallDisable(c);
+    // Its subscriptions end as its destruction begins.
+    c->Token()->listening = false;
     if (!c->destroyedCalled_) {
         c->destroyedCalled_ = true;
         RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });
     }
-    c->Token()->listening = false;
     StopRoutinesOf(c);
     GameObject* owner = c->gameObject_;
     auto& list = owner->components_;
@@ -356,12 +357,12 @@ void Engine::DestroyNow(GameObject* object) {
         std::vector<Component*> comps;
         for (auto& c : o->components_) comps.push_back(c.get());
         for (Component* c : comps) {
+            // Its subscriptions end as its destruction begins, whatever it or the others dispatch.
+            c->Token()->listening = false;
             if (!c->destroyedCalled_) {
                 c->destroyedCalled_ = true;
                 RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });
             }
-            // Its subscriptions end with its destruction, whatever the others still dispatch.
-            c->Token()->listening = false;
         }
         StopRoutinesOfObject(*o);
     }

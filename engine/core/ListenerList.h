@@ -6,9 +6,9 @@
 // they were added; the same handler added twice runs twice. Adding answers a Connection that ends
 // that one entry; removal by target and method takes out one equal entry, the most recent.
 //
-// A handler whose target (or owner) is an engine object ends with that object: once the object's
-// destruction has run (OnDestroyed), it is never called again, and the entry is dropped the next
-// time the list changes. So a component never has to mirror its subscriptions by hand.
+// A handler whose target (or owner) is an engine object ends with that object: from the start of
+// the object's destruction (before its OnDestroyed) it is never called again, and the entry is
+// dropped the next time the list changes. So a component never mirrors its subscriptions by hand.
 //
 // Dispatch walks the list as it stood when the dispatch began: the list is shared
 // copy-on-write, so a dispatch only pins the current storage (no allocation), and an

@@ -13,7 +13,7 @@ class Engine;
 // Shared between an object and every weak reference to it; cleared when the object is destroyed.
 struct LifeToken {
     bool alive = true;
-    // Cleared once the object's destruction has run (after OnDestroyed): its subscriptions end.
+    // Cleared as the object's destruction begins (before OnDestroyed): its subscriptions end.
     bool listening = true;
 };
 

@@ -97,17 +97,14 @@ public:
     void OnCreated() override { AddListeners(); }
     void OnDestroyed() override {
         screenDestroyed_.Invoke(this);
-        inTransitionFinished_.RemoveAllListeners();
-        inTransitionStarted_.RemoveAllListeners();
-        outTransitionFinished_.RemoveAllListeners();
-        outTransitionStarted_.RemoveAllListeners();
-        closeRequest_.RemoveAllListeners();
-        screenDestroyed_.RemoveAllListeners();
         RemoveListeners();
     }
 
 protected:
+    // Subscribes to signals and to the screen's parts (at creation); the subscriptions end with
+    // the screen, so there is nothing to undo.
     virtual void AddListeners() {}
+    // At destruction, for teardown that is no subscription.
     virtual void RemoveListeners() {}
     virtual void OnPropertiesSet() {}
     virtual void WhileHiding() {}

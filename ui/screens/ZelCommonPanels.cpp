@@ -45,12 +45,6 @@ void ZelCommonPureMaskPanelController::AddListeners() {
     Signals::Get<PureMaskPanelStartFadeInSignal>().AddListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
 }
 
-void ZelCommonPureMaskPanelController::RemoveListeners() {
-    Signals::Get<PureMaskPanelStartFadeOutSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeOut);
-    Signals::Get<PureMaskPanelStartFadeInSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
-    ZelPanelController::RemoveListeners();
-}
-
 void ZelCommonPureMaskPanelController::OnPropertiesSet() {
     ZelPanelController::OnPropertiesSet();
     // A colour shown now holds: a fade still running would paint over it and, at its end, hide
@@ -158,16 +152,6 @@ void ZelCommonRatingWindowController::ListenToButtons() {
     cancelButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnCancel);
     confirmRatingButton->onClick.AddListener(this, &ZelCommonRatingWindowController::OnConfirm);
     listening_ = true;
-}
-
-void ZelCommonRatingWindowController::RemoveListeners() {
-    if (listening_) {
-        // Their click sounds stay.
-        if (cancelButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*cancelButton);
-        if (confirmRatingButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmRatingButton);
-        listening_ = false;
-    }
-    ZelWindowController::RemoveListeners();
 }
 
 void ZelCommonRatingWindowController::OnConfirm() {

@@ -64,7 +64,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
     void WhileShowing() override;
 
@@ -128,7 +127,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
 
 private:

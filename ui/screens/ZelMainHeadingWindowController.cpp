@@ -61,16 +61,6 @@ void ZelMainHeadingWindowController::AddListeners() {
     Signals::Get<EarthInteractionPinchEndedSignal>().AddListener(this, &W::OnTouchEnded);
 }
 
-void ZelMainHeadingWindowController::RemoveListeners() {
-    using W = ZelMainHeadingWindowController;
-    Signals::Get<EarthInteractionSingleTouchMovedSignal>().RemoveListener(this, &W::OnTouchMoved);
-    Signals::Get<EarthInteractionSingleTouchEndedSignal>().RemoveListener(this, &W::OnTouchEnded);
-    Signals::Get<EarthInteractionPinchStartedSignal>().RemoveListener(this, &W::OnTouchMoved);
-    Signals::Get<EarthInteractionPinchEndedSignal>().RemoveListener(this, &W::OnTouchEnded);
-    if (rootButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*rootButton);
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelMainHeadingWindowController::OnPropertiesSet() {
     ZelWindowController::OnPropertiesSet();
     BuildHeadingPanel(properties ? properties->DataBinding : nullptr);

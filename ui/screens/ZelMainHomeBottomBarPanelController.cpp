@@ -147,31 +147,6 @@ void ZelMainHomeBottomBarPanelController::AddListeners() {
     Signals::Get<EarthInteractionPinchEndedSignal>().AddListener(this, &C::OnTouchEnded);
 }
 
-void ZelMainHomeBottomBarPanelController::RemoveListeners() {
-    using C = ZelMainHomeBottomBarPanelController;
-    std::vector<Button*> buttons = {knowledgeCategoryButton, knowledgeModelsButton, knowledgeSpeechButton, commonMiniGameButton,
-                                    twelveMonthsSolarTerm1Btn, twelveMonthsSolarTerm2Btn, twelveMonthsSelectorForwardBtn,
-                                    twelveMonthsSelectorPreviousBtn, historyTimelineButton, historyCurrentYearLabelButton,
-                                    historyYearSelectorForwardBtn, historyYearSelectorPreviousBtn};
-    buttons.insert(buttons.end(), modeButtons.begin(), modeButtons.end());
-    for (Button* b : buttons)
-        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
-    if (twelveMonthsSelector) twelveMonthsSelector->selectorEvent.RemoveListener(this, &C::OnTwelveMonthsHorizontalSelectorChanged);
-    if (historyYearSelector) historyYearSelector->selectorEvent.RemoveListener(this, &C::OnHistoryYearHorizontalSelectorChanged);
-    if (ZelCameraController* camera = mainCameraController.Get()) camera->onZoomLevelChanged.RemoveListener(this, &C::UpdateOnZoomLevelChanged);
-    Signals::Get<LoadEarthMapEndedSignal>().RemoveListener(this, &C::OnEarthMapLoaded);
-    Signals::Get<HistoryAtlasDatabaseLoadedSignal>().RemoveListener(this, &C::UpdateOnHistoryAtlasDatabaseLoaded);
-    Signals::Get<HistoryAtlasWantToNavigateToDisplayYearSignal>().RemoveListener(this, &C::OnHistoryAtlasWantToNavigateToDisplayYear);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &C::UpdateOnThemeChangeBeganEvent);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &C::UpdateOnGeographyEarthModeChangeBeganEvent);
-    Signals::Get<GeographyEarthModeChangeEndedSignal>().RemoveListener(this, &C::UpdateOnGeographyEarthModeChangeEndedEvent);
-    Signals::Get<EarthInteractionSingleTouchMovedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionPinchStartedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionSingleTouchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    Signals::Get<EarthInteractionPinchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    ZelPanelController::RemoveListeners();
-}
-
 void ZelMainHomeBottomBarPanelController::OnPropertiesSet_AndroidExtra() {
     ZelPanelController::OnPropertiesSet_AndroidExtra();
     if (Application::IsAndroid() && knowledgeSpeechButton) knowledgeSpeechButton->GetGameObject().SetActive(false);

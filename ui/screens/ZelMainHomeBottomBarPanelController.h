@@ -74,7 +74,6 @@ public:
 
     void OnCreated() override { CreatedByEngine(); }
     void AddListeners() override;
-    void RemoveListeners() override;
     // The speech-search button is hidden (no speech search on Android).
     void OnPropertiesSet_AndroidExtra() override;
 

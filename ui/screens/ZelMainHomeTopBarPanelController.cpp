@@ -81,10 +81,6 @@ void ZelMainHomeTopBarPanelController::OnCreation() {
     ZelPanelController::OnCreated();
 }
 
-void ZelMainHomeTopBarPanelController::OnDestroyed() {
-    UnregisterEventsOnSceneLeaving();
-    ZelPanelController::OnDestroyed();
-}
 
 void ZelMainHomeTopBarPanelController::AddListeners() {
     using C = ZelMainHomeTopBarPanelController;
@@ -109,28 +105,6 @@ void ZelMainHomeTopBarPanelController::AddListeners() {
     Signals::Get<EarthInteractionPinchStartedSignal>().AddListener(this, &C::OnTouchStarted);
     Signals::Get<EarthInteractionSingleTouchEndedSignal>().AddListener(this, &C::OnTouchEnded);
     Signals::Get<EarthInteractionPinchEndedSignal>().AddListener(this, &C::OnTouchEnded);
-}
-
-void ZelMainHomeTopBarPanelController::RemoveListeners() {
-    using C = ZelMainHomeTopBarPanelController;
-    for (Button* b : {changeThemeButton, settingButton, quizButton, downloadButton, allDinosaursButton})
-        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
-    Signals::Get<HeadingWindowWhileShowing>().RemoveListener(this, &C::OnHeadingWindowWhileShowing);
-    Signals::Get<HeadingWindowWhileHiding>().RemoveListener(this, &C::OnHeadingWindowWhileHiding);
-    Signals::Get<DownloadRemoteAssetStartedSignal>().RemoveListener(this, &C::OnDownloadRemoteAssetStarted);
-    Signals::Get<DownloadRemoteAssetWindowConfirmDownloadedButtonClickedSignal>().RemoveListener(this, &C::OnDownloadConfirmed);
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &C::UpdateDownloadButtonFromRemoteAssetDownloadSize);
-    Signals::Get<ThemeChangeEndedSignal>().RemoveListener(this, &C::UpdateOnThemeChangeEndedEvent);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &C::UpdateOnThemeChangeBeganEvent);
-    Signals::Get<CvnASUserObtainedSignal>().RemoveListener(this, &C::OnUserObtained);
-    Signals::Get<CvnASUserReSyncedSignal>().RemoveListener(this, &C::OnUserObtained);
-    Signals::Get<CurrentCvnASUserLoggedOutSignal>().RemoveListener(this, &C::OnUserLoggedOut);
-    Signals::Get<TasksSyncedSignal>().RemoveListener(this, &C::UpdateTaskNumberIndicatorWhileVisible);
-    Signals::Get<EarthInteractionSingleTouchMovedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionPinchStartedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionSingleTouchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    Signals::Get<EarthInteractionPinchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    ZelPanelController::RemoveListeners();
 }
 
 void ZelMainHomeTopBarPanelController::RegisterEventsOnPreparingForStart() {

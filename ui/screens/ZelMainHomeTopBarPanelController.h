@@ -75,10 +75,8 @@ public:
     bool doneOneTimeAndroidExtra = false;
 
     void OnCreated() override { CreatedByEngine(); }
-    void OnDestroyed() override;
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
     // On phones, the first time: the bar moves to androidPosYOffset.
     void OnPropertiesSet_AndroidExtra() override;

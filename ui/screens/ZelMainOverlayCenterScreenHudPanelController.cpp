@@ -60,13 +60,6 @@ void ZelMainOverlayCenterScreenHudPanelController::AddListeners() {
         this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnGeographyEarthModeChangeBeganEvent);
 }
 
-void ZelMainOverlayCenterScreenHudPanelController::RemoveListeners() {
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnThemeChangeBeganEvent);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(
-        this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnGeographyEarthModeChangeBeganEvent);
-    ZelPanelController::RemoveListeners();
-}
-
 bool ZelMainOverlayCenterScreenHudPanelController::ParentFrameHasOpenWindow() {
     if (!frameLookedUp_) {
         frameLookedUp_ = true;

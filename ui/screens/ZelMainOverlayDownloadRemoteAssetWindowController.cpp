@@ -69,21 +69,11 @@ void ZelMainOverlayDownloadRemoteAssetWindowController::OnCreation() {
     ZelWindowController::OnCreated();
 }
 
-void ZelMainOverlayDownloadRemoteAssetWindowController::OnDestroyed() {
-    UnregisterEventsOnSceneLeaving();
-    ZelWindowController::OnDestroyed();
-}
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::AddListeners() {
     ZelWindowController::AddListeners();
     if (rightButton) rightButton->onClick.AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnRightButtonClicked);
     if (downloadButton) downloadButton->onClick.AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnDownloadButtonClicked);
-}
-
-void ZelMainOverlayDownloadRemoteAssetWindowController::RemoveListeners() {
-    if (rightButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*rightButton);
-    if (downloadButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*downloadButton);
-    ZelWindowController::RemoveListeners();
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::RegisterEventsOnPreparingForStart() {

@@ -139,26 +139,6 @@ void ZelMainSettingsWindowController::AddListeners() {
     Signals::Get<RewardsSyncedSignal>().AddListener(this, &W::UpdateUserActivityTabActivityRows);
 }
 
-void ZelMainSettingsWindowController::RemoveListeners() {
-    using W = ZelMainSettingsWindowController;
-    // Buttons keep their click sounds; the sliders lose every listener.
-    for (Button* b : {closeButton, tabSelectButtons[0], tabSelectButtons[1], tabSelectButtons[2], HP_ShowTutorialButton, HP_WebsiteButton,
-                      HP_PrivacyButton, HP_AgreementButton, UA_LogInButton, UA_LogOutButton, UA_DeleteAccountButton})
-        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
-    for (Slider* slider : {ST_BgmVolumeSlider, ST_SfxVolumeSlider, ST_VocalVolumeSlider})
-        if (slider) slider->onValueChanged.RemoveAllListeners();
-    if (tabWidget) tabWidget->onIndexChanged.RemoveListener(this, &W::OnTabWidgetIndexChanged);
-    Signals::Get<OnUiLogInStartedSignal>().RemoveListener(this, &W::OnUiLogInStarted);
-    Signals::Get<OnUiLogInEndedSignal>().RemoveListener(this, &W::OnUiLogInEnded);
-    Signals::Get<CvnASUserObtainedSignal>().RemoveListener(this, &W::OnUserObtained);
-    Signals::Get<CurrentCvnASUserLoggedOutSignal>().RemoveListener(this, &W::OnUserLoggedOut);
-    Signals::Get<CvnASUserReSyncedSignal>().RemoveListener(this, &W::OnUserReSynced);
-    Signals::Get<AchievementsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
-    Signals::Get<TasksSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
-    Signals::Get<RewardsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
-    ZelNewWindowController::RemoveListeners();
-}
-
 bool ZelMainSettingsWindowController::Visible() const { return GetGameObject().IsActiveInHierarchy(); }
 
 void ZelMainSettingsWindowController::OnPropertiesSet() {

@@ -88,7 +88,6 @@ public:
     void OnCreated() override { CreatedByEngine(); }
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
     void WhileShowing() override;
     void OnPropertiesSet_AndroidExtra() override;

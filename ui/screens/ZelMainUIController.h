@@ -67,7 +67,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     bool HasInitialized() override { return videoUiIsReady; }
     void OnStarted() override;
     void OnStartRootUIFrameReady() override;

@@ -43,12 +43,6 @@ void ZelModelsARUIController::AddListeners() {
     Signals::Get<NavigateToCommonExitLoadingWindowSignal>().AddListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
 }
 
-void ZelModelsARUIController::RemoveListeners() {
-    Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().RemoveListener(this, &ZelModelsARUIController::OnScreenShotControllerSetUp);
-    Signals::Get<NavigateToCommonExitLoadingWindowSignal>().RemoveListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
-    ZelUIController::RemoveListeners();
-}
-
 void ZelModelsARUIController::StackOnARCamera(Camera* camera) {
     ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance;
     Camera* arCamera = ar ? ar->arCamera() : nullptr;
@@ -134,24 +128,6 @@ void ZelARModelsHomeWindowController::BindParts() {
 
 void ZelARModelsHomeWindowController::OnStarted() { RegisterEvents(); }
 
-void ZelARModelsHomeWindowController::OnDestroyed() {
-    UnregisterEvents();
-    ZelWindowController::OnDestroyed();
-}
-
-void ZelARModelsHomeWindowController::RemoveListeners() {
-    if (bound_) {
-        if (ui::Button* b = backToMainButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnBackToMain);
-        if (ui::Button* b = resetButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnReset);
-        if (ui::Button* b = screenCaptureButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnScreenCapture);
-        if (ui::Button* b = helpButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnHelp);
-        if (ui::Button* b = requestCameraPermissionButton.Get())
-            b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnRequestCameraPermission);
-        bound_ = false;
-    }
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelARModelsHomeWindowController::RegisterEvents() {
     if (registered_) return;
     registered_ = true;
@@ -161,15 +137,6 @@ void ZelARModelsHomeWindowController::RegisterEvents() {
     ZelModelsARSceneARManager::onCameraSettingReceivedEvent.AddListener(this, &ZelARModelsHomeWindowController::OnCameraSettingReceived);
 }
 
-void ZelARModelsHomeWindowController::UnregisterEvents() {
-    if (!registered_) return;
-    registered_ = false;
-    if (ZelARModelsHomeWindowHooks::subscribeShareEvents) ZelARModelsHomeWindowHooks::subscribeShareEvents(*this, false);
-    if (ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance)
-        if (ZelARPlaceOnPlane* place = ar->arPlaceOnPlane())
-            place->modelPlacedEvent.RemoveListener(this, &ZelARModelsHomeWindowController::OnModelPlaced);
-    ZelModelsARSceneARManager::onCameraSettingReceivedEvent.RemoveListener(this, &ZelARModelsHomeWindowController::OnCameraSettingReceived);
-}
 
 void ZelARModelsHomeWindowController::OnFrame() {
     ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance;

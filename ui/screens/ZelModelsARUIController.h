@@ -37,7 +37,6 @@ public:
     bool rootUiIsReady = false;
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnStartRootUIFrameReady() override;
     bool HasInitialized() override { return rootUiIsReady; }
     // Opens the window of the universal id in the root frame.
@@ -81,7 +80,6 @@ public:
     static std::string DetectingTips(float seconds);
 
     void OnStarted() override;
-    void OnDestroyed() override;
     void OnFrame() override;
 
     void OnBackToMain();
@@ -97,15 +95,14 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
 
 private:
     void BindParts();
     static void ShowToast(const std::string& text);
     static void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown);
+    // From the start on; the subscriptions end with the window.
     void RegisterEvents();
-    void UnregisterEvents();
     bool registered_ = false;
     bool bound_ = false;
 };

@@ -21,9 +21,6 @@ void ZelTitleHomeWindowController::OnCreated() {
     Signals::Get<TitleUiIsReadySignal>().AddListener(this, &ZelTitleHomeWindowController::OnTitleUiIsReady);
 }
 
-void ZelTitleHomeWindowController::OnDestroyed() {
-    Signals::Get<TitleUiIsReadySignal>().RemoveListener(this, &ZelTitleHomeWindowController::OnTitleUiIsReady);
-}
 
 void ZelTitleHomeWindowController::OnTitleUiIsReady() {
     if (!GetGameObject().IsActiveInHierarchy()) return;

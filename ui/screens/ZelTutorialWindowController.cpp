@@ -27,13 +27,6 @@ void ZelTutorialWindowController::ListenToButton() {
     listening_ = true;
 }
 
-void ZelTutorialWindowController::RemoveListeners() {
-    // Its click sound stays.
-    if (listening_ && confirmButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmButton);
-    listening_ = false;
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelTutorialWindowController::OnConfirm() { Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch(); }
 
 void RegisterTitleTemplateComponents(ui::UITemplateLibrary& library) {

@@ -18,7 +18,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
 
 private:

@@ -27,22 +27,14 @@ void ZelTitleNavigationWidget::OnCreation() {
     rootWindow = nullptr;
     if (windowControllerOf)
         for (Transform* t = &GetTransform(); t && !rootWindow; t = t->Parent()) rootWindow = windowControllerOf(t->GetGameObject());
-    WeakRef<ZelTitleNavigationWidget> self(this);
-    if (Button* left = leftButton.Get()) left->onClick.AddListener([self] {
-        if (self) self->OnNavigationButtonClicked(false);
-    });
-    if (Button* right = rightButton.Get()) right->onClick.AddListener([self] {
-        if (self) self->OnNavigationButtonClicked(true);
-    });
+    // Owned by the widget: the buttons stop asking for it once it is gone.
+    if (Button* left = leftButton.Get()) left->onClick.AddListener(this, [this] { OnNavigationButtonClicked(false); });
+    if (Button* right = rightButton.Get()) right->onClick.AddListener(this, [this] { OnNavigationButtonClicked(true); });
 }
 
 void ZelTitleNavigationWidget::OnNavigationButtonClicked(bool forward) {
     Signals::Get<TitleNavigationButtonClickedSignal>().Dispatch(rootWindow, forward);
 }
 
-void ZelTitleNavigationWidget::OnDestroyed() {
-    if (Button* left = leftButton.Get()) ButtonExtensions::RemoveAllListenersExceptClickSound(*left);
-    if (Button* right = rightButton.Get()) ButtonExtensions::RemoveAllListenersExceptClickSound(*right);
-}
 
 }  // namespace zel

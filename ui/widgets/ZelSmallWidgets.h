@@ -54,8 +54,6 @@ public:
 
     void OnCreated() override { CreatedByEngine(); }
     void OnStarted() override { RunCreation(); }
-    // Both buttons lose their listeners but the click sound.
-    void OnDestroyed() override;
 
 protected:
     void OnCreation() override;
