@@ -18,7 +18,6 @@ class ZelDinosaurPlaceMarker;
 namespace zel::app {
 
 void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
-void ConnectGlobeItemServices();
 // The surface item manager at the globe's centre, so that the items turn with the globe.
 void MakeGlobeItems(engine::GameObject& earth);
 

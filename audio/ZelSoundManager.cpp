@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "frame/DeviceNativeTTS.h"
 #include "frame/ZelPreferenceManager.h"
+#include "interaction/ZelModelsARScene.h"
 
 namespace zel {
 namespace {
@@ -328,18 +329,18 @@ void ZelSoundManager::BindUiSoundEvents(bool bind) {
 
 void ZelSoundManager::RegisterEvents() {
     ZelManagerBase::RegisterEvents();
-    if (ZelSoundManagerHooks::bindArModelPlaced) {
-        engine::WeakRef<ZelSoundManager> self(this);
-        ZelSoundManagerHooks::bindArModelPlaced([self] {
-            if (self) self->OnARModelPlaced();
-        });
+    // The AR scene's placer, while a scene with one runs.
+    if (ZelARPlaceOnPlane* placer = engine::Objects::FindFirst<ZelARPlaceOnPlane>(true); placer && !arPlacer_) {
+        arPlacer_ = placer;
+        placer->modelPlacedEvent.AddListener(this, &ZelSoundManager::OnARModelPlaced);
     }
     BindUiSoundEvents(true);
 }
 
 void ZelSoundManager::UnregisterEvents() {
     ZelManagerBase::UnregisterEvents();
-    if (ZelSoundManagerHooks::unbindArModelPlaced) ZelSoundManagerHooks::unbindArModelPlaced();
+    if (ZelARPlaceOnPlane* placer = arPlacer_.Get()) placer->modelPlacedEvent.RemoveListener(this, &ZelSoundManager::OnARModelPlaced);
+    arPlacer_ = nullptr;
     BindUiSoundEvents(false);
 }
 

@@ -5,7 +5,6 @@
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Screen.h"
 #include "frame/ZelConstants.h"
-#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelUtilityPlugin.h"
 #include "frame/ZelUtils.h"
@@ -44,8 +43,6 @@ void ZelDeviceManager::OnCreated() {
     }
 
     // Parts that ask before a device manager exists read the same facts from now on.
-    ZelDeviceFacts::isPad = [] { return ZelDeviceManager::IsPad; };
-    ZelDeviceFacts::hasA8 = [] { return ZelDeviceManager::HasA8; };
 
     Screen::SetAutorotateToLandscapeLeft(IsPad);
     Screen::SetAutorotateToLandscapeRight(false);

@@ -24,8 +24,8 @@ public:
 
     // True on a tablet; set once when the first device manager is created.
     static inline bool IsPad = false;
-    // The capable-hardware flag; true from the first creation on.
-    static inline bool HasA8 = false;
+    // The capable-hardware flag: until a device manager asks, the app runs as a capable phone.
+    static inline bool HasA8 = true;
 
     // Editor overrides of the device kind and hardware class; device builds read neither.
     eDebugDeviceType debugDeviceType = eDebugDeviceType::System;

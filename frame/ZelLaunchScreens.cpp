@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
 
@@ -12,7 +12,7 @@ using namespace zel::engine;
 namespace zel {
 
 void ZelMainSceneLaunchLoadingScreen::OnCreated() {
-    if (ZelDeviceFacts::IsPad()) {
+    if (ZelDeviceManager::IsPad) {
         if (GameObject* phone = phoneLoadingScreen.Get()) phone->SetActive(false);
         progressBar = padProgressBar;
     } else {
@@ -47,7 +47,7 @@ void ZelMainSceneLaunchLoadingScreen::Show() {
 }
 
 void ZelMiniGameSceneLaunchLoadingScreen::OnCreated() {
-    if (ZelDeviceFacts::IsPad()) {
+    if (ZelDeviceManager::IsPad) {
         if (GameObject* phone = phoneLoadingScreen.Get()) phone->SetActive(false);
     } else {
         if (GameObject* pad = padLoadingScreen.Get()) pad->SetActive(false);

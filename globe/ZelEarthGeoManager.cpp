@@ -1,7 +1,6 @@
 #include "globe/ZelEarthGeoManager.h"
 
 #include "content/ZelAddressableManager.h"
-#include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
 #include "engine/core/Engine.h"
@@ -85,26 +84,11 @@ void ZelEarthGeoManager::OnCreated() {
     ZelManagerBase::OnCreated();
     PrepareColorMaterials();
     ReadCountries();
-    // The content records find their geometry through the manager.
-    WeakRef<ZelEarthGeoManager> self(this);
-    ZelContentServices::countryGeoByName = [self](const std::string& nameEN) -> ZelCountryGeo* {
-        return self ? self->GetCountryGeo(nameEN) : nullptr;
-    };
-    ZelContentServices::collectedCountryGeoNames = [self] {
-        std::vector<std::string> names;
-        if (self)
-            for (const auto& c : self->CollectedCountryGeoData()) names.push_back(c->name());
-        return names;
-    };
     DestroyCachedSurfaces();
     SetMap(eEarthMapType::KnowledgeMap, -1);
 }
 
 void ZelEarthGeoManager::OnDestroyed() {
-    if (Instance == this) {
-        ZelContentServices::countryGeoByName = {};
-        ZelContentServices::collectedCountryGeoNames = {};
-    }
     ZelManagerBase::OnDestroyed();
     ReleaseSingleton(this);
 }
@@ -449,7 +433,8 @@ void ZelEarthGeoManager::UpdateOnGameStateSet(eZelGameState state) {
 }
 
 void ZelEarthGeoManager::UpdateOnKnowledgePlaceSelectionChanged(ZelPlaceMarker* marker, bool, ZelSelectionEventData&) {
-    ZelPlaceData* place = marker && Hooks::placeOfMarker ? Hooks::placeOfMarker(marker) : nullptr;
+    const auto& placeOfMarker = ZelEarthGeoManagerServices::Get().placeOfMarker;
+    ZelPlaceData* place = marker && placeOfMarker ? placeOfMarker(marker) : nullptr;
     auto* country = dynamic_cast<ZelCountryPlaceData*>(place);
     if (!country || country->nameEN == "Israel") {
         TurnOffCountryHighlight();

@@ -3,7 +3,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ParticleSystemRenderer.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthEnumExtensions.h"
 #include "globe/ZelEarthGeoManager.h"
@@ -12,7 +12,10 @@ namespace zel {
 
 using namespace engine;
 
-float ZelEarthVisualControl::CurrentZoomLevel() { return ZelZoomSource::zoomLevel ? ZelZoomSource::zoomLevel() : -1.0f; }
+float ZelEarthVisualControl::CurrentZoomLevel() {
+    const auto& zoomLevel = ZelEarthVisualControlServices::Get().zoomLevel;
+    return zoomLevel ? zoomLevel() : -1.0f;
+}
 
 void ZelEarthVisualControl::AddListeners() {
     ZelManagerBase::AddListeners();
@@ -25,10 +28,10 @@ void ZelEarthVisualControl::Unsubscribe() {
 }
 
 void ZelEarthVisualControl::UpdateOnLoadEarthMapEnded(eEarthMapType map, int) {
-    if (!zoomEvent_ && ZelZoomSource::zoomLevelChanged) zoomEvent_ = ZelZoomSource::zoomLevelChanged();
+    if (const auto& changed = ZelEarthVisualControlServices::Get().zoomLevelChanged; !zoomEvent_ && changed) zoomEvent_ = changed();
     MeshRenderer* renderer = ZelEarthGeoManager::Instance ? ZelEarthGeoManager::Instance->EarthMeshRenderer() : nullptr;
     Unsubscribe();
-    if (ZelDeviceFacts::HasA8() && EarthMapTypeFlagExtension::HasMapType(mapsUseZoomLevel, map) && renderer) {
+    if (ZelDeviceManager::HasA8 && EarthMapTypeFlagExtension::HasMapType(mapsUseZoomLevel, map) && renderer) {
         ready_ = true;
         const auto& materials = renderer->SharedMaterials();
         left_ = materials.size() > 0 ? materials[0] : nullptr;
@@ -59,7 +62,7 @@ void ZelParticleStarVisualControl::Unsubscribe() {
 }
 
 void ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart() {
-    if (!zoomEvent_ && ZelZoomSource::zoomLevelChanged) zoomEvent_ = ZelZoomSource::zoomLevelChanged();
+    if (const auto& changed = ZelEarthVisualControlServices::Get().zoomLevelChanged; !zoomEvent_ && changed) zoomEvent_ = changed();
     ParticleSystem* stars = starParticleSystem.Get();
     if (!stars) return;
     Unsubscribe();

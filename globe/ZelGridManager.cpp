@@ -239,7 +239,8 @@ void ZelGridManager::UpdateOnGeoPoliticalMapWantToDrawIndiaPakistanExtraLines(co
 }
 
 void ZelGridManager::UpdateOnKnowledgePlaceSelectionChanged(ZelPlaceMarker* marker, bool, ZelSelectionEventData&) {
-    const ZelPlaceData* place = marker && ZelEarthGeoManager::Hooks::placeOfMarker ? ZelEarthGeoManager::Hooks::placeOfMarker(marker) : nullptr;
+    const auto& placeOfMarker = ZelEarthGeoManagerServices::Get().placeOfMarker;
+    const ZelPlaceData* place = marker && placeOfMarker ? placeOfMarker(marker) : nullptr;
     UpdateNineDashLineLooks(place && place->nameEN == "China");
 }
 

@@ -282,7 +282,7 @@ GameObject* ZelMainSceneSurfaceItemManager::AddGeoPlaceItem(ZelGeoPlaceData& rec
     GameObject* object = Engine::Get().Templates().Instantiate(geoPlaceItemTemplate);
     if (!object) return nullptr;
     object->SetName(record.nameEN + "_GeoPlaceItem");
-    if (bindGeoPlaceItem) bindGeoPlaceItem(*object, record);
+    if (const auto& bind = ZelMainSceneSurfaceItemManagerServices::Get().bindGeoPlaceItem) bind(*object, record);
     AddSurfaceItem(*object, ZelConversion::GetSpherePointFromLatLon(record.latitude, record.longitude, 0.0f), geoPlaceItemsRoot, false, 0.6f);
     allGeoPlaceItems.push_back(object);
     object->SetActive(shown);
@@ -299,6 +299,7 @@ void ZelMainSceneSurfaceItemManager::ShowGeoPlaces() {
 }
 
 void ZelMainSceneSurfaceItemManager::ShowDinosaurMarkers() {
+    const auto& currentMapDinosaurs = ZelMainSceneSurfaceItemManagerServices::Get().currentMapDinosaurs;
     const std::vector<ZelDinosaurPlaceData*>* list = currentMapDinosaurs ? currentMapDinosaurs() : nullptr;
     if (list) {
         for (ZelDinosaurPlaceData* record : *list)
@@ -314,7 +315,7 @@ void ZelMainSceneSurfaceItemManager::ShowDinosaurMarkers() {
 }
 
 void ZelMainSceneSurfaceItemManager::ShowPrimordialLabels() {
-    if (currentPrimordialMap) primordialGeoLabelsRoot.SetActiveThisEpochMapOnly(currentPrimordialMap());
+    if (const auto& map = ZelMainSceneSurfaceItemManagerServices::Get().currentPrimordialMap) primordialGeoLabelsRoot.SetActiveThisEpochMapOnly(map());
     SetShown(primordialGeoLabelsRoot.allEpochsRoot, true);
 }
 

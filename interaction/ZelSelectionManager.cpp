@@ -44,8 +44,8 @@ void ZelSelectionManager::AddListeners() {
 }
 
 void ZelSelectionManager::Select(IZelSelectable* selectable, ZelSelectionEventData& eventData) {
-    if (eventData.source == eSelectionSource::SurfaceTap || eventData.source == eSelectionSource::SimulatedSurfaceTap) {
-        if (playScreenTappedSound) playScreenTappedSound();
+    if (eventData.IsTap()) {
+        if (const auto& play = engine::Services::Get<ZelSelectionManagerServices>().playScreenTappedSound) play();
     }
     if (selectable) {
         GameObject* object = selectable->GetSceneObject();

@@ -9,6 +9,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Tasks.h"
 
 #ifndef ZEL_DEFAULT_GENERATED_DIR
@@ -50,6 +51,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     Shutdown();
+    // The app's services were provided for this run; an engine made inside another keeps them.
+    if (!previous_) Services::Clear();
     gCurrent = previous_;
 }
 

@@ -1,7 +1,5 @@
 #include "ui/screens/ZelGlobeScreenTemplates.h"
 
-#include "interaction/ZelPlaceMarker.h"
-#include "interaction/ZelSelection.h"
 #include "ui/screens/ZelMainHeadingWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
 #include "ui/screens/ZelMainHomeBottomBarPanelController.h"
@@ -42,19 +40,6 @@ UIComponentType Deferred(UIComponentType type) {
 
 void RegisterGlobeScreenTemplateComponents(UITemplateLibrary& library) {
     using namespace ScreenTemplates;
-    // The heading window opens with the selected item's binding.
-    ZelWindowRecords<IZelMainHeadingPanelDataBinding>::make = [](IZelMainHeadingPanelDataBinding& binding) -> std::shared_ptr<IScreenProperties> {
-        return std::make_shared<ZelMainHeadingPanelProperties>(&binding);
-    };
-    // A tapped marker is its own heading binding.
-    if (!ZelMainUISelectionHooks::isTap)
-        ZelMainUISelectionHooks::isTap = [](ZelSelectionEventData& e) {
-            return e.source == eSelectionSource::SurfaceTap || e.source == eSelectionSource::SimulatedSurfaceTap;
-        };
-    if (!ZelMainUISelectionHooks::knowledgeBinding)
-        ZelMainUISelectionHooks::knowledgeBinding = [](ZelPlaceMarker* m) -> IZelMainHeadingPanelDataBinding* { return m; };
-    if (!ZelMainUISelectionHooks::dinosaurBinding)
-        ZelMainUISelectionHooks::dinosaurBinding = [](ZelDinosaurPlaceMarker* m) -> IZelMainHeadingPanelDataBinding* { return m; };
     library.RegisterComponent("ZelMainHomeTopBarPanelController", Deferred<ZelMainHomeTopBarPanelController>(PanelType<ZelMainHomeTopBarPanelController>()));
     library.RegisterComponent("ZelMainHomeBottomBarPanelController",
                               Deferred<ZelMainHomeBottomBarPanelController>(PanelType<ZelMainHomeBottomBarPanelController>()));

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelContentPictures.h"
 #include "ui/widgets/ZelUIExtensions.h"
@@ -68,7 +68,7 @@ void ZelMainHeadingWindowController::OnPropertiesSet() {
 
 void ZelMainHeadingWindowController::OnPropertiesSet_AndroidExtra() {
     ZelWindowController::OnPropertiesSet_AndroidExtra();
-    if (ZelDeviceFacts::IsPad() || doneSettingUpAndroid || !rootVLG) return;
+    if (ZelDeviceManager::IsPad || doneSettingUpAndroid || !rootVLG) return;
     RectOffset padding = rootVLG->Padding();
     padding.top += PosYAndroidOffset;
     rootVLG->SetPadding(padding);

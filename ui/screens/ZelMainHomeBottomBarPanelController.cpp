@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "frame/ZelConstants.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelWindowProperties.h"
@@ -109,7 +109,7 @@ void ZelMainHomeBottomBarPanelController::OnCreation() {
     ZelPanelController::OnCreated();
     // The point a little above the bottom edge at which the globe is looked for.
     if (bottomBarPanelRT) {
-        const float f = ZelDeviceFacts::IsPad() ? 0.2f : 0.7f;
+        const float f = ZelDeviceManager::IsPad ? 0.2f : 0.7f;
         lowerMiddlePoint = {static_cast<float>(Screen::Width()) * 0.5f,
                             f * bottomBarPanelRT->SizeDelta().y * bottomBarPanelRT->GetTransform().LossyScale().y};
     }
@@ -163,7 +163,7 @@ void ZelMainHomeBottomBarPanelController::SetModeButtonsInteractable(bool on) {
 
 void ZelMainHomeBottomBarPanelController::OnGeographyEarthModeButtonClicked(eGeographyEarthMode mode) {
     if (mode == eGeographyEarthMode::NightMapMode || mode == eGeographyEarthMode::WaterMapMode || mode == eGeographyEarthMode::TwelveMonthsMapMode) {
-        if (!ZelDeviceFacts::HasA8()) {
+        if (!ZelDeviceManager::HasA8) {
             ZelOverlayMessageWindowBuilder().SetMessage("此设备硬件不支持这些模式。").DispatchSignal();
             return;
         }

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelWindowProperties.h"
 #include "globe/ZelEarthThemeManager.h"
@@ -139,7 +139,7 @@ void ZelMainHomeTopBarPanelController::OnPropertiesSet() {
 void ZelMainHomeTopBarPanelController::OnPropertiesSet_AndroidExtra() {
     ZelPanelController::OnPropertiesSet_AndroidExtra();
     if (doneOneTimeAndroidExtra) return;
-    if (!ZelDeviceFacts::IsPad())
+    if (!ZelDeviceManager::IsPad)
         if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, androidPosYOffset});
     doneOneTimeAndroidExtra = true;
 }
@@ -190,7 +190,8 @@ void ZelMainHomeTopBarPanelController::UpdateTaskNumberIndicatorWhileVisible() {
 }
 
 void ZelMainHomeTopBarPanelController::UpdateTaskNumberIndicator() {
-    const std::optional<int> count = ZelMainHomeTopBarPanelHooks::doableTaskCount ? ZelMainHomeTopBarPanelHooks::doableTaskCount() : std::nullopt;
+    const auto& doable = engine::Services::Get<ZelMainHomeTopBarPanelServices>().doableTaskCount;
+    const std::optional<int> count = doable ? doable() : std::nullopt;
     const int n = count.value_or(0);
     // 1 to 3 show their number; a larger count keeps the number shown last.
     if (n >= 1 && n <= 3 && taskNumberText) taskNumberText->SetText(std::to_string(n));

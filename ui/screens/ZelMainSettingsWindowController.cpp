@@ -170,7 +170,8 @@ void ZelMainSettingsWindowController::OnPropertiesSet_AndroidExtra() {
 
 void ZelMainSettingsWindowController::WhileShowing() {
     ZelNewWindowController::WhileShowing();
-    if (HP_WebsiteButton) HP_WebsiteButton->SetEnabled(ZelMainSettingsWindowHooks::isWechatAvailable && ZelMainSettingsWindowHooks::isWechatAvailable());
+    const auto& wechat = engine::Services::Get<ZelMainSettingsWindowServices>().isWechatAvailable;
+    if (HP_WebsiteButton) HP_WebsiteButton->SetEnabled(wechat && wechat());
     RefreshAllUserRows();
 }
 

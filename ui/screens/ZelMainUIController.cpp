@@ -13,6 +13,9 @@
 #include "frame/ZelSceneHooks.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
+#include "ui/screens/ZelMainHeadingWindowController.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/screens/ZelCommonPanels.h"
@@ -397,7 +400,7 @@ void ZelMainUIController::OnShowHeadingWindow(IZelMainHeadingPanelDataBinding* b
     // A new selection rebuilds the window at once.
     if (ext::IsDeviceSpecificWindowOpen(*frame, ZelScreenIds::Main_Heading_Window))
         ext::CloseDeviceSpecificWindow(*frame, ZelScreenIds::Main_Heading_Window, false);
-    std::shared_ptr<IScreenProperties> record = binding ? ZelWindowRecords<IZelMainHeadingPanelDataBinding>::Make(*binding) : nullptr;
+    std::shared_ptr<IScreenProperties> record = binding ? std::make_shared<ZelMainHeadingPanelProperties>(binding) : nullptr;
     Open(ZelScreenIds::Main_Heading_Window, std::move(record));
 }
 
@@ -413,8 +416,9 @@ void ZelMainUIController::OnKnowledgePlaceMarkerSelectionChanged(ZelPlaceMarker*
         return;
     }
     // A selection from a list or from the program flies the globe but shows no heading window.
-    if (!ZelMainUISelectionHooks::isTap || !ZelMainUISelectionHooks::isTap(selection)) return;
-    IZelMainHeadingPanelDataBinding* binding = ZelMainUISelectionHooks::knowledgeBinding ? ZelMainUISelectionHooks::knowledgeBinding(marker) : nullptr;
+    if (!selection.IsTap()) return;
+    // A marker is its own heading binding.
+    IZelMainHeadingPanelDataBinding* binding = marker;
     Signals::Get<ShowHeadingWindowSignal>().Dispatch(binding);
 }
 
@@ -423,14 +427,14 @@ void ZelMainUIController::OnDinosaurPlaceMarkerSelectionChanged(ZelDinosaurPlace
         Signals::Get<HideHeadingWindowSignal>().Dispatch();
         return;
     }
-    if (!ZelMainUISelectionHooks::isTap || !ZelMainUISelectionHooks::isTap(selection)) return;
-    IZelMainHeadingPanelDataBinding* binding = ZelMainUISelectionHooks::dinosaurBinding ? ZelMainUISelectionHooks::dinosaurBinding(marker) : nullptr;
+    if (!selection.IsTap()) return;
+    IZelMainHeadingPanelDataBinding* binding = marker;
     Signals::Get<ShowHeadingWindowSignal>().Dispatch(binding);
 }
 
 void ZelMainUIController::OnGeoPlaceItemSelectionChanged(ZelGeoPlaceItem* item, ZelSelectionEventData&) {
     // Geography places open their details directly, whatever the source.
-    if (item && ZelMainUISelectionHooks::navigateToGeoPlaceDetails) ZelMainUISelectionHooks::navigateToGeoPlaceDetails(item);
+    if (const auto& navigate = ZelMainUIServices::Get().navigateToGeoPlaceDetails; item && navigate) navigate(item);
 }
 
 void ZelMainUIController::OnThemeChangeBegan(eEarthTheme theme) {
@@ -448,12 +452,14 @@ void ZelMainUIController::OnThemeChangeBegan(eEarthTheme theme) {
 }
 
 void ZelMainUIController::OnPrimordialThemeIsAboutToChangeMap(ePrimordialEarthGeochronologicMapType map, float) {
-    const std::string unit = ZelMainUISelectionHooks::geologicUnitName ? ZelMainUISelectionHooks::geologicUnitName(map) : std::string();
+    const auto& unitName = ZelMainUIServices::Get().geologicUnitName;
+    const std::string unit = unitName ? unitName(map) : std::string();
     Toast("切换至" + unit);
 }
 
 void ZelMainUIController::OnWechatAuthResponse(ZelWechatAuthResponseData& response) {
-    Toast(ZelMainUIAccountHooks::isValid && ZelMainUIAccountHooks::isValid(response) ? "登录成功" : "登录失败");
+    const auto& valid = ZelMainUIServices::Get().isValidSignIn;
+    Toast(valid && valid(response) ? "登录成功" : "登录失败");
 }
 
 void ZelMainUIController::OnCurrentUserDeleted(const std::string&) { Toast("注销账户成功"); }

@@ -131,7 +131,9 @@ void ZelARModelsHomeWindowController::OnStarted() { RegisterEvents(); }
 void ZelARModelsHomeWindowController::RegisterEvents() {
     if (registered_) return;
     registered_ = true;
-    if (ZelARModelsHomeWindowHooks::subscribeShareEvents) ZelARModelsHomeWindowHooks::subscribeShareEvents(*this, true);
+    const auto& services = engine::Services::Get<ZelARModelsHomeWindowServices>();
+    if (services.shareSucceededEvent) services.shareSucceededEvent->AddListener(this, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
+    if (services.shareFailedEvent) services.shareFailedEvent->AddListener(this, &ZelARModelsHomeWindowController::OnWechatShareFailed);
     if (ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance)
         if (ZelARPlaceOnPlane* place = ar->arPlaceOnPlane()) place->modelPlacedEvent.AddListener(this, &ZelARModelsHomeWindowController::OnModelPlaced);
     ZelModelsARSceneARManager::onCameraSettingReceivedEvent.AddListener(this, &ZelARModelsHomeWindowController::OnCameraSettingReceived);
@@ -183,7 +185,7 @@ void ZelARModelsHomeWindowController::OnHelp() {
 }
 
 void ZelARModelsHomeWindowController::OnRequestCameraPermission() {
-    if (ZelARModelsHomeWindowHooks::goToDeviceSettings) ZelARModelsHomeWindowHooks::goToDeviceSettings();
+    if (const auto& settings = engine::Services::Get<ZelARModelsHomeWindowServices>().goToDeviceSettings) settings();
 }
 
 void ZelARModelsHomeWindowController::OnModelPlaced() { SetShown(tipsRow, false); }

@@ -10,6 +10,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
+#include "frame/ZelSignals.h"
 #include "frame/signals/SignalPayloads.h"
 #include "ui/screens/ZelUIController.h"
 #include "ui/frame/ZelWindowController.h"
@@ -48,12 +50,18 @@ private:
     void StackOnARCamera(engine::Camera* camera);
 };
 
-// What the window needs of higher folders (the social-media manager's share events, the device
-// settings); the app fills them in.
-struct ZelARModelsHomeWindowHooks {
-    // Adds (true) or removes (false) the window's listeners on the share events.
-    static inline std::function<void(class ZelARModelsHomeWindowController&, bool add)> subscribeShareEvents;
-    static inline std::function<void()> goToDeviceSettings;
+// What the window needs of higher folders (engine::Services): the social-media manager's share
+// events and the device settings.
+struct ZelARModelsHomeWindowServices {
+    static constexpr const char* kConsumer = "ZelARModelsHomeWindowController";
+    OnWechatShareSuccessed* shareSucceededEvent = nullptr;
+    OnWechatShareFailed* shareFailedEvent = nullptr;
+    // Opens the device's settings for the app.
+    std::function<void()> goToDeviceSettings;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("shareSucceededEvent", shareSucceededEvent)("shareFailedEvent", shareFailedEvent)("goToDeviceSettings", goToDeviceSettings);
+    }
 };
 
 // A window of the scene's root frame ("Phone_" / "Pad_" + "ARModels_Home_Window"); its parts are

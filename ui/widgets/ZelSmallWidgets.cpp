@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ZelSignals.h"
+#include "ui/frame/IUIScreenController.h"
 #include "ui/widgets/ZelUIExtensions.h"
 
 using namespace zel::engine;
@@ -25,8 +26,7 @@ void ZelLoadingIconSpinner::OnPhysicsStep(float) {
 
 void ZelTitleNavigationWidget::OnCreation() {
     rootWindow = nullptr;
-    if (windowControllerOf)
-        for (Transform* t = &GetTransform(); t && !rootWindow; t = t->Parent()) rootWindow = windowControllerOf(t->GetGameObject());
+    for (Transform* t = &GetTransform(); t && !rootWindow; t = t->Parent()) rootWindow = t->GetGameObject().GetComponent<IWindowController>();
     // Owned by the widget: the buttons stop asking for it once it is gone.
     if (Button* left = leftButton.Get()) left->onClick.AddListener(this, [this] { OnNavigationButtonClicked(false); });
     if (Button* right = rightButton.Get()) right->onClick.AddListener(this, [this] { OnNavigationButtonClicked(true); });

@@ -46,8 +46,6 @@ public:
     engine::WeakRef<engine::ui::Button> rightButton;
     // Found at creation; null when no window is above.
     IWindowController* rootWindow = nullptr;
-    // The window controller on an object, or null; filled where the window controllers live.
-    static inline std::function<IWindowController*(engine::GameObject&)> windowControllerOf;
 
     // Dispatches TitleNavigationButtonClickedSignal (rootWindow, forward).
     void OnNavigationButtonClicked(bool forward);

@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         zel::testing::LoadScreenTemplates();
-        ZelMainSettingsWindowHooks::Reset();
+        engine::Services::Clear();
         Start();
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_Settings_Window", &canvas->GetTransform());
@@ -54,7 +54,7 @@ protected:
         Signals::Get<ShowOverlayTutorialWindowSignal>().AddListener(&journal, &Journal::OnTutorial);
     }
     void TearDown() override {
-        ZelMainSettingsWindowHooks::Reset();
+        engine::Services::Clear();
         Screen::Reset();
         SoundTest::TearDown();
     }
@@ -216,10 +216,10 @@ TEST_F(SettingsWindowTest, AnAccountIsDeletedOnlyAfterBothConfirmationsAndLogout
 
 TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfiguredAddress) {
     std::vector<std::string> opened;
-    ZelWebPage::opener = [&](const std::string& a) { opened.push_back(a); };
+    engine::Services::Set(&ZelWebPageServices::open, [&](const std::string& a) { opened.push_back(a); });
     Open();
     EXPECT_FALSE(window->HP_WebsiteButton->IsEnabled());
-    ZelMainSettingsWindowHooks::isWechatAvailable = [] { return true; };
+    engine::Services::Set(&ZelMainSettingsWindowServices::isWechatAvailable, [] { return true; });
     Open(false);
     EXPECT_TRUE(window->HP_WebsiteButton->IsEnabled());
 
@@ -229,6 +229,6 @@ TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfigu
     engine::Settings::SetCurrent(settings);
     window->HP_WebsiteButton->onClick.Invoke();
     engine::Settings::SetCurrent(before);
-    ZelWebPage::opener = nullptr;
+    engine::Services::Set(&ZelWebPageServices::open, nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/intro"});
 }
