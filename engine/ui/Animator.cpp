@@ -68,23 +68,6 @@ std::map<std::string, AnimatedSetter>& Properties() {
     return properties;
 }
 
-GameObject* FindChild(GameObject& root, const std::string& path) {
-    GameObject* at = &root;
-    std::size_t start = 0;
-    while (at && start < path.size()) {
-        const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? path.size() : slash + 1;
-        GameObject* next = nullptr;
-        for (Transform* c : at->GetTransform().Children())
-            if (c->GetGameObject().Name() == part) {
-                next = &c->GetGameObject();
-                break;
-            }
-        at = next;
-    }
-    return at;
-}
 
 float FrameTime(bool unscaled) {
     Engine& e = Engine::Get();
@@ -109,8 +92,7 @@ void AnimationClip::SampleAt(GameObject& root, float time) const {
     for (const auto& b : bindings) {
         auto it = props.find(b.property);
         if (it == props.end()) continue;
-        GameObject* target = FindChild(root, b.path);
-        if (target) it->second(*target, b.curve.Evaluate(time));
+        if (Transform* target = root.GetTransform().Find(b.path)) it->second(target->GetGameObject(), b.curve.Evaluate(time));
     }
 }
 

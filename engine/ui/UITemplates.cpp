@@ -17,7 +17,7 @@ namespace zel::engine::ui {
 namespace {
 
 constexpr int kMaxNesting = 16;
-const char* const kNodeKeys[] = {"name", "active", "rect", "style", "template", "set", "children"};
+const char* const kNodeKeys[] = {"name", "id", "active", "rect", "style", "template", "slot", "set", "children"};
 
 bool IsNodeKey(const std::string& key) {
     return std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const char* k) { return key == k; }) != std::end(kNodeKeys);
@@ -98,30 +98,16 @@ std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const Template
 
 // ---- TemplateBuild ----
 
-TemplateBuild::TemplateBuild(UITemplateLibrary& library, std::string templateName, GameObject& root)
-    : library_(library), templateName_(std::move(templateName)), root_(root), current_(&root) {}
+TemplateBuild::TemplateBuild(UITemplateLibrary& library, std::string templateName, std::string origin, GameObject& root, std::uint32_t scope)
+    : library_(library), templateName_(std::move(templateName)), origin_(std::move(origin)), root_(root), scope_(scope), current_(&root) {}
 
 GameObject* TemplateBuild::Find(const std::string& path) const {
-    GameObject* at = &root_;
-    std::size_t start = 0;
-    while (at && start < path.size()) {
-        const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? path.size() : slash + 1;
-        if (part.empty()) continue;
-        GameObject* next = nullptr;
-        for (Transform* c : at->GetTransform().Children())
-            if (c->GetGameObject().Name() == part) {
-                next = &c->GetGameObject();
-                break;
-            }
-        at = next;
-    }
-    return at;
+    Transform* t = root_.GetTransform().Find(path);
+    return t ? &t->GetGameObject() : nullptr;
 }
 
 void TemplateBuild::Warn(const std::string& message) const {
-    Log::Warning("UI template '" + templateName_ + "', object '" + PathOf(current_, &root_) + "': " + message);
+    Log::Warning("UI template '" + templateName_ + "' (" + origin_ + "), object '" + PathOf(current_, &root_) + "': " + message);
 }
 
 bool TemplateBuild::ReadFloat(const TemplateJson& v, float& out, const char* what) const {
@@ -314,7 +300,7 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
         for (const auto& [name, value] : doc["styles"].items()) styles_[name] = value;
     if (doc.contains("templates"))
         for (const auto& [name, value] : doc["templates"].items()) {
-            templates_[name] = value;
+            templates_[name] = {value, origin};
             if (Engine::HasCurrent()) {
                 const std::string n = name;
                 Engine::Get().Templates().Register(n, [this, n](GameObject& o) { BuildInto(n, o); });
@@ -369,8 +355,10 @@ bool UITemplateLibrary::BuildInto(const std::string& templateName, GameObject& o
         Log::Warning("UI templates: no template '" + templateName + "'");
         return false;
     }
-    TemplateBuild build(*this, templateName, object);
-    BuildNode(it->second, object, build, 0);
+    const std::uint32_t scope = Transform::NewTemplateScope();
+    object.GetTransform().SetOpensTemplateScope(scope);
+    TemplateBuild build(*this, templateName, it->second.origin, object, scope);
+    BuildNode(it->second.node, object, build, 0);
     build.RunDeferred();
     return true;
 }
@@ -394,7 +382,23 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
     if (node.contains("name") && node["name"].is_string()) object.SetName(node["name"].get<std::string>());
     // Every UI object has a rectangle, made before anything that asks for it.
     if (!object.GetComponent<RectTransform>()) object.AddComponent<RectTransform>();
+    // The template instance's root belongs to the template that made it (or to none).
+    const bool ownRoot = &object == &build.Root();
+    if (!ownRoot) object.GetTransform().SetTemplateScope(build.Scope());
+    if (node.contains("id")) {
+        std::string id;
+        if (build.ReadString(node["id"], id, "id")) {
+            if (ownRoot)
+                build.Warn("an id on a template's own root names nothing (the root is \"\")");
+            else if (id.empty() || id.find_first_of("/#") != std::string::npos)
+                build.Warn("id '" + id + "' is empty or holds '/' or '#'");
+            else
+                object.GetTransform().SetTemplateId(id, build.Scope());
+        }
+    }
 
+    // Where this node's children go: under the node, or in the slot of the template it is made from.
+    GameObject* childParent = &object;
     if (node.contains("template")) {
         std::string nested;
         if (build.ReadString(node["template"], nested, "template")) {
@@ -404,11 +408,23 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
             } else if (depth >= kMaxNesting) {
                 build.Warn("templates nest deeper than " + std::to_string(kMaxNesting) + " (a template inside itself?)");
             } else {
-                // The nested template resolves its own paths from this object.
+                // The nested template resolves its own paths and ids from this object.
                 const std::string keepName = object.Name();
-                TemplateBuild inner(*this, nested, object);
-                BuildNode(it->second, object, inner, depth + 1);
+                const std::uint32_t scope = Transform::NewTemplateScope();
+                object.GetTransform().SetOpensTemplateScope(scope);
+                TemplateBuild inner(*this, nested, it->second.origin, object, scope);
+                BuildNode(it->second.node, object, inner, depth + 1);
                 inner.RunDeferred();
+                const TemplateJson& nestedNode = it->second.node;
+                if (nestedNode.is_object() && nestedNode.contains("slot")) {
+                    std::string slot;
+                    if (inner.ReadString(nestedNode["slot"], slot, "slot")) {
+                        if (GameObject* at = inner.Find(slot))
+                            childParent = at;
+                        else
+                            inner.Warn("slot: no object at '" + slot + "'");
+                    }
+                }
                 if (node.contains("name")) object.SetName(keepName);
                 build.SetCurrent(&object);
             }
@@ -436,7 +452,7 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
             build.Warn("\"children\" is not a list");
         } else {
             for (const auto& child : node["children"]) {
-                GameObject* c = Objects::Create("GameObject", &object.GetTransform());
+                GameObject* c = Objects::Create("GameObject", &childParent->GetTransform());
                 BuildNode(child, *c, build, depth);
             }
             build.SetCurrent(&object);
@@ -486,7 +502,7 @@ void UITemplateLibrary::ApplySet(const TemplateJson& set, GameObject& object, Te
         build.Warn("\"set\" is not an object");
         return;
     }
-    TemplateBuild local(*this, build.TemplateName(), object);
+    TemplateBuild local(*this, build.TemplateName(), build.Origin(), object, build.Scope());
     for (const auto& [key, value] : set.items()) {
         // "path/Component.property": the last '/' ends the path, the '.' after it splits the rest.
         const std::size_t slash = key.rfind('/');

@@ -10,12 +10,24 @@
 //                                 "children": [{"name": "Title", "style": "title", "Text": {"text": "退出"}},
 //                                              {"name": "OK", "template": "PrimaryButton", "set": {"Label/Text.text": "确定"}}]}}}
 //
-// A node: "name", "active" (default true), "rect" (RectTransform values), "style" (a name or a
-// list, applied before the node's own values), "template" (another template built here first),
-// "set" ("path/Component.property": value, applied to the nested template's objects),
-// "children", and any other key names a component with its properties. Values left out keep the
-// component's defaults. References to other objects (a button's target graphic, a scroll view's
-// content) are paths from the template's root ("Panel/Title"; "" is the root itself).
+// A node: "name", "id" (template-local, below), "active" (default true), "rect" (RectTransform
+// values), "style" (a name or a list, applied before the node's own values), "template" (another
+// template built here first), "set" ("path/Component.property": value, applied to the nested
+// template's objects), "children", and any other key names a component with its properties.
+// Values left out keep the component's defaults.
+//
+// Parts are named one way, by controllers and by references to other objects (a button's target
+// graphic, a scroll view's content) alike: a path that Transform::Find resolves from the
+// template's root ("Panel/Title"; "" is the root itself), whose steps may be ids: "#closeButton" is
+// the object of this template whose node says "id": "closeButton", wherever it lies below. Each
+// template instance has its ids to itself: a nested template's are reached through its root
+// ("#settingsPage/#content"), and it resolves its own references from there.
+//
+// A template with content names its slot, a path from its root ("slot": "#content"): the
+// "children" of a node built from it go there instead of under the node itself, so that a scroll
+// page or a card frame is written once:
+//   "ScrollPage": {"slot": "#content", "ScrollRect": {"content": "#content"}, "children": [...]}
+//   {"name": "HelpPage", "template": "ScrollPage", "children": [{"name": "ShowTutorialButton", ...}]}
 // A colour is "#RGB", "#RRGGBB", "#RRGGBBAA" or a name from "colors". A clip's keys are
 // [time, value] (straight lines between keys) or [time, value, in slope, out slope]; an Animator
 // names its states' clips: "Animator": {"states": [{"name": "Show", "clip": "FadeIn"}]}.
@@ -25,6 +37,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,11 +66,15 @@ struct AnimationClip;
 // What a property setter may use while one template is built.
 class TemplateBuild {
 public:
-    TemplateBuild(UITemplateLibrary& library, std::string templateName, GameObject& root);
+    // `origin` names the file the template came from in messages; `scope` is the template
+    // instance's own (Transform::NewTemplateScope).
+    TemplateBuild(UITemplateLibrary& library, std::string templateName, std::string origin, GameObject& root, std::uint32_t scope);
     UITemplateLibrary& Library() { return library_; }
     const std::string& TemplateName() const { return templateName_; }
+    const std::string& Origin() const { return origin_; }
     GameObject& Root() { return root_; }
-    // A path of child names from the template's root; null when there is none such.
+    std::uint32_t Scope() const { return scope_; }
+    // A path from the template's root (Transform::Find); null when there is none such.
     GameObject* Find(const std::string& path) const;
     // Runs after the whole tree is built (references to objects made later).
     void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
@@ -87,7 +104,9 @@ public:
 private:
     UITemplateLibrary& library_;
     std::string templateName_;
+    std::string origin_;
     GameObject& root_;
+    std::uint32_t scope_;
     GameObject* current_ = nullptr;
     std::string property_;
     std::vector<std::function<void()>> deferred_;
@@ -138,8 +157,12 @@ private:
     void ApplyComponent(const std::string& name, const TemplateJson& props, GameObject& object, TemplateBuild& build);
     void ApplySet(const TemplateJson& set, GameObject& object, TemplateBuild& build);
 
+    struct StoredTemplate {
+        TemplateJson node;
+        std::string origin;
+    };
     std::map<std::string, UIComponentType, std::less<>> components_;
-    std::map<std::string, TemplateJson, std::less<>> templates_;
+    std::map<std::string, StoredTemplate, std::less<>> templates_;
     std::map<std::string, TemplateJson, std::less<>> styles_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;

@@ -9,6 +9,7 @@
 #include "engine/ui/UIDrawData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISpriteLibrary.h"
@@ -122,6 +123,54 @@ TEST_F(TemplateTest, BuildsTheTreeWithStylesNestedTemplatesAndReferences) {
     Frame();
     Tap(CentreOf(button->GetRectTransform()));
     EXPECT_EQ(clicks, 1);
+}
+
+// A template with content names a slot: the children of a node made from it go there. Ids are
+// local to the template instance that gives them, so a page written once serves three pages, its
+// own references resolve inside each instance, and the window reaches its parts by id.
+TEST_F(TemplateTest, ASlotTakesTheChildrenAndIdsStayInTheInstanceThatGivesThem) {
+    const char* text = R"({"templates": {
+      "Page": {"slot": "#content", "ScrollRect": {"content": "#content", "viewport": "Viewport"},
+               "children": [{"name": "Viewport", "children": [{"name": "Content", "id": "content", "Image": {}}]}]},
+      "Window": {"Button": {"targetGraphic": "#first/#content"},
+                 "children": [
+                   {"name": "First", "id": "first", "template": "Page", "Image": {},
+                    "children": [{"name": "Title", "id": "title", "Text": {"text": "一"}}]},
+                   {"name": "Second", "id": "second", "template": "Page",
+                    "children": [{"name": "Title", "Text": {"text": "二"}}, {"name": "Close", "id": "close", "Image": {}}]}
+                 ]}
+    }})";
+    std::string error;
+    ASSERT_TRUE(library.LoadText(text, "pages.json", &error)) << error;
+    LogCapture log;
+    GameObject* w = library.Instantiate("Window", &canvasRect->GetTransform());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(log.Messages(LogLevel::Warning).empty()) << log.Messages(LogLevel::Warning)[0];
+    Transform& root = w->GetTransform();
+    ASSERT_TRUE(root.Find("#title"));
+    EXPECT_EQ(root.Find("#title"), root.Find("First/Viewport/Content/Title")) << "the child went into the slot";
+    EXPECT_EQ(root.Find("#close"), root.Find("Second/Viewport/Content/Close"));
+    EXPECT_EQ(root.Find("#content"), nullptr) << "the pages' ids are theirs";
+    for (const char* page : {"#first", "#second"}) {
+        auto* scroll = root.Find(page)->GetGameObject().GetComponent<ScrollRect>();
+        ASSERT_TRUE(scroll) << page;
+        EXPECT_EQ(&scroll->content->GetTransform(), root.Find(std::string(page) + "/#content")) << page << " resolves its own content";
+    }
+    EXPECT_NE(root.Find("#first/#content"), root.Find("#second/#content"));
+    EXPECT_EQ(w->GetComponent<Button>()->targetGraphic.Get(), root.Find("#first/#content")->GetGameObject().GetComponent<Image>())
+        << "a reference through a nested template's id";
+
+    // An id on a template's own root names nothing; a bad slot is one line naming the file.
+    ASSERT_TRUE(library.LoadText(R"({"templates": {"Odd": {"id": "odd", "slot": "Nowhere"}, "User": {"template": "Odd", "children": [{"name": "X"}]}}})",
+                                 "odd.json", &error))
+        << error;
+    log.Clear();
+    GameObject* user = library.Instantiate("User", &canvasRect->GetTransform());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "an id on a template's own root names nothing"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "(odd.json)"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "slot: no object at 'Nowhere'"), 1);
+    EXPECT_TRUE(user->GetTransform().Find("X")) << "without its slot the children stay under the node";
 }
 
 TEST_F(TemplateTest, EachProblemIsOneLogLineAndTheRestBuilds) {
