@@ -12,6 +12,9 @@
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class RectTransform;
 
 class ScrollRect final : public UIBehaviour,
@@ -21,6 +24,8 @@ class ScrollRect final : public UIBehaviour,
                          public IEndDragHandler,
                          public IScrollHandler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<ScrollRect>& p);
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     WeakRef<RectTransform> content;

@@ -13,6 +13,9 @@
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class Graphic;
 class RectTransform;
 
@@ -33,6 +36,9 @@ class Selectable : public UIBehaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
@@ -73,6 +79,8 @@ private:
 // Runs its click listeners when pressed and released over it.
 class Button : public Selectable, public IPointerClickHandler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Button>& p);
     Event<> onClick;
     void OnPointerClick(PointerEventData& e) override;
     // What a click does: the listeners, when the button is active and interactable.
@@ -84,6 +92,8 @@ class ToggleGroup;
 // An on/off switch; its graphic (a check mark) shows while it is on.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Toggle>& p);
     enum class ToggleTransition { None, Fade };
     ToggleTransition toggleTransition = ToggleTransition::Fade;
     WeakRef<Graphic> graphic;
@@ -115,6 +125,8 @@ private:
 // At most one toggle of the group is on; with `allowSwitchOff` false, one always is.
 class ToggleGroup final : public UIBehaviour {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<ToggleGroup>& p);
     bool allowSwitchOff = false;
     void NotifyToggleOn(Toggle* toggle, bool notify = true);
     bool AnyTogglesOn() const;
@@ -136,6 +148,8 @@ private:
 // dragging along its direction.
 class Slider final : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Slider>& p);
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     WeakRef<RectTransform> fillRect;
     WeakRef<RectTransform> handleRect;
@@ -168,5 +182,12 @@ private:
     float min_ = 0, max_ = 1, value_ = 0;
     bool wholeNumbers_ = false;
 };
+
+template <class P>
+void Selectable::DescribeProperties(P& p) {
+    p.Call("interactable", &Selectable::SetInteractable).Ref("targetGraphic", &Selectable::targetGraphic);
+    p.EnumField("transition", {"None", "ColorTint"}, &Selectable::transition);
+    p.Field("colors", &Selectable::colors);
+}
 
 }  // namespace zel::engine::ui

@@ -1,6 +1,7 @@
 #include "engine/ui/UITemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -98,8 +99,26 @@ std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const Template
 
 // ---- TemplateBuild ----
 
-TemplateBuild::TemplateBuild(UITemplateLibrary& library, std::string templateName, std::string origin, GameObject& root, std::uint32_t scope)
-    : library_(library), templateName_(std::move(templateName)), origin_(std::move(origin)), root_(root), scope_(scope), current_(&root) {}
+TemplateBuild::TemplateBuild(UITemplateLibrary& library, std::string templateName, std::string origin, GameObject& root, std::uint32_t scope,
+                             TemplateBuild* enclosing)
+    : library_(library),
+      templateName_(std::move(templateName)),
+      origin_(std::move(origin)),
+      root_(root),
+      scope_(scope),
+      enclosing_(enclosing),
+      current_(&root) {}
+
+void TemplateBuild::AfterBuild(std::function<void()> action) {
+    TemplateBuild* outermost = this;
+    while (outermost->enclosing_) outermost = outermost->enclosing_;
+    outermost->afterBuild_.push_back(std::move(action));
+}
+
+void TemplateBuild::RunAfterBuild() {
+    for (std::size_t i = 0; i < afterBuild_.size(); ++i) afterBuild_[i]();
+    afterBuild_.clear();
+}
 
 GameObject* TemplateBuild::Find(const std::string& path) const {
     Transform* t = root_.GetTransform().Find(path);
@@ -110,9 +129,32 @@ void TemplateBuild::Warn(const std::string& message) const {
     Log::Warning("UI template '" + templateName_ + "' (" + origin_ + "), object '" + PathOf(current_, &root_) + "': " + message);
 }
 
+namespace {
+
+bool InRange(double x) { return std::isfinite(x) && std::fabs(x) <= kMaxTemplateNumber; }
+
+std::string RangeText() {
+    std::ostringstream out;
+    out << "-" << kMaxTemplateNumber << " to " << kMaxTemplateNumber;
+    return out.str();
+}
+
+// A number, or a list of numbers, one of which lies out of range (other shapes are not checked here).
+bool OutOfRange(const TemplateJson& v) {
+    if (v.is_number()) return !InRange(v.get<double>());
+    if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const TemplateJson& e) { return e.is_number(); })) return false;
+    return std::any_of(v.begin(), v.end(), [](const TemplateJson& e) { return !InRange(e.get<double>()); });
+}
+
+}  // namespace
+
 bool TemplateBuild::ReadFloat(const TemplateJson& v, float& out, const char* what) const {
     if (!v.is_number()) {
         Warn(std::string(what) + " wants a number");
+        return false;
+    }
+    if (!InRange(v.get<double>())) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
         return false;
     }
     out = v.get<float>();
@@ -121,6 +163,10 @@ bool TemplateBuild::ReadFloat(const TemplateJson& v, float& out, const char* wha
 bool TemplateBuild::ReadInt(const TemplateJson& v, int& out, const char* what) const {
     if (!v.is_number_integer()) {
         Warn(std::string(what) + " wants a whole number");
+        return false;
+    }
+    if (!InRange(v.get<double>())) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
         return false;
     }
     out = v.get<int>();
@@ -143,6 +189,10 @@ bool TemplateBuild::ReadString(const TemplateJson& v, std::string& out, const ch
     return true;
 }
 bool TemplateBuild::ReadVec2(const TemplateJson& v, Vec2& out, const char* what) const {
+    if (OutOfRange(v)) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
+        return false;
+    }
     if (v.is_number()) {
         out = Vec2(v.get<float>());
         return true;
@@ -155,6 +205,10 @@ bool TemplateBuild::ReadVec2(const TemplateJson& v, Vec2& out, const char* what)
     return true;
 }
 bool TemplateBuild::ReadVec4(const TemplateJson& v, Vec4& out, const char* what) const {
+    if (OutOfRange(v)) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
+        return false;
+    }
     if (v.is_number()) {
         out = Vec4(v.get<float>());
         return true;
@@ -360,6 +414,7 @@ bool UITemplateLibrary::BuildInto(const std::string& templateName, GameObject& o
     TemplateBuild build(*this, templateName, it->second.origin, object, scope);
     BuildNode(it->second.node, object, build, 0);
     build.RunDeferred();
+    build.RunAfterBuild();
     return true;
 }
 
@@ -412,7 +467,7 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
                 const std::string keepName = object.Name();
                 const std::uint32_t scope = Transform::NewTemplateScope();
                 object.GetTransform().SetOpensTemplateScope(scope);
-                TemplateBuild inner(*this, nested, it->second.origin, object, scope);
+                TemplateBuild inner(*this, nested, it->second.origin, object, scope, &build);
                 BuildNode(it->second.node, object, inner, depth + 1);
                 inner.RunDeferred();
                 const TemplateJson& nestedNode = it->second.node;
@@ -484,7 +539,7 @@ void UITemplateLibrary::ApplyComponent(const std::string& name, const TemplateJs
         build.Warn("the values of '" + name + "' are not an object");
         return;
     }
-    Component* c = type->second.getOrAdd(object);
+    Component* c = type->second.getOrAdd(object, build);
     if (!c) return;
     for (const auto& [prop, value] : props.items()) {
         auto setter = type->second.properties.find(prop);
@@ -502,7 +557,7 @@ void UITemplateLibrary::ApplySet(const TemplateJson& set, GameObject& object, Te
         build.Warn("\"set\" is not an object");
         return;
     }
-    TemplateBuild local(*this, build.TemplateName(), build.Origin(), object, build.Scope());
+    TemplateBuild local(*this, build.TemplateName(), build.Origin(), object, build.Scope(), &build);
     for (const auto& [key, value] : set.items()) {
         // "path/Component.property": the last '/' ends the path, the '.' after it splits the rest.
         const std::size_t slash = key.rfind('/');

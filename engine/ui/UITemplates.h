@@ -68,7 +68,8 @@ class TemplateBuild {
 public:
     // `origin` names the file the template came from in messages; `scope` is the template
     // instance's own (Transform::NewTemplateScope).
-    TemplateBuild(UITemplateLibrary& library, std::string templateName, std::string origin, GameObject& root, std::uint32_t scope);
+    TemplateBuild(UITemplateLibrary& library, std::string templateName, std::string origin, GameObject& root, std::uint32_t scope,
+                  TemplateBuild* enclosing = nullptr);
     UITemplateLibrary& Library() { return library_; }
     const std::string& TemplateName() const { return templateName_; }
     const std::string& Origin() const { return origin_; }
@@ -76,8 +77,11 @@ public:
     std::uint32_t Scope() const { return scope_; }
     // A path from the template's root (Transform::Find); null when there is none such.
     GameObject* Find(const std::string& path) const;
-    // Runs after the whole tree is built (references to objects made later).
+    // Runs after this template's tree is built (references to objects made later).
     void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
+    // Runs once the outermost template of this build is built, after every nested template, value
+    // and reference (creation steps that read them).
+    void AfterBuild(std::function<void()> action);
     // One log line about the object being built.
     void Warn(const std::string& message) const;
     void SetCurrent(GameObject* object) { current_ = object; }
@@ -86,7 +90,8 @@ public:
     void SetProperty(std::string what) { property_ = std::move(what); }
     const char* Property() const { return property_.c_str(); }
 
-    // Typed readers: false (after a log line) when the value has the wrong shape.
+    // Typed readers: false (after a log line) when the value has the wrong shape or lies out of
+    // range (numbers: finite and within ±kMaxTemplateNumber; whole numbers for ints).
     bool ReadFloat(const TemplateJson& v, float& out, const char* what) const;
     bool ReadInt(const TemplateJson& v, int& out, const char* what) const;
     bool ReadBool(const TemplateJson& v, bool& out, const char* what) const;
@@ -100,6 +105,7 @@ public:
     void ReadReference(const TemplateJson& v, const char* what, std::function<void(GameObject*)> assign);
 
     void RunDeferred();
+    void RunAfterBuild();
 
 private:
     UITemplateLibrary& library_;
@@ -107,16 +113,21 @@ private:
     std::string origin_;
     GameObject& root_;
     std::uint32_t scope_;
+    TemplateBuild* enclosing_;
     GameObject* current_ = nullptr;
     std::string property_;
     std::vector<std::function<void()>> deferred_;
+    std::vector<std::function<void()>> afterBuild_;
 };
+
+// No UI value is this large: layout units, font sizes, counts.
+inline constexpr double kMaxTemplateNumber = 1e6;
 
 // How templates add a component and set its properties.
 struct UIComponentType {
     using Setter = std::function<bool(Component&, const TemplateJson&, TemplateBuild&)>;
     // Adds the component (or answers the one already there, for styles and nested templates).
-    std::function<Component*(GameObject&)> getOrAdd;
+    std::function<Component*(GameObject&, TemplateBuild&)> getOrAdd;
     std::map<std::string, Setter, std::less<>> properties;
 };
 

@@ -16,6 +16,11 @@
 #include "ui/screens/ZelUIController.h"
 #include "ui/frame/ZelWindowController.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel::engine {
 class Camera;
 class GameObject;
@@ -68,6 +73,8 @@ struct ZelARModelsHomeWindowServices {
 // set by its template after it is made, so its first showing binds them if its creation could not.
 class ZelARModelsHomeWindowController : public ZelWindowController<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelARModelsHomeWindowController>& p);
     engine::WeakRef<engine::ui::Button> backToMainButton, resetButton, screenCaptureButton, helpButton;
     engine::WeakRef<engine::GameObject> requestCameraPermissionRow;
     engine::WeakRef<engine::ui::Button> requestCameraPermissionButton;

@@ -4,7 +4,7 @@
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelUIExtensions.h"
-#include "ui/frame/ZelFrameTemplateComponents.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 
@@ -29,11 +29,13 @@ void ZelTutorialWindowController::ListenToButton() {
 
 void ZelTutorialWindowController::OnConfirm() { Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch(); }
 
+void ZelTutorialWindowController::DescribeProperties(ui::UIProperties<ZelTutorialWindowController>& p) {
+    ZelWindowController<>::DescribeProperties(p);
+    p.Ref("confirmButton", &ZelTutorialWindowController::confirmButton);
+}
+
 void RegisterTitleTemplateComponents(ui::UITemplateLibrary& library) {
-    using namespace ScreenTemplates;
-    auto t = WindowType<ZelTutorialWindowController>();
-    t.properties["confirmButton"] = Ref(&ZelTutorialWindowController::confirmButton);
-    library.RegisterComponent("ZelTutorialWindowController", std::move(t));
+    ui::RegisterUIComponent<ZelTutorialWindowController>(library, "ZelTutorialWindowController");
 }
 
 }  // namespace zel

@@ -11,6 +11,11 @@
 #include "engine/core/Event.h"
 #include "ui/frame/ZelTemplateCreation.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel::engine {
 class GameObject;
 }
@@ -30,6 +35,8 @@ struct SelectorEvent final : engine::Event<int> {};
 
 class ZelHorizontalSelector : public engine::Component, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelHorizontalSelector>& p);
     engine::WeakRef<engine::ui::RichText> label;
     // Holds the previous title during the slide.
     engine::WeakRef<engine::ui::RichText> labelHelper;

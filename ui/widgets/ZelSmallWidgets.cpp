@@ -7,6 +7,8 @@
 #include "frame/ZelSignals.h"
 #include "ui/frame/IUIScreenController.h"
 #include "ui/widgets/ZelUIExtensions.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -36,5 +38,17 @@ void ZelTitleNavigationWidget::OnNavigationButtonClicked(bool forward) {
     Signals::Get<TitleNavigationButtonClickedSignal>().Dispatch(rootWindow, forward);
 }
 
+
+// ---- Template properties ----
+
+void ZelLoadingIconSpinner::DescribeProperties(engine::ui::UIProperties<ZelLoadingIconSpinner>& p) {
+    p.Field("rotateSpeed", &ZelLoadingIconSpinner::rotateSpeed).Field("counterClock", &ZelLoadingIconSpinner::counterClock);
+}
+
+void ZelTitleNavigationWidget::DescribeProperties(engine::ui::UIProperties<ZelTitleNavigationWidget>& p) {
+    p.Ref("leftButton", &ZelTitleNavigationWidget::leftButton).Ref("rightButton", &ZelTitleNavigationWidget::rightButton);
+}
+
+void MultiImageTargetGraphics::DescribeProperties(engine::ui::UIProperties<MultiImageTargetGraphics>& p) { p.Refs("targetGraphics", &MultiImageTargetGraphics::targetGraphics); }
 
 }  // namespace zel

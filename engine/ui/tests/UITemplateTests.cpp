@@ -190,6 +190,10 @@ TEST_F(TemplateTest, EachProblemIsOneLogLineAndTheRestBuilds) {
         {"bad enum", R"({"Image": {"type": "Tiled"}, "Text": {"text": "好"}})", "Image.type wants one of Simple, Sliced, Filled"},
         {"missing clip", R"({"Animator": {"states": [{"name": "Show", "clip": "Nope"}]}, "Text": {"text": "好"}})", "no clip 'Nope'"},
         {"template inside itself", R"({"children": [{"name": "Again", "template": "Broken"}], "Text": {"text": "好"}})", "nest deeper"},
+        {"padding out of range", R"({"VerticalLayoutGroup": {"padding": [1e20, 0, 0, 0]}, "Text": {"text": "好"}})",
+         "VerticalLayoutGroup.padding: [1e+20,0,0,0] is out of range (-1e+06 to 1e+06)"},
+        {"whole number out of range", R"({"Text": {"text": "好", "fontSize": 3000000000}})", "Text.fontSize: 3000000000 is out of range"},
+        {"size out of range", R"({"rect": {"size": [-1e30, 10]}, "Text": {"text": "好"}})", "RectTransform.size: [-1e+30,10] is out of range"},
     };
     for (const Row& row : rows) {
         std::string error;
@@ -199,12 +203,34 @@ TEST_F(TemplateTest, EachProblemIsOneLogLineAndTheRestBuilds) {
         ASSERT_NE(o, nullptr) << row.name;
         EXPECT_EQ(log.Count(LogLevel::Warning), 1) << row.name;
         EXPECT_EQ(log.Count(LogLevel::Warning, row.logged), 1) << row.name << ": " << (log.Entries().empty() ? "" : log.Entries()[0].message);
-        EXPECT_EQ(log.Count(LogLevel::Warning, "'Broken'"), 1) << "names the template";
+        EXPECT_EQ(log.Count(LogLevel::Warning, "'Broken' (broken.json)"), 1) << "names the template and its file";
         auto* text = o->GetComponent<Text>();
         ASSERT_NE(text, nullptr) << row.name << ": the rest still builds";
         EXPECT_EQ(text->GetText(), "好") << row.name;
         engine->Destroy(o);
     }
+}
+
+// A number out of range is never cast: the property keeps its value and the screen lays out (a
+// padding of 1e20 once became an int that left the heading window empty and overflowed its sums).
+TEST_F(TemplateTest, AnOutOfRangeNumberKeepsTheDefaultAndTheLayoutStaysWhole) {
+    const char* text = R"({"templates": {"Column": {
+      "rect": {"size": [400, 400]},
+      "VerticalLayoutGroup": {"padding": [1e20, 8, -1e20, 8], "spacing": 1e300, "controlHeight": true, "controlWidth": true, "expandHeight": false},
+      "children": [{"name": "Row", "LayoutElement": {"preferredHeight": 50}}]}}})";
+    std::string error;
+    ASSERT_TRUE(library.LoadText(text, "column.json", &error)) << error;
+    LogCapture log;
+    GameObject* o = library.Instantiate("Column", &canvasRect->GetTransform());
+    ASSERT_TRUE(o);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "(column.json)"), 2) << "padding and spacing, once each";
+    auto* group = o->GetComponent<VerticalLayoutGroup>();
+    EXPECT_EQ(group->Padding(), RectOffset{}) << "kept its value";
+    EXPECT_EQ(group->Spacing(), 0.0f);
+    Frame();
+    const Rect row = o->GetTransform().Find("Row")->GetGameObject().GetComponent<RectTransform>()->GetRect();
+    EXPECT_FLOAT_EQ(row.height, 50.0f);
+    EXPECT_FLOAT_EQ(row.width, 400.0f);
 }
 
 TEST_F(TemplateTest, BrokenFilesAreRefusedWhole) {
