@@ -463,9 +463,10 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
             } else if (depth >= kMaxNesting) {
                 build.Warn("templates nest deeper than " + std::to_string(kMaxNesting) + " (a template inside itself?)");
             } else {
-                // The nested template resolves its own paths and ids from this object.
+                // The nested template resolves its own paths and ids from this object. A template
+                // made from another at its root extends it: the two share their ids.
                 const std::string keepName = object.Name();
-                const std::uint32_t scope = Transform::NewTemplateScope();
+                const std::uint32_t scope = ownRoot ? build.Scope() : Transform::NewTemplateScope();
                 object.GetTransform().SetOpensTemplateScope(scope);
                 TemplateBuild inner(*this, nested, it->second.origin, object, scope, &build);
                 BuildNode(it->second.node, object, inner, depth + 1);

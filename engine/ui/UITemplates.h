@@ -21,7 +21,8 @@
 // template's root ("Panel/Title"; "" is the root itself), whose steps may be ids: "#closeButton" is
 // the object of this template whose node says "id": "closeButton", wherever it lies below. Each
 // template instance has its ids to itself: a nested template's are reached through its root
-// ("#settingsPage/#content"), and it resolves its own references from there.
+// ("#settingsPage/#content"), and it resolves its own references from there. A template made from
+// another at its root ("Pad_X": {"template": "Phone_X", ...}) extends it and shares its ids.
 //
 // A template with content names its slot, a path from its root ("slot": "#content"): the
 // "children" of a node built from it go there instead of under the node itself, so that a scroll

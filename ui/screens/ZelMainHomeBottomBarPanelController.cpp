@@ -65,15 +65,6 @@ int DeviceMonth() {
     return local.tm_mon + 1;
 }
 
-ZelHorizontalSelector* MakeSelector(GameObject* at, std::vector<std::string> titles) {
-    if (!at) return nullptr;
-    if (auto* existing = at->GetComponent<ZelHorizontalSelector>()) return existing;
-    return at->AddComponentWith<ZelHorizontalSelector>([&](ZelHorizontalSelector& s) {
-        s.enableIndicators = false;
-        for (auto& t : titles) s.itemList.push_back({std::move(t)});
-    });
-}
-
 }  // namespace
 
 void ZelMainHomeBottomBarPanelController::OnCreation() {
@@ -82,30 +73,28 @@ void ZelMainHomeBottomBarPanelController::OnCreation() {
     if (Camera* camera = Camera::Main()) mainCameraController = WeakRef<ZelCameraController>(camera->GetGameObject().GetComponent<ZelCameraController>());
     if (bottomBarPanelRT && bottomBarPanelRT->GetTransform().ChildCount() > 0)
         rootCanvasGroup = bottomBarPanelRT->GetTransform().GetChild(0)->GetGameObject().GetComponent<CanvasGroup>();
-    knowledgeRoot = ui_find::Object(bar, "Bar/KnowledgeRoot");
-    geographyRoot = ui_find::Object(bar, "Bar/GeographyRoot");
-    historyRoot = ui_find::Object(bar, "Bar/HistoryRoot");
-    primordialRoot = ui_find::Object(bar, "Bar/PrimordialRoot");
-    commonMiniGameButton = ui_find::Get<Button>(bar, "Bar/MiniGameButton");
-    knowledgeCategoryButton = ui_find::Get<Button>(bar, "Bar/KnowledgeRoot/CategoryButton");
-    knowledgeModelsButton = ui_find::Get<Button>(bar, "Bar/KnowledgeRoot/ModelsButton");
-    knowledgeSpeechButton = ui_find::Get<Button>(bar, "Bar/KnowledgeRoot/SpeechButton");
-    const char* modeNames[] = {"PoliticalModeButton", "SatelliteModeButton", "TwelveMonthsModeButton", "NightModeButton", "WaterModeButton"};
-    for (std::size_t i = 0; i < modeButtons.size(); ++i)
-        modeButtons[i] = ui_find::Get<Button>(bar, std::string("Bar/GeographyRoot/ModeButtons/") + modeNames[i]);
-    std::vector<std::string> months;
-    for (int m = 1; m <= 12; ++m) months.push_back(std::to_string(m) + "月");
-    twelveMonthsSelector = MakeSelector(ui_find::Object(bar, "Bar/GeographyRoot/TwelveMonthsSelector"), months);
-    twelveMonthsSelectorPreviousBtn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/TwelveMonthsSelector/Previous");
-    twelveMonthsSelectorForwardBtn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/TwelveMonthsSelector/Forward");
-    twelveMonthsSolarTermRow = ui_find::Object(bar, "Bar/GeographyRoot/SolarTermRow");
-    twelveMonthsSolarTerm1Btn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/SolarTermRow/SolarTerm1Button");
-    twelveMonthsSolarTerm2Btn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/SolarTermRow/SolarTerm2Button");
-    historyTimelineButton = ui_find::Get<Button>(bar, "Bar/HistoryRoot/TimelineButton");
-    historyCurrentYearLabelButton = ui_find::Get<Button>(bar, "Bar/HistoryRoot/CurrentYearLabelButton");
-    historyYearSelector = MakeSelector(ui_find::Object(bar, "Bar/HistoryRoot/YearSelector"), {kLastHistoryEntry});
-    historyYearSelectorPreviousBtn = ui_find::Get<Button>(bar, "Bar/HistoryRoot/YearSelector/Previous");
-    historyYearSelectorForwardBtn = ui_find::Get<Button>(bar, "Bar/HistoryRoot/YearSelector/Forward");
+    knowledgeRoot = ui_find::Object(bar, "#knowledgeRoot");
+    geographyRoot = ui_find::Object(bar, "#geographyRoot");
+    historyRoot = ui_find::Object(bar, "#historyRoot");
+    primordialRoot = ui_find::Object(bar, "#primordialRoot");
+    commonMiniGameButton = ui_find::Get<Button>(bar, "#miniGameButton");
+    knowledgeCategoryButton = ui_find::Get<Button>(bar, "#categoryButton");
+    knowledgeModelsButton = ui_find::Get<Button>(bar, "#modelsButton");
+    knowledgeSpeechButton = ui_find::Get<Button>(bar, "#speechButton");
+    const char* modeIds[] = {"#politicalModeButton", "#satelliteModeButton", "#twelveMonthsModeButton", "#nightModeButton", "#waterModeButton"};
+    for (std::size_t i = 0; i < modeButtons.size(); ++i) modeButtons[i] = ui_find::Get<Button>(bar, modeIds[i]);
+    // The selectors' entries (the month names, the mixed view's years) are their template's.
+    twelveMonthsSelector = ui_find::Get<ZelHorizontalSelector>(bar, "#twelveMonthsSelector");
+    twelveMonthsSelectorPreviousBtn = ui_find::Get<Button>(bar, "#twelveMonthsSelector/Previous");
+    twelveMonthsSelectorForwardBtn = ui_find::Get<Button>(bar, "#twelveMonthsSelector/Forward");
+    twelveMonthsSolarTermRow = ui_find::Object(bar, "#solarTermRow");
+    twelveMonthsSolarTerm1Btn = ui_find::Get<Button>(bar, "#solarTerm1Button");
+    twelveMonthsSolarTerm2Btn = ui_find::Get<Button>(bar, "#solarTerm2Button");
+    historyTimelineButton = ui_find::Get<Button>(bar, "#timelineButton");
+    historyCurrentYearLabelButton = ui_find::Get<Button>(bar, "#currentYearLabelButton");
+    historyYearSelector = ui_find::Get<ZelHorizontalSelector>(bar, "#yearSelector");
+    historyYearSelectorPreviousBtn = ui_find::Get<Button>(bar, "#yearSelector/Previous");
+    historyYearSelectorForwardBtn = ui_find::Get<Button>(bar, "#yearSelector/Forward");
     ZelPanelController::OnCreated();
     // The point a little above the bottom edge at which the globe is looked for.
     if (bottomBarPanelRT) {

@@ -45,19 +45,19 @@ const char* ZelMainHomeTopBarPanelController::ThemeDisplayName(eEarthTheme theme
 void ZelMainHomeTopBarPanelController::OnCreation() {
     GameObject& bar = GetGameObject();
     rootCanvasGroup = bar.GetComponent<CanvasGroup>();
-    changeThemeButton = ui_find::Get<Button>(bar, "ChangeThemeButton");
-    changeThemeOutterBG = ui_find::Get<Image>(bar, "ChangeThemeButton/OutterBG");
-    changeThemeInnerBG = ui_find::Get<Image>(bar, "ChangeThemeButton/InnerBG");
-    changeThemeButtonInnerText = ui_find::Get<RichText>(bar, "ChangeThemeButton/InnerBG/InnerText");
-    changeThemeButtonOutterText = ui_find::Get<RichText>(bar, "ChangeThemeButton/OutterText");
-    allDinosaursButton = ui_find::Get<Button>(bar, "AllDinosaursButton");
-    quizButton = ui_find::Get<Button>(bar, "Buttons/QuizButton");
-    downloadButton = ui_find::Get<Button>(bar, "Buttons/DownloadButton");
-    settingButton = ui_find::Get<Button>(bar, "Buttons/SettingButton");
-    taskNumberIndicator = ui_find::Get<Image>(bar, "Buttons/SettingButton/TaskNumberIndicator");
-    taskNumberText = ui_find::Get<TextGraphic>(bar, "Buttons/SettingButton/TaskNumberIndicator/Number");
+    changeThemeButton = ui_find::Get<Button>(bar, "#changeThemeButton");
+    changeThemeOutterBG = ui_find::Get<Image>(bar, "#outterBG");
+    changeThemeInnerBG = ui_find::Get<Image>(bar, "#innerBG");
+    changeThemeButtonInnerText = ui_find::Get<RichText>(bar, "#innerText");
+    changeThemeButtonOutterText = ui_find::Get<RichText>(bar, "#outterText");
+    allDinosaursButton = ui_find::Get<Button>(bar, "#allDinosaursButton");
+    quizButton = ui_find::Get<Button>(bar, "#quizButton");
+    downloadButton = ui_find::Get<Button>(bar, "#downloadButton");
+    settingButton = ui_find::Get<Button>(bar, "#settingButton");
+    taskNumberIndicator = ui_find::Get<Image>(bar, "#taskNumberIndicator");
+    taskNumberText = ui_find::Get<TextGraphic>(bar, "#taskNumberText");
     if (downloadButton) {
-        downloadButtonImage = ui_find::Get<Image>(bar, "Buttons/DownloadButton/Circle/Icon");
+        downloadButtonImage = ui_find::Get<Image>(bar, "#downloadButton/Circle/Icon");
         downloadButtonAnimator = downloadButton->GetGameObject().GetComponent<Animator>();
     }
     auto& sprites = UISpriteLibrary::Get();

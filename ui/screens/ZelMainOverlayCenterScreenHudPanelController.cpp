@@ -46,10 +46,10 @@ bool ZelMainOverlayCenterScreenHudPanelController::ShowsFlagOf(const ZelCountryP
 void ZelMainOverlayCenterScreenHudPanelController::OnCreation() {
     GameObject& self = GetGameObject();
     rootCanvasGroup = self.GetComponent<CanvasGroup>();
-    root = ui_find::Get<RectTransform>(self, "Root");
-    latitudeText = ui_find::Get<TextGraphic>(self, "Root/Card/LatitudeText");
-    longitudeText = ui_find::Get<TextGraphic>(self, "Root/Card/LongitudeText");
-    flagImage = ui_find::Get<Image>(self, "Root/Card/FlagImage");
+    root = ui_find::Get<RectTransform>(self, "#root");
+    latitudeText = ui_find::Get<TextGraphic>(self, "#latitudeText");
+    longitudeText = ui_find::Get<TextGraphic>(self, "#longitudeText");
+    flagImage = ui_find::Get<Image>(self, "#flagImage");
     ZelPanelController::OnCreated();
 }
 

@@ -60,12 +60,12 @@ std::string ZelMainOverlayDownloadRemoteAssetWindowController::PendingPackLines(
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::OnCreation() {
     GameObject& root = GetGameObject();
-    downloadButton = ui_find::Get<Button>(root, "Panel/Buttons/DownloadButton");
-    rightButton = ui_find::Get<Button>(root, "Panel/Buttons/RightButton");
-    messageText = ui_find::Get<TextGraphic>(root, "Panel/MessageText");
-    downloadSizeText = ui_find::Get<TextGraphic>(root, "Panel/DownloadSizeText");
-    percentageText = ui_find::Get<TextGraphic>(root, "Panel/Progress/PercentageText");
-    filledImage = ui_find::Get<Image>(root, "Panel/Progress/Bar/Fill");
+    downloadButton = ui_find::Get<Button>(root, "#downloadButton");
+    rightButton = ui_find::Get<Button>(root, "#rightButton");
+    messageText = ui_find::Get<TextGraphic>(root, "#messageText");
+    downloadSizeText = ui_find::Get<TextGraphic>(root, "#downloadSizeText");
+    percentageText = ui_find::Get<TextGraphic>(root, "#percentageText");
+    filledImage = ui_find::Get<Image>(root, "#progressFill");
     ZelWindowController::OnCreated();
 }
 

@@ -51,7 +51,7 @@ public:
     static constexpr int kPageCount = 3;
 
     engine::ui::Button* closeButton = nullptr;
-    // The pages slide inside "Panel/Pages"; the tab row's look follows the page.
+    // The pages slide under their tab widget ("#pages"); the tab row's look follows the page.
     ZelTabWidget* tabWidget = nullptr;
     ZelMainSettingsTabWidgetSelector* tabSelector = nullptr;
     std::array<engine::ui::Button*, kPageCount> tabSelectButtons{};

@@ -159,6 +159,11 @@ TEST_F(TemplateTest, ASlotTakesTheChildrenAndIdsStayInTheInstanceThatGivesThem) 
     EXPECT_NE(root.Find("#first/#content"), root.Find("#second/#content"));
     EXPECT_EQ(w->GetComponent<Button>()->targetGraphic.Get(), root.Find("#first/#content")->GetGameObject().GetComponent<Image>())
         << "a reference through a nested template's id";
+    // A template made from another at its root extends it and shares its ids.
+    ASSERT_TRUE(library.LoadText(R"({"templates": {"Wider": {"template": "Window", "set": {"#title/Text.text": "宽"}}}})", "wider.json", &error)) << error;
+    GameObject* wider = library.Instantiate("Wider", &canvasRect->GetTransform());
+    ASSERT_TRUE(wider && wider->GetTransform().Find("#title"));
+    EXPECT_EQ(wider->GetTransform().Find("#title")->GetGameObject().GetComponent<Text>()->GetText(), "宽");
 
     // An id on a template's own root names nothing; a bad slot is one line naming the file.
     ASSERT_TRUE(library.LoadText(R"({"templates": {"Odd": {"id": "odd", "slot": "Nowhere"}, "User": {"template": "Odd", "children": [{"name": "X"}]}}})",
