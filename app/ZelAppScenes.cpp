@@ -35,6 +35,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/Services.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -74,6 +75,7 @@
 #include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
 #include "app/ZelAppGlobeItems.h"
+#include "app/ZelAppServices.h"
 #include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelGeoPlaceItem.h"
@@ -104,25 +106,6 @@ using nlohmann::json;
 
 namespace zel::app {
 namespace {
-
-// Calls the sound manager's action when the AR scene's placer puts the model down.
-struct ArPlacementRelay {
-    std::function<void()> action;
-    WeakRef<ZelARPlaceOnPlane> placer;
-    void OnPlaced() {
-        if (action) action();
-    }
-    void Unbind() {
-        if (ZelARPlaceOnPlane* p = placer.Get()) p->modelPlacedEvent.RemoveListener(this, &ArPlacementRelay::OnPlaced);
-        placer = {};
-        action = {};
-    }
-};
-
-ArPlacementRelay& ArRelay() {
-    static ArPlacementRelay relay;
-    return relay;
-}
 
 std::string gTitleScene = "Title";
 
@@ -233,64 +216,6 @@ std::shared_ptr<T> DataSetField(const EditorData& data, const char* templateName
     const std::string file = data.TemplateFile(templateName, field);
     if (file.empty()) return nullptr;
     return ZelContentDataSets::LoadPackaged<T>(file);
-}
-
-// The content records reach the globe's conversion and the sound manager through their seams.
-// The UI's seams into the folders above it.
-void ConnectUIServices() {
-    ZelMainUIOldEventDispatcher::shareSucceededEvent = &ZelSocialMediaManager::wechatShareSuccessedEvent;
-    ZelMainUIOldEventDispatcher::shareFailedEvent = &ZelSocialMediaManager::wechatShareFailedEvent;
-    ZelMainUIAccountHooks::isValid = [](ZelWechatAuthResponseData& response) { return response.IsValid(); };
-}
-
-void ConnectContentServices() {
-    ZelContentServices::spherePointFromLatLon = [](float latitude, float longitude) {
-        return ZelConversion::GetSpherePointFromLatLon(latitude, longitude, 0.0f);
-    };
-    ZelContentServices::soundManagerExists = [] { return ZelSoundManager::Instance != nullptr; };
-    ZelContentServices::createPlaceItemPlayback = [](const std::string& clipKey) {
-        return std::make_shared<ZelPlaceItemAudioClipPlayback>(clipKey);
-    };
-    ZelContentServices::createCountryPhrasePlayback = [](const std::string& clipKey) {
-        return std::make_shared<ZelCountryPhraseAudioClipPlayback>(clipKey);
-    };
-    ZelSceneHooks::copyStreamFile = &ZelStreamingAssetManager::CopyPackagedFile;
-    // The globe's zoom-driven looks follow the camera controller of the running scene.
-    ZelZoomSource::zoomLevel = [] {
-        auto* camera = Objects::FindFirst<ZelCameraController>(true);
-        return camera ? camera->GetZoomLevel() : -1.0f;
-    };
-    ZelZoomSource::zoomLevelChanged = []() -> Event<float, float>* {
-        auto* camera = Objects::FindFirst<ZelCameraController>(true);
-        return camera ? &camera->onZoomLevelChanged : nullptr;
-    };
-    // The sound manager's selection responses find a marker's record and tell taps on the globe
-    // from choices in a window; its music follows the globe's theme.
-    ZelSoundManagerHooks::placeOfKnowledgeMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
-    ZelSoundManagerHooks::dinosaurOfMarker = [](ZelDinosaurPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
-    ZelSoundManagerHooks::placeOfGeoItem = [](ZelGeoPlaceItem* item) { return item ? item->GeoPlaceData : nullptr; };
-    ZelSoundManagerHooks::selectionIsTap = [](ZelSelectionEventData& data) {
-        return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
-    };
-    ZelSoundManagerHooks::currentTheme = [] {
-        return ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
-    };
-    // The sound manager's placement sound follows the AR scene's placer while a scene runs.
-    ZelSoundManagerHooks::bindArModelPlaced = [](std::function<void()> action) {
-        ArPlacementRelay& relay = ArRelay();
-        relay.Unbind();
-        ZelARPlaceOnPlane* placer = Objects::FindFirst<ZelARPlaceOnPlane>(true);
-        if (!placer) return;
-        relay.action = std::move(action);
-        relay.placer = placer;
-        placer->modelPlacedEvent.AddListener(&relay, &ArPlacementRelay::OnPlaced);
-    };
-    ZelSoundManagerHooks::unbindArModelPlaced = [] { ArRelay().Unbind(); };
-    // The sound manager picks the primordial earth's music by the map shown.
-    ZelSoundManagerHooks::currentPrimordialMap = [] {
-        return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
-                                                   : ePrimordialEarthGeochronologicMapType::LateTriassicMap;
-    };
 }
 
 // A template of a singleton manager: the component, its editor flag and its instance check.
@@ -522,16 +447,6 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                           [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelModelsARUIController>(templates, "ModelsARUIController");
-    ZelARModelsHomeWindowHooks::subscribeShareEvents = [](ZelARModelsHomeWindowController& w, bool add) {
-        if (add) {
-            ZelSocialMediaManager::wechatShareSuccessedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
-            ZelSocialMediaManager::wechatShareFailedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
-        } else {
-            ZelSocialMediaManager::wechatShareSuccessedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
-            ZelSocialMediaManager::wechatShareFailedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
-        }
-    };
-    ZelARModelsHomeWindowHooks::goToDeviceSettings = &ZelNotificationManager::GoToDeviceSettings;
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
@@ -592,7 +507,6 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
 
     // Cities, their signs, geography places and the earth glow.
     RegisterCityAndPlaceTemplates(templates);
-    ConnectCityAndLabelSeams();
 }
 
 // The loader's template names from the scene's editor data.
@@ -697,13 +611,6 @@ void BuildMainSceneSettings() {
     settings->historicalPlaceLabelDrawSetting = &d.historicalPlaceLabelDrawSetting;
     settings->historicalPlaceDrawSettings = &d.historicalPlaceDrawSettings;
     settings->primordialThemeDrawSettings = &d.primordialThemeDrawSettings;
-    WeakRef<ZelThemeDrawSettingsHolder> kept(holder);
-    ZelDinosaurPlaceMarker::dietSprites = [kept, badges = ZelDinosaurPlaceMarker::DietSprites{}]() mutable -> const ZelDinosaurPlaceMarker::DietSprites* {
-        if (!kept || !kept->settings) return nullptr;
-        const auto& p = kept->settings->primordialThemeDrawSettings;
-        badges = {p.carnivoreSprite, p.herbivoreSprite, p.piscivoreSprite};
-        return &badges;
-    };
 }
 
 void BuildMain(const SceneData& scene, const EditorData& data) {
@@ -840,16 +747,6 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         data.sound = ZelSoundManagerSettings::FromJsonText(*sound, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] SoundManager.json: " + w);
     }
-    // The asset manager keeps the clips of the music and narration now playing.
-    ZelAddressableManagerHooks::playingClipKeys = [] {
-        std::array<std::string, 3> keys{};
-        if (ZelSoundManager* sound = ZelSoundManager::Instance) {
-            if (sound->CurrentPrimaryBgmPlayback) keys[0] = sound->CurrentPrimaryBgmPlayback->clipKey;
-            if (sound->CurrentSecondaryBgmPlayback) keys[1] = sound->CurrentSecondaryBgmPlayback->clipKey;
-            if (sound->CurrentVocalPlayback) keys[2] = sound->CurrentVocalPlayback->clipKey;
-        }
-        return keys;
-    };
 
     data.miniGames = LoadMiniGameSettings(contentFolder / "Editor" / "MiniGames.json");
     if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
@@ -857,15 +754,9 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         data.turnTableModels = ZelTurnTableModels::Read(*models, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
     }
-    // The narration readout of development scenes shows the sound manager's status.
-    ZelVocalStatusText::statusSource = []() -> std::optional<int> {
-        if (ZelSoundManager* sound = ZelSoundManager::Instance) return static_cast<int>(sound->VocalStatus());
-        return std::nullopt;
-    };
 
     RegisterTemplates(engine.Templates(), data);
     RegisterGlobeItemTemplates(engine.Templates());
-    ConnectGlobeItemServices();
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
@@ -877,8 +768,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
-    ConnectContentServices();
-    ConnectUIServices();
+    // What the lower folders need of the higher ones, checked here.
+    ProvideServices();
     auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });

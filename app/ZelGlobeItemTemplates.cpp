@@ -389,29 +389,28 @@ void AddGridLineSurfaceItem(GameObject& line) {
     line.AddComponentWith<ZelGridSurfaceItem>([](ZelGridSurfaceItem& item) { item.transformToUpdateCondition = ItemUpdateTransformCondition::AlwaysClean; });
 }
 
-void ConnectCityAndLabelSeams() {
-    ZelMainSceneSurfaceItemManager::bindGeoPlaceItem = [](GameObject& object, ZelGeoPlaceData& record) {
-        if (auto* item = object.GetComponent<ZelGeoPlaceItem>()) item->SetGeoPlaceData(record);
-    };
-    ZelEarthGeoManager::Hooks::onCountryLabelMade = [](GameObject& label, ZelCountryPlaceData* record) {
-        // The globe sizes a label's rectangle in billboard units (0.556 a degree); on the radius-0.5
-        // globe a degree is 0.5 x pi / 180 long. A name takes a third of its country's size: a flat
-        // label as wide as a large country would stand off the curved surface.
-        constexpr float kWorldPerBillboardUnit = 0.5f * math::kDeg2Rad / ZelConversion::kBillboardUnitsPerDegree;
-        label.GetTransform().SetLocalScale(Vec3(kWorldPerBillboardUnit * kCountryLabelShare));
-        if (auto* text = label.GetComponent<Text3D>()) {
-            text->SetColor(Color(0.15f, 0.15f, 0.2f, 0.9f));
-            text->SetBold(true);
-            // A small country's name shrinks to fit it rather than spilling over its neighbours,
-            // on one line.
-            text->SetFontSizeMin(1.0f);
-            text->SetWordWrapping(false);
-        }
-        auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();
-        if (!item) item = label.AddComponent<ZelRegionLabelSurfaceItem>();
-        item->countryData = record;
-        if (record) item->SetLatlong({record->latitude, record->longitude});
-    };
+void BindGeoPlaceItem(GameObject& object, ZelGeoPlaceData& record) {
+    if (auto* item = object.GetComponent<ZelGeoPlaceItem>()) item->SetGeoPlaceData(record);
+}
+
+void MakeCountryLabelItem(GameObject& label, ZelCountryPlaceData* record) {
+    // The globe sizes a label's rectangle in billboard units (0.556 a degree); on the radius-0.5
+    // globe a degree is 0.5 x pi / 180 long. A name takes a third of its country's size: a flat
+    // label as wide as a large country would stand off the curved surface.
+    constexpr float kWorldPerBillboardUnit = 0.5f * math::kDeg2Rad / ZelConversion::kBillboardUnitsPerDegree;
+    label.GetTransform().SetLocalScale(Vec3(kWorldPerBillboardUnit * kCountryLabelShare));
+    if (auto* text = label.GetComponent<Text3D>()) {
+        text->SetColor(Color(0.15f, 0.15f, 0.2f, 0.9f));
+        text->SetBold(true);
+        // A small country's name shrinks to fit it rather than spilling over its neighbours,
+        // on one line.
+        text->SetFontSizeMin(1.0f);
+        text->SetWordWrapping(false);
+    }
+    auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();
+    if (!item) item = label.AddComponent<ZelRegionLabelSurfaceItem>();
+    item->countryData = record;
+    if (record) item->SetLatlong({record->latitude, record->longitude});
 }
 
 }  // namespace zel::app

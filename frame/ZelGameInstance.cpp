@@ -35,25 +35,14 @@ void ZelGameInstance::OnCreated() {
     hub.AddListener(this, &ZelGameInstance::HandlePreparingForStart);
     Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelGameInstance::HandleLeavingScene);
     Signals::Get<RequestOpenArModelScene>().AddListener(this, &ZelGameInstance::HandleOpenArModelScene);
-    Signals::Get<RequestUnloadUnusedAssetsSignal>().AddListener(&ZelGameInstance::UnloadUnusedAssets);
+    Signals::Get<RequestUnloadUnusedAssetsSignal>().AddListener(this, [] { UnloadUnusedAssets(); });
     Signals::Get<AndroidBackButtonTouchedSignal>().AddListener(this, &ZelGameInstance::UpdateOnAndroidBackButtonTouched);
-    subscribed_ = true;
 
     Objects::DontDestroyOnLoad(&GetGameObject());
     StartRoutineWhenActive(RecordGameStats());
 }
 
-void ZelGameInstance::OnDestroyed() {
-    if (subscribed_) {
-        Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelGameInstance::HandlePreparingForStart);
-        Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelGameInstance::HandleLeavingScene);
-        Signals::Get<RequestOpenArModelScene>().RemoveListener(this, &ZelGameInstance::HandleOpenArModelScene);
-        Signals::Get<RequestUnloadUnusedAssetsSignal>().RemoveListener(&ZelGameInstance::UnloadUnusedAssets);
-        Signals::Get<AndroidBackButtonTouchedSignal>().RemoveListener(this, &ZelGameInstance::UpdateOnAndroidBackButtonTouched);
-        subscribed_ = false;
-    }
-    ReleaseSingleton(this);
-}
+void ZelGameInstance::OnDestroyed() { ReleaseSingleton(this); }
 
 bool ZelGameInstance::InitializeWebService() {
     // The client refuses an empty setting, or an address it does not talk to, naming the setting; the

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "frame/ZelConstants.h"
+#include "engine/core/Services.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelSceneHooks.h"
@@ -52,7 +53,9 @@ Routine ZelMainSceneGameManager::CopySharePicturesRoutine() {
     const std::filesystem::path folder = "SharedScreenShots";
     std::error_code ec;
     std::filesystem::create_directories(Application::DataPath() / folder, ec);
-    if (!ZelSceneHooks::copyStreamFile) {
+    // A copy: the routine outlives this frame.
+    const auto copyStreamFile = Services::Get<ZelMainSceneGameManagerServices>().copyStreamFile;
+    if (!copyStreamFile) {
         Log::Warning("[ZelMainSceneGameManager] no streaming-asset copier; share pictures are not copied");
         co_return;
     }
@@ -62,7 +65,7 @@ Routine ZelMainSceneGameManager::CopySharePicturesRoutine() {
         if (std::filesystem::exists(destination, ec)) continue;
         // Whatever its result, the next file waits for this copy to finish.
         auto done = std::make_shared<bool>(false);
-        ZelSceneHooks::copyStreamFile(relative, destination, [done](bool) { *done = true; });
+        copyStreamFile(relative, destination, [done](bool) { *done = true; });
         // Stepped a frame at a time: GCC 12 may destroy a temporary inside co_await twice, and the
         // condition's copy of `done` with it.
         while (!*done) co_await NextFrame();

@@ -1,7 +1,6 @@
 #include "globe/ZelEarthGeoManager.h"
 
 #include "content/ZelAddressableManager.h"
-#include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
 #include "engine/core/Engine.h"
@@ -74,26 +73,11 @@ void ZelEarthGeoManager::OnCreated() {
     ZelManagerBase::OnCreated();
     PrepareColorMaterials();
     ReadCountries();
-    // The content records find their geometry through the manager.
-    WeakRef<ZelEarthGeoManager> self(this);
-    ZelContentServices::countryGeoByName = [self](const std::string& nameEN) -> ZelCountryGeo* {
-        return self ? self->GetCountryGeo(nameEN) : nullptr;
-    };
-    ZelContentServices::collectedCountryGeoNames = [self] {
-        std::vector<std::string> names;
-        if (self)
-            for (const auto& c : self->CollectedCountryGeoData()) names.push_back(c->name());
-        return names;
-    };
     DestroyCachedSurfaces();
     SetMap(eEarthMapType::KnowledgeMap, -1);
 }
 
 void ZelEarthGeoManager::OnDestroyed() {
-    if (Instance == this) {
-        ZelContentServices::countryGeoByName = {};
-        ZelContentServices::collectedCountryGeoNames = {};
-    }
     ZelManagerBase::OnDestroyed();
     ReleaseSingleton(this);
 }
@@ -106,16 +90,6 @@ void ZelEarthGeoManager::AddListeners() {
     Signals::Get<GeographyEarthModeChangeBeganSignal>().AddListener(this, &ZelEarthGeoManager::UpdateOnGeographyEarthModeChangeBegan);
     Signals::Get<TwelveMonthsSelectorIndexChangedSignal>().AddListener(this, &ZelEarthGeoManager::UpdateOnTwelveMonthsSelectorIndexChanged);
     Signals::Get<PrimordialThemeWillChangeMapNowSignal>().AddListener(this, &ZelEarthGeoManager::UpdateOnPrimordialThemeWillChangeMapNow);
-}
-
-void ZelEarthGeoManager::RemoveListeners() {
-    Signals::Get<GameStateSet>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnGameStateSet);
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnKnowledgePlaceSelectionChanged);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnGeographyEarthModeChangeBegan);
-    Signals::Get<TwelveMonthsSelectorIndexChangedSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnTwelveMonthsSelectorIndexChanged);
-    Signals::Get<PrimordialThemeWillChangeMapNowSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnPrimordialThemeWillChangeMapNow);
-    ZelManagerBase::RemoveListeners();
 }
 
 bool ZelEarthGeoManager::HasInitialized() {
@@ -469,7 +443,8 @@ void ZelEarthGeoManager::UpdateOnGameStateSet(eZelGameState state) {
 }
 
 void ZelEarthGeoManager::UpdateOnKnowledgePlaceSelectionChanged(ZelPlaceMarker* marker, bool, ZelSelectionEventData&) {
-    ZelPlaceData* place = marker && Hooks::placeOfMarker ? Hooks::placeOfMarker(marker) : nullptr;
+    const auto& placeOfMarker = ZelEarthGeoManagerServices::Get().placeOfMarker;
+    ZelPlaceData* place = marker && placeOfMarker ? placeOfMarker(marker) : nullptr;
     auto* country = dynamic_cast<ZelCountryPlaceData*>(place);
     if (!country || country->nameEN == "Israel") {
         TurnOffCountryHighlight();

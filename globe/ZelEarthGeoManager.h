@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
 #include "engine/assets/Material.h"
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelSharedEnums.h"
@@ -42,6 +43,20 @@ class ZelPlaceData;
 class ZelPlaceMarker;
 class ZelSelectionEventData;
 
+// What the globe's managers need of the globe items, which live above the globe (engine::Services).
+struct ZelEarthGeoManagerServices {
+    static constexpr const char* kConsumer = "ZelEarthGeoManager";
+    static const ZelEarthGeoManagerServices& Get() { return engine::Services::Get<ZelEarthGeoManagerServices>(); }
+    // The place record of a knowledge marker, or none.
+    std::function<ZelPlaceData*(ZelPlaceMarker*)> placeOfMarker;
+    // Gives a new country label's surface item its record.
+    std::function<void(engine::GameObject& label, ZelCountryPlaceData* record)> onCountryLabelMade;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("placeOfMarker", placeOfMarker)("onCountryLabelMade", onCountryLabelMade);
+    }
+};
+
 class ZelEarthGeoManager : public ZelManagerBase, public ZelSingleton<ZelEarthGeoManager> {
 public:
     using eEarthMapType = ZelEarthGeoManagerTypes::eEarthMapType;
@@ -61,10 +76,6 @@ public:
         std::function<ZelCountryPlaceData*(int countryGeoIndex)> countryRecord;
         // Every country record (the full list). Default: the content records.
         std::function<std::vector<ZelCountryPlaceData*>()> allCountryRecords;
-        // The place record of a knowledge marker, or none (the markers live above the globe).
-        static inline std::function<ZelPlaceData*(ZelPlaceMarker*)> placeOfMarker;
-        // Gives a new country label's surface item its record (the item lives above the globe).
-        static inline std::function<void(engine::GameObject& label, ZelCountryPlaceData* record)> onCountryLabelMade;
     };
 
     // A placement of one country's label that replaces the computed one.
@@ -180,7 +191,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     // True once the knowledge pair is loaded, or once the first switch ended without it (the
     // failure is logged; the scene starts with the skin it has).
     bool HasInitialized() override;

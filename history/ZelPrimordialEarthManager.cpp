@@ -1,7 +1,6 @@
 #include "history/ZelPrimordialEarthManager.h"
 
 #include "content/MaroviDataAssets.h"
-#include "content/ZelContentServices.h"
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelPrimordialMapEventData.h"
 #include "content/ZelAddressableManager.h"
@@ -36,9 +35,6 @@ void ZelPrimordialEarthManager::OnCreated() {
     ZelSingletonManager<ZelPrimordialEarthManager>::OnCreated();
     if (Instance != this) return;
     if (geochronologicUnitsDataAsset) geochronologicUnitsDataAsset->UpdateParentUnit();
-    ZelContentServices::primordialUnits = [] {
-        return Instance ? Instance->geochronologicUnitsDataAsset.get() : nullptr;
-    };
     zel::engine::Log::Info(
         "[ZelPrimordialEarthManager] content: " +
         std::to_string(geochronologicUnitsDataAsset ? geochronologicUnitsDataAsset->allEpochs.size() : 0) + " epochs, " +
@@ -46,11 +42,7 @@ void ZelPrimordialEarthManager::OnCreated() {
         std::to_string(mapEventsDataAsset ? mapEventsDataAsset->events.size() : 0) + " map events");
 }
 
-void ZelPrimordialEarthManager::OnDestroyed() {
-    const bool wasInstance = Instance == this;
-    ZelSingletonManager<ZelPrimordialEarthManager>::OnDestroyed();
-    if (wasInstance) ZelContentServices::primordialUnits = {};
-}
+void ZelPrimordialEarthManager::OnDestroyed() { ZelSingletonManager<ZelPrimordialEarthManager>::OnDestroyed(); }
 
 ZelGeochronologicUnit_Epoch* ZelPrimordialEarthManager::GetEpochObjectForMapType(ePrimordialEarthGeochronologicMapType map) const {
     if (!geochronologicUnitsDataAsset) return nullptr;

@@ -43,12 +43,6 @@ void ZelCameraController::AddListeners() {
     Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelCameraController::UpdateOnThemeChangeBegan);
 }
 
-void ZelCameraController::RemoveListeners() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelCameraController::UpdateOnGameSceneStarted);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelCameraController::UpdateOnThemeChangeBegan);
-    ZelManagerBase::RemoveListeners();
-}
-
 float ZelCameraController::GetZoomLevel() const {
     if (SplineFollower* follower = cameraTrackFollower.Get()) return static_cast<float>(follower->GetPercent());
     return ownLevel_;

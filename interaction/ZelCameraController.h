@@ -73,7 +73,6 @@ public:
     void OnCreated() override;
     void OnStarted() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     engine::RoutineHandle flyZoomRoutine;
     engine::RoutineHandle zoomLevelChangeCheckRoutine;

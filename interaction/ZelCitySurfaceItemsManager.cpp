@@ -77,11 +77,6 @@ void ZelCitySurfaceItemsManager::AddListeners() {
     engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().AddListener(this, &ZelCitySurfaceItemsManager::UpdateOnReceiveTransformUpdate);
 }
 
-void ZelCitySurfaceItemsManager::RemoveListeners() {
-    engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().RemoveListener(this, &ZelCitySurfaceItemsManager::UpdateOnReceiveTransformUpdate);
-    ZelSingletonManager::RemoveListeners();
-}
-
 ZelCitySurfaceItem* ZelCitySurfaceItemsManager::AddCitySurfaceItem(const ZelCityData& record, bool shown) {
     GameObject* object = engine::Engine::Get().Templates().Instantiate(citySurfaceItemTemplate, citySurfaceItemsRoot);
     ZelCitySurfaceItem* city = object ? object->GetComponent<ZelCitySurfaceItem>() : nullptr;

@@ -51,7 +51,6 @@ public:
 
     void OnCreated() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     // Makes a city item from the template under the root, facing the globe's surface at scale 1.
     ZelCitySurfaceItem* AddCitySurfaceItem(const ZelCityData& record, bool shown);

@@ -160,20 +160,6 @@ void ZelMainSceneSurfaceItemManager::AddListeners() {
     Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>().AddListener(this, &ZelMainSceneSurfaceItemManager::OnDinosaurSpriteLoaded);
 }
 
-void ZelMainSceneSurfaceItemManager::RemoveListeners() {
-    Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<SurfaceItemsForceDirtySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<EarthRotatedHorizontallySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnMovedWithAngle);
-    Signals::Get<EarthRotatedVerticallySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnMovedWithAngle);
-    Signals::Get<EarthIsFlyingToLocationSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnFlying);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnModeChangeBegan);
-    Signals::Get<CameraControllerCameraFovChangedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnFovChanged);
-    Signals::Get<CameraControllerDoneZoomLevelChangeSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnPrimordialMapLoaded);
-    Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnDinosaurSpriteLoaded);
-}
-
 // ---- knowledge markers ----
 
 Transform* ZelMainSceneSurfaceItemManager::CategoryRoot(eZelPlaceCategory category) const {
@@ -296,7 +282,7 @@ GameObject* ZelMainSceneSurfaceItemManager::AddGeoPlaceItem(ZelGeoPlaceData& rec
     GameObject* object = Engine::Get().Templates().Instantiate(geoPlaceItemTemplate);
     if (!object) return nullptr;
     object->SetName(record.nameEN + "_GeoPlaceItem");
-    if (bindGeoPlaceItem) bindGeoPlaceItem(*object, record);
+    if (const auto& bind = ZelMainSceneSurfaceItemManagerServices::Get().bindGeoPlaceItem) bind(*object, record);
     AddSurfaceItem(*object, ZelConversion::GetSpherePointFromLatLon(record.latitude, record.longitude, 0.0f), geoPlaceItemsRoot, false, 0.6f);
     allGeoPlaceItems.push_back(object);
     object->SetActive(shown);
@@ -313,6 +299,7 @@ void ZelMainSceneSurfaceItemManager::ShowGeoPlaces() {
 }
 
 void ZelMainSceneSurfaceItemManager::ShowDinosaurMarkers() {
+    const auto& currentMapDinosaurs = ZelMainSceneSurfaceItemManagerServices::Get().currentMapDinosaurs;
     const std::vector<ZelDinosaurPlaceData*>* list = currentMapDinosaurs ? currentMapDinosaurs() : nullptr;
     if (list) {
         for (ZelDinosaurPlaceData* record : *list)
@@ -328,7 +315,7 @@ void ZelMainSceneSurfaceItemManager::ShowDinosaurMarkers() {
 }
 
 void ZelMainSceneSurfaceItemManager::ShowPrimordialLabels() {
-    if (currentPrimordialMap) primordialGeoLabelsRoot.SetActiveThisEpochMapOnly(currentPrimordialMap());
+    if (const auto& map = ZelMainSceneSurfaceItemManagerServices::Get().currentPrimordialMap) primordialGeoLabelsRoot.SetActiveThisEpochMapOnly(map());
     SetShown(primordialGeoLabelsRoot.allEpochsRoot, true);
 }
 

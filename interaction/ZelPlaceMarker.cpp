@@ -159,6 +159,7 @@ HeadingPanelUiParameters ZelDinosaurPlaceMarker::ShowInHeadingPanelUiParameters(
     p.headingWindowScale = d.HeadingWindowScale;
     p.headingWindowOffsetY = d.HeadingWindowOffsetY;
     p.headingWindowOffsetX = d.HeadingWindowOffsetX;
+    const auto& dietSprites = ZelDinosaurPlaceMarkerServices::Get().dietSprites;
     const auto badges = DietBadges(d.diet, dietSprites ? dietSprites() : nullptr);
     p.bottomRightImageSprite1 = badges.first;
     p.bottomRightImageSprite2 = badges.second;

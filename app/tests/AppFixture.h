@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,10 +48,15 @@ protected:
         ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
         engine::Log::SetEchoEnabled(false);
     }
+    // Steps frames of 1/60 s until `done` (at most maxFrames); answers `done`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && !done(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        return done();
+    }
     // Loads the title scene and steps until the globe scene it loads is in progress (at most 20 s).
-    void RunUntilGlobeSceneStarted() {
+    bool StartGlobeScene() {
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), engine::LoadSceneMode::Single);
-        for (int i = 0; i < 1200 && !GlobeSceneStarted(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        return RunUntil(&GlobeSceneStarted, 1200);
     }
     static bool GlobeSceneStarted() {
         return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;

@@ -37,18 +37,13 @@ class AppGlobeItems : public zel::testing::AppFixture {
 protected:
     void SetUp() override {
         StartApp();
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+        ASSERT_TRUE(StartGlobeScene());
         engine->StepFrames(30, 1.0f / 60.0f);
         ASSERT_NE(ZelCitySurfaceItemsManager::Instance, nullptr);
         ASSERT_NE(ZelMainSceneSurfaceItemManager::Instance, nullptr);
         ASSERT_NE(ZelEarthGeoManager::Instance, nullptr);
     }
     void TearDown() override { StopApp(); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames && !done(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-        return done();
-    }
 
     static bool Shown(const Transform* root) { return root && root->GetGameObject().IsActiveInHierarchy(); }
     static bool CitiesShown() { return ZelCitySurfaceItemsManager::Instance->GetGameObject().IsActiveInHierarchy(); }

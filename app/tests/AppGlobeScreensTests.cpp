@@ -69,7 +69,7 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(StartGlobeScene());
         ASSERT_TRUE(GlobeSceneStarted());
         engine->StepFrames(30, 1.0f / 60.0f);
         frame = FindRootFrame();

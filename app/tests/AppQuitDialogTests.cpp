@@ -42,7 +42,7 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(StartGlobeScene());
         ASSERT_TRUE(GlobeSceneStarted());
         // No prompts of the window scheduler here (the sample has packs to download); whatever the
         // scene opened at its start (prompts, notices) goes first.

@@ -54,7 +54,7 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(StartGlobeScene());
         ASSERT_TRUE(GlobeSceneStarted());
         // No prompts over the globe (the sample has packs to download, and their sizes come
         // in when the transfers end); the black mask the scene starts behind fades out over half

@@ -106,12 +106,7 @@ TEST_F(AppScreens, TheGlobeSceneStartsBehindTheMaskAndAsksAFirstUserForThePrivac
     StopApp();
     privacySigned = false;
     SetUp();
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    auto started = [] {
-        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
-    };
-    for (int i = 0; i < 1200 && !started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    ASSERT_TRUE(started());
+    ASSERT_TRUE(StartGlobeScene());
     Draw("globe-start-mask.png");
     EXPECT_LT(Light(kWidth / 2, kHeight / 2), 60) << "black at the start";
 
@@ -126,25 +121,21 @@ TEST_F(AppScreens, TheGlobeSceneStartsBehindTheMaskAndAsksAFirstUserForThePrivac
 }
 
 TEST_F(AppScreens, TheExitLoadingWindowOfASideSceneTakesTheAppBackToTheGlobe) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
     auto inProgress = [this](const char* scene) {
         auto* manager = engine->FindFirst<ZelGameManagerBase>(true);
         return engine->Scenes().ActiveScene() && engine->Scenes().ActiveScene()->Name() == scene && manager &&
                manager->gameState() == eZelGameState::InProgress;
     };
-    for (int i = 0; i < 1200 && !inProgress("MAIN"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    ASSERT_TRUE(inProgress("MAIN"));
+    ASSERT_TRUE(StartGlobeScene());
     ZelGameInstance::Instance->LoadSceneSingle("JigsawPuzzle");
-    for (int i = 0; i < 1200 && !inProgress("JigsawPuzzle"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    ASSERT_TRUE(inProgress("JigsawPuzzle"));
+    ASSERT_TRUE(RunUntil([&] { return inProgress("JigsawPuzzle"); }, 1200));
     engine->StepFrames(30, 1.0f / 60.0f);
 
     Signals::Get<NavigateToWindowSignal>().Dispatch("Common_ExitOffSceneLoading_Window");
     engine->StepFrames(1, 1.0f / 60.0f);
     Draw("exit-loading.png");
     EXPECT_TRUE(Bluish(20, kHeight - 20)) << "the sky of the loading window";
-    for (int i = 0; i < 1200 && !inProgress("MAIN"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    EXPECT_TRUE(inProgress("MAIN")) << "back on the globe";
+    EXPECT_TRUE(RunUntil([&] { return inProgress("MAIN"); }, 1200)) << "back on the globe";
 }
 
 }  // namespace

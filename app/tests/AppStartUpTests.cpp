@@ -64,13 +64,6 @@ protected:
     void OnState(eZelGameState s) {
         states.push_back(Engine::Get().FindFirst<ZelGameManagerBase>(true)->GetGameObject().GetScene()->Name() + " " + ToString(s));
     }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine->StepFrames(1, 1.0f / 60.0f);
-        }
-        return done();
-    }
     eZelGameState State() { return Engine::Get().FindFirst<ZelGameManagerBase>(true)->gameState(); }
 
     std::vector<std::string> states;
@@ -111,8 +104,7 @@ TEST_F(AppStartUp, SceneDataWithAWrongTypedFieldIsRefusedWithTheFieldNamed) {
 }
 
 TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     EXPECT_EQ(states, (std::vector<std::string>{"MAIN WaitingToStart", "MAIN PrepareForStarting", "MAIN InProgress"}));
     EXPECT_EQ(engine->Scenes().LoadedSceneNames(), (std::vector<std::string>{"MAIN", "TurnTable"}));
     EXPECT_GT(ZelGameInstance::Instance->MainSceneLoadTime, 0.0f);
@@ -150,8 +142,7 @@ TEST_F(AppStartUp, TheGlobeOpensFacingChina) {
 }
 
 TEST_F(AppStartUp, TheGlobeSceneCopiesTheSharePicturesIntoTheDataFolderOnce) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     engine->StepFrames(10, 1.0f / 60.0f);
     const auto folder = dataFolder / "SharedScreenShots";
     for (const char* name : {"globeIcon.png", "share01.jpg", "share02.jpg", "share03.jpg"}) {
@@ -167,8 +158,7 @@ TEST_F(AppStartUp, TheGlobeSceneCopiesTheSharePicturesIntoTheDataFolderOnce) {
 }
 
 TEST_F(AppStartUp, LeavingForTheJigsawSceneReplacesEverySceneAndKeepsPersistentManagers) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ZelSoundManager* sound = ZelSoundManager::Instance;
     states.clear();
     ZelGameInstance::Instance->LoadSceneSingle("JigsawPuzzle");
@@ -182,8 +172,7 @@ TEST_F(AppStartUp, LeavingForTheJigsawSceneReplacesEverySceneAndKeepsPersistentM
 
 TEST_F(AppStartUp, TheGlobeSceneLoadsTheWholeSampleContentWithoutAnError) {
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ZelPersistentDataManager* catalogue = ZelPersistentDataManager::Instance;
     ASSERT_NE(catalogue, nullptr);
     ASSERT_NE(catalogue->countryDataAsset, nullptr);
@@ -217,8 +206,7 @@ TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPend
     Settings::SetCurrent(settings);
 
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ASSERT_NE(ZelAddressableManager::Instance, nullptr) << "the globe scene's loader makes the asset manager";
     // The host is a folder read on a worker thread: frames go on until its answers are in.
     engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Log, "PendingRemoteAssetsSize ") >= 7; });
@@ -243,8 +231,7 @@ TEST_F(AppStartUp, AWrongTypedRemoteCatalogueIsRefusedAndTheGlobeSceneStillStart
     Settings::SetCurrent(settings);
 
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text") >= 2; });
     EXPECT_EQ(log.Count(LogLevel::Error, "ContentCache/catalog.json: packs[0].name should be a text, not a list"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text, not a list"), 2) << "the cached copy, then the host's";
@@ -255,8 +242,7 @@ TEST_F(AppStartUp, AWrongTypedRemoteCatalogueIsRefusedAndTheGlobeSceneStillStart
 
 TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSurfaces) {
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ASSERT_NE(ZelEarthGeoManager::Instance, nullptr);
     ASSERT_NE(ZelEarthThemeManager::Instance, nullptr);
     EXPECT_FALSE(ZelEarthGeoManager::Instance->CanSwitchToGeographyEarthFast());

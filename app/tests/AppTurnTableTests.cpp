@@ -41,21 +41,11 @@ protected:
         ar::ARSimulation::Reset();
         Screen::Reset();
     }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine->StepFrames(1, 1.0f / 60.0f);
-        }
-        return done();
-    }
     static bool InProgress() {
         auto* manager = Engine::Get().FindFirst<ZelGameManagerBase>(true);
         return manager && manager->gameState() == eZelGameState::InProgress;
     }
-    void StartGlobe() {
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && InProgress(); }));
-    }
+    void StartGlobe() { ASSERT_TRUE(StartGlobeScene()); }
 };
 
 TEST_F(AppTurnTable, TheGlobeSceneStartsWithItsModelViewerReadyAndShowsASampleModel) {

@@ -1,4 +1,6 @@
 #include "audio/ZelSoundManager.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelModelsARScene.h"
 
 #include <functional>
 #include <map>
@@ -59,8 +61,10 @@ protected:
         settings.voiceLines = {{"quizCountDown_CN", count}};
         sound->ApplySettings(settings);
         Frames(2);
-        ZelSoundManagerHooks::currentTheme = [this] { return theme; };
-        ZelSoundManagerHooks::currentPrimordialMap = [] { return ePrimordialEarthGeochronologicMapType::LateTriassicMap; };
+        // The music follows the theme manager's theme.
+        themes = engine::Objects::Create("Themes")->AddComponent<ZelEarthThemeManager>();
+        SetTheme(eEarthTheme::KnowledgeEarth);
+        engine::Services::Set(&ZelSoundManagerServices::currentPrimordialMap, [] { return ePrimordialEarthGeochronologicMapType::LateTriassicMap; });
 
         panda.itemID = "Panda";
         panda.DescriptionCN = "熊猫吃竹子。它很可爱！";
@@ -76,7 +80,8 @@ protected:
     // The key of the music now current on the music channel, or "".
     std::string Music() const { return sound->CurrentPrimaryBgmPlayback ? sound->CurrentPrimaryBgmPlayback->clipKey : ""; }
 
-    eEarthTheme theme = eEarthTheme::KnowledgeEarth;
+    void SetTheme(eEarthTheme t) { themes->SetTheme(t); }
+    ZelEarthThemeManager* themes = nullptr;
     ZelAnimalPlaceData panda;
     Statuses statuses;
 };
@@ -95,7 +100,7 @@ TEST_F(SoundManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsItsState) {
     EXPECT_EQ(ZelSoundManager::Instance, sound);
     EXPECT_EQ(Music(), "music_knowledge");
     // Its listeners still answer.
-    theme = eEarthTheme::GeographyEarth;
+    SetTheme(eEarthTheme::GeographyEarth);
     Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().Dispatch();
     Seconds(0.6f);
     EXPECT_EQ(Music(), "music_geo");
@@ -160,7 +165,7 @@ TEST_F(SoundManagerTest, ThemeMusicByThemeAndMapWithTheDefaultWhereNoneIsSet) {
                                                           {eEarthTheme::PrimordialEarth, "music_geo"},
                                                           {eEarthTheme::None, "music_default"}};
     for (const auto& [t, key] : cases) {
-        theme = t;
+        SetTheme(t);
         EXPECT_EQ(sound->GetCurrentThemePrimaryBgmClip().AssetGUID(), key) << static_cast<int>(t);
     }
     EXPECT_EQ(sound->GetBgmForPrimordialMap(ePrimordialEarthGeochronologicMapType::LateTriassicMap), &sound->allBgms.LateTriassicPrimordialMapBgm);
@@ -180,8 +185,8 @@ TEST_F(SoundManagerTest, ThemeMusicWaitsForTheLaunchMaskAndFollowsThemeChanges) 
     EXPECT_EQ(Music(), "music_knowledge");
     EXPECT_NEAR(LevelNow(), kThemeKnowledge, 1e-3f);
 
-    theme = eEarthTheme::GeographyEarth;
-    Signals::Get<ThemeChangeEndedSignal>().Dispatch(theme);
+    SetTheme(eEarthTheme::GeographyEarth);
+    Signals::Get<ThemeChangeEndedSignal>().Dispatch(eEarthTheme::GeographyEarth);
     Seconds(0.6f);
     EXPECT_EQ(Music(), "music_geo");
     EXPECT_NEAR(LevelNow(), kThemeGeo, 1e-3f) << "the new music replaced the old one";
@@ -359,6 +364,29 @@ TEST_F(SoundManagerTest, DinosaurCardStopsAPlaceEffectInsteadOfRoaringAndScreens
         EXPECT_NEAR(LevelNow(), s.click ? kClick : 0.0f, 1e-3f) << s.type;
         Seconds(0.3f);
     }
+}
+
+// While a scene runs the sound manager hears the AR scene's placer itself: once however often the
+// scene's events are registered, and no more once they are unregistered.
+TEST_F(SoundManagerTest, TheArPlacementSoundFollowsThePlacerWhileTheSceneRuns) {
+    const auto frames = static_cast<std::size_t>(0.2f * 24000.0f);
+    sound->gamePlaySoundClips.arModelPlacedSound.clip =
+        std::make_shared<engine::AudioClip>("placed", 24000, 1, std::vector<std::int16_t>(frames, static_cast<std::int16_t>(kClick * 32767.0f)));
+    sound->RegisterEvents();  // no AR scene: nothing to hear, nothing breaks
+    sound->UnregisterEvents();
+    auto* placer = engine::Objects::Create("AR Session Origin")->AddComponent<ZelARPlaceOnPlane>();
+    sound->RegisterEvents();
+    sound->RegisterEvents();
+    EXPECT_EQ(placer->modelPlacedEvent.ListenerCount(), 1u);
+    placer->modelPlacedEvent.Invoke();
+    Frames(1);
+    EXPECT_NEAR(LevelNow(), kClick, 1e-3f);
+    Seconds(0.3f);
+    sound->UnregisterEvents();
+    EXPECT_EQ(placer->modelPlacedEvent.ListenerCount(), 0u);
+    placer->modelPlacedEvent.Invoke();
+    Frames(1);
+    EXPECT_FLOAT_EQ(LevelNow(), 0.0f);
 }
 
 // ---- Narration ----

@@ -107,7 +107,7 @@ TEST_F(SampleContent, EveryDataSetReadsWithoutAnErrorAndTheCatalogueResolvesItsL
     }
 
     units->UpdateParentUnit();
-    ZelContentServices::primordialUnits = [&] { return units.get(); };
+    engine::Services::Set(&ZelContentServices::primordialUnits, [&] { return units.get(); });
     for (const auto& d : dinosaurs->dinosaurPlaces) {
         EXPECT_NE(d->AppearInEpochObject(), nullptr) << d->itemID;
         const std::string years = d->GetReadableAppearYearText();

@@ -16,7 +16,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
-#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"
 
 using namespace zel;
@@ -157,8 +156,6 @@ TEST_F(ZelDeviceManagerTest, ATabletIsHeldInLandscape) {
     EXPECT_FALSE(Screen::AutorotateToPortrait());
     EXPECT_FALSE(Screen::AutorotateToPortraitUpsideDown());
     EXPECT_EQ(capture.Count(LogLevel::Log, "******** The chosen graphics API is " + Screen::GraphicsApiName()), 1);
-    EXPECT_TRUE(ZelDeviceFacts::IsPad()) << "the shared device facts follow the manager";
-    EXPECT_TRUE(ZelDeviceFacts::HasA8());
 }
 
 TEST_F(ZelDeviceManagerTest, APhoneIsHeldInPortrait) {
@@ -167,7 +164,7 @@ TEST_F(ZelDeviceManagerTest, APhoneIsHeldInPortrait) {
     Create();
     EXPECT_FALSE(ZelDeviceManager::IsPad);
     EXPECT_TRUE(ZelDeviceManager::HasA8);
-    EXPECT_FALSE(ZelDeviceFacts::IsPad());
+    EXPECT_FALSE(ZelDeviceManager::IsPad);
     EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
     EXPECT_FALSE(Screen::AutorotateToLandscapeLeft());
     EXPECT_FALSE(Screen::AutorotateToLandscapeRight());

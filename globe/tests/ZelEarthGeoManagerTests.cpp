@@ -1,7 +1,6 @@
 // The country layer and the skin switch of the earth geo manager on the sample frontier data.
 #include "globe/ZelEarthGeoManager.h"
 
-#include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -88,7 +87,7 @@ protected:
         journal = std::make_unique<MapJournal>();
     }
     void TearDown() override {
-        ZelEarthGeoManager::Hooks::placeOfMarker = {};
+        engine::Services::Clear();
         GlobeEngineTest::TearDown();
     }
 
@@ -207,10 +206,6 @@ TEST_F(ZelEarthGeoManagerTest, PoliticalColouringGivesEveryRecordedCountryASurfa
     m->ColorAllCountries();
     EXPECT_EQ(m->CachedSurfaceCount(), cached);
     EXPECT_EQ(log.Count(LogLevel::Log, "country surfaces ("), 1);
-    // The content records reach the geometry through the manager.
-    ASSERT_TRUE(ZelContentServices::countryGeoByName);
-    EXPECT_EQ(ZelContentServices::countryGeoByName("Japan"), m->GetCountryGeo("Japan"));
-    EXPECT_EQ(ZelContentServices::collectedCountryGeoNames().size(), countries.size());
 }
 
 TEST_F(ZelEarthGeoManagerTest, RegionsListedAsSharingAColourTakeTheirCountrysColour) {
@@ -340,7 +335,7 @@ TEST_F(ZelEarthGeoManagerTest, AKnowledgeMarkerHighlightsItsCountryExceptIsrael)
     japan.nameEN = "Japan";
     israel.nameEN = "Israel";
     ZelPlaceData* selected = nullptr;
-    ZelEarthGeoManager::Hooks::placeOfMarker = [&selected](ZelPlaceMarker*) { return selected; };
+    engine::Services::Set(&ZelEarthGeoManagerServices::placeOfMarker, [&selected](ZelPlaceMarker*) { return selected; });
     ZelEarthGeoManager* m = MakeManager();
     auto* marker = reinterpret_cast<ZelPlaceMarker*>(&japan);
     // The selection data is declared only (its owner lives above the globe) and never read here.
@@ -562,10 +557,10 @@ TEST_F(ZelEarthGeoManagerTest, CountryLabelsTakeTheirNameSizeAndPlaceOnceEach) {
     m->countryLabelsTransformOverrides = {{"China", glm::vec3(0.1f, 0.2f, 0.3f), glm::vec2(7, 3), turned},
                                           {"Nowhere", glm::vec3(1), glm::vec2(1), turned}};
     std::vector<std::string> itemsGiven;
-    ZelEarthGeoManager::Hooks::onCountryLabelMade = [&itemsGiven](GameObject&, ZelCountryPlaceData* r) { itemsGiven.push_back(r->itemID); };
+    engine::Services::Set(&ZelEarthGeoManagerServices::onCountryLabelMade, [&itemsGiven](GameObject&, ZelCountryPlaceData* r) { itemsGiven.push_back(r->itemID); });
 
     m->DrawCountryLabelTexts();
-    ZelEarthGeoManager::Hooks::onCountryLabelMade = {};
+    engine::Services::Set(&ZelEarthGeoManagerServices::onCountryLabelMade, nullptr);
     auto label = [&](const std::string& id) -> GameObject* {
         Transform* t = labels->GetTransform().Find("CountryLabel_" + id);
         return t ? &t->GetGameObject() : nullptr;

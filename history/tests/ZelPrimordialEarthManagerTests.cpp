@@ -31,7 +31,11 @@ protected:
         zel::engine::EngineConfig config;
         config.persistPreferences = false;
         engine_ = std::make_unique<zel::engine::Engine>(config);
-        ZelContentServices::Reset();
+        engine::Services::Clear();
+        // As the app provides it: the units of the running manager.
+        engine::Services::Set(&ZelContentServices::primordialUnits, []() -> ZelGeochronologicUnitsDataAsset* {
+            return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->geochronologicUnitsDataAsset.get() : nullptr;
+        });
         units = std::make_shared<ZelGeochronologicUnitsDataAsset>();
         auto jurassic = std::make_unique<ZelGeochronologicUnit_Period>();
         jurassic->nameEn = "Jurassic";
@@ -54,7 +58,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        ZelContentServices::Reset();
+        engine::Services::Clear();
         zel::engine::Signals::RemoveAllListeners();
     }
     void AddEpoch(Epoch e, const char* name, float start, float end) {
@@ -119,7 +123,6 @@ TEST_F(PrimordialTest, CreationLinksTheUnitsAndOffersThemToTheDinosaurs) {
     zel::engine::Objects::Destroy(&m->GetGameObject());
     engine_->StepFrames(1);
     EXPECT_EQ(ZelPrimordialEarthManager::Instance, nullptr);
-    EXPECT_FALSE(ZelContentServices::primordialUnits);
 }
 
 TEST_F(PrimordialTest, DinosaursByMapAndByTheCurrentMap) {

@@ -57,7 +57,7 @@ protected:
         engine_.Step();
     }
     ~SurfaceItemManagerTest() override {
-        ZelMainSceneSurfaceItemManager::currentMapDinosaurs = nullptr;
+        engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, nullptr);
         engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().RemoveListener(&broadcasts, &BroadcastJournal::On);
     }
     // The rules broadcast over the next `frames` frames, one entry per broadcast.
@@ -187,7 +187,7 @@ TEST_F(SurfaceItemManagerTest, DinosaurMarkersFollowTheMapShownAndAFindWithoutAP
     raptor.customizedColliderX = 2;
     raptor.customizedColliderY = 3;
     std::vector<ZelDinosaurPlaceData*> map{&rex, &raptor};
-    ZelMainSceneSurfaceItemManager::currentMapDinosaurs = [&map] { return &map; };
+    engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, [&map] { return &map; });
 
     engine::Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().Dispatch(ePrimordialEarthGeochronologicMapType::LateCretaceousMap);
     ASSERT_EQ(manager->allDinosaurMarkers.size(), 2u);
@@ -210,7 +210,7 @@ TEST_F(SurfaceItemManagerTest, DinosaurMarkersFollowTheMapShownAndAFindWithoutAP
     EXPECT_TRUE(r->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(v->GetGameObject().IsActiveSelf());
     // No list at all hides every marker and still shows the root.
-    ZelMainSceneSurfaceItemManager::currentMapDinosaurs = [] { return static_cast<const std::vector<ZelDinosaurPlaceData*>*>(nullptr); };
+    engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, [] { return static_cast<const std::vector<ZelDinosaurPlaceData*>*>(nullptr); });
     engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::PrimordialEarth);
     EXPECT_FALSE(r->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(manager->dinosaurMarkersRoot->GetGameObject().IsActiveSelf());

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -16,5 +17,7 @@ void CvnUiSafeArea::ApplySafeArea() {
     const ScreenRect area = Screen::SafeArea();
     rect->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
 }
+
+void CvnUiSafeArea::DescribeProperties(zel::engine::ui::UIProperties<CvnUiSafeArea>&) {}
 
 }  // namespace Corvana::UI

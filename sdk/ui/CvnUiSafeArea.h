@@ -4,10 +4,17 @@
 
 #include "engine/core/Component.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace Corvana::UI {
 
 class CvnUiSafeArea : public zel::engine::Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(zel::engine::ui::UIProperties<CvnUiSafeArea>& p);
     void OnCreated() override { ApplySafeArea(); }
     // Anchors from the safe area's position and size over the screen's size.
     void ApplySafeArea();

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -235,6 +236,25 @@ UIFrame* UISettings::CreateUIInstance(bool instanceAndRegisterScreens, Transform
         if (deactivateScreenObjects && screen->IsActiveSelf()) screen->SetActive(false);
     }
     return frame;
+}
+
+// ---- Template properties ----
+
+void UIFrame::DescribeProperties(engine::ui::UIProperties<UIFrame>& p) {
+    // Built frames initialise once the whole template is built (their layers are children).
+    p.WhenAdded([](UIFrame& f) { f.initializeOnCreated = false; });
+    p.Custom("initializeOnCreated", [](UIFrame& frame, const engine::ui::TemplateJson& v, engine::ui::TemplateBuild& b) {
+        bool value = false;
+        if (!b.ReadBool(v, value, b.Property())) return false;
+        frame.initializeOnCreated = value;
+        if (value) {
+            engine::WeakRef<UIFrame> ref(&frame);
+            b.Defer([ref] {
+                if (UIFrame* f = ref.Get()) f->Initialize();
+            });
+        }
+        return true;
+    });
 }
 
 }  // namespace zel

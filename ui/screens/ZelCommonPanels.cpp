@@ -19,9 +19,9 @@
 #include "ui/widgets/ZelProgressBarWithBoat.h"
 #include "ui/frame/ZelScreenIds.h"
 #include "ui/widgets/ZelUIExtensions.h"
-#include "ui/frame/ZelFrameTemplateComponents.h"
 #include "ui/frame/ZelWebPage.h"
 #include "ui/screens/ZelOverlayMessageWindowController.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 
@@ -43,12 +43,6 @@ void ZelCommonPureMaskPanelController::AddListeners() {
     ZelPanelController::AddListeners();
     Signals::Get<PureMaskPanelStartFadeOutSignal>().AddListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeOut);
     Signals::Get<PureMaskPanelStartFadeInSignal>().AddListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
-}
-
-void ZelCommonPureMaskPanelController::RemoveListeners() {
-    Signals::Get<PureMaskPanelStartFadeOutSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeOut);
-    Signals::Get<PureMaskPanelStartFadeInSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
-    ZelPanelController::RemoveListeners();
 }
 
 void ZelCommonPureMaskPanelController::OnPropertiesSet() {
@@ -160,16 +154,6 @@ void ZelCommonRatingWindowController::ListenToButtons() {
     listening_ = true;
 }
 
-void ZelCommonRatingWindowController::RemoveListeners() {
-    if (listening_) {
-        // Their click sounds stay.
-        if (cancelButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*cancelButton);
-        if (confirmRatingButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmRatingButton);
-        listening_ = false;
-    }
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelCommonRatingWindowController::OnConfirm() {
     ZelWebPage::Open(Settings::Current().GetOr(kIntroPageSetting, ""));
     Signals::Get<RequestCloseWindowSignal>().Dispatch(ZelScreenIds::Common_Rating_Window);
@@ -209,46 +193,38 @@ void ZelCommonDebugLabelPanelController::OnFrame() {
 
 // ---- Template components ----
 
+void ZelCommonPureMaskPanelController::DescribeProperties(ui::UIProperties<ZelCommonPureMaskPanelController>& p) {
+    ZelPanelController<ZelCommonPureMaskPanelProperties>::DescribeProperties(p);
+    p.Ref("maskImage", &ZelCommonPureMaskPanelController::maskImage);
+}
+
+void ZelCommonRatingWindowController::DescribeProperties(ui::UIProperties<ZelCommonRatingWindowController>& p) {
+    ZelWindowController<>::DescribeProperties(p);
+    p.Ref("confirmRatingButton", &ZelCommonRatingWindowController::confirmRatingButton).Ref("cancelButton", &ZelCommonRatingWindowController::cancelButton);
+}
+
+void ZelCommonExitOffSceneLoadingWindowController::DescribeProperties(ui::UIProperties<ZelCommonExitOffSceneLoadingWindowController>& p) {
+    ZelWindowController<>::DescribeProperties(p);
+    p.Ref("progressBar", &ZelCommonExitOffSceneLoadingWindowController::progressBar);
+}
+
+void ZelCommonDebugLabelPanelController::DescribeProperties(ui::UIProperties<ZelCommonDebugLabelPanelController>& p) {
+    ZelPanelController<>::DescribeProperties(p);
+    p.Ref("fpsText", &ZelCommonDebugLabelPanelController::fpsText).Ref("pendingCloseWindowLabel", &ZelCommonDebugLabelPanelController::pendingCloseWindowLabel);
+}
+
 void RegisterCommonPanelTemplateComponents(ui::UITemplateLibrary& library) {
-    using namespace ScreenTemplates;
+    using ui::RegisterUIComponent;
     RegisterMessageDialogTemplateComponents(library);
-    {
-        auto t = PanelType<ZelCommonPureMaskPanelController>();
-        t.properties["maskImage"] = Ref(&ZelCommonPureMaskPanelController::maskImage);
-        library.RegisterComponent("ZelCommonPureMaskPanelController", std::move(t));
-    }
-    {
-        auto t = PanelType<ZelCommonToastMessagePanelController>();
-        t.properties["rootCanvas"] = Ref(&ZelCommonToastMessagePanelController::rootCanvas);
-        t.properties["message"] = Ref(&ZelCommonToastMessagePanelController::message);
-        library.RegisterComponent("ZelCommonToastMessagePanelController", std::move(t));
-    }
-    {
-        auto t = PanelType<ZelCommonTemporaryHeadlinePanelController>();
-        t.properties["rootCanvas"] = Ref(&ZelCommonTemporaryHeadlinePanelController::rootCanvas);
-        t.properties["message"] = Ref(&ZelCommonTemporaryHeadlinePanelController::message);
-        library.RegisterComponent("ZelCommonTemporaryHeadlinePanelController", std::move(t));
-    }
-    library.RegisterComponent("ZelCommonLoadingSpinnerPanelController", PanelType<ZelCommonLoadingSpinnerPanelController>());
-    library.RegisterComponent("ZelCommonTopRightQRCodePanelController", PanelType<ZelCommonTopRightQRCodePanelController>());
-    {
-        auto t = WindowType<ZelCommonRatingWindowController>();
-        t.properties["confirmRatingButton"] = Ref(&ZelCommonRatingWindowController::confirmRatingButton);
-        t.properties["cancelButton"] = Ref(&ZelCommonRatingWindowController::cancelButton);
-        library.RegisterComponent("ZelCommonRatingWindowController", std::move(t));
-    }
-    {
-        auto t = WindowType<ZelCommonExitOffSceneLoadingWindowController>();
-        t.properties["progressBar"] = Ref(&ZelCommonExitOffSceneLoadingWindowController::progressBar);
-        library.RegisterComponent("ZelCommonExitOffSceneLoadingWindowController", std::move(t));
-    }
-    {
-        auto t = PanelType<ZelCommonDebugLabelPanelController>();
-        t.properties["fpsText"] = Ref(&ZelCommonDebugLabelPanelController::fpsText);
-        t.properties["pendingCloseWindowLabel"] = Ref(&ZelCommonDebugLabelPanelController::pendingCloseWindowLabel);
-        library.RegisterComponent("ZelCommonDebugLabelPanelController", std::move(t));
-    }
-    library.RegisterComponent("ZelMainDebugWindowController", WindowType<ZelMainDebugWindowController>());
+    RegisterUIComponent<ZelCommonPureMaskPanelController>(library, "ZelCommonPureMaskPanelController");
+    RegisterUIComponent<ZelCommonToastMessagePanelController>(library, "ZelCommonToastMessagePanelController");
+    RegisterUIComponent<ZelCommonTemporaryHeadlinePanelController>(library, "ZelCommonTemporaryHeadlinePanelController");
+    RegisterUIComponent<ZelCommonLoadingSpinnerPanelController>(library, "ZelCommonLoadingSpinnerPanelController");
+    RegisterUIComponent<ZelCommonTopRightQRCodePanelController>(library, "ZelCommonTopRightQRCodePanelController");
+    RegisterUIComponent<ZelCommonRatingWindowController>(library, "ZelCommonRatingWindowController");
+    RegisterUIComponent<ZelCommonExitOffSceneLoadingWindowController>(library, "ZelCommonExitOffSceneLoadingWindowController");
+    RegisterUIComponent<ZelCommonDebugLabelPanelController>(library, "ZelCommonDebugLabelPanelController");
+    RegisterUIComponent<ZelMainDebugWindowController>(library, "ZelMainDebugWindowController");
 }
 
 }  // namespace zel

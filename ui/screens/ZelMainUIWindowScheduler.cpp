@@ -35,11 +35,6 @@ void ZelMainUIWindowScheduler::OnCreated() {
     ZelManagerBase::OnCreated();
 }
 
-void ZelMainUIWindowScheduler::OnDestroyed() {
-    // Also when destroyed while its scene runs: the managers' events must not keep it.
-    UnregisterEvents();
-    ZelManagerBase::OnDestroyed();
-}
 
 void ZelMainUIWindowScheduler::AddListeners() {
     Signals::Get<WindowJustOpenedSignal>().AddListener(this, &ZelMainUIWindowScheduler::OnWindowJustOpened);
@@ -51,18 +46,6 @@ void ZelMainUIWindowScheduler::AddListeners() {
         this, &ZelMainUIWindowScheduler::OnHistoricalPlaceTimelineButtonIsAboutToBeClicked);
     Signals::Get<PromptForAvailableVersionUpdateSignal>().AddListener(this, &ZelMainUIWindowScheduler::UpdateOnPromptForAvailableVersionUpdate);
     Signals::Get<RequestMainUiSchedulerDelayedExecuteSignal>().AddListener(this, &ZelMainUIWindowScheduler::OnRequestDelayedExecute);
-}
-
-void ZelMainUIWindowScheduler::RemoveListeners() {
-    Signals::Get<WindowJustOpenedSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnWindowJustOpened);
-    Signals::Get<WindowJustClosedSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnWindowJustClosed);
-    Signals::Get<AllWindowsJustClosedSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnAllWindowsJustClosed);
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelMainUIWindowScheduler::CheckPendingRemoteAssetsDownload);
-    Signals::Get<NavigatetoHistoricalPlaceDetailsWindowSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnNavigateToHistoricalPlaceDetails);
-    Signals::Get<HistoricalPlaceTimelineButtonIsAboutToBeClickedSignal>().RemoveListener(
-        this, &ZelMainUIWindowScheduler::OnHistoricalPlaceTimelineButtonIsAboutToBeClicked);
-    Signals::Get<PromptForAvailableVersionUpdateSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::UpdateOnPromptForAvailableVersionUpdate);
-    Signals::Get<RequestMainUiSchedulerDelayedExecuteSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnRequestDelayedExecute);
 }
 
 void ZelMainUIWindowScheduler::RegisterEvents() {

@@ -96,30 +96,6 @@ void ZelUIController::AddListeners() {
     Signals::Get<RequestToShowOverlayAchievementDetailsWindowSignal>().AddListener(this, &ZelUIController::OnRequestToShowOverlayAchievementDetailsWindow);
 }
 
-void ZelUIController::RemoveListeners() {
-    Signals::Get<NavigateToWindowSignal>().RemoveListener(this, &ZelUIController::OnNavigateToWindow);
-    Signals::Get<RequestCloseCurrentWindowSignal>().RemoveListener(this, &ZelUIController::OnRequestCloseCurrentWindow);
-    Signals::Get<RequestCloseWindowSignal>().RemoveListener(this, &ZelUIController::OnRequestCloseWindow);
-    Signals::Get<RequestCloseAllWindowsSignal>().RemoveListener(this, &ZelUIController::OnRequestCloseAllWindows);
-    Signals::Get<SetPendingCloseCurrentThenOpenNewWindowSignal>().RemoveListener(this, &ZelUIController::OnSetPendingCloseCurrentThenOpenNewWindow);
-    Signals::Get<RequestHidePanelSignal>().RemoveListener(this, &ZelUIController::OnRequestHidePanel);
-    Signals::Get<ShowOverlayMessageWindowSignal>().RemoveListener(this, &ZelUIController::OnShowOverlayMessageWindow);
-    Signals::Get<ShowOverlayScrollMessageWindowSignal>().RemoveListener(this, &ZelUIController::OnShowOverlayScrollMessageWindow);
-    Signals::Get<ShowToastMessagePanelSignal>().RemoveListener(this, &ZelUIController::OnShowToastMessagePanel);
-    Signals::Get<ShowTemporaryHeadlinePanelSignal>().RemoveListener(this, &ZelUIController::OnShowTemporaryHeadlinePanel);
-    Signals::Get<ShowOverlayLogInWindowSignal>().RemoveListener(this, &ZelUIController::OnShowOverlayLogInWindow);
-    Signals::Get<ShowLoadingIndicatorSignal>().RemoveListener(this, &ZelUIController::OnShowLoadingIndicator);
-    Signals::Get<HideLoadingIndicatorSignal>().RemoveListener(this, &ZelUIController::OnHideLoadingIndicator);
-    Signals::Get<NavigateToRatingWindowSignal>().RemoveListener(this, &ZelUIController::OnNavigateToRatingWindow);
-    Signals::Get<TryLoadHeadImageSignal>().RemoveListener(this, &ZelUIController::OnTryLoadHeadImage);
-    Signals::Get<HeadImageLoaderStopAllRoutinesSignal>().RemoveListener(this, &ZelUIController::OnHeadImageLoaderStopAllRoutines);
-    Signals::Get<TryAbortOverlayMessageWindowSignal>().RemoveListener(this, &ZelUIController::OnTryAbortOverlayMessageWindow);
-    Signals::Get<ShowAchievementUnlockedPopupPanelSignal>().RemoveListener(this, &ZelUIController::OnShowAchievementUnlockedPopupPanel);
-    Signals::Get<TaskJustDoneSignal>().RemoveListener(this, &ZelUIController::OnTaskJustDone);
-    Signals::Get<RequestToShowOverlayAchievementDetailsWindowSignal>().RemoveListener(this, &ZelUIController::OnRequestToShowOverlayAchievementDetailsWindow);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelUIController::OnNavigateToWindow(const std::string& universalId) {
     if (UIFrame* frame = RootFrame()) ext::OpenDeviceSpecificWindow(*frame, universalId, true);
 }

@@ -50,7 +50,6 @@ public:
     void OnStarted() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     bool HasInitialized() override { return static_cast<bool>(rootUIFrame); }
 
     virtual void CompletedLoadingUISettings(const zel::engine::AssetHandle<zel::engine::TextAsset>& result);

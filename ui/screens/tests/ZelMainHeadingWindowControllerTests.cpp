@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelContentPictures.h"
 #include "ui/widgets/ZelUIImageSpriteAnimation.h"
@@ -258,13 +258,13 @@ TEST_F(HeadingWindowTest, NoActionOrAGoneMarkerMakesTheButtonDoNothingAndShowing
 
 TEST_F(HeadingWindowTest, ThePhoneLayoutFixRunsOnceAndNeverOnAPad) {
     const int top = window->rootVLG->Padding().top;
-    ZelDeviceFacts::isPad = [] { return true; };
+    ZelDeviceManager::IsPad = true;
     window->OnPropertiesSet_AndroidExtra();
     EXPECT_EQ(window->rootVLG->Padding().top, top);
-    ZelDeviceFacts::isPad = [] { return false; };
+    ZelDeviceManager::IsPad = false;
     window->OnPropertiesSet_AndroidExtra();
     window->OnPropertiesSet_AndroidExtra();
-    ZelDeviceFacts::isPad = nullptr;
+    ZelDeviceManager::IsPad = false;
     EXPECT_EQ(window->rootVLG->Padding().top, top + window->PosYAndroidOffset);
 }
 
