@@ -23,6 +23,7 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
 #include "globe/ZelTerrainParticleFadableComponent.h"
+#include "interaction/ZelFadableObject.h"
 #include "interaction/ZelMarkerSprites.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSpriteAnimation.h"
@@ -56,7 +57,9 @@ void ApplyVote(GameObject& object, eEarthTheme theme, eGeographyEarthMode mode) 
 void SetDecorationEnabled(GameObject* object, bool enabled) {
     if (!object) return;
     if (auto* renderer = object->GetComponent<ParticleSystemRenderer>()) renderer->SetEnabled(enabled);
-    if (auto* fading = object->GetComponent<ZelTerrainParticleFadableComponent>()) fading->SetEnabled(enabled);
+    if (auto* cloud = object->GetComponent<ZelTerrainParticleFadableComponent>()) cloud->SetEnabled(enabled);
+    // The zoom fading too: left listening it would draw a hidden cloud again at the next zoom change.
+    if (auto* fading = object->GetComponent<ZelFadableObject>()) fading->SetEnabled(enabled);
 }
 
 }  // namespace
