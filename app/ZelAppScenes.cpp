@@ -700,8 +700,8 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
     GameObject* launch = MakeLaunchScreen();
     // The camera track: zooming in raises the camera and tilts it down until, at the closest view,
-    // it looks at the front point (where fly-tos bring their places) from as far as the front
-    // point lies from the widest view's camera, so a place flown to ends up at the centre.
+    // it looks at the front point from as far as the front point lies from the widest view's
+    // camera, so the closest view looks down onto the northern side facing it.
     const float tilt = ZelCameraController::kMaxLocalRotationX;
     const Vec3 front = ZelEarthInteraction::kFrontPoint;
     const Vec3 widest{0, 0, -ZelCameraController::kZDistance};

@@ -106,10 +106,14 @@ TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPolitical
     ZelCitySurfaceItemsManager::Instance->GetGameObject().SetActive(false);
     Draw();
 
-    // Beijing comes to the middle of the view, in China's colour; Taiwan shares it; Japan differs.
+    // Beijing comes to the visible middle of the globe, where the centre readout looks, in China's
+    // colour; Taiwan shares it; Japan differs.
     const Vec2 beijing = ScreenOf(39.9f, 116.4f);
-    EXPECT_NEAR(beijing.x, kWidth / 2.0f, kWidth * 0.05f);
-    EXPECT_NEAR(beijing.y, kHeight / 2.0f, kHeight * 0.1f);
+    const Vec2 middle = ZelEarthInteraction::Instance->EarthVisibleMiddlePointScreenPosition();
+    EXPECT_NEAR(beijing.x, middle.x, 2.0f);
+    EXPECT_NEAR(beijing.y, middle.y, 2.0f);
+    EXPECT_NEAR(ZelEarthInteraction::Instance->CenterScreenLatLon().x, 39.9f, 0.3f);
+    EXPECT_NEAR(ZelEarthInteraction::Instance->CenterScreenLatLon().y, 116.4f, 0.3f);
     const Pixel china = At(ScreenOf(34.0f, 108.0f));  // inland China, away from borders
     const Pixel taiwan = At(ScreenOf(23.7f, 121.0f));
     const Pixel japan = At(ScreenOf(36.2f, 138.3f));
