@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "app/ZelAppScenes.h"
+#include "content/ZelCityData.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,8 @@
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelCitySurfaceItem.h"
+#include "interaction/ZelFadableObject.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelEarthInteraction.h"
@@ -97,6 +100,32 @@ TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPolitical
     ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(39.9f, 116.4f)), 0.02f);
     for (int i = 0; i < 600 && ZelEarthInteraction::Instance->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
     ASSERT_FALSE(ZelEarthInteraction::Instance->IsFlyingToLocation());
+    // With the globe still, the city signs go on spreading until none overlaps another; Beijing's
+    // own sign shows, in the capital's style.
+    ASSERT_NE(ZelCitySurfaceItemsManager::Instance, nullptr);
+    ZelCitySurfaceItemsManager& cities = *ZelCitySurfaceItemsManager::Instance;
+    const ZelFadableObject* cityFade = cities.cityItemsFadingControl.Get();
+    ASSERT_NE(cityFade, nullptr);
+    // The city layer fades in once the zoom has stopped; then the signs settle.
+    for (int i = 0; i < 1200 && (i < 10 || cityFade->IsFading() || cities.IsSettlingSigns()); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    engine->StepFrames(1, 1.0f / 60.0f);
+    std::vector<Rect> signs;
+    const ZelCitySurfaceItemSignage* beijingSign = nullptr;
+    for (const ZelCitySurfaceItem* city : cities.lastVisibleCitySurfaceItems) {
+        const ZelCitySurfaceItemSignage* sign = city->attachedSignage.Get();
+        if (!sign) continue;
+        signs.push_back(city->GetSignageScreenSpaceRect());
+        if (city->CityData->nameCN == "北京") beijingSign = sign;
+    }
+    ASSERT_NE(beijingSign, nullptr);
+    EXPECT_EQ(beijingSign->GetCurrentSetting(), &beijingSign->capitalCitySignageSettings);
+    EXPECT_GE(signs.size(), 2u);
+    for (size_t i = 0; i < signs.size(); ++i)
+        for (size_t j = i + 1; j < signs.size(); ++j) {
+            const Rect& p = signs[i];
+            const Rect& q = signs[j];
+            EXPECT_FALSE(p.xMax() > q.xMin() && q.xMax() > p.xMin() && p.yMax() > q.yMin() && q.yMax() > p.yMin()) << i << " and " << j;
+        }
     // The colours are sampled with the names and cities on the globe hidden.
     ASSERT_NE(ZelEarthGeoManager::Instance->labelTextsRoot.Get(), nullptr);
     ZelEarthGeoManager::Instance->labelTextsRoot.Get()->SetActive(false);
