@@ -42,6 +42,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/scene/LayerMask.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/assets/AssetDelivery.h"
 #include "frame/ZelSignals.h"
@@ -89,13 +90,15 @@ std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
     return std::nullopt;
 }
 
-// While the globe is in view, what lies wholly behind it is not drawn.
+// While the globe is in view, what lies wholly behind it is not drawn, and the markers and places
+// standing on it are drawn only inside its outline (one at the edge would stand out beside it).
 void UpdateGlobeOccluder(RenderHost& renderer) {
     std::optional<SceneRenderer::Occluder> occluder;
     if (zel::ZelEarthInteraction* earth = zel::ZelEarthInteraction::Instance) {
         const Transform& t = earth->GetGameObject().GetTransform();
         const Vec3 scale = t.LossyScale();
-        occluder = SceneRenderer::Occluder{t.Position(), 0.5f * std::min({scale.x, scale.y, scale.z})};
+        const int standing = LayerMask::GetMask({"EarthPlaceMarkerLayer", "EarthGeoPlaceLayer", "EarthDinosaurPlaceLayer"});
+        occluder = SceneRenderer::Occluder{t.Position(), 0.5f * std::min({scale.x, scale.y, scale.z}), standing};
     }
     renderer.Renderer().SetOccluder(occluder);
 }
