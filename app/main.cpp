@@ -21,10 +21,12 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -76,6 +78,7 @@ struct Options {
     std::string narrateCountry;
     std::optional<zel::eEarthTheme> theme;
     std::optional<fs::path> input;
+    std::optional<std::uint32_t> seed;
 };
 
 bool gGlobeSceneStarted = false;
@@ -197,11 +200,16 @@ int main(int argc, char** argv) {
             auto v = value("--input");
             if (!v || v->empty()) return Fail("--input needs a script file");
             options.input = fs::path(*v);
+        } else if (arg == "--seed") {
+            auto v = value("--seed");
+            auto n = v ? ParseCount(*v) : std::nullopt;
+            if (!n || *n > 0xFFFFFFFFll) return Fail("--seed needs a whole number below 4294967296");
+            options.seed = static_cast<std::uint32_t>(*n);
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n"
                 "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
-                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]\n");
+                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--seed N]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -241,10 +249,14 @@ int main(int argc, char** argv) {
     config.resourcesPath = config.packagedPath / "Resources";
     config.platform = RuntimePlatform::Android;
     const bool paced = !options.frames.has_value();
+    // The run's random source: a frame-stepped run repeats as it is (seed 1 unless given), a paced
+    // one draws its seed; either is logged, so that the run can be repeated with --seed.
+    config.randomSeed = options.seed.value_or(paced ? std::random_device{}() : 1u);
     if (paced) config.clock = std::make_shared<SystemClock>();
     // A frame-stepped run simulates frame time only: its wall clock starts at the real time.
     else config.clock = std::make_shared<ManualClock>(std::chrono::system_clock::now());
     Engine engine(config);
+    Log::Info("[zelglobe] random seed " + std::to_string(config.randomSeed));
     AudioSystemConfig audioConfig;
     const std::string audioChoice = options.audio.value_or(paced ? "device" : "null");
     audioConfig.output = audioChoice == "device" ? AudioSystemConfig::Output::DeviceOrNull : AudioSystemConfig::Output::Null;

@@ -277,8 +277,9 @@ ZelDinosaurPlaceMarker* ZelMainSceneSurfaceItemManager::AddDinosaurMarker(ZelDin
     Vec2 latlon{record.latitude, record.longitude};
     // A find without a place stands somewhere at random (the record keeps 0, 0).
     if (latlon == Vec2(0)) {
-        static std::mt19937 random{std::random_device{}()};
-        latlon = {std::uniform_real_distribution<float>(-80, 80)(random), std::uniform_real_distribution<float>(-170, 170)(random)};
+        std::mt19937& random = Engine::Get().Random();
+        latlon.x = std::uniform_real_distribution<float>(-80, 80)(random);
+        latlon.y = std::uniform_real_distribution<float>(-170, 170)(random);
     }
     marker->SetLatlong(latlon);
     if (record.AlwaysUpdateMarker) marker->transformToUpdateCondition = ItemUpdateTransformCondition::Essential;

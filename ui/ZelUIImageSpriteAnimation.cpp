@@ -1,5 +1,7 @@
 #include "ui/ZelUIImageSpriteAnimation.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <random>
 
@@ -14,7 +16,7 @@ namespace zel {
 namespace {
 
 float UniformRange(float lo, float hi) {
-    static std::mt19937 generator{std::random_device{}()};
+    std::mt19937& generator = Engine::Get().Random();
     if (hi <= lo) return lo;
     // Both ends possible: the closed range of the float after hi excluded.
     return std::uniform_real_distribution<float>(lo, std::nextafter(hi, hi + 1.0f))(generator);

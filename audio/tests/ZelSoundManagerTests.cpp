@@ -276,7 +276,7 @@ TEST_F(SoundManagerTest, QuizVoiceLinePicksFromTheUnionOfTheSetFlagsEqually) {
     sound->quizWon_CN = {line(0.1f), line(0.2f)};
     sound->quizWonFast_CN = {line(0.3f), line(0.4f)};
     sound->quizLose_CN = {line(0.9f)};
-    sound->SeedRandom(7);
+    engine::Engine::Get().Random().seed(7);
     std::map<int, int> picks;
     for (int i = 0; i < 400; ++i) {
         sound->PlayQuizChoiceChosen(eQuizMatchChoiceChosenSound::won | eQuizMatchChoiceChosenSound::wonfast);

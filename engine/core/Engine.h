@@ -16,7 +16,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -64,6 +66,8 @@ struct EngineConfig {
     float maximumDeltaTime = 1.0f / 3.0f;
     // Whether preferences are read from and written to <dataPath>/preferences.json.
     bool persistPreferences = true;
+    // The seed of the engine's random source: a run repeats with the seed it was given.
+    std::uint32_t randomSeed = 1;
 };
 
 class Engine {
@@ -77,6 +81,10 @@ public:
     static bool HasCurrent();
     // Distinct for every engine made in this process (services kept per engine compare it).
     unsigned long long Serial() const { return serial_; }
+    // The one random source of a run (pauses, scattered places, particle sizes, picked sounds...),
+    // seeded from the config so that a run can be repeated.
+    std::mt19937& Random() { return random_; }
+    std::uint32_t RandomSeed() const { return config_.randomSeed; }
 
     // One frame from the clock's elapsed time since the last frame.
     void StepFrame();
@@ -258,6 +266,7 @@ private:
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
     unsigned long long serial_ = 0;
+    std::mt19937 random_;
 };
 
 // Conveniences over the current engine.

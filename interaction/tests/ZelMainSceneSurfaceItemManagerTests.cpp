@@ -7,6 +7,8 @@
 #include "content/ZelPrimordialPlaceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Collider.h"
 #include "engine/scene/ParticleSystem.h"
@@ -21,6 +23,7 @@
 #include "interaction/ZelFadableObject.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSpriteAnimation.h"
 
 namespace zel {
 namespace {
@@ -287,6 +290,54 @@ TEST_F(SurfaceItemManagerTest, ASecondManagerRemovesItself) {
     engine_.Step();
     EXPECT_EQ(ZelMainSceneSurfaceItemManager::Instance, manager);
     EXPECT_EQ(engine::Engine::Get().FindFirst<ZelMainSceneSurfaceItemManager>(true), manager);
+}
+
+// Where a find without a place stands and how long an animated marker pauses are drawn from the
+// run's random source: a run repeats with its seed, another seed draws otherwise.
+TEST(SurfaceItemSeedTest, APlacelessFindAndAMarkersPauseRepeatWithTheRunsSeed) {
+    auto draws = [](std::uint32_t seed) {
+        engine::testing::HeadlessEngine::Options options;
+        options.configure = [seed](engine::EngineConfig& c) { c.randomSeed = seed; };
+        engine::testing::HeadlessEngine engine(options);
+        engine->Templates().Register("DinosaurPlaceMarker", [](GameObject& o) {
+            o.AddComponent<engine::SpriteRenderer>();
+            o.AddComponent<engine::BoxCollider>();
+            o.AddComponent<ZelDinosaurPlaceMarker>();
+        });
+        auto* manager = engine::Objects::Create("SurfaceItems")->AddComponent<ZelMainSceneSurfaceItemManager>();
+        engine.Step();
+        manager->groupItemsThemeDrawSettings.dinosaurMarkers = T::PrimordialEarth;
+        ZelDinosaurPlaceData rex;
+        rex.nameEN = "Tyrannosaurus";
+        std::vector<ZelDinosaurPlaceData*> map{&rex};
+        ZelMainSceneSurfaceItemManager::currentMapDinosaurs = [&map] { return &map; };
+        engine::Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().Dispatch(ePrimordialEarthGeochronologicMapType::LateCretaceousMap);
+        ZelMainSceneSurfaceItemManager::currentMapDinosaurs = nullptr;
+        std::vector<float> out;
+        if (const ZelDinosaurPlaceMarker* marker = rex.MarkerObject.Get()) {
+            out.push_back(marker->Latlong().x);
+            out.push_back(marker->Latlong().y);
+        }
+
+        GameObject* object = engine::Objects::Create("Animated");
+        object->AddComponent<engine::SpriteRenderer>();
+        auto* animation = object->AddComponent<ZelSpriteRendererAnimation>();
+        auto frame = [] { return std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(4, 4)); };
+        animation->sprites = {frame(), frame()};
+        animation->speed = 0.1f;
+        animation->minInterval = 1;
+        animation->maxInterval = 5;
+        animation->Reset();
+        for (int step = 0; step < 60; ++step) {
+            engine.Step(1, 0.1f);
+            if (animation->intervalTime > 0 && (out.empty() || out.back() != animation->intervalTime)) out.push_back(animation->intervalTime);
+        }
+        return out;
+    };
+    const std::vector<float> first = draws(5);
+    EXPECT_GE(first.size(), 4u) << "a place and at least two pauses";
+    EXPECT_EQ(first, draws(5));
+    EXPECT_NE(first, draws(6));
 }
 
 }  // namespace
