@@ -38,6 +38,7 @@
 #include "app/ZelInputScript.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
+#include "engine/platform/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -281,6 +282,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zelglobe: %s\n", error.c_str());
             return 3;
         }
+    } else {
+        // Nothing is drawn, but the screen is still the size asked for: layouts and taps use it.
+        Screen::SetSize(options.width, options.height, Screen::Dpi());
     }
 
     if (!zel::app::RegisterAppScenes(engine, config.packagedPath, &error)) return Fail(error);
