@@ -340,8 +340,12 @@ int main(int argc, char** argv) {
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
     audio.CatchUp();
-    if (NullAudioOutput* null = audio.Null())
-        Log::Info("[Audio] null output: " + std::to_string(null->Consumed()) + " frames consumed, peak level " + std::to_string(null->Peak()));
+    if (NullAudioOutput* null = audio.Null()) {
+        // The narration's own level next to the mix's: music alone can make the mix loud.
+        const int voice = audio.Mixer().FindGroup("Voice");
+        Log::Info("[Audio] null output: " + std::to_string(null->Consumed()) + " frames consumed, peak level " + std::to_string(null->Peak()) +
+                  ", voice peak " + std::to_string(voice >= 0 ? audio.Mixer().GroupPeak(voice) : 0.0f));
+    }
     int exitCode = 0;
     if (options.screenshot) {
         UpdateGlobeOccluder(*renderer);
