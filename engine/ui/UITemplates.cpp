@@ -1,4 +1,5 @@
 #include "engine/ui/UITemplates.h"
+#include "engine/core/Files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -324,21 +325,22 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
 }
 
 bool UITemplateLibrary::LoadFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "UI templates '" + file.string() + "': cannot be read";
+    int code = 0;
+    auto text = files::ReadAll(file, &code);
+    if (!text) {
+        if (error) *error = "UI templates '" + file.string() + "' cannot be read: " + files::ReadFailure(code);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file.filename().string(), error);
+    return LoadText(*text, file.filename().string(), error);
 }
 
 int UITemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
+    // Every ".json" entry is a template file: one that is a folder or another kind of file is
+    // reported by LoadFile below.
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) {
         Log::Warning("UI templates: cannot list '" + folder.string() + "': " + ec.message());
         return 0;
