@@ -36,6 +36,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "app/ZelInputScript.h"
+#include "app/ZelTransferWait.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/platform/Screen.h"
@@ -112,13 +113,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// Simulated frames run faster than transfers of content (real time) can finish: before each such
-// frame, wait (up to a minute) for those under way, so that a run of N frames sees their results.
-void WaitForContentTransfers() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (AssetDelivery::Get().RunningTransfers() > 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 std::optional<long long> ParseCount(const std::string& text) {
     if (text.empty() || text.size() > 12) return std::nullopt;
@@ -305,6 +299,10 @@ int main(int argc, char** argv) {
 
     const float step = 1.0f / 60.0f;
     long long frame = 0;
+    // Simulated frames run faster than content transfers (real time) can finish: a stepped run
+    // waits for those under way before a frame, a minute in all at most.
+    zel::app::ZelTransferWait transfers(std::chrono::seconds(60));
+    const auto running = [] { return AssetDelivery::Get().RunningTransfers(); };
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         const bool windowed = renderer && renderer->Context().IsWindow();
@@ -317,7 +315,7 @@ int main(int argc, char** argv) {
             if (paced) {
                 engine.StepFrame();
             } else {
-                WaitForContentTransfers();
+                transfers.BeforeFrame(running);
                 engine.StepFrames(1, step);
             }
             UpdateGlobeOccluder(*renderer);
@@ -327,7 +325,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
             engine.StepFrame();
         } else {
-            WaitForContentTransfers();
+            transfers.BeforeFrame(running);
             engine.StepFrames(1, step);
         }
         ++frame;
