@@ -74,6 +74,8 @@ public:
         if (!Need(size, what)) {
             return false;
         }
+        // Nothing to copy (an empty list has no storage: its pointer may be null).
+        if (size == 0) return true;
         std::memcpy(out, bytes_.data() + pos_, size);
         pos_ += size;
         return true;
