@@ -2,10 +2,18 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for SECONDS (60 by
 # default), starting from its seed corpus. New inputs go to build-fuzz/fuzz-corpus/<Target>/ (the
 # seeds in the repository stay as they are), crashes to build-fuzz/fuzz-findings/<Target>/.
+# --build-only builds them (and checks that every target was made) without running any: CI uses it,
+# so that a target that no longer links fails at once.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]
+#   tools/fuzz.sh --build-only
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_only=false
+if [[ "${1:-}" == "--build-only" ]]; then
+  build_only=true
+  shift
+fi
 seconds="${1:-60}"
 shift || true
 build="${ZEL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -37,6 +45,9 @@ for target in $(printf '%s\n' "${targets[@]}" | sort); do
     failed+=("$target")
     continue
   fi
+  if $build_only; then
+    continue
+  fi
   corpus="$build/fuzz-corpus/$target"
   findings="$build/fuzz-findings/$target"
   mkdir -p "$corpus" "$findings"
@@ -51,5 +62,9 @@ done
 if [[ ${#failed[@]} -gt 0 ]]; then
   echo "fuzz: failed: ${failed[*]}" >&2
   exit 1
+fi
+if $build_only; then
+  echo "fuzz: all ${#targets[@]} targets built"
+  exit 0
 fi
 echo "fuzz: all ${#targets[@]} targets ran clean for ${seconds}s each"
