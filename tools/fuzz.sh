@@ -31,11 +31,15 @@ done
 seeds[CsvReaderFuzz]="$root/sdk/fuzz/seeds/csv"
 seeds[JsonValueFuzz]="$root/sdk/fuzz/seeds/json"
 seeds[SaveFileFuzz]="$root/sdk/fuzz/seeds/save"
+seeds[JsonSaveFuzz]="$root/sdk/fuzz/seeds/jsonsave"
 
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
   targets=("${!seeds[@]}")
 fi
+
+# Leaks of the system's libraries, not ours (see the file).
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failed=()
 for target in $(printf '%s\n' "${targets[@]}" | sort); do
