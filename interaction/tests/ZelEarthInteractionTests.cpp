@@ -51,6 +51,42 @@ TEST_F(ZelEarthInteractionTest, ADragCarriesTheSurfaceWithTheFingerAndAFlickSpin
     EXPECT_FALSE(interaction->IsRotating());
 }
 
+// While a finger is held, the globe turns by this frame's movement: a finger that comes to rest
+// stops the turn at once, and one that creeps half a pixel a frame turns it by that half pixel,
+// never by the last large step again.
+TEST_F(ZelEarthInteractionTest, AHeldFingerTurnsTheGlobeByThisFramesMovementOnly) {
+    auto turnOf = [this](const engine::Quat& before) {
+        const float d = std::min(std::abs(glm::dot(before, earth->GetTransform().Rotation())), 1.0f);
+        return 2.0f * std::acos(d) * engine::math::kRad2Deg;
+    };
+    Vec2 at = Centre();
+    Step(Finger(at, {0, 0}, TouchPhase::Began));
+    for (int i = 0; i < 5; ++i) {
+        at += Vec2(20, 0);
+        Step(Finger(at, {20, 0}, TouchPhase::Moved));
+    }
+    // Twenty pixels a frame turns the globe by a few degrees a frame.
+    engine::Quat before = earth->GetTransform().Rotation();
+    at += Vec2(20, 0);
+    Step(Finger(at, {20, 0}, TouchPhase::Moved));
+    const float large = turnOf(before);
+    EXPECT_GT(large, 0.5f);
+
+    // At rest: nothing turns, frame after frame.
+    for (int i = 0; i < 5; ++i) {
+        before = earth->GetTransform().Rotation();
+        Step(Finger(at, {0, 0}, TouchPhase::Stationary));
+        EXPECT_LT(turnOf(before), 1e-3f) << "rest frame " << i;
+    }
+    // Creeping half a pixel a frame: a turn of about a fortieth of the large one.
+    before = earth->GetTransform().Rotation();
+    at += Vec2(0.5f, 0);
+    Step(Finger(at, {0.5f, 0}, TouchPhase::Moved));
+    EXPECT_GT(turnOf(before), 0.0f);
+    EXPECT_LT(turnOf(before), large * 0.1f);
+    Step(Finger(at, {0, 0}, TouchPhase::Ended));
+}
+
 TEST_F(ZelEarthInteractionTest, SpinNeedsTenPixelsAndARestingFingerRestartsTheMeasurement) {
     struct Case {
         Vec2 step;
