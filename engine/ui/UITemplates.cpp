@@ -18,6 +18,9 @@ namespace zel::engine::ui {
 namespace {
 
 constexpr int kMaxNesting = 16;
+// The most objects one template may build: nesting a template twice in each of a few children makes
+// their number grow as a power of two with the depth, and a damaged file would build for ever.
+constexpr int kMaxBuiltObjects = 5'000;
 const char* const kNodeKeys[] = {"name", "active", "rect", "style", "template", "set", "children"};
 
 bool IsNodeKey(const std::string& key) {
@@ -371,9 +374,13 @@ bool UITemplateLibrary::BuildInto(const std::string& templateName, GameObject& o
         Log::Warning("UI templates: no template '" + templateName + "'");
         return false;
     }
+    // A template built while another one builds (a component that makes its own) shares its count.
+    const bool outermost = buildDepth_++ == 0;
+    if (outermost) builtObjects_ = 0;
     TemplateBuild build(*this, templateName, object);
     BuildNode(it->second, object, build, 0);
     build.RunDeferred();
+    --buildDepth_;
     return true;
 }
 
@@ -389,6 +396,11 @@ GameObject* UITemplateLibrary::Instantiate(const std::string& templateName, Tran
 
 void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, TemplateBuild& build, int depth) {
     build.SetCurrent(&object);
+    if (++builtObjects_ > kMaxBuiltObjects) {
+        if (builtObjects_ == kMaxBuiltObjects + 1)
+            build.Warn("builds more than " + std::to_string(kMaxBuiltObjects) + " objects; the rest is left out");
+        return;
+    }
     if (!node.is_object()) {
         build.Warn("a node is not an object");
         return;
