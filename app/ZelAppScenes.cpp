@@ -624,8 +624,8 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     BuildMainSceneSettings();
     GameObject* launch = MakeLaunchScreen();
     // The camera track: zooming in raises the camera and tilts it down until, at the closest view,
-    // it looks at the front point (where fly-tos bring their places) from as far as the front
-    // point lies from the widest view's camera, so a place flown to ends up at the centre.
+    // it looks at the front point from as far as the front point lies from the widest view's
+    // camera, so the closest view looks down onto the northern side facing it.
     const float tilt = ZelCameraController::kMaxLocalRotationX;
     const Vec3 front = ZelEarthInteraction::kFrontPoint;
     const Vec3 widest{0, 0, -ZelCameraController::kZDistance};
@@ -718,6 +718,17 @@ bool CheckSceneData(std::string_view text, const std::string& file, std::string*
     return ok;
 }
 
+namespace {
+// An editor file the scenes use: one line naming it when it cannot be read, and the app goes on
+// without what it holds.
+std::optional<std::string> ReadEditorFile(const std::filesystem::path& contentFolder, const std::string& name, const char* without) {
+    int code = 0;
+    auto text = files::ReadAll(contentFolder / "Editor" / name, &code);
+    if (!text) Log::Warning("[Scenes] cannot read 'Editor/" + name + "' (" + files::ReadFailure(code) + "): " + without);
+    return text;
+}
+}  // namespace
+
 bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolder, std::string* error) {
     const std::filesystem::path file = contentFolder / "Editor" / "Scenes.json";
     auto text = files::ReadAll(file);
@@ -736,20 +747,20 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     static EditorData data;
     data = std::move(*read);
     gTitleScene = data.titleScene;
-    if (auto skins = files::ReadAll(contentFolder / "Editor" / "EarthSkinMaterials.json")) {
+    if (auto skins = ReadEditorFile(contentFolder, "EarthSkinMaterials.json", "the globe has no skins")) {
         std::vector<std::string> warnings;
         data.earthSkins = ZelEarthMapMaterialReferences::FromJsonText(*skins, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] EarthSkinMaterials.json: " + w);
     }
     data.sound = {};
-    if (auto sound = files::ReadAll(contentFolder / "Editor" / "SoundManager.json")) {
+    if (auto sound = ReadEditorFile(contentFolder, "SoundManager.json", "the app has no music, effects or voice lines")) {
         std::vector<std::string> warnings;
         data.sound = ZelSoundManagerSettings::FromJsonText(*sound, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] SoundManager.json: " + w);
     }
 
     data.miniGames = LoadMiniGameSettings(contentFolder / "Editor" / "MiniGames.json");
-    if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
+    if (auto models = ReadEditorFile(contentFolder, "TurnTableModels.json", "the turntable has no models")) {
         std::vector<std::string> warnings;
         data.turnTableModels = ZelTurnTableModels::Read(*models, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] " + w);

@@ -165,7 +165,8 @@ CitySignageSetting BuildSignStyle(GameObject& sign, const char* name, Color pane
     s.signageLocalScale = Vec3(0.0006f);
     s.defaultHandleHeight = defaultHeight;
     s.minHandleHeight = 2;
-    s.maxHandleHeight = defaultHeight * 4;
+    // Room for a sign to rise two panels above a neighbour that overlaps it.
+    s.maxHandleHeight = defaultHeight + 2 * (fontSize + 12);
     s.singleCharWidth = fontSize;
     s.padding = 8;
     return s;

@@ -27,8 +27,9 @@ inline constexpr const char* kCitySurfaceItemsTemplate = "CitySurfaceItems";
 inline constexpr const char* kScreenSpaceItemManagerTemplate = "ScreenSpaceItemManager";
 inline constexpr const char* kHistoryAtlasLabelTemplate = "HistoryAtlasLabel";
 inline constexpr int kHistoryAtlasLabelCount = 40;
-// The most city names shown at once.
-inline constexpr int kCitySignCount = 12;
+// The most city names shown at once: the names nearest the visible middle of a close view lie
+// within a few degrees of each other, and more of them cannot be spread apart to be read.
+inline constexpr int kCitySignCount = 4;
 
 void RegisterCityAndPlaceTemplates(engine::TemplateRegistry& templates);
 // The geographic names placed on the globe (under its transform), as the scene's author sets them.

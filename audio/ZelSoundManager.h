@@ -220,7 +220,6 @@ public:
     void OnMiniGameGuessPictureMatchStatusChanged(GuessPictureMatchStatus status);
     void OnJigsawPuzzleSfx(SfxType type);
     // Seeds the voice-line pick (tests).
-    void SeedRandom(unsigned seed) { random_.seed(seed); }
 
     // ---- Narration ----
     void PlayVocalPlayableNameCn(IZelVocalAudioPlayable& record, bool tryLocalClipOnly, std::function<void()> extraOnPlayEnd = {});
@@ -277,7 +276,6 @@ private:
 
     ePlayVocalStatus _vocalStatus = ePlayVocalStatus::Stopped;
     ePlaySelectedSfxStatus _selectedSfxStatus = ePlaySelectedSfxStatus::Stopped;
-    std::mt19937 random_{std::random_device{}()};
     bool sceneSettingsApplied_ = false;
 };
 

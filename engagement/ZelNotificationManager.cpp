@@ -6,6 +6,7 @@
 #include "content/ZelLocalizationManager.h"
 #include "engagement/ZelEngagementRequests.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "frame/ZelNotificationsPlugin.h"
 #include "frame/ZelUtils.h"
@@ -100,9 +101,9 @@ void ZelNotificationManager::CancelAllPendingTryQuizNotification() { ZelNotifica
 Routine ZelNotificationManager::ScheduleRoutine(const ReminderKind* kind, RoutineHandle* handle) {
     co_await WaitSeconds(kWaitSeconds);
     while (!bAuthorized) co_await WaitSeconds(kWaitSeconds);
-    std::mt19937 engine{std::random_device{}()};
+    engine::Random& source = engine::Random::Shared();
     auto random = [&](int low, int high) {
-        return randomRange ? randomRange(low, high) : std::uniform_int_distribution<int>(low, high)(engine);
+        return randomRange ? randomRange(low, high) : std::uniform_int_distribution<int>(low, high)(source);
     };
     using namespace std::chrono;
     const ZelDateTime local = deviceLocalNow ? deviceLocalNow() : SystemLocalNow();

@@ -1,11 +1,11 @@
 #include "engagement/ZelSocialMediaManager.h"
 
 #include <filesystem>
-#include <random>
 
 #include "content/ZelLocalizationManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelWechatPlugin.h"
@@ -80,8 +80,7 @@ void ZelSocialMediaManager::WechatSendRandomPackagedScreenShot(eWechatScene scen
     if (pickPackagedPicture) {
         n = pickPackagedPicture();
     } else {
-        static std::mt19937 random{std::random_device{}()};
-        n = std::uniform_int_distribution<int>(1, 3)(random);
+        n = engine::Random::Shared().Range(1, 4);
     }
     const std::string relative = (std::filesystem::path(kSharedPicturesFolder) / ("share0" + std::to_string(n) + ".jpg")).generic_string();
     std::error_code ec;

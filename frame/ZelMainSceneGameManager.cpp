@@ -19,6 +19,7 @@
 #include "sdk/webservice/CvnHttpClient.h"
 #include "sdk/webservice/CvnValue.h"
 #include "sdk/webservice/CvnWSCore.h"
+#include "sdk/core/CvnExceptions.h"
 
 using namespace zel::engine;
 
@@ -159,18 +160,29 @@ Future<void> ZelMainSceneGameManager::CheckUpdate() {
     std::shared_ptr<CvnHttpClient> client = CvnWSCore::HttpClient();
     if (!client) co_return;
     std::string newest;
+    // A failed check is said in one line (never with the request's keys) and asked again at the
+    // next start of the globe scene.
+    auto failed = [](const std::string& why) {
+        Log::Warning("[ZelMainSceneGameManager] the version check failed (" + why + "); it is asked again at the next start");
+    };
     try {
         Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>("versions");  // awaited by name (GCC 12)
         CvnDictionaryPtr answer = co_await request;
         const CvnValue* vanilla = answer ? answer->Find("vanilla") : nullptr;
-        if (!vanilla || vanilla->IsNull()) co_return;
+        if (!vanilla || vanilla->IsNull()) {
+            failed("its answer names no version");
+            co_return;
+        }
         newest = vanilla->ToText();
-    } catch (const std::exception&) {
-        // A failed check is asked again at the next start of the globe scene.
+    } catch (const std::exception& e) {
+        failed(DescribeFailure(e));
         co_return;
     }
     std::optional<int> order = CompareVersions(newest, Application::Version());
-    if (!order) co_return;
+    if (!order) {
+        failed("its answer holds no version number");
+        co_return;
+    }
     if (*order > 0) Signals::Get<PromptForAvailableVersionUpdateSignal>().Dispatch();
     ZelPlayerPrefUtils::UpdateLastVersionCheckDate();
 }

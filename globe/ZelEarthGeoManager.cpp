@@ -511,7 +511,9 @@ void ZelEarthGeoManager::RunPendingCompletion() {
 
 bool ZelEarthGeoManager::SetMap(eEarthMapType map, int index) {
     const bool indexed = map == eEarthMapType::PrimordialEarthMap || map == eEarthMapType::TweleveMonthsMap;
-    if (currentMap_ == map && !indexed) return false;
+    // Compared with the map a running switch brings, so that choosing the map shown again while
+    // another one loads switches back: the last choice wins.
+    if (ComingMap() == map && !indexed) return false;
     if (map == eEarthMapType::PoliticalMap) {
         TurnOffCountryHighlight();
         ColorAllCountries();
@@ -523,6 +525,7 @@ bool ZelEarthGeoManager::SetMap(eEarthMapType map, int index) {
     const int generation = ++generation_;
     halvesAssigned_ = 0;
     latestFailed_ = false;
+    latestMap_ = map;
     ++switching_;
     Signals::Get<LoadEarthMapStartedSignal>().Dispatch(map, index);
     RequestPair(map, index, generation);
@@ -564,11 +567,22 @@ Routine ZelEarthGeoManager::RequestFromAssetManagerRoutine(eEarthMapType map, in
     ZelAddressableManager::Instance->LoadEarthMapMaterial(map, index, std::move(onHalf), std::move(onFailed));
 }
 
+ZelEarthGeoManager::eEarthMapType ZelEarthGeoManager::ComingMap() const { return switching_ > 0 && !latestFailed_ ? latestMap_ : currentMap_; }
+
 Routine ZelEarthGeoManager::SwitchRoutine(eEarthMapType map, int index, int generation) {
     // Every running switch ends with the latest one: on its two halves, or on its failure.
     while (halvesAssigned_ < 2 && !latestFailed_) co_await NextFrame();
     const bool failed = latestFailed_;
-    if (!failed && generation == generation_) currentMap_ = map;
+    if (generation == generation_) {
+        if (!failed) {
+            currentMap_ = map;
+            if (MeshRenderer* renderer = EarthMeshRenderer()) shownPair_ = renderer->SharedMaterials();
+        } else if (!shownPair_.empty()) {
+            // A half of the failed map (or of one it replaced) may be on already: the pair of the
+            // map shown goes back, so the two halves never belong to two maps.
+            if (MeshRenderer* renderer = EarthMeshRenderer()) renderer->SetSharedMaterials(shownPair_);
+        }
+    }
     --switching_;
     firstSwitchEnded_ = true;
     RunPendingCompletion();
@@ -584,10 +598,12 @@ Routine ZelEarthGeoManager::AssignHalfRoutine(bool isLeft, std::shared_ptr<Mater
         co_await NextFrame();
         if (generation != generation_) co_return;
     }
-    if (generation != generation_) co_return;
+    // A half of a failed switch stays off: its map will not be completed.
+    if (generation != generation_ || latestFailed_) co_return;
     MeshRenderer* renderer = EarthMeshRenderer();
     auto materials = renderer->SharedMaterials();
     if (materials.size() < 2) materials.resize(2);
+    if (shownPair_.empty()) shownPair_ = materials;
     // A half of the world's picture meets the other half at both its edges (0° and 180°): sampled
     // there it must not blend with its own opposite edge.
     if (material)

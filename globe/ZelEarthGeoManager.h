@@ -222,6 +222,8 @@ private:
     engine::Routine AssignHalfRoutine(bool isLeft, std::shared_ptr<engine::Material> material, int generation);
     void RequestPair(eEarthMapType map, int index, int generation);
     engine::Routine RequestFromAssetManagerRoutine(eEarthMapType map, int index, int generation, HalfAction onHalf, FailAction onFailed);
+    // The map of the latest switch while it runs, else the map shown.
+    eEarthMapType ComingMap() const;
     void SetPendingCompletion(std::function<void()> completion);
     void RunPendingCompletion();
 
@@ -253,6 +255,9 @@ private:
     int generation_ = 0;
     int halvesAssigned_ = 0;
     bool latestFailed_ = false;
+    eEarthMapType latestMap_ = eEarthMapType::None;
+    // The pair of the map shown (the mesh's own before the first switch ended).
+    std::vector<std::shared_ptr<engine::Material>> shownPair_;
     int switching_ = 0;
     bool firstSwitchEnded_ = false;
     std::function<void()> pendingCompletion_;

@@ -78,6 +78,24 @@ Routine ZelCameraController::CheckZoomLevelChangeDone() {
     Signals::Get<CameraControllerDoneZoomLevelChangeSignal>().Dispatch();
 }
 
+void ZelCameraController::LookFromZoomLevel(float level, const std::function<void()>& look) {
+    Transform& t = GetGameObject().GetTransform();
+    Camera* camera = MainCamera();
+    const float oldLevel = GetZoomLevel();
+    const Vec3 position = t.Position();
+    const Quat rotation = t.LocalRotation();
+    const float fov = camera ? camera->fieldOfView : 0.0f;
+    const float z = std::clamp(level, 0.0f, 1.0f);
+    SetZoomLevel(z);
+    ApplyTrackTilt();
+    if (camera) camera->fieldOfView = MaxFOV + z * (MinFOV - MaxFOV);
+    look();
+    SetZoomLevel(oldLevel);
+    t.SetPosition(position);
+    t.SetLocalRotation(rotation);
+    if (camera) camera->fieldOfView = fov;
+}
+
 void ZelCameraController::StartFlyToPlaceZooming() { flyZoomRoutine = StartRoutine(FlyToPlaceZoomingRoutine()); }
 
 void ZelCameraController::StopCurrentFlyToPlaceZoom() {

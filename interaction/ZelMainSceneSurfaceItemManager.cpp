@@ -23,6 +23,7 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
 #include "globe/ZelTerrainParticleFadableComponent.h"
+#include "interaction/ZelFadableObject.h"
 #include "interaction/ZelMarkerSprites.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSpriteAnimation.h"
@@ -56,7 +57,9 @@ void ApplyVote(GameObject& object, eEarthTheme theme, eGeographyEarthMode mode) 
 void SetDecorationEnabled(GameObject* object, bool enabled) {
     if (!object) return;
     if (auto* renderer = object->GetComponent<ParticleSystemRenderer>()) renderer->SetEnabled(enabled);
-    if (auto* fading = object->GetComponent<ZelTerrainParticleFadableComponent>()) fading->SetEnabled(enabled);
+    if (auto* cloud = object->GetComponent<ZelTerrainParticleFadableComponent>()) cloud->SetEnabled(enabled);
+    // The zoom fading too: left listening it would draw a hidden cloud again at the next zoom change.
+    if (auto* fading = object->GetComponent<ZelFadableObject>()) fading->SetEnabled(enabled);
 }
 
 }  // namespace
@@ -260,8 +263,9 @@ ZelDinosaurPlaceMarker* ZelMainSceneSurfaceItemManager::AddDinosaurMarker(ZelDin
     Vec2 latlon{record.latitude, record.longitude};
     // A find without a place stands somewhere at random (the record keeps 0, 0).
     if (latlon == Vec2(0)) {
-        static std::mt19937 random{std::random_device{}()};
-        latlon = {std::uniform_real_distribution<float>(-80, 80)(random), std::uniform_real_distribution<float>(-170, 170)(random)};
+        engine::Random& random = engine::Random::Shared();
+        latlon.x = std::uniform_real_distribution<float>(-80, 80)(random);
+        latlon.y = std::uniform_real_distribution<float>(-170, 170)(random);
     }
     marker->SetLatlong(latlon);
     if (record.AlwaysUpdateMarker) marker->transformToUpdateCondition = ItemUpdateTransformCondition::Essential;

@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "app/ZelAppScenes.h"
+#include "content/ZelCityData.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,8 @@
 #include "globe/ZelGridGeometry.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelCitySurfaceItem.h"
+#include "interaction/ZelFadableObject.h"
 #include "interaction/ZelCitySurfaceItemsManager.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelEarthInteraction.h"
@@ -103,6 +106,32 @@ TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPolitical
     ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(39.9f, 116.4f)), 0.02f);
     for (int i = 0; i < 600 && ZelEarthInteraction::Instance->IsFlyingToLocation(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
     ASSERT_FALSE(ZelEarthInteraction::Instance->IsFlyingToLocation());
+    // With the globe still, the city signs go on spreading until none overlaps another; Beijing's
+    // own sign shows, in the capital's style.
+    ASSERT_NE(ZelCitySurfaceItemsManager::Instance, nullptr);
+    ZelCitySurfaceItemsManager& cities = *ZelCitySurfaceItemsManager::Instance;
+    const ZelFadableObject* cityFade = cities.cityItemsFadingControl.Get();
+    ASSERT_NE(cityFade, nullptr);
+    // The city layer fades in once the zoom has stopped; then the signs settle.
+    for (int i = 0; i < 1200 && (i < 10 || cityFade->IsFading() || cities.IsSettlingSigns()); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+    engine->StepFrames(1, 1.0f / 60.0f);
+    std::vector<Rect> signs;
+    const ZelCitySurfaceItemSignage* beijingSign = nullptr;
+    for (const ZelCitySurfaceItem* city : cities.lastVisibleCitySurfaceItems) {
+        const ZelCitySurfaceItemSignage* sign = city->attachedSignage.Get();
+        if (!sign) continue;
+        signs.push_back(city->GetSignageScreenSpaceRect());
+        if (city->CityData->nameCN == "北京") beijingSign = sign;
+    }
+    ASSERT_NE(beijingSign, nullptr);
+    EXPECT_EQ(beijingSign->GetCurrentSetting(), &beijingSign->capitalCitySignageSettings);
+    EXPECT_GE(signs.size(), 2u);
+    for (size_t i = 0; i < signs.size(); ++i)
+        for (size_t j = i + 1; j < signs.size(); ++j) {
+            const Rect& p = signs[i];
+            const Rect& q = signs[j];
+            EXPECT_FALSE(p.xMax() > q.xMin() && q.xMax() > p.xMin() && p.yMax() > q.yMin() && q.yMax() > p.yMin()) << i << " and " << j;
+        }
     // The colours are sampled with the names and cities on the globe hidden.
     ASSERT_NE(ZelEarthGeoManager::Instance->labelTextsRoot.Get(), nullptr);
     ZelEarthGeoManager::Instance->labelTextsRoot.Get()->SetActive(false);
@@ -112,10 +141,14 @@ TEST_F(AppRender, TheGlobeCoversTheCentreAndAFlyToBringsChinaThereInItsPolitical
     ZelCitySurfaceItemsManager::Instance->GetGameObject().SetActive(false);
     Draw();
 
-    // Beijing comes to the middle of the view, in China's colour; Taiwan shares it; Japan differs.
+    // Beijing comes to the visible middle of the globe, where the centre readout looks, in China's
+    // colour; Taiwan shares it; Japan differs.
     const Vec2 beijing = ScreenOf(39.9f, 116.4f);
-    EXPECT_NEAR(beijing.x, kWidth / 2.0f, kWidth * 0.05f);
-    EXPECT_NEAR(beijing.y, kHeight / 2.0f, kHeight * 0.1f);
+    const Vec2 middle = ZelEarthInteraction::Instance->EarthVisibleMiddlePointScreenPosition();
+    EXPECT_NEAR(beijing.x, middle.x, 2.0f);
+    EXPECT_NEAR(beijing.y, middle.y, 2.0f);
+    EXPECT_NEAR(ZelEarthInteraction::Instance->CenterScreenLatLon().x, 39.9f, 0.3f);
+    EXPECT_NEAR(ZelEarthInteraction::Instance->CenterScreenLatLon().y, 116.4f, 0.3f);
     const Pixel china = At(ScreenOf(34.0f, 108.0f));  // inland China, away from borders
     const Pixel taiwan = At(ScreenOf(23.7f, 121.0f));
     const Pixel japan = At(ScreenOf(36.2f, 138.3f));

@@ -32,6 +32,7 @@
 #include "engine/core/Tasks.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/UITemplates.h"
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/assets/Sha256.h"
 #include "frame/ZelGameInstance.h"
@@ -274,6 +275,28 @@ struct OpenedWindows {
     std::vector<std::string> ids;
     void On(const std::string& id) { ids.push_back(id); }
 };
+
+// The app on a copy of the sample content (links to its files) with one file taken away or a
+// folder in its place.
+class AppWithoutAFile : public zel::testing::AppFixture {
+protected:
+    void TearDown() override { StopApp(); }
+    // Links every entry of `from` into `to`, except the path `skip` (relative), whose parent
+    // folders are made anew so that only it is missing.
+    static void LinkExcept(const std::filesystem::path& from, const std::filesystem::path& to, const std::filesystem::path& skip) {
+        std::filesystem::create_directories(to);
+        const std::string first = skip.begin()->string();
+        for (const auto& entry : std::filesystem::directory_iterator(from)) {
+            const std::string name = entry.path().filename().string();
+            if (name != first) {
+                std::filesystem::create_symlink(entry.path(), to / name);
+            } else if (std::distance(skip.begin(), skip.end()) > 1) {
+                LinkExcept(entry.path(), to / name, skip.lexically_relative(first));
+            }
+        }
+    }
+};
+
 }  // namespace
 
 // A first start asks for the privacy consent before anything else; the new-download prompt waits
@@ -310,4 +333,55 @@ TEST_F(AppStartUp, TheFirstStartAsksForTheConsentBeforeOfferingTheDownload) {
     EXPECT_EQ(prompts[0].leftButtonText, "查看");
     Signals::Get<WindowJustOpenedSignal>().RemoveListener(&opened, &OpenedWindows::On);
     Signals::Get<ShowOverlayMessageWindowSignal>().RemoveListener(&catcher, &Catch::On);
+}
+
+// Each file the app needs and cannot read (missing, or a folder in its place) is reported in one
+// line naming it, and the app goes on without it.
+TEST_F(AppWithoutAFile, EachFileThatCannotBeReadIsReportedOnceByName) {
+    struct Case {
+        const char* path;
+        bool folder;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"ui/Settings/Phone_MainUISettings.json", false, "the UI settings 'Phone_MainUISettings' did not load"},
+        {"ui/Settings/Phone_MainVideoUISettings.json", false, "the UI settings 'Phone_MainVideoUISettings' did not load"},
+        {"Editor/SoundManager.json", false, "cannot read 'Editor/SoundManager.json' (it is missing)"},
+        {"Editor/SoundManager.json", true, "cannot read 'Editor/SoundManager.json' (it is a folder)"},
+        {"Editor/TurnTableModels.json", false, "cannot read 'Editor/TurnTableModels.json' (it is missing)"},
+        {"Editor/EarthSkinMaterials.json", false, "cannot read 'Editor/EarthSkinMaterials.json' (it is missing)"},
+        {"AssetCatalog.json", false, "AssetCatalog.json' is missing"},
+        {"ui/HeadingWindow.json", true, "HeadingWindow.json' cannot be read: it is a folder"},
+        {"ui/HeadingWindow.json", false, "template 'Phone_Main_Heading_Window' is not registered"},
+    };
+    const std::filesystem::path sample = content;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.folder ? " (a folder)" : " (missing)"));
+        engine::testing::TempFolder copy("zel-app-content");
+        LinkExcept(sample, copy.Path(), c.path);
+        if (c.folder) std::filesystem::create_directories(copy.Path() / c.path);
+        content = copy.Path();
+        // A fresh start: no template of an earlier start in this process is left.
+        engine::ui::UITemplateLibrary::Get().Clear();
+        LogCapture log;
+        StartApp();
+        StartGlobeScene();
+        const int lines = log.Count(LogLevel::Warning, c.reported) + log.Count(LogLevel::Error, c.reported);
+        EXPECT_EQ(lines, 1);
+        StopApp();
+    }
+}
+
+// A cached pack that is missing, of another size or without a digest is reported by name and
+// fetched again; the rest of the cache is kept.
+TEST_F(AppWithoutAFile, ADamagedCachedPackIsReportedByName) {
+    const std::filesystem::path cache = dataFolder.Path() / "ContentCache";
+    files::WriteAtomic(cache / "packs" / "geoMapMaterials.pack", "short");
+    files::WriteAtomic(cache / "manifest.json",
+                       R"({"packs": {"geoMapMaterials": {"sha256": ")" + std::string(64, 'a') + R"(", "size": 4096}}})");
+    LogCapture log;
+    StartApp();
+    StartGlobeScene();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "cached pack '" + (cache / "packs" / "geoMapMaterials.pack").string() + "' is damaged"), 1);
+    EXPECT_FALSE(std::filesystem::exists(cache / "packs" / "geoMapMaterials.pack"));
 }

@@ -46,6 +46,7 @@ protected:
         AddClip("click", 0.2f, kClick);
         for (int i = 1; i <= 10; ++i) AddClip("count" + std::to_string(i), 0.3f, 0.01f * static_cast<float>(i));
         for (int i = 1; i <= 3; ++i) AddClip("historicalplaces_Qin" + std::to_string(i) + "_videodescriptionCN", 0.5f * static_cast<float>(i), 0.1f * static_cast<float>(i));
+        for (int i = 1; i <= 3; ++i) AddClip("historicalplaces_Han" + std::to_string(i) + "_videodescriptionCN", 0.5f, 0.1f * static_cast<float>(i));
         AddClip("phrase_France", 0.6f, 0.15f);
         Start();
         ZelSoundManagerSettings settings;
@@ -281,7 +282,7 @@ TEST_F(SoundManagerTest, QuizVoiceLinePicksFromTheUnionOfTheSetFlagsEqually) {
     sound->quizWon_CN = {line(0.1f), line(0.2f)};
     sound->quizWonFast_CN = {line(0.3f), line(0.4f)};
     sound->quizLose_CN = {line(0.9f)};
-    sound->SeedRandom(7);
+    engine::Engine::Get().Random().seed(7);
     std::map<int, int> picks;
     for (int i = 0; i < 400; ++i) {
         sound->PlayQuizChoiceChosen(eQuizMatchChoiceChosenSound::won | eQuizMatchChoiceChosenSound::wonfast);
@@ -456,6 +457,45 @@ TEST_F(SoundManagerTest, SlideshowPartsLoadFirstThenPlayInOrderUnderOneStatus) {
     Seconds(1.5f);
     EXPECT_EQ(statuses, (Statuses{{ePlayVocalStatus::PlayingDescCN, ePlayVocalStatus::Stopped},
                                   {ePlayVocalStatus::Stopped, ePlayVocalStatus::PlayingDescCN}}));
+}
+
+// A part that cannot be loaded ends its playback at once (one log line): the slideshow goes on with
+// the next part and ends under the stopped status, whichever part fails.
+TEST_F(SoundManagerTest, ASlideshowPartThatFailsEndsSoTheChainGoesOn) {
+    struct Case {
+        const char* name;
+        int missing;  // 1-based
+        std::vector<float> levels;
+    };
+    const Case cases[] = {
+        {"the middle part", 2, {0.1f, 0.3f}},
+        {"the last part", 3, {0.1f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        statuses.clear();
+        ZelHistoricalPlaceData han;
+        han.itemID = "Han";
+        han.videoDescCNs = {"一。", "二。", "三。"};
+        // The part's clip is gone from the content (its key names no clip).
+        const std::string missingKey = "historicalplaces_Han" + std::to_string(c.missing) + "_videodescriptionCN";
+        (*han.PlayBackVideoDescCNs())[static_cast<std::size_t>(c.missing - 1)]->clipKey = missingKey + "_gone";
+        sound->PlayHistoricalPlaceItemSpeechMainDescCN(han);
+        Frames(3);
+        std::vector<float> levels;
+        for (int i = 0; i < 2; ++i) {
+            Seconds(0.3f);
+            levels.push_back(LevelNow());
+            Seconds(0.2f);
+        }
+        Seconds(1.0f);
+        ASSERT_EQ(levels.size(), c.levels.size());
+        for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i], c.levels[i], 1e-3f) << i;
+        EXPECT_EQ(sound->VocalStatus(), ePlayVocalStatus::Stopped);
+        EXPECT_EQ(statuses.back(), (std::pair{ePlayVocalStatus::Stopped, ePlayVocalStatus::PlayingDescCN}));
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, missingKey + "_gone"), 1);
+    }
 }
 
 TEST_F(SoundManagerTest, CountryPhraseReportsTheGreetingAchievementEachTime) {

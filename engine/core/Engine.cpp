@@ -27,7 +27,7 @@ std::filesystem::path DefaultGeneratedPath() {
     return env && *env ? std::filesystem::path(env) : std::filesystem::path(ZEL_DEFAULT_GENERATED_DIR);
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.randomSeed) {
     clock_ = config_.clock;
     if (!clock_) {
         auto manual = std::make_shared<ManualClock>();

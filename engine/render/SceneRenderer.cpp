@@ -669,6 +669,11 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
             ++stats_.occluded;
             continue;
         }
+        if (occluder_ && item.renderer && (occluder_->withinOutlineLayers & (1 << item.renderer->GetGameObject().Layer())) != 0 &&
+            !WithinOutline(*occluder_, pass.position, item.renderer->WorldBounds())) {
+            ++stats_.outsideOutline;
+            continue;
+        }
         visible_.push_back(&item);
     }
     int runIndex = 0;
@@ -1115,6 +1120,21 @@ bool SceneRenderer::HiddenBehind(const Occluder& occluder, Vec3 eye, const Bound
     const float itemAngle = std::acos(std::clamp(glm::dot(toItem / itemDistance, axis), -1.0f, 1.0f));
     const float itemHalf = std::asin(std::clamp(r / itemDistance, 0.0f, 1.0f));
     return itemAngle + itemHalf < coneHalf;
+}
+
+bool SceneRenderer::WithinOutline(const Occluder& occluder, Vec3 eye, const Bounds& box) {
+    // The box's bounding sphere fits inside the cone the occluder's silhouette spans from the eye.
+    const Vec3 toCentre = occluder.centre - eye;
+    const float d = glm::length(toCentre);
+    if (occluder.radius <= 0 || d <= occluder.radius) return true;
+    const Vec3 toItem = box.center - eye;
+    const float itemDistance = glm::length(toItem);
+    const float r = glm::length(box.extents);
+    if (itemDistance <= r) return false;
+    const float coneHalf = std::asin(occluder.radius / d);
+    const float itemAngle = std::acos(std::clamp(glm::dot(toItem / itemDistance, toCentre / d), -1.0f, 1.0f));
+    const float itemHalf = std::asin(std::clamp(r / itemDistance, 0.0f, 1.0f));
+    return itemAngle + itemHalf <= coneHalf;
 }
 
 void SceneRenderer::Evict() {

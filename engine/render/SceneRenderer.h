@@ -44,6 +44,8 @@ struct RenderStats {
     // triangles skipped so.
     int occluded = 0;
     int occludedClusters = 0;
+    // Items on the occluder's outline layers skipped because they reached past its outline.
+    int outsideOutline = 0;
 };
 
 class SceneRenderer {
@@ -67,14 +69,19 @@ public:
     void DrawUi(const ui::UIDrawData& data);
 
     // An opaque sphere in world space (the globe): items whose bounds lie wholly behind it, as seen
-    // from a pass's camera, are not drawn. None by default.
+    // from a pass's camera, are not drawn. Items on the layers of `withinOutlineLayers` (what stands
+    // on the globe) are drawn only while they lie wholly inside its outline, so that nothing on the
+    // globe stands out past its edge. None by default.
     struct Occluder {
         Vec3 centre{0};
         float radius = 0;
+        int withinOutlineLayers = 0;
     };
     void SetOccluder(std::optional<Occluder> occluder) { occluder_ = occluder; }
     // Whether a world box is wholly hidden behind the occluder from `eye`.
     static bool HiddenBehind(const Occluder& occluder, Vec3 eye, const Bounds& box);
+    // Whether a world box, seen from `eye`, lies wholly inside the occluder's outline.
+    static bool WithinOutline(const Occluder& occluder, Vec3 eye, const Bounds& box);
 
     // Whether runs of small surfaces are merged into one draw (on by default; off to compare).
     void SetMergeSurfaces(bool on) { mergeSurfaces_ = on; }

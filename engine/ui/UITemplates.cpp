@@ -1,4 +1,5 @@
 #include "engine/ui/UITemplates.h"
+#include "engine/core/Files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,9 @@ namespace zel::engine::ui {
 namespace {
 
 constexpr int kMaxNesting = 16;
+// The most objects one template may build: nesting a template twice in each of a few children makes
+// their number grow as a power of two with the depth, and a damaged file would build for ever.
+constexpr int kMaxBuiltObjects = 5'000;
 const char* const kNodeKeys[] = {"name", "id", "active", "rect", "style", "template", "slot", "set", "children"};
 
 bool IsNodeKey(const std::string& key) {
@@ -364,21 +368,22 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
 }
 
 bool UITemplateLibrary::LoadFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "UI templates '" + file.string() + "': cannot be read";
+    int code = 0;
+    auto text = files::ReadAll(file, &code);
+    if (!text) {
+        if (error) *error = "UI templates '" + file.string() + "' cannot be read: " + files::ReadFailure(code);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file.filename().string(), error);
+    return LoadText(*text, file.filename().string(), error);
 }
 
 int UITemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
+    // Every ".json" entry is a template file: one that is a folder or another kind of file is
+    // reported by LoadFile below.
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) {
         Log::Warning("UI templates: cannot list '" + folder.string() + "': " + ec.message());
         return 0;
@@ -409,12 +414,16 @@ bool UITemplateLibrary::BuildInto(const std::string& templateName, GameObject& o
         Log::Warning("UI templates: no template '" + templateName + "'");
         return false;
     }
+    // A template built while another one builds (a component that makes its own) shares its count.
+    const bool outermost = buildDepth_++ == 0;
+    if (outermost) builtObjects_ = 0;
     const std::uint32_t scope = Transform::NewTemplateScope();
     object.GetTransform().SetOpensTemplateScope(scope);
     TemplateBuild build(*this, templateName, it->second.origin, object, scope);
     BuildNode(it->second.node, object, build, 0);
     build.RunDeferred();
     build.RunAfterBuild();
+    --buildDepth_;
     return true;
 }
 
@@ -430,6 +439,11 @@ GameObject* UITemplateLibrary::Instantiate(const std::string& templateName, Tran
 
 void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, TemplateBuild& build, int depth) {
     build.SetCurrent(&object);
+    if (++builtObjects_ > kMaxBuiltObjects) {
+        if (builtObjects_ == kMaxBuiltObjects + 1)
+            build.Warn("builds more than " + std::to_string(kMaxBuiltObjects) + " objects; the rest is left out");
+        return;
+    }
     if (!node.is_object()) {
         build.Warn("a node is not an object");
         return;

@@ -165,6 +165,9 @@ public:
 
 private:
     void BuildNode(const TemplateJson& node, GameObject& object, TemplateBuild& build, int depth);
+    // Objects built by the outermost template build under way, and how deep builds are nested.
+    int builtObjects_ = 0;
+    int buildDepth_ = 0;
     void ApplyComponents(const TemplateJson& values, GameObject& object, TemplateBuild& build, bool fromStyle);
     void ApplyComponent(const std::string& name, const TemplateJson& props, GameObject& object, TemplateBuild& build);
     void ApplySet(const TemplateJson& set, GameObject& object, TemplateBuild& build);

@@ -450,6 +450,62 @@ TEST_F(ZelEarthGeoManagerTest, HalvesOfASupersededSwitchAreDroppedAndAFailedLoad
     EXPECT_EQ(log.Count(LogLevel::Warning, "did not load"), 1);
 }
 
+// The two halves on the globe always belong to one map: a switch whose second half fails takes
+// its first half back off, also when the half of a replaced switch came in between.
+TEST_F(ZelEarthGeoManagerTest, AFailedSecondHalfTakesTheFirstHalfBackOff) {
+    ZelEarthGeoManager* m = MakeManager();
+    skins.Deliver(0);
+    Step();
+    ASSERT_EQ(Halves(m), (std::vector<std::string>{"L0", "R0"}));
+
+    m->SetMap(eEarthMapType::NightViewMap, -1);
+    skins.requests.back().onHalf(true, Named("nightL"));
+    Step();
+    skins.requests.back().onFailed("missing reference");
+    Step(2);
+    EXPECT_FALSE(m->IsSwitchingMap());
+    EXPECT_EQ(m->CurrentMap(), eEarthMapType::KnowledgeMap);
+    EXPECT_EQ(Halves(m), (std::vector<std::string>{"L0", "R0"}));
+
+    // A half of a replaced switch, then the failure of the one that replaced it.
+    m->SetMap(eEarthMapType::WaterMap, -1);
+    skins.requests.back().onHalf(false, Named("waterR"));
+    Step();
+    m->SetMap(eEarthMapType::HistoryMap, -1);
+    skins.requests.back().onFailed("offline");
+    // A half handed over after the failure stays off too.
+    skins.requests.back().onHalf(true, Named("historyL"));
+    Step(2);
+    EXPECT_EQ(m->CurrentMap(), eEarthMapType::KnowledgeMap);
+    EXPECT_EQ(Halves(m), (std::vector<std::string>{"L0", "R0"}));
+}
+
+// Choosing the map shown while another skin is still loading switches back: the last choice wins,
+// with the political map's country colours.
+TEST_F(ZelEarthGeoManagerTest, TheMapShownChosenWhileAnotherLoadsWins) {
+    ZelEarthGeoManager* m = MakeManager();
+    skins.Deliver(0);
+    Step();
+    ASSERT_TRUE(m->SetMap(eEarthMapType::PoliticalMap, -1));
+    skins.Deliver(1);
+    Step();
+    ASSERT_EQ(m->CurrentMap(), eEarthMapType::PoliticalMap);
+
+    EXPECT_TRUE(m->SetMap(eEarthMapType::NightViewMap, -1));
+    EXPECT_TRUE(m->SetMap(eEarthMapType::PoliticalMap, -1)) << "the night load is still running";
+    EXPECT_FALSE(m->SetMap(eEarthMapType::PoliticalMap, -1)) << "the political map is coming already";
+    ASSERT_EQ(skins.requests.size(), 4u);
+    skins.Deliver(2);  // the night pair comes late
+    skins.Deliver(3);
+    Step(2);
+    EXPECT_EQ(m->CurrentMap(), eEarthMapType::PoliticalMap);
+    EXPECT_EQ(Halves(m), (std::vector<std::string>{"L3", "R3"}));
+    const int china = m->GetCountryGeoIndex("China");
+    const GameObject* surface = m->CachedSurface(china * 1000 + m->GetCountryGeo(china)->mainRegionIndex());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->IsActiveSelf()) << "the countries are coloured again";
+}
+
 TEST_F(ZelEarthGeoManagerTest, WithoutTheKnowledgePairTheSceneStartsAnywayAndHalvesWaitForTheMesh) {
     engine::LogCapture log;
     ZelEarthGeoManager* failing = MakeManager(SampleColors(), false);

@@ -1,5 +1,8 @@
 #include "ui/screens/ZelCommonPanels.h"
 
+#include <memory>
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -49,7 +52,7 @@ void ZelCommonPureMaskPanelController::OnPropertiesSet() {
     ZelPanelController::OnPropertiesSet();
     // A colour shown now holds: a fade still running would paint over it and, at its end, hide
     // the mask that was just asked for (a full-screen picture must open out of black).
-    fade_.Kill();
+    SettleFade();
     if (maskImage && properties) maskImage->SetColor(properties->ColorOnShown);
 }
 
@@ -66,24 +69,44 @@ Color ZelCommonPureMaskPanelController::CurrentColor() const { return maskImage 
 
 bool ZelCommonPureMaskPanelController::IsFading() const { return fade_.IsActive(); }
 
+void ZelCommonPureMaskPanelController::SettleFade() {
+    // An action may start another fade; that one is settled too.
+    for (int i = 0; i < 8 && (fade_.IsActive() || fadeAction_); ++i) {
+        fade_.Kill();
+        auto slot = std::exchange(fadeAction_, nullptr);
+        if (slot && *slot) std::exchange(*slot, nullptr)();
+    }
+}
+
+namespace {
+// Runs the action held in a fade's slot once, whoever comes first.
+void RunOnce(const std::shared_ptr<std::function<void()>>& slot) {
+    if (slot && *slot) std::exchange(*slot, nullptr)();
+}
+}  // namespace
+
 void ZelCommonPureMaskPanelController::OnStartingFadeOut(ZelCommonPureMaskFadeOutParameters& parameters, const std::function<void()>& action) {
     if (!IsVisible() || !maskImage) return;
     const bool close = parameters.CloseAfterFadeOut;
-    fade_.Kill();
+    SettleFade();
+    auto slot = std::make_shared<std::function<void()>>(action);
+    fadeAction_ = slot;
     fade_ = ui::UITweens::ColorTo(*maskImage, parameters.FadedOutTargetColor, parameters.FadeOutDuration);
-    fade_.OnComplete([close, action] {
+    fade_.OnComplete([close, slot] {
         if (close) Signals::Get<RequestHidePanelSignal>().Dispatch(ZelScreenIds::Common_PureMask_Panel);
-        if (action) action();
+        RunOnce(slot);
         Signals::Get<PureMaskPanelFadedOutSignal>().Dispatch();
     });
 }
 
 void ZelCommonPureMaskPanelController::OnStartingFadeIn(ZelCommonPureMaskFadeInParameters& parameters, const std::function<void()>& action) {
     if (!IsVisible() || !maskImage) return;
-    fade_.Kill();
+    SettleFade();
+    auto slot = std::make_shared<std::function<void()>>(action);
+    fadeAction_ = slot;
     fade_ = ui::UITweens::ColorTo(*maskImage, parameters.FadedInTargetColor, parameters.FadeInDuration);
-    fade_.OnComplete([action] {
-        if (action) action();
+    fade_.OnComplete([slot] {
+        RunOnce(slot);
         Signals::Get<PureMaskPanelFadedInSignal>().Dispatch();
     });
 }

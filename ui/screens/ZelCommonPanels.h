@@ -62,7 +62,9 @@ public:
     // The full-screen image whose colour is the mask.
     engine::WeakRef<engine::ui::Image> maskImage;
 
-    // Both are ignored while the panel is not visible (the action does not run then).
+    // Both are ignored while the panel is not visible (the action does not run then). A fade
+    // replaced by a newer request or colour still runs its action, so that what waits on a fade
+    // (the game launch's consent and theme music) always comes.
     void OnStartingFadeOut(ZelCommonPureMaskFadeOutParameters& parameters, const std::function<void()>& action);
     void OnStartingFadeIn(ZelCommonPureMaskFadeInParameters& parameters, const std::function<void()>& action);
     // The mask's colour now.
@@ -75,7 +77,11 @@ protected:
     void WhileShowing() override;
 
 private:
+    // Ends the running fade, running the action it was to run.
+    void SettleFade();
     engine::ui::TweenHandle fade_;
+    // The running fade's action, shared with its completion; emptied by whichever runs it.
+    std::shared_ptr<std::function<void()>> fadeAction_;
 };
 
 // ---- Toast ("Common_ToastMessage_Panel") and headline ("Common_TemporaryHeadline_Panel") ----

@@ -14,7 +14,7 @@
 #include "ui/widgets/ZelContentPictures.h"
 #include "ui/widgets/ZelUIExtensions.h"
 #include "ui/frame/ZelUIFind.h"
-#include "ui/widgets/ZelUIImageSpriteAnimation.h"
+#include "interaction/ZelSpriteAnimation.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -134,17 +134,17 @@ void ZelMainHeadingWindowController::BuildHeadingPanel(IZelMainHeadingPanelDataB
         showPlaceSlot(true);
         if (!p.animatedMarkerSprites.empty() && placeImageAnimation) {
             placeImageAnimation->SetEnabled(true);
-            placeImageAnimation->sprites.assign(p.animatedMarkerSprites.size(), nullptr);
+            placeImageAnimation->imageSprites.assign(p.animatedMarkerSprites.size(), nullptr);
             placeImageAnimation->intervalSprite = nullptr;
             placeImageAnimation->speed = p.animatedMarkerAnimationSpeed;
             placeImageAnimation->minInterval = p.animatedMarkerMinInterval;
             placeImageAnimation->maxInterval = p.animatedMarkerMaxInterval;
-            placeImageAnimation->Restart();
+            placeImageAnimation->Reset();
             for (std::size_t i = 0; i < p.animatedMarkerSprites.size(); ++i)
                 LoadPicture(p.animatedMarkerSprites[i], [this, i](std::shared_ptr<Sprite> s) {
-                    if (i >= placeImageAnimation->sprites.size()) return;
-                    placeImageAnimation->sprites[i] = std::move(s);
-                    if (i == 0) placeImageAnimation->Restart();
+                    if (i >= placeImageAnimation->imageSprites.size()) return;
+                    placeImageAnimation->imageSprites[i] = std::move(s);
+                    if (i == 0) placeImageAnimation->Reset();
                 });
             if (p.animatedMarkerIntervalSprite.IsSet())
                 LoadPicture(p.animatedMarkerIntervalSprite, [this](std::shared_ptr<Sprite> s) { placeImageAnimation->intervalSprite = std::move(s); });

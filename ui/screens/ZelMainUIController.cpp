@@ -86,7 +86,7 @@ void ZelMainUIController::OnDestroyed() {
 
 void ZelMainUIController::CompletedLoadingVideoUISettings(const AssetHandle<TextAsset>& result) {
     // A failed load leaves the video frame unbuilt: the scene then never starts.
-    if (UIFrame* frame = BuildFrameFromSettings(result)) videoUIFrame = frame;
+    if (UIFrame* frame = BuildFrameFromSettings(result, ZelDeviceManager::IsPad ? padVideoUISettings : phoneVideoUISettings)) videoUIFrame = frame;
 }
 
 void ZelMainUIController::OnStarted() { StartRoutineWhenActive(StartRoutine()); }

@@ -35,9 +35,14 @@ void ZelUIController::OnDestroyed() {
     ZelManagerBase::OnDestroyed();
 }
 
-UIFrame* ZelUIController::BuildFrameFromSettings(const AssetHandle<TextAsset>& result) {
+UIFrame* ZelUIController::BuildFrameFromSettings(const AssetHandle<TextAsset>& result, const std::string& key) {
     std::shared_ptr<TextAsset> asset = result.Result();
-    if (!result.Succeeded() || !asset) return nullptr;
+    if (!result.Succeeded() || !asset) {
+        // Without its settings the scene has no screens at all: say which file is missing.
+        Log::Error("[UI] the UI settings '" + key + "' did not load (" + (result.Error().empty() ? "no asset" : result.Error()) +
+                   "); the scene has no screens");
+        return nullptr;
+    }
     std::string error;
     std::shared_ptr<UISettings> settings = UISettings::FromJson(asset->Text(), asset->name, &error);
     if (!settings) {
@@ -49,7 +54,7 @@ UIFrame* ZelUIController::BuildFrameFromSettings(const AssetHandle<TextAsset>& r
 
 void ZelUIController::CompletedLoadingUISettings(const AssetHandle<TextAsset>& result) {
     // A failed or empty load leaves the frame unbuilt: the controller never reports itself ready.
-    UIFrame* frame = BuildFrameFromSettings(result);
+    UIFrame* frame = BuildFrameFromSettings(result, ZelDeviceManager::IsPad ? padUISettings : phoneUISettings);
     if (!frame) return;
     rootUIFrame = frame;
     if (Transform* camera = frame->GetTransform().Find("UICamera")) uiCamera = camera->GetGameObject().GetComponent<Camera>();

@@ -371,3 +371,20 @@ TEST(EngineLifecycle, AComponentsSubscriptionsEndWithItsDestruction) {
     EXPECT_EQ(j, (Journal{"kept.rang"}));
     Signals::Get<Rang>().RemoveAllListeners();
 }
+
+// The engine's random source repeats with its seed: two engines seeded alike draw alike, another
+// seed draws otherwise.
+TEST(EngineLifecycle, TheRandomSourceRepeatsWithItsSeed) {
+    auto draws = [](std::uint32_t seed) {
+        EngineConfig config;
+        config.persistPreferences = false;
+        config.randomSeed = seed;
+        Engine engine(config);
+        EXPECT_EQ(engine.RandomSeed(), seed);
+        std::vector<std::uint32_t> out;
+        for (int i = 0; i < 4; ++i) out.push_back(engine.Random()());
+        return out;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
+}

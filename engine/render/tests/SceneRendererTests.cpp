@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "engine/assets/ImageCodec.h"
@@ -272,6 +274,44 @@ TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
     Draw();
     EXPECT_EQ(host_->Renderer().LastStats().occluded, 1);
     EXPECT_EQ(host_->Renderer().LastStats().drawCalls, 1);
+}
+
+// What stands on the globe (its outline layers) is drawn only while it lies wholly inside the
+// globe's outline as the camera sees it: a marker standing at the edge, or behind it and reaching
+// past it, is left out; one wholly inside is drawn, and other layers are not affected.
+TEST_F(SceneRendererTest, ItemsOnOutlineLayersAreDrawnOnlyInsideTheGlobesOutline) {
+    constexpr int kStanding = 9;
+    const SceneRenderer::Occluder globe{{0, 0, 0}, 3, 1 << kStanding};
+    const Vec3 eye{0, 0, -10};
+    // The outline's edge: the cone of half-angle asin(3 / 10) from the eye.
+    const float edge = 10.0f * std::tan(std::asin(0.3f));
+    struct Case {
+        const char* name;
+        Vec3 centre;
+        float size;
+        bool within;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, -3}, 0.2f, true},
+        {"near the edge, inside", {0, edge * 0.8f, 0}, 0.2f, true},
+        {"across the edge", {0, edge, 0}, 0.2f, false},
+        {"behind the limb, reaching past it", {edge * 0.98f, 0, 1.0f}, 0.5f, false},
+        {"beside the globe", {6, 0, 0}, 0.2f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SceneRenderer::WithinOutline(globe, eye, Bounds(c.centre, Vec3(c.size))), c.within) << c.name;
+
+    MeshRenderer* inside = AddMesh("inside", Quad(), {0, 0, -3.5f}, {1, 0, 0, 1});
+    MeshRenderer* across = AddMesh("across", Quad(), {0, edge * 0.6f, -3.5f}, {0, 1, 0, 1});
+    MeshRenderer* other = AddMesh("other layer", Quad(), {edge * 0.6f, 0, -3.5f}, {1, 1, 0, 1});
+    inside->GetGameObject().SetLayer(kStanding);
+    across->GetGameObject().SetLayer(kStanding);
+    host_->Renderer().SetOccluder(globe);
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().outsideOutline, 1);
+    EXPECT_EQ(AtWorld({0, 0, -3.5f}).r, 255);
+    EXPECT_NEAR(AtWorld({0, edge * 0.6f, -3.5f}).b, 128, 1) << "the one across the edge is not drawn";
+    EXPECT_EQ(AtWorld({edge * 0.6f, 0, -3.5f}).g, 255) << "other layers are drawn wherever they are";
+    (void)other;
 }
 
 TEST_F(SceneRendererTest, ACameraDrawsIntoARenderTextureThatMaterialsAndRawImagesShow) {

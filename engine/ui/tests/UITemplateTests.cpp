@@ -238,6 +238,30 @@ TEST_F(TemplateTest, AnOutOfRangeNumberKeepsTheDefaultAndTheLayoutStaysWhole) {
     EXPECT_FLOAT_EQ(row.width, 400.0f);
 }
 
+// Templates that nest one another twice over in every child would build a number of objects that
+// doubles with every level: one template builds at most 5,000 objects, with one line, and ends.
+TEST_F(TemplateTest, ATemplateThatWouldBuildWithoutEndStopsAtItsBudget) {
+    std::string text = R"({"templates": {"T0": {"Text": {"text": "好"}})";
+    for (int i = 1; i <= 15; ++i)
+        text += ", \"T" + std::to_string(i) + R"(": {"children": [{"template": "T)" + std::to_string(i - 1) + R"("}, {"template": "T)" +
+                std::to_string(i - 1) + "\"}]}";
+    text += "}}";
+    std::string error;
+    ASSERT_TRUE(library.LoadText(text, "doubling.json", &error)) << error;
+    LogCapture log;
+    GameObject* o = library.Instantiate("T15", &canvasRect->GetTransform());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "builds more than 5000 objects"), 1);
+    EXPECT_LE(static_cast<int>(o->GetComponentsInChildren<RectTransform>(true).size()), 5001);
+    engine->Destroy(o);
+    // The next template starts with a budget of its own.
+    LogCapture again;
+    GameObject* small = library.Instantiate("T3", &canvasRect->GetTransform());
+    EXPECT_EQ(small->GetComponentsInChildren<Text>(true).size(), 8u);
+    EXPECT_EQ(again.Count(LogLevel::Warning), 0);
+    engine->Destroy(small);
+}
+
 TEST_F(TemplateTest, BrokenFilesAreRefusedWhole) {
     struct Row {
         const char* name;

@@ -9,8 +9,8 @@
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelContentPictures.h"
-#include "ui/widgets/ZelUIImageSpriteAnimation.h"
 #include "ui/screens/tests/ScreenTestSupport.h"
+#include "interaction/ZelSpriteAnimation.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -141,13 +141,16 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
     EXPECT_TRUE(PlaceShown());
     EXPECT_FALSE(FlagShown());
     EXPECT_TRUE(window->placeImageAnimation->IsEnabled());
-    EXPECT_EQ(window->placeImageAnimation->sprites.size(), 2u);
-    EXPECT_EQ(window->placeImageAnimation->CurrentFrame(), 0);
+    EXPECT_EQ(window->placeImageAnimation->imageSprites.size(), 2u);
+    EXPECT_EQ(window->placeImageAnimation->currentIndex, 0);
     EXPECT_EQ(Shows(window->placeImage), "Markers/a.png");
     EXPECT_FALSE(Part(*screen, "RootButton/TitleRow/BottomRightImage1")->IsActiveSelf());
     EXPECT_TRUE(Part(*screen, "RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
-    Frame(7);  // past 0.1 s
+    // The next frame within a little more than its 0.1 s (the loop starts with the pictures).
+    int frames = 0;
+    for (; frames < 20 && Shows(window->placeImage) != "Markers/b.png"; ++frames) Frame();
     EXPECT_EQ(Shows(window->placeImage), "Markers/b.png");
+    EXPECT_GE(frames, 6);
 
     Item stillOnly = Place();
     stillOnly.look.stillMarkerSprite = still;

@@ -385,6 +385,46 @@ TEST_F(MainUI, TheSceneStartsBlackFadesInHalfASecondAndAsksForThePrivacyConsentO
     Signals::Get<ShowOverlayScrollMessageWindowSignal>().RemoveListener(&dialogs, &Catch::On);
 }
 
+// A mask request during the start fade (a colour at once, another fade) does not cancel what the
+// fade was to bring: the launch signal and the consent come once, whichever request cuts in.
+TEST_F(MainUI, AMaskRequestDuringTheStartFadeStillBringsTheLaunchSignalAndTheConsent) {
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"dark now", [] { Signals::Get<RequestPureMaskPanelDarkNowSignal>().Dispatch(); }},
+        {"clear now", [] { Signals::Get<RequestPureMaskPanelClearNowSignal>().Dispatch(); }},
+        {"another fade out", [] {
+             ZelCommonPureMaskFadeOutParameters p({0, 0, 0, 0}, 0.3f, true);
+             Signals::Get<PureMaskPanelStartFadeOutSignal>().Dispatch(p, {});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Signals::Get<RequestPureMaskPanelDarkNowSignal>().Dispatch();
+        Step(2, 0.01f);
+        Counter launched;
+        Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().AddListener(&launched, &Counter::On);
+        int dialogs = 0;
+        struct Catch {
+            int* n;
+            void On(ZelOverlayScrollMessageWindowProperties&) { ++*n; }
+        } catcher{&dialogs};
+        Signals::Get<ShowOverlayScrollMessageWindowSignal>().AddListener(&catcher, &Catch::On);
+        Signals::Get<GameSceneHasStarted>().Dispatch();
+        Step(20, 0.01f);
+        c.request();
+        Step(100, 0.01f);
+        Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().RemoveListener(&launched, &Counter::On);
+        Signals::Get<ShowOverlayScrollMessageWindowSignal>().RemoveListener(&catcher, &Catch::On);
+        EXPECT_EQ(launched.n, 1);
+        EXPECT_EQ(dialogs, 1) << "the consent is asked";
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        Step(30, 0.01f);
+    }
+}
+
 TEST_F(MainUI, RefusingThePrivacyConsentQuitsTheApp) {
     ZelOverlayScrollMessageWindowProperties consent;
     struct Catch {
