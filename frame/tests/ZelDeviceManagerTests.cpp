@@ -233,6 +233,15 @@ TEST_F(ZelDeviceManagerTest, APhoneTurnsForFullScreenContentAndBack) {
     EXPECT_TRUE(Screen::AutorotateToPortrait()) << "only the orientation changes, not the permissions";
     EXPECT_FALSE(Screen::AutorotateToLandscapeLeft());
 
+    // The screen takes the turn's shape (a desktop window or a headless run follows the device).
+    Screen::SetSize(750, 1334);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    Signals::Get<MiniGameJigsawSceneAboutToLoadSignal>().Dispatch();
+    EXPECT_EQ(Screen::Width(), 1334) << "the jigsaw scene shows a phone in landscape";
+    EXPECT_EQ(Screen::Height(), 750);
+    Signals::Get<MiniGameJigsawSceneAboutToLeaveSignal>().Dispatch();
+    EXPECT_EQ(Screen::Width(), 750) << "and upright again after it";
+
     // The listeners live as long as the manager.
     Objects::Destroy(&manager->GetGameObject());
     engine_->StepFrame();

@@ -551,6 +551,35 @@ TEST(RenderHostTest, SafeAreaFollowsTheHostsSize) {
     Screen::Reset();
 }
 
+TEST(RenderHostTest, AnOffScreenHostTurnsWithTheScreen) {
+    EngineConfig config;
+    config.persistPreferences = false;
+    Engine engine(config);
+    Screen::Reset();
+    std::string error;
+    auto host = RenderHost::Create({false, 120, 200, "test"}, &error);
+    ASSERT_TRUE(host) << error;
+    // A phone turned to landscape for a full-screen picture, and back.
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(host->Context().Width(), 200);
+    EXPECT_EQ(host->Context().Height(), 120);
+    EXPECT_EQ(Screen::Width(), 200);
+    EXPECT_EQ(Screen::Height(), 120);
+    host->Render();
+    auto frame = host->CaptureFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Width(), 200);
+    EXPECT_EQ(frame->Height(), 120);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(host->Context().Width(), 120);
+    EXPECT_EQ(Screen::Height(), 200);
+    // Once the host is gone the screen turns by itself.
+    host.reset();
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(Screen::Width(), 200);
+    Screen::Reset();
+}
+
 }  // namespace
 }  // namespace zel::engine
 
