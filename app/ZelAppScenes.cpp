@@ -553,9 +553,13 @@ void BuildTitle(const SceneData& scene) {
     GameObject* ui = Objects::Create("TitleUI");
     ui->AddComponent<engine::ui::RectTransform>();
     ui->AddComponent<engine::ui::Canvas>();
+    // Laid out for the device's design size, which fits whole on any screen of its kind (the
+    // loader above has made the device manager).
     auto* scaler = ui->AddComponent<engine::ui::CanvasScaler>();
     scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1334, 750};
+    using D = ZelDeviceManager;
+    scaler->referenceResolution = D::IsPad ? Vec2(D::kPadDesignWidth, D::kPadDesignHeight) : Vec2(D::kPhoneDesignWidth, D::kPhoneDesignHeight);
+    scaler->screenMatchMode = engine::ui::CanvasScaler::MatchMode::Expand;
     GameObject* phone = Objects::Create("PhoneUIRoot", &ui->GetTransform());
     GameObject* pad = Objects::Create("PadUIRoot", &ui->GetTransform());
     const std::pair<GameObject*, const char*> roots[] = {{phone, "PhoneTitleHome"}, {pad, "PadTitleHome"}};

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GraphicsContext.h"
@@ -252,6 +253,15 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             into->emplace(frame, name->get<std::string>());
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
+        if (auto turn = step.find("turn"); turn != step.end()) {
+            ++actions;
+            if (!turn->is_string() || (*turn != "landscape" && *turn != "portrait")) {
+                read.Fail("'turn' needs \"landscape\" or \"portrait\"");
+                return std::nullopt;
+            }
+            script.turns_.emplace(frame, *turn == "landscape");
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
         // The steps without window events (reports, fly-tos...) count once each.
         events += actions;
         if (events > kMaxInputEvents) {
@@ -260,7 +270,7 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         }
         if (actions == 0) {
             read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
-                      "'turnTable' or 'openArModel'");
+                      "'turnTable', 'openArModel' or 'turn'");
             return std::nullopt;
         }
     }
@@ -373,6 +383,18 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
         }
         Log::Info(at + "showing the model '" + model + "'");
         viewer->StartFullScreenTurnTable(model, true, [model] { Log::Info("[Script] the model '" + model + "' is shown"); });
+    }
+    auto [turnsFirst, turnsLast] = turns_.equal_range(frame);
+    for (auto it = turnsFirst; it != turnsLast; ++it) {
+        if (!ZelDeviceManager::Instance) {
+            Log::Warning(at + "there is no device manager to turn the screen");
+            continue;
+        }
+        Log::Info(at + (it->second ? "turning to landscape" : "turning upright"));
+        if (it->second)
+            ZelDeviceManager::Instance->PhoneOrientationToLandscapeLeft();
+        else
+            ZelDeviceManager::Instance->PhoneOrientationToPortrait();
     }
     for (const std::string& model : ArModelsAt(frame)) {
         Log::Info(at + "opening the AR scene with the model '" + model + "'");

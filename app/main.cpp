@@ -32,6 +32,7 @@
 
 #include "app/ZelAppScenes.h"
 #include "app/ZelAppGlobeItems.h"
+#include "app/ZelDesktopDevice.h"
 #include "app/ZelNarrationLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -271,27 +272,9 @@ int main(int argc, char** argv) {
     AudioSystem audio(audioConfig);
     Log::Info(std::string("[Audio] output: ") + audio.Output().Name() + ", " + std::to_string(audio.Mixer().Format().sampleRate) + " Hz");
 
-    // This machine plays the device: the native side answers as a desktop stand-in.
-    DesktopNativeSettings native;
-    native.isTablet = settings->GetBool("isPad", false);
-    native.messageReceiverObject = "SocialMediaManagerGO";
-    native.utcNow = [&engine] { return engine.GetClock().UtcNow(); };
-    native.dataPath = config.dataPath;
-    native.wechatInstalled = settings->GetBool("wechatInstalled", false);
-    native.wechatShareSucceeds = settings->GetBool("wechatShareSucceeds", true);
-    native.wechatOpenId = settings->GetOr("wechatTestOpenId", native.wechatOpenId);
-    native.wechatUnionId = settings->GetOr("wechatTestUnionId", native.wechatUnionId);
-    native.wechatAccessToken = settings->GetOr("wechatTestAccessToken", "");
-    native.wechatNickname = settings->GetOr("wechatTestNickname", native.wechatNickname);
-    // The stand-in web service serves the test identity's picture.
-    native.wechatHeadImageUrl = settings->GetOr("wechatTestHeadImageUrl", "");
-    if (native.wechatHeadImageUrl.empty()) {
-        std::string server = settings->GetOr("server", "");
-        while (!server.empty() && server.back() == '/') server.pop_back();
-        if (!server.empty()) native.wechatHeadImageUrl = server + "/headimgs/wxtest.jpg";
-    }
-    native.notificationsAuthorised = settings->GetBool("notificationsAuthorised", true);
-    NativeBridge::Install(std::make_shared<DesktopNativeSide>(native));
+    // This machine plays the device: the native side answers as a desktop stand-in, a phone or a
+    // pad by the shape of the window (or --size) unless the settings force one.
+    NativeBridge::Install(std::make_shared<DesktopNativeSide>(zel::app::DesktopDeviceSettings(*settings, engine, config.dataPath)));
 
     std::shared_ptr<RenderHost> renderer;
     if (wantWindow || options.screenshot) {

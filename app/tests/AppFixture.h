@@ -1,6 +1,8 @@
 #pragma once
 // The app on its sample content in a test: the sample settings with the web service on this
-// machine, an engine on a data folder of its own, and the app's scenes registered.
+// machine, an engine on a data folder of its own, and the app's scenes registered. The engine
+// plays the device as zelglobe does: the desktop native side answers a pad for a screen wider
+// than tall and a phone otherwise.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +12,15 @@
 #include <string>
 
 #include "app/ZelAppScenes.h"
+#include "app/ZelDesktopDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
+#include "engine/platform/DesktopNativeSide.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/testing/FreePort.h"
 #include "engine/testing/TempFolder.h"
 #include "frame/ZelMainSceneGameManager.h"
@@ -42,6 +47,8 @@ protected:
         config.resourcesPath = content / "Resources";
         config.dataPath = dataFolder.Path();
         engine = std::make_unique<engine::Engine>(config);
+        device = std::make_unique<engine::ScopedNativeSide>(
+            std::make_shared<engine::DesktopNativeSide>(app::DesktopDeviceSettings(*settings, *engine, config.dataPath)));
         // A user who has accepted the privacy agreement: its dialog would cover the globe.
         if (privacySigned) engine::PlayerPrefs::SetInt("HasSignedPrivacy", 1);
         if (beforeScenes) beforeScenes();
@@ -64,6 +71,7 @@ protected:
     void StopApp() {
         Corvana::WebService::CvnWSCore::Shutdown();
         engine.reset();
+        device.reset();
         engine::Log::SetEchoEnabled(true);
         engine::Signals::RemoveAllListeners();
     }
@@ -71,6 +79,7 @@ protected:
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
     engine::testing::TempFolder dataFolder{"zel-app"};
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::ScopedNativeSide> device;
     // Set before StartApp for a first start, with the privacy dialog.
     bool privacySigned = true;
 };

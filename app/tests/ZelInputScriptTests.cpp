@@ -111,6 +111,7 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"closeWindows\": 1}]}", "'closeWindows' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"turnTable\": \"\"}]}", "'turnTable' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
+        {"{\"steps\": [{\"frame\": 1, \"turn\": \"sideways\"}]}", "'turn' needs \"landscape\" or \"portrait\""},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {

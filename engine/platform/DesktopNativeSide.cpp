@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 
 namespace zel::engine {
 namespace {
@@ -115,7 +116,7 @@ NativeValue DesktopNativeSide::CallIntent(NativeObjectId, const std::shared_ptr<
 }
 
 NativeValue DesktopNativeSide::CallActivity(const std::string& method, const NativeArgs& args) {
-    if (method == "GetIsPad") return settings_.isTablet;
+    if (method == "GetIsPad") return settings_.isTablet.value_or(Screen::Width() > Screen::Height());
     if (method == "GetTimeString") return LocalTimeString(TextArg(args, 0, method), Now());
     if (method == "shouldShowRequestPermissionRationale") {
         TextArg(args, 0, method);

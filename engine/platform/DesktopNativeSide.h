@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@
 namespace zel::engine {
 
 struct DesktopNativeSettings {
-    // The tablet query's answer.
-    bool isTablet = false;
+    // The tablet query's answer when the settings force one; unset, the screen's shape answers
+    // as a device of that shape would: a tablet for a screen wider than tall (tablets are held
+    // landscape), a phone otherwise.
+    std::optional<bool> isTablet;
     // What "getPackageName" answers.
     std::string packageName = "org.zel.globe";
     // The scene object that hears the WeChat answers.
@@ -54,9 +57,9 @@ struct DesktopNotification {
     std::chrono::system_clock::time_point scheduledAt;
 };
 
-// Desktop stand-in for the activity: "GetIsPad" from the settings, "GetTimeString" from the
-// tz database in the form "yyyy:MM:dd:HH:mm:ss" (empty for an unknown zone), the permission
-// rationale true, and the settings page a logged no-op.
+// Desktop stand-in for the activity: "GetIsPad" from the settings or the screen's shape,
+// "GetTimeString" from the tz database in the form "yyyy:MM:dd:HH:mm:ss" (empty for an unknown
+// zone), the permission rationale true, and the settings page a logged no-op.
 //
 // WeChat is installed or not by the settings. Installed, the sign-in and the user-info renewal
 // answer with the settings' identity, and a share copies its picture (a path relative to the data

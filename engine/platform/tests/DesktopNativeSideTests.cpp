@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Tasks.h"
+#include "engine/platform/Screen.h"
 
 #include <unistd.h>
 
@@ -65,7 +67,6 @@ TEST_F(DesktopNativeSideTest, ActivityAnswersFromSettingsAndTheInjectedClock) {
     auto side = Make();
     {
         NativeObject activity = Activity(side);
-        EXPECT_FALSE(activity.CallBool("GetIsPad")) << "a phone unless set otherwise";
         EXPECT_EQ(activity.CallString("GetTimeString", {"Asia/Shanghai"}), "2023:07:02:07:30:05");
         EXPECT_EQ(activity.CallString("GetTimeString", {"No/Such_Zone"}), "");
         EXPECT_TRUE(activity.CallBool("shouldShowRequestPermissionRationale", {"android.permission.CAMERA"}));
@@ -75,9 +76,37 @@ TEST_F(DesktopNativeSideTest, ActivityAnswersFromSettingsAndTheInjectedClock) {
     }
     EXPECT_EQ(side->LiveHandles(), 0u);
 
-    DesktopNativeSettings tablet;
-    tablet.isTablet = true;
-    EXPECT_TRUE(Activity(Make(tablet)).CallBool("GetIsPad"));
+}
+
+TEST_F(DesktopNativeSideTest, TheScreensShapePicksTheDeviceUnlessTheSettingsForceOne) {
+    struct Row {
+        const char* name;
+        std::optional<bool> forced;
+        int width, height;
+        bool pad;
+    };
+    const Row rows[] = {
+        {"a phone held upright", std::nullopt, 750, 1334, false},
+        {"a tall phone", std::nullopt, 1080, 2400, false},
+        {"a pad held landscape", std::nullopt, 2048, 1536, true},
+        {"a desktop window", std::nullopt, 1280, 720, true},
+        {"a square window is no landscape", std::nullopt, 800, 800, false},
+        {"forced phone in a wide window", false, 1280, 720, false},
+        {"forced pad in a tall window", true, 750, 1334, true},
+    };
+    for (const Row& row : rows) {
+        Screen::SetSize(row.width, row.height);
+        DesktopNativeSettings settings;
+        settings.isTablet = row.forced;
+        EXPECT_EQ(Activity(Make(settings)).CallBool("GetIsPad"), row.pad) << row.name;
+    }
+    // Asked at each call: a window that changed its shape answers by its new one.
+    auto side = Make();
+    Screen::SetSize(750, 1334);
+    EXPECT_FALSE(Activity(side).CallBool("GetIsPad"));
+    Screen::SetSize(1334, 750);
+    EXPECT_TRUE(Activity(side).CallBool("GetIsPad"));
+    Screen::Reset();
 }
 
 TEST_F(DesktopNativeSideTest, SettingsPageWalkIsALoggedNoOp) {

@@ -382,10 +382,10 @@ TEST_F(TemplateTest, TheSampleContentsTemplatesBuildWithoutProblems) {
         ASSERT_NE(o, nullptr) << name;
         engine->Destroy(o);
     }
-    // Components of the folders above the engine (named Zel..., and the screen frame's) are
-    // registered by those folders, whose tests build their templates with them.
+    // Components of the folders above the engine (named Zel..., the SDK's Cvn..., and the screen
+    // frame's) are registered by those folders, whose tests build their templates with them.
     auto higher = [](const std::string& m) {
-        for (const char* name : {"'Zel", "'UIFrame'", "'WindowUILayer'", "'PanelUILayer'", "'WindowOverlayLayer'", "'SimpleFadeTransition'"})
+        for (const char* name : {"'Zel", "'Cvn", "'UIFrame'", "'WindowUILayer'", "'PanelUILayer'", "'WindowOverlayLayer'", "'SimpleFadeTransition'"})
             if (m.find(std::string("no component ") + name) != std::string::npos) return true;
         return false;
     };
