@@ -13,7 +13,10 @@
 
 #include "app/ZelAppScenes.h"
 #include "app/ZelDesktopDevice.h"
+#include "app/ZelInputScript.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Settings.h"
@@ -22,6 +25,7 @@
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/testing/FreePort.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/TempFolder.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "sdk/webservice/CvnWSCore.h"
@@ -64,6 +68,21 @@ protected:
     bool StartGlobeScene() {
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), engine::LoadSceneMode::Single);
         return RunUntil(&GlobeSceneStarted, 1200);
+    }
+    // Runs a script of input steps (frames counted from now) and some frames after it.
+    void Play(const std::string& steps, int after = 30) {
+        std::string error;
+        auto script = app::ZelInputScript::Parse(R"({"steps": [)" + steps + "]}", &error);
+        ASSERT_TRUE(script) << error;
+        for (long long f = 0; f <= script->LastFrame() + after; ++f) {
+            script->Apply(f);
+            engine->StepFrames(1, 1.0f / 60.0f);
+        }
+    }
+    // A script step that taps the middle of a control where it is drawn.
+    static std::string TapOn(const engine::Component& control, int frame) {
+        const engine::Vec2 p = control.GetGameObject().GetComponent<engine::ui::RectTransform>()->GetScreenRect().Center();
+        return R"({"frame": )" + std::to_string(frame) + R"(, "tap": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]}";
     }
     static bool GlobeSceneStarted() {
         return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;

@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 # starts) accepts it; the prompts that follow it are closed, so the globe takes the input.
 cat >"$work/script.json" <<'JSON'
 {"steps": [
-  {"frame": 250, "tap": [252, 93]},
+  {"frame": 250, "tap": [248, 83]},
   {"frame": 280, "closeWindows": true},
   {"frame": 300, "report": "before the drag"},
   {"frame": 302, "drag": {"from": [320, 180], "by": [240, 0], "frames": 12}},
