@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
+#include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelPlaceMarker.h"
@@ -40,13 +41,17 @@
 #include "interaction/ZelSelectionManager.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
+#include "ui/screens/ZelCommonPanels.h"
 #include "ui/screens/ZelMainHeadingWindowController.h"
 #include "ui/screens/ZelMainHomeBottomBarPanelController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
+#include "ui/screens/ZelMainOverlaySpeechRecognitionWindowController.h"
 #include "ui/screens/ZelMainUIWindowScheduler.h"
 #include "ui/screens/ZelOverlayMessageWindowController.h"
+#include "ui/screens/ZelTutorialWindowController.h"
+#include "ui/widgets/ZelHorizontalSelector.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -166,9 +171,10 @@ private:
                         Problem(path + " at " + Describe(shown) + " leaves the safe area " + Describe(safe_));
                 }
             }
+            // A button as large as the screen is a backdrop too (a tap beside the window closes it).
             if (auto* control = o.GetComponent<ui::Selectable>(); control && control->IsEnabled() && control->IsInteractable()) {
                 const ui::Rect shown = Visible(clip, rect->GetScreenRect());
-                if (shown.width > 0 && shown.height > 0) buttons_.push_back({&o, shown, path});
+                if (shown.width > 0 && shown.height > 0 && !Backdrop(shown)) buttons_.push_back({&o, shown, path});
             }
         }
         clip = Narrow(clip, o);
@@ -324,6 +330,50 @@ TEST_P(AppLayout, EveryScreenStaysOnTheScreenWithItsTextsWholeAndItsButtonsApart
     ASSERT_TRUE(quit && quit->IsVisible());
     EXPECT_EQ(quit->titleText->GetText(), "退出");
     Expect("quit", {quit});
+}
+
+// The home bars of the other themes (with the month and year selectors they show), the tutorial,
+// the rating prompt, the speech search, a toast and a headline, measured as the screens above.
+TEST_P(AppLayout, TheOtherThemesBarsAndTheSmallerWindowsStayOnTheScreenToo) {
+    ToTheHomeScreen();
+    auto* bar = BottomBar();
+    ASSERT_TRUE(bar);
+    struct Theme {
+        const char* screen;
+        eEarthTheme theme;
+        GameObject* selectors[2];
+    };
+    const Theme themes[] = {
+        {"home-geography", eEarthTheme::GeographyEarth, {&bar->twelveMonthsSelector->GetGameObject(), bar->twelveMonthsSolarTermRow}},
+        {"home-history", eEarthTheme::HistoryEarth, {&bar->historyYearSelector->GetGameObject(), nullptr}},
+        {"home-primordial", eEarthTheme::PrimordialEarth, {nullptr, nullptr}},
+    };
+    for (const Theme& t : themes) {
+        ZelEarthThemeManager::Instance->SetCurrentTheme(t.theme);
+        engine->StepFrames(120, 1.0f / 60.0f);
+        frame->CloseAllWindows(false);
+        for (GameObject* selector : t.selectors)
+            if (selector) selector->SetActive(true);
+        Expect(t.screen, {TopBar(), bar});
+    }
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::KnowledgeEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+
+    Signals::Get<ShowOverlayTutorialWindowSignal>().Dispatch();
+    Expect("tutorial", {Shown<ZelTutorialWindowController>()});
+    frame->CloseAllWindows(false);
+    Signals::Get<NavigateToRatingWindowSignal>().Dispatch();
+    Expect("rating", {Shown<ZelCommonRatingWindowController>()});
+    frame->CloseAllWindows(false);
+    Signals::Get<ShowOverlaySpeechRecognitionWindowSignal>().Dispatch();
+    Expect("speech", {Shown<ZelMainOverlaySpeechRecognitionWindowController>()});
+    frame->CloseAllWindows(false);
+    engine->StepFrames(30, 1.0f / 60.0f);
+    Signals::Get<ShowToastMessagePanelSignal>().Dispatch("切换至季节地貌");
+    Signals::Get<ShowTemporaryHeadlinePanelSignal>().Dispatch("欢迎来到寰宇奇旅");
+    engine->StepFrames(2, 1.0f / 60.0f);
+    Expect("toast-and-headline", {Shown<ZelCommonToastMessagePanelController>(), Shown<ZelCommonTemporaryHeadlinePanelController>()});
 }
 
 // The bar dims where the globe lies behind the point a little above its bottom edge (a fifth of
