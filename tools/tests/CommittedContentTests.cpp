@@ -369,9 +369,11 @@ TEST_F(CommittedContentTest, CitiesStandAtTheirReviewedPlacesOnePointPerCity) {
 }
 
 TEST(CommittedTextsTest, OneAppNameInEveryText) {
-    // The app is 寰宇奇旅, as its quit dialog says; no text calls it by another name.
-    const char* otherNames[] = {"地球仪学习应用", "本地球仪", "奇妙地球仪", "地球仪应用"};
-    int texts = 0;
+    // The app is 寰宇奇旅, as its quit dialog says; no text calls it by another name, the UI's
+    // screens (the title, the rating prompt, the tutorial) included. Its AR mode is spelled
+    // "AR 模式", as the AR screen's title has it.
+    const char* otherNames[] = {"地球仪学习应用", "本地球仪", "奇妙地球仪", "地球仪应用", "这个地球仪", "玩转地球仪", "把地球仪", "AR模式"};
+    int texts = 0, uiFiles = 0;
     auto check = [&](const std::string& where, const std::string& text) {
         ++texts;
         for (const char* name : otherNames) {
@@ -380,11 +382,12 @@ TEST(CommittedTextsTest, OneAppNameInEveryText) {
     };
     for (auto it = fs::recursive_directory_iterator(kData); it != fs::recursive_directory_iterator(); ++it) {
         const fs::directory_entry& entry = *it;
-        // Built output is not committed content; the UI templates are checked with the UI.
-        if (entry.is_directory() && (entry.path().filename() == "Generated" || entry.path().filename() == "ui")) {
+        // Built output is not committed content.
+        if (entry.is_directory() && entry.path().filename() == "Generated") {
             it.disable_recursion_pending();
             continue;
         }
+        if (entry.path().parent_path().filename() == "ui" && entry.path().extension() == ".json") ++uiFiles;
         if (entry.path().extension() == ".json" && entry.path().filename() != "settings.sample.json") {
             EachText(Read(entry.path()), "", [&](const std::string& key, const std::string& text) { check(entry.path().filename().string() + " " + key, text); });
         }
@@ -399,6 +402,7 @@ TEST(CommittedTextsTest, OneAppNameInEveryText) {
         EXPECT_EQ(text.find("关于我们"), std::string::npos) << document << " points to a page the settings do not have";
     }
     EXPECT_GT(texts, 1000);
+    EXPECT_GT(uiFiles, 10) << "the UI's templates are read too";
 }
 
 TEST(CommittedPrimordialTest, EveryDinosaurAndMapEventStandsOnItsEpochsLand) {
