@@ -102,6 +102,10 @@ public:
     static void DescribeProperties(UIProperties<GraphicRaycaster>& p);
     // Hits on graphics whose alpha is below this are ignored (0: every target counts).
     float alphaThreshold = 0.0f;
+    // Held (while a window of its screens moves in or out), its canvas delivers no events, but a
+    // pointer over its graphics still counts as over the interface: what lies behind it, the globe,
+    // takes no touch either.
+    bool held = false;
 };
 
 }  // namespace zel::engine::ui

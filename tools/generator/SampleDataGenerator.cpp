@@ -474,8 +474,9 @@ bool SampleDataGenerator::FollowStandardMap(const std::string& resolution, std::
     // Units the standard map does not print join the unit they belong to. Their source rings go with
     // them, so the joined unit borders what they bordered; their border with it is its own and counts
     // for nothing.
-    for (const auto& [atlasName, code] : review_->StandardMapJoins()) {
-        const auto part = std::find_if(atlas.begin(), atlas.end(), [&](const AtlasCountry& c) { return c.atlasName == atlasName; });
+    for (const auto& join : review_->StandardMapJoins()) {
+        const auto& [atlasName, code] = join;
+        const auto part = std::find_if(atlas.begin(), atlas.end(), [&](const AtlasCountry& c) { return c.atlasName == join.first; });
         AtlasCountry* into = find(code);
         if (part == atlas.end() && resolution != "50m") {
             continue;  // the coarse atlas has no such small unit

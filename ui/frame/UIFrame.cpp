@@ -185,12 +185,14 @@ void UIFrame::HideAllPanels(bool animate) {
     if (PanelUILayer* panels = panelLayer.Get()) panels->HideAll(animate);
 }
 
+// While a window moves in or out its screens take no input, and neither does what lies behind
+// them: a tap on a dialog fading in never reaches the globe.
 void UIFrame::OnRequestScreenBlock() {
-    if (auto* caster = graphicRaycaster_.Get()) caster->SetEnabled(false);
+    if (auto* caster = graphicRaycaster_.Get()) caster->held = true;
 }
 
 void UIFrame::OnRequestScreenUnblock() {
-    if (auto* caster = graphicRaycaster_.Get()) caster->SetEnabled(true);
+    if (auto* caster = graphicRaycaster_.Get()) caster->held = false;
 }
 
 void UIFrame::OnAllWindowsClosed() { AllWindowsClosedEvent.Invoke(); }
