@@ -14,6 +14,12 @@ if(ZEL_COMPILER_COMPRESSES_DEBUG AND ZEL_LINKER_COMPRESSES_DEBUG)
 endif()
 target_compile_options(zel_warnings INTERFACE -Wall -Wextra)
 
+# Each test executable links every library below it with its debug information (over a gigabyte
+# of memory for the largest): a few links at a time keep a parallel build within a small machine.
+set(ZEL_LINK_JOBS 4 CACHE STRING "How many executables Ninja links at once")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS zel_link=${ZEL_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK zel_link)
+
 if(ZEL_SANITIZE)
   # GCC's "undefined" leaves out float-cast-overflow (a double too large for an int): asked for too.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
