@@ -28,6 +28,7 @@
 #include "minigames/ZelMainMiniGameSelectionWindowController.h"
 #include "minigames/ZelPictureRevealUIController.h"
 #include "ui/screens/ZelMainHomeBottomBarPanelController.h"
+#include "ui/screens/ZelMainUIWindowScheduler.h"
 #include "ui/screens/ZelOverlayMessageWindowController.h"
 
 using namespace zel;
@@ -42,7 +43,11 @@ protected:
         StartApp([&] { host = RenderHost::Create({false, 750, 1334, "test"}, &error); });
         ASSERT_TRUE(host) << error;
         ASSERT_TRUE(StartGlobeScene());
+        // The scheduler's prompts (new content, rating) would cover the home bar.
+        if (auto* scheduler = engine->FindFirst<ZelMainUIWindowScheduler>(true)) Objects::Destroy(scheduler);
         engine->StepFrames(60, 1.0f / 60.0f);
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        engine->StepFrames(30, 1.0f / 60.0f);
     }
     void TearDown() override {
         host.reset();
