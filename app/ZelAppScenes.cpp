@@ -87,6 +87,9 @@
 #include "interaction/ZelTurnTableModels.h"
 #include "app/ZelMiniGameTemplates.h"
 #include "minigames/ZelMiniGameManagers.h"
+#include "minigames/ZelJigsawPuzzleUIController.h"
+#include "minigames/ZelMiniGameScreenTemplates.h"
+#include "minigames/ZelPictureRevealUIController.h"
 #include "quiz/ZelQuizManager.h"
 #include "ui/widgets/ZelProgressBarWithBoat.h"
 #include "ui/screens/ZelModelsARUIController.h"
@@ -447,6 +450,9 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                           [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelModelsARUIController>(templates, "ModelsARUIController");
+    // The mini-game scenes' UI controllers.
+    RegisterPerSceneTemplate<ZelJigsawPuzzleUIController>(templates, "JigsawPuzzleUIController");
+    RegisterPerSceneTemplate<ZelPictureRevealUIController>(templates, "PictureRevealUIController");
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
@@ -781,6 +787,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterMiniGameScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.

@@ -15,6 +15,11 @@
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "minigames/ZelJigsawPuzzleManager.h"
+#include "minigames/jigsaw/GameController.h"
+#include "minigames/jigsaw/PuzzleController.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SpriteRenderer.h"
 
 namespace zel::app {
 
@@ -262,6 +267,15 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             script.turns_.emplace(frame, *turn == "landscape");
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
+        if (auto piece = step.find("jigsawPiece"); piece != step.end()) {
+            ++actions;
+            if (!piece->is_boolean() || !piece->get<bool>()) {
+                read.Fail("'jigsawPiece' needs true");
+                return std::nullopt;
+            }
+            script.jigsawPieces_.insert(frame);
+            script.lastFrame_ = std::max(script.lastFrame_, frame + kJigsawDragFrames);
+        }
         // The steps without window events (reports, fly-tos...) count once each.
         events += actions;
         if (events > kMaxInputEvents) {
@@ -270,7 +284,7 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         }
         if (actions == 0) {
             read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
-                      "'turnTable', 'openArModel' or 'turn'");
+                      "'turnTable', 'openArModel', 'turn' or 'jigsawPiece'");
             return std::nullopt;
         }
     }
@@ -400,6 +414,75 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
         Log::Info(at + "opening the AR scene with the model '" + model + "'");
         Signals::Get<RequestOpenArModelScene>().Dispatch(model);
     }
+    if (jigsawPieces_.count(frame)) {
+        if (window)
+            Log::Warning(at + "a jigsaw piece is carried home only in a headless run");
+        else
+            jigsawDrag_ = {frame, Vec3(0), Vec3(0), false};
+    }
+    if (!window) StepJigsawDrag(frame);
+}
+
+namespace {
+Tessellor::PuzzleController* RunningPuzzle() {
+    ZelJigsawPuzzleManager* manager = ZelJigsawPuzzleManager::Instance;
+    Tessellor::GameController* game = manager ? manager->PuzzleGameController.Get() : nullptr;
+    return game ? game->puzzle.Get() : nullptr;
+}
+}  // namespace
+
+// Down on the piece, five moves towards its home, up: the moves go where the piece the finger
+// took belongs, which the puzzle knows once it has picked one.
+void ZelInputScript::StepJigsawDrag(long long frame) const {
+    if (jigsawDrag_.start < 0) return;
+    const long long stage = frame - jigsawDrag_.start;
+    const std::string at = "[Script] frame " + std::to_string(frame) + ": ";
+    Tessellor::PuzzleController* puzzle = RunningPuzzle();
+    Camera* camera = Camera::Main();
+    if (!puzzle || !camera) {
+        Log::Warning(at + "there is no jigsaw puzzle to carry a piece of");
+        jigsawDrag_.start = -1;
+        return;
+    }
+    auto pointer = [&](Vec3 world, bool down, bool held, bool up) {
+        FrameInput input;
+        const Vec3 p = camera->WorldToScreenPoint(world);
+        input.mousePosition = Vec2(p.x, p.y);
+        if (down) input.mouseDown.insert(0);
+        if (held) input.mouseHeld.insert(0);
+        if (up) input.mouseUp.insert(0);
+        Input::Inject(input);
+    };
+    if (stage == 0) {
+        if (puzzle->movedPieces.empty()) {
+            Log::Warning(at + "every jigsaw piece is home already");
+            jigsawDrag_.start = -1;
+            return;
+        }
+        const auto& piece = puzzle->pieces[static_cast<std::size_t>(puzzle->movedPieces.back())];
+        jigsawDrag_.from = piece.renderer->WorldBounds().center;
+        pointer(jigsawDrag_.from, true, true, false);
+        return;
+    }
+    if (stage == 1) {
+        const int held = puzzle->currentPiece;
+        jigsawDrag_.held = held >= 0;
+        if (jigsawDrag_.held) {
+            const auto& piece = puzzle->pieces[static_cast<std::size_t>(held)];
+            const Vec3 home = puzzle->thisTransform->TransformPoint(piece.startPosition);
+            jigsawDrag_.to = jigsawDrag_.from + (home - piece.transform->Position());
+            Log::Info(at + "carrying jigsaw piece " + std::to_string(held + 1) + " of " + std::to_string(puzzle->pieces.size()) + " home");
+        } else {
+            Log::Warning(at + "the finger took no jigsaw piece");
+            jigsawDrag_.to = jigsawDrag_.from;
+        }
+    }
+    if (stage < kJigsawDragFrames - 1) {
+        pointer(jigsawDrag_.from + (jigsawDrag_.to - jigsawDrag_.from) * (static_cast<float>(stage) / (kJigsawDragFrames - 2)), false, true, false);
+        return;
+    }
+    pointer(jigsawDrag_.to, false, false, true);
+    jigsawDrag_.start = -1;
 }
 
 }  // namespace zel::app

@@ -14,13 +14,16 @@
 //     {"frame": 420, "turnTable": "SampleBox"},
 //     {"frame": 600, "openArModel": "SampleBox"},
 //     {"frame": 650, "turn": "landscape"},
+//     {"frame": 680, "jigsawPiece": true},
 //     {"frame": 700, "close": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
 // "openArModel" opens the AR model scene with the model; "turn" ("landscape" or "portrait")
 // turns a phone as its full-screen pictures, videos and the jigsaw scene do (the device
-// manager's turn, which leaves a pad as it is).
+// manager's turn, which leaves a pad as it is). "jigsawPiece" carries the running puzzle's last
+// loose piece home with the finger over the next kJigsawDragFrames frames (headless only: where
+// the piece lies is known only while the run plays).
 //
 // Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
 // down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
@@ -67,6 +70,8 @@ public:
     // The window events of a frame, positions in window pixels (y down) for a window `height` high.
     std::vector<engine::WindowInput> WindowInputFor(long long frame, int height) const;
 
+    static constexpr int kJigsawDragFrames = 7;
+
     // Feeds the frame's input to the engine, or to the window when `window` is given, and starts
     // its actions on the globe.
     void Apply(long long frame, engine::RenderHost* window = nullptr) const;
@@ -86,6 +91,15 @@ private:
     std::multimap<long long, std::string> arModels_;
     // true: to landscape.
     std::multimap<long long, bool> turns_;
+    std::set<long long> jigsawPieces_;
+    // The piece being carried: the frame its finger went down, where, and where it goes.
+    struct JigsawDrag {
+        long long start = -1;
+        engine::Vec3 from{0}, to{0};
+        bool held = false;
+    };
+    mutable JigsawDrag jigsawDrag_;
+    void StepJigsawDrag(long long frame) const;
     long long lastFrame_ = 0;
 };
 

@@ -32,6 +32,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelDeviceManager.h"
+#include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelCameraController.h"
@@ -39,6 +40,16 @@
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelSelectionManager.h"
+#include "minigames/ZelGuessPictureManager.h"
+#include "minigames/ZelJigsawPuzzleHomePanelController.h"
+#include "minigames/ZelJigsawPuzzleItemWindowController.h"
+#include "minigames/ZelJigsawPuzzleOverlayDifficultySelectWindowController.h"
+#include "minigames/ZelJigsawPuzzlePuzzlePanelController.h"
+#include "minigames/ZelMainGuessPictureMatchWindowController.h"
+#include "minigames/ZelMainGuessPictureResultWindowController.h"
+#include "minigames/ZelMainMiniGameSelectionWindowController.h"
+#include "minigames/ZelPictureRevealUIController.h"
+#include "frame/ZelGameManagerBase.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/screens/ZelCommonPanels.h"
@@ -399,6 +410,53 @@ TEST_P(AppLayout, TheBottomBarIsWholeAtTheStartViewAndDimsOverAZoomedGlobe) {
         EXPECT_NEAR(bar->rootCanvasGroup->alpha, step.dimmed ? ZelMainHomeBottomBarPanelController::kDimmedAlpha : 1.0f, 0.01f) << at;
         EXPECT_EQ(bar->bottomBarStatus, step.dimmed ? Status::hidden : Status::shown) << at;
     }
+}
+
+// The mini-games' windows in the globe scene, then the jigsaw scene's screens (a phone turned to
+// landscape) and the picture-reveal scene's home panel.
+TEST_P(AppLayout, TheMiniGameScreensStayOnTheScreenToo) {
+    ToTheHomeScreen();
+    Signals::Get<NavigateToMiniGameSelectionWindowSignal>().Dispatch();
+    Expect("minigame-selection", {Shown<ZelMainMiniGameSelectionWindowController>()});
+    frame->CloseAllWindows(false);
+    ZelGuessPictureManager* guess = ZelGuessPictureManager::Instance;
+    ASSERT_TRUE(guess);
+    guess->StartGame(GuessPictureGameType::CountryFlag);
+    ASSERT_TRUE(RunUntil([&] { return guess->MatchStatus() == GuessPictureMatchStatus::RoundCountDown; }));
+    Expect("guess-round", {Shown<ZelMainGuessPictureMatchWindowController>()});
+    guess->OnWrongAnswerGivenFromUi();
+    ASSERT_TRUE(RunUntil([&] { return Shown<ZelMainGuessPictureResultWindowController>() != nullptr; }));
+    Expect("guess-result", {Shown<ZelMainGuessPictureResultWindowController>()});
+    frame->CloseAllWindows(false);
+
+    auto inProgress = [&](const char* scene) {
+        auto* manager = engine->FindFirst<ZelGameManagerBase>(true);
+        return engine->Scenes().ActiveScene() && engine->Scenes().ActiveScene()->Name() == scene && manager &&
+               manager->gameState() == eZelGameState::InProgress;
+    };
+    Signals::Get<MiniGameJigsawSceneAboutToLoadSignal>().Dispatch();
+    ZelGameInstance::Instance->LoadSceneSingle("JigsawPuzzle");
+    ASSERT_TRUE(RunUntil([&] { return inProgress("JigsawPuzzle"); }, 1200));
+    Expect("jigsaw-home", {Shown<ZelJigsawPuzzleHomePanelController>()});
+    Signals::Get<MiniGameJigsawPuzzleCategoryButtonClickedSignal>().Dispatch(eZelPlaceCategory::Wonder);
+    Expect("jigsaw-items", {Shown<ZelJigsawPuzzleItemWindowController>()});
+    ZelPlaceData* wall = ZelPersistentDataManager::Instance->GetWonder("GreatWall");
+    ASSERT_TRUE(wall);
+    Signals::Get<ShowJigsawPuzzleOverlayDifficultySelectWindowSignal>().Dispatch(*wall);
+    Expect("jigsaw-difficulty", {Shown<ZelJigsawPuzzleOverlayDifficultySelectWindowController>()});
+    frame = nullptr;
+    Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+    Signals::Get<SwitchToJigsawPuzzlePanelSignal>().Dispatch(ZelJigsawPuzzleManagerTypes::PanelType::Puzzle);
+    auto* puzzle = Shown<ZelJigsawPuzzlePuzzlePanelController>();
+    ASSERT_TRUE(puzzle);
+    Signals::Get<MiniGameJigsawPuzzleHintCountChangedSignal>().Dispatch(3);
+    Signals::Get<MiniGameJigsawPuzzleGameWinSignal>().Dispatch(*wall);
+    Expect("jigsaw-puzzle", {puzzle});
+
+    Signals::Get<MiniGameJigsawSceneAboutToLeaveSignal>().Dispatch();
+    ZelGameInstance::Instance->LoadSceneSingle("PictureReveal");
+    ASSERT_TRUE(RunUntil([&] { return inProgress("PictureReveal"); }, 1200));
+    Expect("picture-reveal", {Shown<ZelPictureRevealHomePanelController>()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AppLayout, ::testing::ValuesIn(kSizes),

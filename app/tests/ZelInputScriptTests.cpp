@@ -112,6 +112,7 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"turnTable\": \"\"}]}", "'turnTable' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"turn\": \"sideways\"}]}", "'turn' needs \"landscape\" or \"portrait\""},
+        {"{\"steps\": [{\"frame\": 1, \"jigsawPiece\": false}]}", "'jigsawPiece' needs true"},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {
