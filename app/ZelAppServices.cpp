@@ -27,6 +27,7 @@
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
+#include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
@@ -154,6 +155,18 @@ void ProvideServices() {
         return ZelSocialMediaManager::Instance && ZelSocialMediaManager::Instance->IsWechatAvailable();
     }});
     Services::Provide(ZelMainHomeTopBarPanelServices{});
+
+    // knowledge/: the dinosaur list's sections, one per primordial map, with its epoch's name.
+    Services::Provide(ZelMainPrimordialDinosaurItemWindowServices{
+        .epochName = [](ePrimordialEarthGeochronologicMapType map) -> std::string {
+            ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance;
+            const ZelGeochronologicUnit_Epoch* epoch = primordial ? primordial->GetEpochObjectForMapType(map) : nullptr;
+            return epoch ? epoch->nameCn : std::string();
+        },
+        .mapDinosaurs = [](ePrimordialEarthGeochronologicMapType map) -> const std::vector<ZelDinosaurPlaceData*>* {
+            return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetMapDinosaurs(map) : nullptr;
+        },
+    });
     // ZelWebPageServices stays unprovided: the desktop has no browser the app may start, so web
     // pages are only logged.
 }
