@@ -27,6 +27,7 @@
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
+#include "frame/ZelPlaceWindowProperties.h"
 #include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
@@ -156,6 +157,11 @@ void ProvideServices() {
     }});
     Services::Provide(ZelMainHomeTopBarPanelServices{});
 
+    // knowledge/: the item list opens with a copy of the record of its kind.
+    Services::Provide(ZelWindowRecords<ZelMainKnowledgeItemWindowProperties>{
+        .make = [](ZelMainKnowledgeItemWindowProperties& p) -> std::shared_ptr<IScreenProperties> {
+            return std::make_shared<ZelMainKnowledgeItemWindowProperties>(p);
+        }});
     // knowledge/: the dinosaur list's sections, one per primordial map, with its epoch's name.
     Services::Provide(ZelMainPrimordialDinosaurItemWindowServices{
         .epochName = [](ePrimordialEarthGeochronologicMapType map) -> std::string {

@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISpriteLibrary.h"
+#include "engine/ui/UISpriteSheetBuilder.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelPreferenceManager.h"
 #include "interaction/ZelPlaceMarker.h"
@@ -24,6 +26,7 @@
 #include "knowledge/ZelMainKnowledgeItemWindowController.h"
 #include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
 #include "knowledge/tests/KnowledgeWindowFixture.h"
+#include "ui/screens/ZelModelsARUIController.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -349,4 +352,19 @@ TEST_F(DinosaurListTest, ADinosaurOpensItsDetailsWithAReturnButtonAndAPendingOne
     EXPECT_EQ(journal.dialogButtons.back(), "查看");
     journal.dialogAction();
     EXPECT_EQ(journal.downloadWindows, 1);
+}
+
+TEST_F(ListWindowsTest, EverySampleTemplateBuildsWithoutAWarningOnceTheKnowledgeComponentsAreKnown) {
+    for (auto& sprite : ui::BuildUISpriteSheet(ui::DefaultIconFontPath()).MakeSprites()) ui::UISpriteLibrary::Get().Add(sprite);
+    auto& library = ui::UITemplateLibrary::Get();
+    RegisterARModelsTemplateComponents(library);
+    LogCapture log;
+    for (const std::string& name : library.TemplateNames()) {
+        GameObject* o = library.Instantiate(name);
+        ASSERT_NE(o, nullptr) << name;
+        Objects::Destroy(o);
+        Step();
+    }
+    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    ui::UISpriteLibrary::Get().Clear();
 }

@@ -61,7 +61,8 @@ TEST_F(GlobeScreensTest, EverySampleScreenBuildsWithoutProblemsOnceTheUIComponen
         Objects::Destroy(o);
         Step();
     }
-    for (const std::string& m : log.Messages(LogLevel::Warning)) ADD_FAILURE() << m;
+    for (const std::string& m : log.Messages(LogLevel::Warning))
+        if (!zel::testing::IsComponentOfAHigherFolder(m)) ADD_FAILURE() << m;
     for (const std::string& m : log.Messages(LogLevel::Error)) ADD_FAILURE() << m;
 }
 
