@@ -85,6 +85,7 @@
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
 #include "interaction/ZelTurnTableModels.h"
+#include "knowledge/ZelKnowledgeListTemplates.h"
 #include "app/ZelMiniGameTemplates.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "minigames/ZelJigsawPuzzleUIController.h"
@@ -788,6 +789,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterMiniGameScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterKnowledgeListTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.

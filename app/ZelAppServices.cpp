@@ -27,6 +27,8 @@
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
+#include "frame/ZelPlaceWindowProperties.h"
+#include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
@@ -154,6 +156,23 @@ void ProvideServices() {
         return ZelSocialMediaManager::Instance && ZelSocialMediaManager::Instance->IsWechatAvailable();
     }});
     Services::Provide(ZelMainHomeTopBarPanelServices{});
+
+    // knowledge/: the item list opens with a copy of the record of its kind.
+    Services::Provide(ZelWindowRecords<ZelMainKnowledgeItemWindowProperties>{
+        .make = [](ZelMainKnowledgeItemWindowProperties& p) -> std::shared_ptr<IScreenProperties> {
+            return std::make_shared<ZelMainKnowledgeItemWindowProperties>(p);
+        }});
+    // knowledge/: the dinosaur list's sections, one per primordial map, with its epoch's name.
+    Services::Provide(ZelMainPrimordialDinosaurItemWindowServices{
+        .epochName = [](ePrimordialEarthGeochronologicMapType map) -> std::string {
+            ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance;
+            const ZelGeochronologicUnit_Epoch* epoch = primordial ? primordial->GetEpochObjectForMapType(map) : nullptr;
+            return epoch ? epoch->nameCn : std::string();
+        },
+        .mapDinosaurs = [](ePrimordialEarthGeochronologicMapType map) -> const std::vector<ZelDinosaurPlaceData*>* {
+            return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetMapDinosaurs(map) : nullptr;
+        },
+    });
     // ZelWebPageServices stays unprovided: the desktop has no browser the app may start, so web
     // pages are only logged.
 }

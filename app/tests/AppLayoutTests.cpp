@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
+#include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "interaction/ZelCameraController.h"
@@ -50,6 +51,11 @@
 #include "minigames/ZelMainMiniGameSelectionWindowController.h"
 #include "minigames/ZelPictureRevealUIController.h"
 #include "frame/ZelGameManagerBase.h"
+#include "knowledge/ZelMainKnowledgeCategoryWindowController.h"
+#include "knowledge/ZelMainKnowledgeCountryItemWindowController.h"
+#include "knowledge/ZelMainKnowledgeItemWindowController.h"
+#include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
+#include "knowledge/ZelMainThemeSelectWindowController.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/screens/ZelCommonPanels.h"
@@ -385,6 +391,39 @@ TEST_P(AppLayout, TheOtherThemesBarsAndTheSmallerWindowsStayOnTheScreenToo) {
     Signals::Get<ShowTemporaryHeadlinePanelSignal>().Dispatch("欢迎来到寰宇奇旅");
     engine->StepFrames(2, 1.0f / 60.0f);
     Expect("toast-and-headline", {Shown<ZelCommonToastMessagePanelController>(), Shown<ZelCommonTemporaryHeadlinePanelController>()});
+}
+
+// The theme window, the knowledge category window and the lists of countries, places, models and
+// dinosaurs, measured as the screens above (rows and buttons below a list's view are clipped).
+TEST_P(AppLayout, TheThemeWindowTheCategoryWindowAndTheListsStayOnTheScreen) {
+    ToTheHomeScreen();
+    ASSERT_TRUE(TopBar() && TopBar()->changeThemeButton);
+    Play(TapOn(*TopBar()->changeThemeButton, 0));
+    auto* themes = Screen<ZelMainThemeSelectWindowController>(Id("Main_ThemeSelect_Window"));
+    ASSERT_TRUE(themes && themes->IsVisible()) << "the theme button opens the theme window";
+    Expect("theme", {themes});
+    frame->CloseAllWindows(false);
+
+    ZelNewWindowProperties fresh;
+    Signals::Get<NavigateToKnowledgeCategorySignal>().Dispatch(fresh);
+    Expect("category", {Screen<ZelMainKnowledgeCategoryWindowController>(Id("Main_KnowledgeCategory_Window"))});
+    frame->CloseAllWindows(false);
+
+    Signals::Get<NavigateToKnowledgeCountryItemWindowSignal>().Dispatch();
+    Expect("country-list", {Screen<ZelMainKnowledgeCountryItemWindowController>(Id("Main_KnowledgeCountryItem_Window"))});
+    frame->CloseAllWindows(false);
+
+    using Kind = ZelMainKnowledgeItemWindowProperties::eItemWindowType;
+    for (const auto& [name, kind] : {std::pair{"animal-list", Kind::AnimalItems}, std::pair{"model-list", Kind::ModelItems}}) {
+        ZelMainKnowledgeItemWindowProperties list(kind);
+        Signals::Get<NavigateToKnowledgeItemWindowSignal>().Dispatch(list);
+        Expect(name, {Screen<ZelMainKnowledgeItemWindowController>(Id("Main_KnowledgeItem_Window"))});
+        frame->CloseAllWindows(false);
+    }
+
+    Signals::Get<NavigateToPrimordialDinosaurItemWindowSignal>().Dispatch();
+    Expect("dinosaur-list", {Screen<ZelMainPrimordialDinosaurItemWindowController>(Id("Main_PrimordialDinosaurItem_Window"))});
+    frame->CloseAllWindows(false);
 }
 
 // The bar dims where the globe lies behind the point a little above its bottom edge (a fifth of

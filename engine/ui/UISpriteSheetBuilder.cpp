@@ -100,6 +100,8 @@ const std::vector<UIIcon>& DefaultUIIcons() {
         {"download", 0xE2C4},     {"mic", 0xE029},          {"category", 0xE574},    {"extension", 0xE87B}, {"view_3d", 0xE84D},
         {"person", 0xE7FD},       {"help", 0xE887},         {"music_note", 0xE405},  {"voice", 0xE91F},     {"timeline", 0xE922},
         {"pets", 0xE91D},         {"notifications", 0xE7F4},
+        // The lists' open sections and the country row.
+        {"expand_more", 0xE5CF},  {"flag", 0xE153},
     };
     return icons;
 }

@@ -3,6 +3,7 @@
 #include "content/ZelAddressableManager.h"
 #include "content/ZelHistoricalPlaceData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Version.h"
 #include "engine/scene/TextAnchor.h"
@@ -68,7 +69,11 @@ bool ZelMainUIWindowScheduler::SceneInProgress() {
     return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
 }
 
-void ZelMainUIWindowScheduler::OnWindowJustOpened(const std::string&) { justClosedHistorcialPlaceId.clear(); }
+void ZelMainUIWindowScheduler::OnWindowJustOpened(const std::string& screenId) {
+    // A headless run's log tells which windows a script reached.
+    Log::Info("[Windows] opened " + screenId);
+    justClosedHistorcialPlaceId.clear();
+}
 
 void ZelMainUIWindowScheduler::OnWindowJustClosed(const std::string& screenId) {
     std::string universal;

@@ -67,14 +67,17 @@ bool StaysInside(const std::filesystem::path& relative) {
     return true;
 }
 
-// Reads and decodes one packaged picture; touches nothing shared (a worker thread may run it).
-std::shared_ptr<Sprite> ReadPicture(const std::string& key, const std::filesystem::path& packaged, std::string* failure) {
+// Reads and decodes one packaged picture, or else one the build drew into the generated content
+// (the turntable thumbnails); touches nothing shared (a worker thread may run it).
+std::shared_ptr<Sprite> ReadPicture(const std::string& key, const std::filesystem::path& packaged, const std::filesystem::path& generated,
+                                    std::string* failure) {
     const std::filesystem::path relative(key);
     if (!StaysInside(relative)) {
         *failure = "picture '" + key + "' is not a path inside the packaged content";
         return nullptr;
     }
     auto bytes = files::ReadAll(packaged / relative);
+    if (!bytes && !generated.empty()) bytes = files::ReadAll(generated / relative);
     if (!bytes) {
         *failure = "no picture '" + key + "' in the packaged content";
         return nullptr;
@@ -116,7 +119,7 @@ std::shared_ptr<Sprite> ReadPackaged(const std::string& key) {
     std::shared_ptr<Sprite> sprite;
     if (Cached(key, sprite)) return sprite;
     std::string failure;
-    sprite = ReadPicture(key, Application::PackagedPath(), &failure);
+    sprite = ReadPicture(key, Application::PackagedPath(), Application::GeneratedPath(), &failure);
     Remember(key, sprite, failure);
     return sprite;
 }
@@ -193,7 +196,9 @@ void ZelContentPictures::LoadInBackground(const std::string& key, std::function<
     read->deliverFrame = Engine::Get().FrameCount() + kBackgroundFrames;
     read->actions.push_back(std::move(action));
     BackgroundRead* raw = read.get();
-    raw->worker = std::thread([raw, packaged = Application::PackagedPath()] { raw->sprite = ReadPicture(raw->key, packaged, &raw->failure); });
+    raw->worker = std::thread([raw, packaged = Application::PackagedPath(), generated = Application::GeneratedPath()] {
+        raw->sprite = ReadPicture(raw->key, packaged, generated, &raw->failure);
+    });
     cache.reads.push_back(std::move(read));
     EnsureDelivery();
 }

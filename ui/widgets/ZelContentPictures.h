@@ -1,6 +1,7 @@
 #pragma once
 // Pictures a content record names (a flag, a thumbnail): an asset key the asset manager knows,
-// or else a picture's path in the packaged folder, read again only once no one shows it any more.
+// or else a picture's path in the packaged folder (or, for the pictures the build draws, in the
+// generated one), read again only once no one shows it any more.
 
 #include <functional>
 #include <memory>

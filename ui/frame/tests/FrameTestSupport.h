@@ -27,6 +27,19 @@
 
 namespace zel::testing {
 
+// Template files whose components live in folders above ui/: each such folder's tests build them
+// with its components known (knowledge/tests: the theme window, the category window and the lists).
+inline constexpr const char* kTemplateFilesOfHigherFolders[] = {
+    "(KnowledgeLists.json)", "(MiniGameWindows.json)", "(JigsawScreens.json)", "(PictureRevealScreens.json)"};
+
+// A template warning that only names a component of a higher folder's template file.
+inline bool IsComponentOfAHigherFolder(const std::string& warning) {
+    if (warning.find("no component '") == std::string::npos) return false;
+    for (const char* file : kTemplateFilesOfHigherFolders)
+        if (warning.find(file) != std::string::npos) return true;
+    return false;
+}
+
 inline std::filesystem::path SampleContent() { return std::filesystem::path(ZEL_SOURCE_DIR) / "data"; }
 
 // A window that notes each step in a shared journal ("Name:step").

@@ -63,7 +63,8 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
         engine::Objects::Destroy(o);
     }
     Step();
-    for (const std::string& m : log.Messages(engine::LogLevel::Warning)) ADD_FAILURE() << m;
+    for (const std::string& m : log.Messages(engine::LogLevel::Warning))
+        if (!zel::testing::IsComponentOfAHigherFolder(m)) ADD_FAILURE() << m;
     engine::ui::UISpriteLibrary::Get().Clear();
 }
 

@@ -61,14 +61,8 @@ TEST_F(GlobeScreensTest, EverySampleScreenBuildsWithoutProblemsOnceTheUIComponen
         Objects::Destroy(o);
         Step();
     }
-    // The mini-games' screens need the components of their own folder; its tests build them.
-    auto aboveThisFolder = [](const std::string& m) {
-        for (const char* file : {"(MiniGameWindows.json)", "(JigsawScreens.json)", "(PictureRevealScreens.json)"})
-            if (m.find(file) != std::string::npos) return true;
-        return false;
-    };
     for (const std::string& m : log.Messages(LogLevel::Warning))
-        if (!aboveThisFolder(m)) ADD_FAILURE() << m;
+        if (!zel::testing::IsComponentOfAHigherFolder(m)) ADD_FAILURE() << m;
     for (const std::string& m : log.Messages(LogLevel::Error)) ADD_FAILURE() << m;
 }
 

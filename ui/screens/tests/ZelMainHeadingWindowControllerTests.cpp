@@ -303,3 +303,15 @@ TEST_F(HeadingWindowTest, PicturesReadInTheBackgroundArriveAFixedNumberOfFramesL
     Frame(ZelContentPictures::kBackgroundFrames + 1);
     EXPECT_FALSE(called);
 }
+
+TEST_F(HeadingWindowTest, APictureTheBuildDrewIsReadFromTheGeneratedContentWhenThePackagedOneHasNone) {
+    generated.Write("Pictures/turntable_Box.png", MakePng(4, 4, Color(0, 0, 1, 1)));
+    packaged.Write("Pictures/both.png", MakePng(2, 2, Color(1, 0, 0, 1)));
+    generated.Write("Pictures/both.png", MakePng(8, 8, Color(0, 1, 0, 1)));
+    std::shared_ptr<Sprite> drawn, both;
+    ZelContentPictures::Load("Pictures/turntable_Box.png", [&drawn](std::shared_ptr<Sprite> s) { drawn = std::move(s); });
+    ZelContentPictures::Load("Pictures/both.png", [&both](std::shared_ptr<Sprite> s) { both = std::move(s); });
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->GetTexture()->Width(), 2) << "the packaged picture comes first";
+}
