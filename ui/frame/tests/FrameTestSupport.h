@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,22 @@ namespace zel::testing {
 
 // Template files whose components live in folders above ui/: each such folder's tests build them
 // with its components known (knowledge/tests: the theme window, the category window and the lists).
-inline constexpr const char* kTemplateFilesOfHigherFolders[] = {
-    "(KnowledgeLists.json)", "(MiniGameWindows.json)", "(JigsawScreens.json)", "(PictureRevealScreens.json)"};
+// Template files whose components live in folders above ui/ (knowledge/, minigames/): a folder's
+// template tests let their "no component" warnings through, the owning folder's tests build them whole.
+inline constexpr std::initializer_list<const char*> kKnowledgeTemplateFiles = {"(KnowledgeLists.json)"};
+inline constexpr std::initializer_list<const char*> kMiniGameTemplateFiles = {
+    "(MiniGameWindows.json)", "(JigsawScreens.json)", "(PictureRevealScreens.json)"};
 
-// A template warning that only names a component of a higher folder's template file.
-inline bool IsComponentOfAHigherFolder(const std::string& warning) {
+// A template warning that only names a missing component of one of these files.
+inline bool NamesAComponentOf(const std::string& warning, std::initializer_list<const char*> files) {
     if (warning.find("no component '") == std::string::npos) return false;
-    for (const char* file : kTemplateFilesOfHigherFolders)
+    for (const char* file : files)
         if (warning.find(file) != std::string::npos) return true;
     return false;
+}
+
+inline bool IsComponentOfAHigherFolder(const std::string& warning) {
+    return NamesAComponentOf(warning, kKnowledgeTemplateFiles) || NamesAComponentOf(warning, kMiniGameTemplateFiles);
 }
 
 inline std::filesystem::path SampleContent() { return std::filesystem::path(ZEL_SOURCE_DIR) / "data"; }
