@@ -27,6 +27,7 @@
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelectionManager.h"
+#include "knowledge/ZelMainOverlayDinosaurCardWindowController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
@@ -154,6 +155,20 @@ void ProvideServices() {
         return ZelSocialMediaManager::Instance && ZelSocialMediaManager::Instance->IsWechatAvailable();
     }});
     Services::Provide(ZelMainHomeTopBarPanelServices{});
+    // knowledge/: the dinosaur card's backgrounds follow the dinosaur's place in its map's list,
+    // and its diet icons are the primordial theme's badges.
+    Services::Provide(ZelDinosaurCardServices{
+        .maps = {.mapTypeForEpoch = &ZelPrimordialEarthManager::GetMapTypeForEpochEnum,
+                 .mapDinosaurs = [](ePrimordialEarthGeochronologicMapType map) -> const ZelPrimordialMapQueries::DinosaurList* {
+                     return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetMapDinosaurs(map) : nullptr;
+                 }},
+        .dietSprites = []() -> ZelDinosaurCardServices::DietSprites {
+            const ZelMainSceneGameManager* game = ZelMainSceneGameManager::Instance;
+            if (!game || !game->MainSceneSettings || !game->MainSceneSettings->primordialThemeDrawSettings) return {};
+            const ZelPrimordialThemeDrawSetting& p = *game->MainSceneSettings->primordialThemeDrawSettings;
+            return {p.herbivoreSprite, p.carnivoreSprite, p.piscivoreSprite};
+        },
+    });
     // ZelWebPageServices stays unprovided: the desktop has no browser the app may start, so web
     // pages are only logged.
 }
