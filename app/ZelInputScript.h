@@ -14,13 +14,17 @@
 //     {"frame": 420, "turnTable": "SampleBox"},
 //     {"frame": 600, "openArModel": "SampleBox"},
 //     {"frame": 650, "turn": "landscape"},
+//     {"frame": 660, "theme": "primordial"},
+//     {"frame": 680, "dinosaurCard": "Plateosaurus"},
 //     {"frame": 700, "close": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
 // "openArModel" opens the AR model scene with the model; "turn" ("landscape" or "portrait")
 // turns a phone as its full-screen pictures, videos and the jigsaw scene do (the device
-// manager's turn, which leaves a pad as it is).
+// manager's turn, which leaves a pad as it is); "theme" switches the globe's theme ("knowledge",
+// "geography", "history" or "primordial"); "dinosaurCard" asks for the card of a dinosaur of the
+// primordial maps by item id, as its details window's information button does.
 //
 // Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
 // down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
@@ -86,6 +90,10 @@ private:
     std::multimap<long long, std::string> arModels_;
     // true: to landscape.
     std::multimap<long long, bool> turns_;
+    // eEarthTheme values.
+    std::multimap<long long, int> themes_;
+    // Item ids of dinosaurs whose card is asked for.
+    std::multimap<long long, std::string> dinosaurCards_;
     long long lastFrame_ = 0;
 };
 

@@ -140,11 +140,11 @@ TEST_F(DinosaurCardTest, TheRoarButtonTogglesTheRoarAndItsFaceFollowsTheSoundMan
     std::vector<ZelDinosaurPlaceData*> roared;
     ScopedConnection c1 = Signals::Get<RequestCloseWindowSignal>().AddListener([&](const std::string& id) { closed.push_back(id); });
     ScopedConnection c2 = Signals::Get<DinosaurCardToggleRoarSfxSignal>().AddListener([&](ZelDinosaurPlaceData& d) { roared.push_back(&d); });
-    zel::testing::Tap(headless->Get(), *screen, "Dialog/Roar");
+    zel::testing::Tap(headless->Get(), *screen, "SafeArea/Dialog/Roar");
     EXPECT_EQ(roared, std::vector<ZelDinosaurPlaceData*>{&second});
 
     ASSERT_TRUE(card->playRoarSfxButtonSpriteTogger);
-    auto* face = zel::testing::PartComponent<ui::Image>(*screen, "Dialog/Roar/Icon");
+    auto* face = zel::testing::PartComponent<ui::Image>(*screen, "SafeArea/Dialog/Roar/Icon");
     ASSERT_TRUE(face);
     auto& status = Signals::Get<SoundManagerSelectedSfxStatusChangedSignal>();
     status.Dispatch(ePlaySelectedSfxStatus::PlayingDinosaurPlaces, ePlaySelectedSfxStatus::Stopped);
@@ -153,7 +153,7 @@ TEST_F(DinosaurCardTest, TheRoarButtonTogglesTheRoarAndItsFaceFollowsTheSoundMan
     status.Dispatch(ePlaySelectedSfxStatus::Stopped, ePlaySelectedSfxStatus::PlayingDinosaurPlaces);
     EXPECT_EQ(face->GetSprite(), card->playRoarSfxButtonSpriteTogger->inactiveSprite);
 
-    zel::testing::Tap(headless->Get(), *screen, "Dialog/Header/Close");
+    zel::testing::Tap(headless->Get(), *screen, "SafeArea/Dialog/Header/Close");
     EXPECT_EQ(closed, std::vector<std::string>{Card::kScreenId});
 }
 
