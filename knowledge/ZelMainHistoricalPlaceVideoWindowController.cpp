@@ -69,7 +69,7 @@ void ZelMainHistoricalPlaceVideoWindowController::After(float seconds, std::func
 
 void ZelMainHistoricalPlaceVideoWindowController::WhileShowing() {
     ZelNewWindowController::WhileShowing();
-    screen = FullScreenGeometryOf(GetGameObject().GetComponent<RectTransform>());
+    screen = FullScreenGeometryOf(GetGameObject().GetComponent<RectTransform>(), contentImageRT ? contentImageRT->ParentRect() : nullptr);
     if (contentImage) contentImage->CrossFadeAlpha(0.0f, 0.0f, false);
     caption.Clear();
     currentVideoContentIndex = 0;

@@ -36,15 +36,20 @@ bool IsDescription(ePlayVocalStatus status) { return status == ePlayVocalStatus:
 
 }  // namespace
 
-ZelFullScreenPictureGeometry FullScreenGeometryOf(const RectTransform* windowRect) {
+ZelFullScreenPictureGeometry FullScreenGeometryOf(const RectTransform* windowRect, const RectTransform* pictureArea) {
     ZelFullScreenPictureGeometry g = ZelFullScreenPictureGeometry::FromScreen(Screen::Width(), Screen::Height(), ZelDeviceManager::IsPad);
     if (!windowRect) return g;
     const Vec2 size = windowRect->Size();
     const float longSide = std::max(size.x, size.y);
-    if (longSide > 0.0f) {
-        g.screenScale = g.screenWidth / longSide;
-        g.normalizedScreenSize = {g.screenWidth / g.screenScale, g.screenHeight / g.screenScale};
+    if (longSide <= 0.0f) return g;
+    g.screenScale = g.screenWidth / longSide;
+    const Vec2 area = pictureArea ? pictureArea->Size() : size;
+    if (area.x > 0.0f && area.y > 0.0f) {
+        g.screenWidth = std::max(area.x, area.y) * g.screenScale;
+        g.screenHeight = std::min(area.x, area.y) * g.screenScale;
+        g.deviceAspectRatio = g.screenWidth / g.screenHeight;
     }
+    g.normalizedScreenSize = {g.screenWidth / g.screenScale, g.screenHeight / g.screenScale};
     return g;
 }
 
@@ -99,7 +104,7 @@ void ZelMainPlace2dFullScreenWindowController::OnPropertiesSet() {
 
 void ZelMainPlace2dFullScreenWindowController::WhileShowing() {
     ZelNewWindowController::WhileShowing();
-    screen = FullScreenGeometryOf(GetGameObject().GetComponent<RectTransform>());
+    screen = FullScreenGeometryOf(GetGameObject().GetComponent<RectTransform>(), contentImageRT ? contentImageRT->ParentRect() : nullptr);
     if (contentImage) contentImage->CrossFadeAlpha(0.0f, 0.0f, false);
     caption.Clear();
     LoadContentImage();

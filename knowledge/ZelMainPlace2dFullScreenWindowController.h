@@ -86,8 +86,10 @@ private:
 
 // The screen in layout units of the window's canvas: the geometry of the pixel screen in
 // landscape, its scale taken from the window's own rectangle so the picture fits the canvas
-// whatever the canvas scaler does.
-ZelFullScreenPictureGeometry FullScreenGeometryOf(const engine::ui::RectTransform* windowRect);
+// whatever the canvas scaler does. With `pictureArea` (the safe area the picture is shown in),
+// the picture fits or fills that area rather than the whole screen.
+ZelFullScreenPictureGeometry FullScreenGeometryOf(const engine::ui::RectTransform* windowRect,
+                                                  const engine::ui::RectTransform* pictureArea = nullptr);
 
 void RegisterPlace2dFullScreenTemplateComponents(engine::ui::UITemplateLibrary& library);
 

@@ -134,6 +134,18 @@ TEST_F(Place2dViewerTest, APictureIsFittedWholeToTheLandscapeScreen) {
     const Vec2 tall = g.FitSize(1.0f);
     EXPECT_NEAR(tall.y, canvas.y, 0.5f);
     EXPECT_NEAR(tall.x, canvas.y, 0.5f);
+
+    // A camera hole at the left: the picture fits what the safe area leaves.
+    Screen::SetSafeAreaInsets({192, 0, 0, 0});
+    Open(&dinosaur);
+    Step();
+    ASSERT_TRUE(viewer->contentImageRT);
+    const ui::RectTransform* area = viewer->contentImageRT->ParentRect();
+    ASSERT_TRUE(area);
+    ASSERT_LT(area->Size().x, canvas.x);
+    const Vec2 inSafeArea = FullScreenGeometryOf(screen->GetComponent<ui::RectTransform>(), area).FitSize(2.0f);
+    EXPECT_NEAR(inSafeArea.x, area->Size().x, 0.5f);
+    EXPECT_NEAR(inSafeArea.y, area->Size().x / 2.0f, 0.5f);
 }
 
 }  // namespace
