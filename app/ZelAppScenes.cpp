@@ -103,6 +103,10 @@
 #include "ui/screens/ZelUIController.h"
 #include "ui/frame/ZelFrameTemplateComponents.h"
 #include "ui/screens/ZelGlobeScreenTemplates.h"
+#include "knowledge/ZelMainHistoricalPlaceVideoWindowController.h"
+#include "knowledge/ZelMainKnowledgeFullScreenTurnTableWindowController.h"
+#include "knowledge/ZelMainOverlayDinosaurCardWindowController.h"
+#include "knowledge/ZelMainPlace2dFullScreenWindowController.h"
 #include "ui/widgets/ZelWidgetTemplates.h"
 
 using namespace zel::engine;
@@ -790,7 +794,18 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterMiniGameScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterKnowledgeListTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterDinosaurCardTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterFullScreenTurnTableTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterPlace2dFullScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterHistoricalPlaceVideoTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    if (auto card = ReadEditorFile(contentFolder, "DinosaurCard.json", "the dinosaur card has no rows of familiar things nor backgrounds")) {
+        std::vector<std::string> warnings;
+        ZelMainOverlayDinosaurCardWindowController::SetEditorValues(ZelDinosaurCardSettings::FromJsonText(*card, &warnings));
+        for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
+    }
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
+    // The knowledge windows name components of the knowledge folder, above the UI framework.
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "Knowledge");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.
     ProvideServices();

@@ -29,6 +29,7 @@
 #include "interaction/ZelSelectionManager.h"
 #include "frame/ZelPlaceWindowProperties.h"
 #include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
+#include "knowledge/ZelMainOverlayDinosaurCardWindowController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
@@ -171,6 +172,20 @@ void ProvideServices() {
         },
         .mapDinosaurs = [](ePrimordialEarthGeochronologicMapType map) -> const std::vector<ZelDinosaurPlaceData*>* {
             return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetMapDinosaurs(map) : nullptr;
+        },
+    });
+    // knowledge/: the dinosaur card's backgrounds follow the dinosaur's place in its map's list,
+    // and its diet icons are the primordial theme's badges.
+    Services::Provide(ZelDinosaurCardServices{
+        .maps = {.mapTypeForEpoch = &ZelPrimordialEarthManager::GetMapTypeForEpochEnum,
+                 .mapDinosaurs = [](ePrimordialEarthGeochronologicMapType map) -> const ZelPrimordialMapQueries::DinosaurList* {
+                     return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetMapDinosaurs(map) : nullptr;
+                 }},
+        .dietSprites = []() -> ZelDinosaurCardServices::DietSprites {
+            const ZelMainSceneGameManager* game = ZelMainSceneGameManager::Instance;
+            if (!game || !game->MainSceneSettings || !game->MainSceneSettings->primordialThemeDrawSettings) return {};
+            const ZelPrimordialThemeDrawSetting& p = *game->MainSceneSettings->primordialThemeDrawSettings;
+            return {p.herbivoreSprite, p.carnivoreSprite, p.piscivoreSprite};
         },
     });
     // ZelWebPageServices stays unprovided: the desktop has no browser the app may start, so web

@@ -20,6 +20,9 @@
 #include "minigames/jigsaw/PuzzleController.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "content/ZelPrimordialPlaceData.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "history/ZelPrimordialEarthManager.h"
 
 namespace zel::app {
 
@@ -258,6 +261,28 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             into->emplace(frame, name->get<std::string>());
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
+        if (auto theme = step.find("theme"); theme != step.end()) {
+            ++actions;
+            const char* names[] = {"knowledge", "geography", "history", "primordial"};
+            int index = -1;
+            for (int i = 0; i < 4; ++i)
+                if (theme->is_string() && *theme == names[i]) index = i;
+            if (index < 0) {
+                read.Fail("'theme' needs \"knowledge\", \"geography\", \"history\" or \"primordial\"");
+                return std::nullopt;
+            }
+            script.themes_.emplace(frame, index);
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
+        if (auto card = step.find("dinosaurCard"); card != step.end()) {
+            ++actions;
+            if (!card->is_string() || card->get<std::string>().empty() || card->get_ref<const std::string&>().size() > kMaxNameBytes) {
+                read.Fail("'dinosaurCard' needs a dinosaur's item id of at most " + std::to_string(kMaxNameBytes) + " bytes");
+                return std::nullopt;
+            }
+            script.dinosaurCards_.emplace(frame, card->get<std::string>());
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
         if (auto turn = step.find("turn"); turn != step.end()) {
             ++actions;
             if (!turn->is_string() || (*turn != "landscape" && *turn != "portrait")) {
@@ -284,7 +309,7 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         }
         if (actions == 0) {
             read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
-                      "'turnTable', 'openArModel', 'turn' or 'jigsawPiece'");
+                      "'turnTable', 'openArModel', 'turn', 'jigsawPiece', 'theme' or 'dinosaurCard'");
             return std::nullopt;
         }
     }
@@ -409,6 +434,30 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
             ZelDeviceManager::Instance->PhoneOrientationToLandscapeLeft();
         else
             ZelDeviceManager::Instance->PhoneOrientationToPortrait();
+    }
+    auto [themesFirst, themesLast] = themes_.equal_range(frame);
+    for (auto it = themesFirst; it != themesLast; ++it) {
+        if (!ZelEarthThemeManager::Instance) {
+            Log::Warning(at + "there is no theme manager");
+            continue;
+        }
+        Log::Info(at + "switching to theme " + std::to_string(it->second));
+        ZelEarthThemeManager::Instance->SetCurrentTheme(static_cast<eEarthTheme>(it->second));
+    }
+    auto [cardsFirst, cardsLast] = dinosaurCards_.equal_range(frame);
+    for (auto it = cardsFirst; it != cardsLast; ++it) {
+        ZelDinosaurPlaceData* found = nullptr;
+        if (ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance)
+            for (const auto& [epoch, dinosaurs] : primordial->DinosaursEpochMapping())
+                for (ZelDinosaurPlaceData* d : dinosaurs)
+                    if (d && d->itemID == it->second) found = d;
+        if (!found) {
+            Log::Warning(at + "no dinosaur '" + it->second + "' on the primordial maps");
+            continue;
+        }
+        // As the dinosaur details window's information button asks for it.
+        Log::Info(at + "asking for the card of the dinosaur '" + it->second + "'");
+        Signals::Get<RequestToShowOverlayDinosaurCardWindowSignal>().Dispatch(*found);
     }
     for (const std::string& model : ArModelsAt(frame)) {
         Log::Info(at + "opening the AR scene with the model '" + model + "'");

@@ -15,6 +15,8 @@
 //     {"frame": 600, "openArModel": "SampleBox"},
 //     {"frame": 650, "turn": "landscape"},
 //     {"frame": 680, "jigsawPiece": true},
+//     {"frame": 660, "theme": "primordial"},
+//     {"frame": 680, "dinosaurCard": "Plateosaurus"},
 //     {"frame": 700, "close": true}
 //   ]}
 //
@@ -24,6 +26,9 @@
 // manager's turn, which leaves a pad as it is). "jigsawPiece" carries the running puzzle's last
 // loose piece home with the finger over the next kJigsawDragFrames frames (headless only: where
 // the piece lies is known only while the run plays).
+// manager's turn, which leaves a pad as it is); "theme" switches the globe's theme ("knowledge",
+// "geography", "history" or "primordial"); "dinosaurCard" asks for the card of a dinosaur of the
+// primordial maps by item id, as its details window's information button does.
 //
 // Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
 // down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
@@ -100,6 +105,10 @@ private:
     };
     mutable JigsawDrag jigsawDrag_;
     void StepJigsawDrag(long long frame) const;
+    // eEarthTheme values.
+    std::multimap<long long, int> themes_;
+    // Item ids of dinosaurs whose card is asked for.
+    std::multimap<long long, std::string> dinosaurCards_;
     long long lastFrame_ = 0;
 };
 

@@ -51,6 +51,7 @@
 #include "engine/scene/LayerMask.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/assets/AssetDelivery.h"
+#include "content/ZelPrimordialPlaceData.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "sdk/saveload/CvnSaveLoadManager.h"
@@ -88,6 +89,10 @@ struct Options {
 bool gGlobeSceneStarted = false;
 void OnGameSceneHasStarted() { gGlobeSceneStarted = true; }
 void OnBackKey() { zel::engine::Log::Info("[zelglobe] back key"); }
+// A run's log names each window as it opens, so that a scripted run shows where its taps led.
+void OnWindowJustOpened(const std::string& screenId) { zel::engine::Log::Info("[UI] window '" + screenId + "' opens"); }
+void OnWindowJustClosed(const std::string& screenId) { zel::engine::Log::Info("[UI] window '" + screenId + "' closes"); }
+void OnRoarToggled(zel::ZelDinosaurPlaceData& dinosaur) { zel::engine::Log::Info("[Card] roar of '" + dinosaur.itemID + "' toggled"); }
 
 std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
     if (name == "knowledge") return zel::eEarthTheme::KnowledgeEarth;
@@ -307,6 +312,9 @@ int main(int argc, char** argv) {
 
     zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
     zel::engine::Signals::Get<zel::AndroidBackButtonTouchedSignal>().AddListener(&OnBackKey);
+    zel::engine::Signals::Get<zel::WindowJustOpenedSignal>().AddListener(&OnWindowJustOpened);
+    zel::engine::Signals::Get<zel::WindowJustClosedSignal>().AddListener(&OnWindowJustClosed);
+    zel::engine::Signals::Get<zel::DinosaurCardToggleRoarSfxSignal>().AddListener(&OnRoarToggled);
 
     const float step = 1.0f / 60.0f;
     long long frame = 0;

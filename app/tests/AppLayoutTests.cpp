@@ -69,6 +69,14 @@
 #include "ui/screens/ZelOverlayMessageWindowController.h"
 #include "ui/screens/ZelTutorialWindowController.h"
 #include "ui/widgets/ZelHorizontalSelector.h"
+#include "content/ZelHistoricalPlaceData.h"
+#include "content/ZelPlaceData.h"
+#include "content/ZelPrimordialPlaceData.h"
+#include "history/ZelPrimordialEarthManager.h"
+#include "knowledge/ZelMainHistoricalPlaceVideoWindowController.h"
+#include "knowledge/ZelMainKnowledgeFullScreenTurnTableWindowController.h"
+#include "knowledge/ZelMainOverlayDinosaurCardWindowController.h"
+#include "knowledge/ZelMainPlace2dFullScreenWindowController.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -496,6 +504,61 @@ TEST_P(AppLayout, TheMiniGameScreensStayOnTheScreenToo) {
     ZelGameInstance::Instance->LoadSceneSingle("PictureReveal");
     ASSERT_TRUE(RunUntil([&] { return inProgress("PictureReveal"); }, 1200));
     Expect("picture-reveal", {Shown<ZelPictureRevealHomePanelController>()});
+// The dinosaur card over the primordial globe, the window over the full-screen model, and the
+// 2D viewer and the slideshow in the video frame (a phone turned to landscape for them).
+TEST_P(AppLayout, TheDinosaurCardTheModelWindowAndTheFullScreenViewersStayOnTheScreen) {
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::PrimordialEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance;
+    ASSERT_TRUE(primordial);
+    const auto* dinosaurs = primordial->GetMapDinosaurs(ePrimordialEarthGeochronologicMapType::LateTriassicMap);
+    ASSERT_TRUE(dinosaurs && !dinosaurs->empty());
+    Signals::Get<RequestToShowOverlayDinosaurCardWindowSignal>().Dispatch(*dinosaurs->front());
+    auto* card = Shown<ZelMainOverlayDinosaurCardWindowController>();
+    ASSERT_TRUE(card);
+    Expect("dinosaur-card", {card});
+    EXPECT_EQ(card->titleCnText->GetText(), dinosaurs->front()->nameCN);
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::KnowledgeEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+
+    ZelWonderPlaceData* wall = ZelPersistentDataManager::Instance->GetWonder("GreatWall");
+    ASSERT_TRUE(wall && wall->ModelData);
+    ZelMainKnowledgeFullScreenTurnTableWindowProperties model(*wall, true, ZelMainKnowledgeFullScreenTurnTableWindowProperties::eFullScreenTurnTableRequester::ModelItemWindow,
+                                                              nullptr);
+    Signals::Get<KnowledgePlaceTurnTableFullScreenStartedSignal>().Dispatch(model);
+    engine->StepFrames(60, 1.0f / 60.0f);
+    auto* turnTable = Shown<ZelMainKnowledgeFullScreenTurnTableWindowController>();
+    ASSERT_TRUE(turnTable);
+    Expect("turntable", {turnTable});
+    Play(TapOn(*turnTable->exitButton, 0));
+    engine->StepFrames(60, 1.0f / 60.0f);
+    EXPECT_FALSE(turnTable->IsVisible());
+
+    Signals::Get<KnowledgePlacePlay2dFullScreenStartedSignal>().Dispatch(*wall, true);
+    engine->StepFrames(60, 1.0f / 60.0f);
+    auto* viewer = Shown<ZelMainPlace2dFullScreenWindowController>();
+    ASSERT_TRUE(viewer);
+    EXPECT_GT(engine::Screen::Width(), engine::Screen::Height()) << "full-screen pictures are landscape";
+    viewer->commentaryText->SetText("长城是世界上最长的城墙。");
+    Expect("viewer-2d", {viewer});
+    Play(TapOn(*viewer->quitButton, 0));
+    engine->StepFrames(60, 1.0f / 60.0f);
+    EXPECT_FALSE(viewer->IsVisible());
+    EXPECT_EQ(engine::Screen::Width() > engine::Screen::Height(), GetParam().width > GetParam().height) << "back as it was held";
+
+    ZelHistoricalPlaceData* voyages = nullptr;
+    for (ZelHistoricalPlaceData* place : ZelPersistentDataManager::Instance->AllHistoricalPlaces())
+        if (place && !place->videoContentImages.empty()) voyages = place;
+    ASSERT_TRUE(voyages);
+    Signals::Get<HistoricalPlacePlayVideoStartedSignal>().Dispatch(*voyages);
+    engine->StepFrames(60, 1.0f / 60.0f);
+    auto* slideshow = Shown<ZelMainHistoricalPlaceVideoWindowController>();
+    ASSERT_TRUE(slideshow);
+    slideshow->commentaryText->SetText("郑和率领船队七下西洋。");
+    Expect("slideshow", {slideshow});
+    Play(TapOn(*slideshow->quitButton, 0));
+    engine->StepFrames(60, 1.0f / 60.0f);
+    EXPECT_FALSE(slideshow->IsVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AppLayout, ::testing::ValuesIn(kSizes),

@@ -113,6 +113,8 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"turn\": \"sideways\"}]}", "'turn' needs \"landscape\" or \"portrait\""},
         {"{\"steps\": [{\"frame\": 1, \"jigsawPiece\": false}]}", "'jigsawPiece' needs true"},
+        {"{\"steps\": [{\"frame\": 1, \"theme\": \"jurassic\"}]}", "'theme' needs \"knowledge\""},
+        {"{\"steps\": [{\"frame\": 1, \"dinosaurCard\": 7}]}", "'dinosaurCard' needs a dinosaur's item id"},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {
