@@ -504,6 +504,8 @@ TEST_P(AppLayout, TheMiniGameScreensStayOnTheScreenToo) {
     ZelGameInstance::Instance->LoadSceneSingle("PictureReveal");
     ASSERT_TRUE(RunUntil([&] { return inProgress("PictureReveal"); }, 1200));
     Expect("picture-reveal", {Shown<ZelPictureRevealHomePanelController>()});
+}
+
 // The dinosaur card over the primordial globe, the window over the full-screen model, and the
 // 2D viewer and the slideshow in the video frame (a phone turned to landscape for them).
 TEST_P(AppLayout, TheDinosaurCardTheModelWindowAndTheFullScreenViewersStayOnTheScreen) {

@@ -6,6 +6,7 @@
 
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISpriteSheetBuilder.h"
+#include "knowledge/ZelKnowledgeListTemplates.h"
 #include "knowledge/ZelMainHistoricalPlaceVideoWindowController.h"
 #include "knowledge/ZelMainKnowledgeFullScreenTurnTableWindowController.h"
 #include "knowledge/ZelMainOverlayDinosaurCardWindowController.h"
@@ -21,6 +22,7 @@ inline void RegisterKnowledgeWindowComponents(engine::ui::UITemplateLibrary& lib
     RegisterFullScreenTurnTableTemplateComponents(library);
     RegisterPlace2dFullScreenTemplateComponents(library);
     RegisterHistoricalPlaceVideoTemplateComponents(library);
+    RegisterKnowledgeListTemplateComponents(library);
 }
 
 // Every sample screen, the knowledge windows' among them, with the sprites they name.
@@ -43,7 +45,7 @@ inline int LoadKnowledgeScreenTemplates(engine::Engine& engine) {
 }
 
 // A knowledge window built from its template on a canvas of the phone's design size.
-class KnowledgeWindowTest : public FrameTest {
+class FullScreenWindowTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();

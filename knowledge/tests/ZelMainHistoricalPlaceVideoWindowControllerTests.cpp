@@ -18,10 +18,10 @@ using Slideshow = ZelMainHistoricalPlaceVideoWindowController;
 
 namespace {
 
-class SlideshowTest : public zel::testing::KnowledgeWindowTest {
+class SlideshowTest : public zel::testing::FullScreenWindowTest {
 protected:
     void SetUp() override {
-        zel::testing::KnowledgeWindowTest::SetUp();
+        zel::testing::FullScreenWindowTest::SetUp();
         slideshow = Build<Slideshow>("Phone_Main_HistoricalPlaceVideo_Window");
         ASSERT_TRUE(slideshow);
         slideshow->reversePan = [] { return false; };

@@ -23,10 +23,10 @@ using DisplayUiType = ZelVocalTextDisplayManagerTypes::DisplayUiType;
 
 namespace {
 
-class FullScreenTurnTableTest : public zel::testing::KnowledgeWindowTest {
+class FullScreenTurnTableTest : public zel::testing::FullScreenWindowTest {
 protected:
     void SetUp() override {
-        zel::testing::KnowledgeWindowTest::SetUp();
+        zel::testing::FullScreenWindowTest::SetUp();
         window = Build<Window>("Phone_Main_KnowledgeTurnTableFull_Window");
         ASSERT_TRUE(window);
         wall.itemID = "GreatWall";

@@ -24,7 +24,7 @@ namespace {
 
 ZelDinosaurCardSettings::Representative Thing(const char* name, const char* icon, float value) { return {name, ZelSpriteAsset(icon), value}; }
 
-class DinosaurCardTest : public zel::testing::KnowledgeWindowTest {
+class DinosaurCardTest : public zel::testing::FullScreenWindowTest {
 protected:
     void Services() override {
         ZelDinosaurCardSettings values;
@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override {
         Card::SetEditorValues({});
-        zel::testing::KnowledgeWindowTest::TearDown();
+        zel::testing::FullScreenWindowTest::TearDown();
     }
 
     void Open(ZelDinosaurPlaceData& dinosaur) {

@@ -27,10 +27,10 @@ using DisplayUiType = ZelVocalTextDisplayManagerTypes::DisplayUiType;
 
 namespace {
 
-class Place2dViewerTest : public zel::testing::KnowledgeWindowTest {
+class Place2dViewerTest : public zel::testing::FullScreenWindowTest {
 protected:
     void SetUp() override {
-        zel::testing::KnowledgeWindowTest::SetUp();
+        zel::testing::FullScreenWindowTest::SetUp();
         viewer = Build<Viewer>("Phone_Main_Place2dFullScreen_Window");
         ASSERT_TRUE(viewer);
         dinosaur.itemID = "Plateosaurus";
