@@ -88,6 +88,8 @@ struct Options {
 bool gGlobeSceneStarted = false;
 void OnGameSceneHasStarted() { gGlobeSceneStarted = true; }
 void OnBackKey() { zel::engine::Log::Info("[zelglobe] back key"); }
+// Names each window as it opens, so a scripted run shows where its taps led.
+void OnWindowJustOpened(const std::string& screenId) { zel::engine::Log::Info("[Window] opened " + screenId); }
 
 std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
     if (name == "knowledge") return zel::eEarthTheme::KnowledgeEarth;
@@ -307,6 +309,7 @@ int main(int argc, char** argv) {
 
     zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
     zel::engine::Signals::Get<zel::AndroidBackButtonTouchedSignal>().AddListener(&OnBackKey);
+    zel::engine::Signals::Get<zel::WindowJustOpenedSignal>().AddListener(&OnWindowJustOpened);
 
     const float step = 1.0f / 60.0f;
     long long frame = 0;

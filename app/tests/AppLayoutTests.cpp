@@ -43,6 +43,19 @@
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/screens/ZelCommonPanels.h"
 #include "ui/screens/ZelMainHeadingWindowController.h"
+#include "content/ZelGeoPlaceData.h"
+#include "content/ZelHistoricalPlaceData.h"
+#include "content/ZelPlaceData.h"
+#include "content/ZelPrimordialMapEventData.h"
+#include "content/ZelPrimordialPlaceData.h"
+#include "history/ZelPrimordialEarthManager.h"
+#include "knowledge/ZelMainDinosaurPlaceDetailsWindowController.h"
+#include "knowledge/ZelMainGeoPlaceDetailsWindowController.h"
+#include "knowledge/ZelMainHistoricalPlaceDetailsWindowController.h"
+#include "knowledge/ZelMainKnowledgeCountryDetailsWindowController.h"
+#include "knowledge/ZelMainKnowledgePlaceDetailsWindowController.h"
+#include "knowledge/ZelMainPrimordialMapEventDetailsWindowController.h"
+#include "ui/widgets/ZelTabWidget.h"
 #include "ui/screens/ZelMainHomeBottomBarPanelController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainOverlayDownloadRemoteAssetWindowController.h"
@@ -374,6 +387,65 @@ TEST_P(AppLayout, TheOtherThemesBarsAndTheSmallerWindowsStayOnTheScreenToo) {
     Signals::Get<ShowTemporaryHeadlinePanelSignal>().Dispatch("欢迎来到寰宇奇旅");
     engine->StepFrames(2, 1.0f / 60.0f);
     Expect("toast-and-headline", {Shown<ZelCommonToastMessagePanelController>(), Shown<ZelCommonTemporaryHeadlinePanelController>()});
+}
+
+// The six details windows with records of the sample content: a wonder on its live model, China's
+// country window on each of its pages, a geography place, a dinosaur, a historical place and an event.
+TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirButtonsApart) {
+    ToTheHomeScreen();
+    ZelPersistentDataManager* data = ZelPersistentDataManager::Instance;
+    ASSERT_TRUE(data);
+    auto open = [&](auto& signal, auto record, const char* screen) {
+        signal.Dispatch(record);
+        engine->StepFrames(30, 1.0f / 60.0f);
+        IWindowController* window = frame->CurrentWindow();
+        ASSERT_TRUE(window && window->ScreenId() == Id(screen)) << screen;
+    };
+    ZelWonderPlaceData* wall = data->GetWonder("GreatWall");
+    ASSERT_TRUE(wall);
+    ZelMainKnowledgePlaceDetailsWindowProperties place(*wall, true);
+    open(Signals::Get<NavigateToKnowledgePlaceDetailsWindowSignal>(), std::ref(place), "Main_KnowledgePlaceDetails_Window");
+    Expect("details-wonder", {Shown<ZelMainKnowledgePlaceDetailsWindowController>()});
+    frame->CloseAllWindows(false);
+
+    ZelCountryPlaceData* china = data->GetCountryByEnglishName("China");
+    ASSERT_TRUE(china);
+    ZelMainKnowledgeCountryDetailsWindowProperties country(*china, true);
+    open(Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>(), std::ref(country), "Main_KnowledgeCountryDetails_Window");
+    auto* countryWindow = Shown<ZelMainKnowledgeCountryDetailsWindowController>();
+    ASSERT_TRUE(countryWindow && countryWindow->tabWidget);
+    const char* pages[] = {"details-country-overview", "details-country-greeting", "details-country-facts", "details-country-description"};
+    for (int page = 0; page < 4; ++page) {
+        countryWindow->tabWidget->SwitchToTabPage(page, false);
+        Expect(pages[page], {countryWindow});
+    }
+    frame->CloseAllWindows(false);
+
+    ASSERT_FALSE(data->AllGeoPlaces().empty());
+    ZelMainGeoPlaceDetailsWindowProperties geo(*data->AllGeoPlaces().front());
+    open(Signals::Get<NavigatetoGeoPlaceDetailsWindowSignal>(), std::ref(geo), "Main_GeoPlaceDetails_Window");
+    Expect("details-geography", {Shown<ZelMainGeoPlaceDetailsWindowController>()});
+    frame->CloseAllWindows(false);
+
+    ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance;
+    ASSERT_TRUE(primordial && !primordial->DinosaursEpochMapping().empty());
+    ZelMainDinosaurPlaceDetailsWindowProperties dinosaur(*primordial->DinosaursEpochMapping().begin()->second.front(), true);
+    open(Signals::Get<NavigateToDinosaurPlaceDetailsWindowSignal>(), std::ref(dinosaur), "Main_DinosaurPlaceDetails_Window");
+    Expect("details-dinosaur", {Shown<ZelMainDinosaurPlaceDetailsWindowController>()});
+    frame->CloseAllWindows(false);
+
+    ASSERT_FALSE(data->AllHistoricalPlaces().empty());
+    ZelMainHistoricalPlaceDetailsWindowProperties history(*data->AllHistoricalPlaces().front(), true);
+    open(Signals::Get<NavigatetoHistoricalPlaceDetailsWindowSignal>(), std::ref(history), "Main_HistoricalPlaceDetails_Window");
+    Expect("details-history", {Shown<ZelMainHistoricalPlaceDetailsWindowController>()});
+    frame->CloseAllWindows(false);
+
+    const std::vector<ZelPrimordialMapEventData*> events = primordial->GetCurrentMapEvents();
+    ASSERT_FALSE(events.empty());
+    ZelMainPrimordialMapEventDetailsWindowProperties event(*events.front());
+    open(Signals::Get<NavigateToPrimordialMapEventDetailsWindowSignal>(), std::ref(event), "Main_PrimordialMapEventDetails_Window");
+    Expect("details-event", {Shown<ZelMainPrimordialMapEventDetailsWindowController>()});
+    frame->CloseAllWindows(false);
 }
 
 // The bar dims where the globe lies behind the point a little above its bottom edge (a fifth of

@@ -100,6 +100,7 @@ const std::vector<UIIcon>& DefaultUIIcons() {
         {"download", 0xE2C4},     {"mic", 0xE029},          {"category", 0xE574},    {"extension", 0xE87B}, {"view_3d", 0xE84D},
         {"person", 0xE7FD},       {"help", 0xE887},         {"music_note", 0xE405},  {"voice", 0xE91F},     {"timeline", 0xE922},
         {"pets", 0xE91D},         {"notifications", 0xE7F4},
+        {"fullscreen", 0xE5D0},   {"translate", 0xE8E2},    {"stop", 0xE047},        {"image", 0xE3F4},     {"movie", 0xE02C},
     };
     return icons;
 }
