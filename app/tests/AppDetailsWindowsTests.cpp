@@ -14,6 +14,7 @@
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Settings.h"
+#include "engine/testing/HeadlessEngine.h"
 #include "engine/testing/TempFolder.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "ui/screens/ZelOverlayMessageWindowController.h"
@@ -61,7 +62,22 @@ class AppDetailsWindows : public zel::testing::AppFixture {
 protected:
     // The content host the run reads; the sample's unless a test names another first.
     std::string contentHost;
-    void SetUp() override { Start(); }
+    void SetUp() override {
+        Start();
+        DownloadThePacks();
+    }
+    // The sample content host's packs, fetched as the download window does: pictures and narration
+    // of every item are then here, and the download gate opens.
+    void DownloadThePacks() {
+        ZelAddressableManager* assets = ZelAddressableManager::Instance;
+        ASSERT_TRUE(assets);
+        // The host is a folder read on a worker thread: frames go on until its answers are in.
+        ASSERT_TRUE(engine::testing::StepUntil(*engine, [&] { return !assets->IsCheckingDownloadSize(); }));
+        assets->DownloadAllRemoteAssets();
+        ASSERT_TRUE(engine::testing::StepUntil(*engine, [&] { return !assets->IsDownloading() && assets->GetTotalPendingRemoteAssetsSize() <= 0; }));
+        frame->CloseAllWindows(false);
+        engine->StepFrames(10, 1.0f / 60.0f);
+    }
     void Start() {
         std::string error;
         StartApp([&] {
@@ -316,7 +332,7 @@ TEST_F(AppDetailsWindows, GeographyDinosaurHistoryAndEventWindowsShowTheirRecord
     Signals::Get<NavigateToDinosaurPlaceDetailsWindowSignal>().Dispatch(d);
     engine->StepFrames(60, 1.0f / 60.0f);
     auto* dinoWindow = Window<ZelMainDinosaurPlaceDetailsWindowController>();
-    ASSERT_TRUE(dinoWindow && dinoWindow->IsVisible());
+    ASSERT_TRUE(dinoWindow && dinoWindow->IsVisible()) << (frame->CurrentWindow() ? frame->CurrentWindow()->ScreenId() : "none") << " " << dinosaur->itemID;
     EXPECT_TRUE(dinoWindow->returnButton->GetGameObject().IsActiveSelf());
     ASSERT_TRUE(RunUntil([&] { return !dinoWindow->yearText->GetText().empty(); })) << "the year line comes with the picture";
     EXPECT_EQ(dinoWindow->yearText->GetText(), "出现于" + dinosaur->GetReadableAppearYearText());
