@@ -14,7 +14,6 @@
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/core/Files.h"
 #include "engine/core/Settings.h"
-#include "engine/testing/HeadlessEngine.h"
 #include "engine/testing/TempFolder.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "ui/screens/ZelOverlayMessageWindowController.h"
@@ -69,12 +68,7 @@ protected:
     // The sample content host's packs, fetched as the download window does: pictures and narration
     // of every item are then here, and the download gate opens.
     void DownloadThePacks() {
-        ZelAddressableManager* assets = ZelAddressableManager::Instance;
-        ASSERT_TRUE(assets);
-        // The host is a folder read on a worker thread: frames go on until its answers are in.
-        ASSERT_TRUE(engine::testing::StepUntil(*engine, [&] { return !assets->IsCheckingDownloadSize(); }));
-        assets->DownloadAllRemoteAssets();
-        ASSERT_TRUE(engine::testing::StepUntil(*engine, [&] { return !assets->IsDownloading() && assets->GetTotalPendingRemoteAssetsSize() <= 0; }));
+        ASSERT_TRUE(DownloadContentPacks());
         frame->CloseAllWindows(false);
         engine->StepFrames(10, 1.0f / 60.0f);
     }

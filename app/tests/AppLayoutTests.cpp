@@ -393,13 +393,16 @@ TEST_P(AppLayout, TheOtherThemesBarsAndTheSmallerWindowsStayOnTheScreenToo) {
 // country window on each of its pages, a geography place, a dinosaur, a historical place and an event.
 TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirButtonsApart) {
     ToTheHomeScreen();
+    // With the packs here no download prompt stands over a window.
+    ASSERT_TRUE(DownloadContentPacks());
+    frame->CloseAllWindows(false);
     ZelPersistentDataManager* data = ZelPersistentDataManager::Instance;
     ASSERT_TRUE(data);
     auto open = [&](auto& signal, auto record, const char* screen) {
         signal.Dispatch(record);
         engine->StepFrames(30, 1.0f / 60.0f);
         IWindowController* window = frame->CurrentWindow();
-        ASSERT_TRUE(window && window->ScreenId() == Id(screen)) << screen;
+        ASSERT_TRUE(window && window->ScreenId() == Id(screen)) << screen << " under " << (window ? window->ScreenId() : "no window");
     };
     ZelWonderPlaceData* wall = data->GetWonder("GreatWall");
     ASSERT_TRUE(wall);
