@@ -48,6 +48,7 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialMapEventData.h"
 #include "content/ZelPrimordialPlaceData.h"
+#include "audio/ZelVocalTextDisplayManager.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "knowledge/ZelMainDinosaurPlaceDetailsWindowController.h"
 #include "knowledge/ZelMainGeoPlaceDetailsWindowController.h"
@@ -408,7 +409,16 @@ TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirBut
     ASSERT_TRUE(wall);
     ZelMainKnowledgePlaceDetailsWindowProperties place(*wall, true);
     open(Signals::Get<NavigateToKnowledgePlaceDetailsWindowSignal>(), std::ref(place), "Main_KnowledgePlaceDetails_Window");
-    Expect("details-wonder", {Shown<ZelMainKnowledgePlaceDetailsWindowController>()});
+    // Measured mid-narration, with the spoken line highlighted.
+    auto* placeWindow = Shown<ZelMainKnowledgePlaceDetailsWindowController>();
+    ASSERT_TRUE(placeWindow && placeWindow->readDescriptionButton);
+    auto highlighted = [](ui::TextGraphic* label) {
+        return label && label->GetText().find(ZelVocalTextDisplayManager::Instance->highlightFontMaterialName) != std::string::npos;
+    };
+    placeWindow->readDescriptionButton->onClick.Invoke();
+    EXPECT_TRUE(RunUntil([&] { return highlighted(placeWindow->descriptionCnText); }));
+    engine->StepFrames(20, 1.0f / 60.0f);
+    Expect("details-wonder", {placeWindow});
     frame->CloseAllWindows(false);
 
     ZelCountryPlaceData* china = data->GetCountryByEnglishName("China");
@@ -420,6 +430,11 @@ TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirBut
     const char* pages[] = {"details-country-overview", "details-country-greeting", "details-country-facts", "details-country-description"};
     for (int page = 0; page < 4; ++page) {
         countryWindow->tabWidget->SwitchToTabPage(page, false);
+        if (page == 3) {
+            countryWindow->readDescriptionButton->onClick.Invoke();
+            EXPECT_TRUE(RunUntil([&] { return highlighted(countryWindow->descriptionCnText); }));
+            engine->StepFrames(20, 1.0f / 60.0f);
+        }
         Expect(pages[page], {countryWindow});
     }
     frame->CloseAllWindows(false);
