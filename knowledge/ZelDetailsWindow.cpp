@@ -181,7 +181,8 @@ void ZelDetailsWindowPattern::ResizeContentBoxNextFrame() {
     if (!contentImageParentRT || !contentImageParentLE) return;
     WeakRef<RectTransform> rt(contentImageParentRT);
     WeakRef<LayoutElement> le(contentImageParentLE);
-    DelayedExecute(Owner(), 0.0f, [rt, le] {
+    // On the box itself: the subtitle restarts stop the window's own routines.
+    DelayedExecute(*contentImageParentRT, 0.0f, [rt, le] {
         if (!rt || !le) return;
         const float height = rt->GetRect().width * kContentBoxAspect;
         le->SetPreferredHeight(height);

@@ -140,6 +140,21 @@ protected:
     // Puts the unhighlighted text back into the label of the current language.
     void PutBackUnHighlightedText();
     void ScrollDescriptionToTop();
+    // A fresh opening: the description at its top, the read button's face off.
+    void ResetDescriptionOnFreshOpening() {
+        ScrollDescriptionToTop();
+        readDescChangeEvent.Invoke(false);
+    }
+    // Before the read button toggles the narration: no routine goes on, the text is plain.
+    void StopSubTitleAndUnHighlight() {
+        StopSubTitle();
+        PutBackUnHighlightedText();
+    }
+    // Hidden for good: the narration stops and the loaded pictures go.
+    static void StopNarrationAndReleasePictures() {
+        StopNarration();
+        ReleaseLoadedPictures();
+    }
     void StartCheckSubTitle();
     void StopSubTitle();
     // Stops the window's routines and restarts the subtitle timer with the plain text.

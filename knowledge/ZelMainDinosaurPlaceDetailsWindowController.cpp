@@ -38,10 +38,7 @@ Routine ZelMainDinosaurPlaceDetailsWindowController::SubTitleRoutine() {
     return ZelVocalTextDisplayManager::Instance->ShowDinosaurPlaceDetailsSubTitleRoutine(*this, *Dinosaur());
 }
 
-void ZelMainDinosaurPlaceDetailsWindowController::OpenAsNewOnPropertiesSet() {
-    ScrollDescriptionToTop();
-    readDescChangeEvent.Invoke(false);
-}
+void ZelMainDinosaurPlaceDetailsWindowController::OpenAsNewOnPropertiesSet() { ResetDescriptionOnFreshOpening(); }
 
 void ZelMainDinosaurPlaceDetailsWindowController::WhileShowing() {
     ZelDetailsWindow::WhileShowing();
@@ -75,8 +72,7 @@ void ZelMainDinosaurPlaceDetailsWindowController::OnReadTitleButtonClicked() {
 void ZelMainDinosaurPlaceDetailsWindowController::OnReadDescriptionButtonClicked() {
     ZelDinosaurPlaceData* dinosaur = Dinosaur();
     if (!dinosaur) return;
-    StopSubTitle();
-    PutBackUnHighlightedText();
+    StopSubTitleAndUnHighlight();
     Signals::Get<DinosaurPlaceToggleReadDescriptionSignal>().Dispatch(*dinosaur);
 }
 
@@ -109,8 +105,7 @@ void ZelMainDinosaurPlaceDetailsWindowController::StepTo(bool forward) {
 
 void ZelMainDinosaurPlaceDetailsWindowController::WhileHiding() {
     ZelDetailsWindow::WhileHiding();
-    StopNarration();
-    ReleaseLoadedPictures();
+    StopNarrationAndReleasePictures();
 }
 
 }  // namespace zel

@@ -37,10 +37,7 @@ Routine ZelMainGeoPlaceDetailsWindowController::SubTitleRoutine() {
     return ZelVocalTextDisplayManager::Instance->ShowGeoPlaceDetailsSubTitleRoutine(*this, *Place());
 }
 
-void ZelMainGeoPlaceDetailsWindowController::OpenAsNewOnPropertiesSet() {
-    ScrollDescriptionToTop();
-    readDescChangeEvent.Invoke(false);
-}
+void ZelMainGeoPlaceDetailsWindowController::OpenAsNewOnPropertiesSet() { ResetDescriptionOnFreshOpening(); }
 
 void ZelMainGeoPlaceDetailsWindowController::WhileShowing() {
     ZelDetailsWindow::WhileShowing();
@@ -72,8 +69,7 @@ void ZelMainGeoPlaceDetailsWindowController::OnReadTitleButtonClicked() {
 void ZelMainGeoPlaceDetailsWindowController::OnReadDescriptionButtonClicked() {
     ZelGeoPlaceData* place = Place();
     if (!place) return;
-    StopSubTitle();
-    PutBackUnHighlightedText();
+    StopSubTitleAndUnHighlight();
     Signals::Get<GeoPlaceToggleReadDescriptionSignal>().Dispatch(*place);
 }
 
@@ -101,8 +97,7 @@ void ZelMainGeoPlaceDetailsWindowController::StepTo(bool forward) {
 
 void ZelMainGeoPlaceDetailsWindowController::WhileHiding() {
     ZelDetailsWindow::WhileHiding();
-    StopNarration();
-    ReleaseLoadedPictures();
+    StopNarrationAndReleasePictures();
 }
 
 }  // namespace zel

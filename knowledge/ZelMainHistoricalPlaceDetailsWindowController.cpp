@@ -55,10 +55,7 @@ void ZelMainHistoricalPlaceDetailsWindowController::OnPropertiesSet() {
     if (auto* group = GetGameObject().GetComponent<CanvasGroup>()) group->alpha = 1.0f;
 }
 
-void ZelMainHistoricalPlaceDetailsWindowController::OpenAsNewOnPropertiesSet() {
-    ScrollDescriptionToTop();
-    readDescChangeEvent.Invoke(false);
-}
+void ZelMainHistoricalPlaceDetailsWindowController::OpenAsNewOnPropertiesSet() { ResetDescriptionOnFreshOpening(); }
 
 void ZelMainHistoricalPlaceDetailsWindowController::WhileShowing() {
     ZelDetailsWindow::WhileShowing();
@@ -120,8 +117,7 @@ void ZelMainHistoricalPlaceDetailsWindowController::StepTo(bool forward) {
 
 void ZelMainHistoricalPlaceDetailsWindowController::WhileHiding() {
     ZelDetailsWindow::WhileHiding();
-    StopNarration();
-    ReleaseLoadedPictures();
+    StopNarrationAndReleasePictures();
 }
 
 }  // namespace zel

@@ -96,8 +96,7 @@ Routine ZelMainKnowledgeCountryDetailsWindowController::SubTitleRoutine() {
 
 void ZelMainKnowledgeCountryDetailsWindowController::OpenAsNewOnPropertiesSet() {
     SetDescIsChinese(true);
-    ScrollDescriptionToTop();
-    readDescChangeEvent.Invoke(false);
+    ResetDescriptionOnFreshOpening();
     readPhraseChangeEvent.Invoke(false);
     if (FunFactsScrollRect) FunFactsScrollRect->SetVerticalNormalizedPosition(1.0f);
     if (const ZelCountryPlaceData* country = Country()) ShowTranslateButtonFor(country->DescriptionEN);
@@ -202,8 +201,7 @@ void ZelMainKnowledgeCountryDetailsWindowController::OnReadTitleButtonClicked() 
 void ZelMainKnowledgeCountryDetailsWindowController::OnReadDescriptionButtonClicked() {
     ZelCountryPlaceData* country = Country();
     if (!country) return;
-    StopSubTitle();
-    PutBackUnHighlightedText();
+    StopSubTitleAndUnHighlight();
     Signals::Get<KnowledgeCountryToggleReadDescriptionSignal>().Dispatch(*country, descIsChinese_);
 }
 

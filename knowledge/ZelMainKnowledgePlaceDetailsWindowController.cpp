@@ -68,8 +68,7 @@ Routine ZelMainKnowledgePlaceDetailsWindowController::SubTitleRoutine() {
 void ZelMainKnowledgePlaceDetailsWindowController::OpenAsNewOnPropertiesSet() {
     doEntranceAnimation = true;
     SetDescIsChinese(true);
-    ScrollDescriptionToTop();
-    readDescChangeEvent.Invoke(false);
+    ResetDescriptionOnFreshOpening();
     if (const ZelPlaceData* place = Place()) ShowTranslateButtonFor(place->DescriptionEN);
 }
 
@@ -163,8 +162,7 @@ void ZelMainKnowledgePlaceDetailsWindowController::OnReadTitleButtonClicked() {
 void ZelMainKnowledgePlaceDetailsWindowController::OnReadDescriptionButtonClicked() {
     ZelPlaceData* place = Place();
     if (!place) return;
-    StopSubTitle();
-    PutBackUnHighlightedText();
+    StopSubTitleAndUnHighlight();
     Signals::Get<KnowledgePlaceToggleReadDescriptionSignal>().Dispatch(*place, descIsChinese_);
 }
 

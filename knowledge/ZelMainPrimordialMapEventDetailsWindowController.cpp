@@ -34,10 +34,7 @@ Routine ZelMainPrimordialMapEventDetailsWindowController::SubTitleRoutine() {
     return ZelVocalTextDisplayManager::Instance->ShowPrimordialMapEventDetailsSubTitleRoutine(*this, *Event());
 }
 
-void ZelMainPrimordialMapEventDetailsWindowController::OpenAsNewOnPropertiesSet() {
-    ScrollDescriptionToTop();
-    readDescChangeEvent.Invoke(false);
-}
+void ZelMainPrimordialMapEventDetailsWindowController::OpenAsNewOnPropertiesSet() { ResetDescriptionOnFreshOpening(); }
 
 void ZelMainPrimordialMapEventDetailsWindowController::WhileShowing() {
     ZelDetailsWindow::WhileShowing();
@@ -69,8 +66,7 @@ void ZelMainPrimordialMapEventDetailsWindowController::OnReadTitleButtonClicked(
 void ZelMainPrimordialMapEventDetailsWindowController::OnReadDescriptionButtonClicked() {
     ZelPrimordialMapEventData* event = Event();
     if (!event) return;
-    StopSubTitle();
-    PutBackUnHighlightedText();
+    StopSubTitleAndUnHighlight();
     Signals::Get<PrimordialMapEventToggleReadDescriptionSignal>().Dispatch(*event);
 }
 
@@ -93,8 +89,7 @@ void ZelMainPrimordialMapEventDetailsWindowController::StepTo(bool forward) {
 
 void ZelMainPrimordialMapEventDetailsWindowController::WhileHiding() {
     ZelDetailsWindow::WhileHiding();
-    StopNarration();
-    ReleaseLoadedPictures();
+    StopNarrationAndReleasePictures();
 }
 
 }  // namespace zel
