@@ -38,19 +38,21 @@ TextGraphic* ZelDetailsWindowPattern::CurrentDescriptionLabel() const {
     return descIsChinese_ || !descriptionEnText ? descriptionCnText : descriptionEnText;
 }
 
-void ZelDetailsWindowPattern::FindCommonParts(GameObject& w) {
+void ZelDetailsWindowPattern::FindCommonParts(GameObject& w, bool withContentBox) {
     closeButton = ui_find::Get<Button>(w, "#closeButton");
     returnButton = ui_find::Get<Button>(w, "#returnButton");
     readDescriptionButton = ui_find::Get<Button>(w, "#readDescriptionButton");
     readTitleButton = ui_find::Get<Button>(w, "#readTitleButton");
-    toggleFullScreenButton = ui_find::Get<Button>(w, "#toggleFullScreenButton");
     translateButton = ui_find::Get<Button>(w, "#translateButton");
     titleTextLine1 = ui_find::Get<TextGraphic>(w, "#titleTextLine1");
     titleTextLine2 = ui_find::Get<TextGraphic>(w, "#titleTextLine2");
     descriptionCnText = ui_find::Get<TextGraphic>(w, "#descriptionCnText");
     descriptionEnText = ui_find::Get<TextGraphic>(w, "#descriptionEnText");
     descriptionScrollRect = ui_find::Get<ScrollRect>(w, "#descriptionScrollRect");
-    contentImage = ui_find::Get<RawImage>(w, "#contentImage");
+    if (withContentBox) {
+        toggleFullScreenButton = ui_find::Get<Button>(w, "#toggleFullScreenButton");
+        contentImage = ui_find::Get<RawImage>(w, "#contentImage");
+    }
     if (contentImage) {
         if (Transform* parent = contentImage->GetTransform().Parent()) {
             contentImageParentRT = parent->GetGameObject().GetComponent<RectTransform>();

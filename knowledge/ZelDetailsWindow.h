@@ -124,8 +124,9 @@ protected:
     virtual bool RestartsSubTitlesOnStatusChange() const { return true; }
 
     // ---- Shared steps ----
-    // Finds the common parts under the window's object.
-    void FindCommonParts(engine::GameObject& window);
+    // Finds the common parts under the window's object; the country window has no content box.
+    void FindCommonParts(engine::GameObject& window, bool withContentBox);
+    virtual bool HasContentBox() const { return true; }
     // The shared template's parts a window does without ("#translateButton").
     static void HideParts(engine::GameObject& window, std::initializer_list<const char*> ids);
     // Buttons and signals every window hears; the window adds its own buttons.
@@ -196,7 +197,7 @@ protected:
     engine::Component& Owner() override { return *this; }
     IWindowController& Window() override { return *this; }
     void OnCreation() override {
-        FindCommonParts(this->GetGameObject());
+        FindCommonParts(this->GetGameObject(), HasContentBox());
         FindOwnParts(this->GetGameObject());
         ZelNewWindowController<Properties>::OnCreated();
     }

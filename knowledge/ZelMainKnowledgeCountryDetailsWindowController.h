@@ -64,6 +64,7 @@ protected:
     void WhileShowing() override;
     void WhileHiding() override;
 
+    bool HasContentBox() const override { return false; }
     DisplayUiType Kind() const override { return DisplayUiType::KnowledgeCountryDetails; }
     bool HasRecord() const override { return Country() != nullptr; }
     std::string DescriptionOf(bool chinese) const override;

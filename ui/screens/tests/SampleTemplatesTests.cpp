@@ -19,6 +19,12 @@ namespace {
 
 using SampleTemplates = zel::testing::FrameTest;
 
+// The details windows' controllers belong to the knowledge folder, above this one: its own test
+// builds their templates with them registered.
+bool NamesAControllerOfAHigherFolder(const std::string& message) {
+    return message.find("no component 'ZelMain") != std::string::npos && message.find("DetailsWindowController'") != std::string::npos;
+}
+
 TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     auto& library = engine::ui::UITemplateLibrary::Get();
     library.Clear();
@@ -47,7 +53,8 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
         engine::Objects::Destroy(o);
     }
     Step();
-    for (const std::string& m : log.Messages(engine::LogLevel::Warning)) ADD_FAILURE() << m;
+    for (const std::string& m : log.Messages(engine::LogLevel::Warning))
+        if (!NamesAControllerOfAHigherFolder(m)) ADD_FAILURE() << m;
     engine::ui::UISpriteLibrary::Get().Clear();
 }
 
