@@ -71,6 +71,7 @@
 #include "history/ZelHistoryAtlasDatabase.h"
 #include "history/ZelHistoryAtlasManager.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "knowledge/ZelDetailsWindowTemplates.h"
 #include "history/ZelThemeDrawSettings.h"
 #include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
@@ -803,6 +804,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         ZelMainOverlayDinosaurCardWindowController::SetEditorValues(ZelDinosaurCardSettings::FromJsonText(*card, &warnings));
         for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
     }
+    RegisterDetailsWindowTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     // The knowledge windows name components of the knowledge folder, above the UI framework.
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "Knowledge");

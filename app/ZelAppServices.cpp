@@ -26,10 +26,14 @@
 #include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
+#include "frame/ZelPlaceWindowProperties.h"
+#include "frame/ZelSignals.h"
+#include "interaction/ZelGeoPlaceItem.h"
 #include "interaction/ZelSelectionManager.h"
 #include "frame/ZelPlaceWindowProperties.h"
 #include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
 #include "knowledge/ZelMainOverlayDinosaurCardWindowController.h"
+#include "knowledge/ZelPrimordialDetailsServices.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
@@ -137,7 +141,12 @@ void ProvideServices() {
     // the primordial earth, the device settings. The geography place window and the users' tasks
     // live in parts not made yet.
     Services::Provide(ZelMainUIServices{
-        .navigateToGeoPlaceDetails = nullptr,
+        .navigateToGeoPlaceDetails =
+            [](ZelGeoPlaceItem* item) {
+                if (!item || !item->GeoPlaceData) return;
+                ZelMainGeoPlaceDetailsWindowProperties properties(*item->GeoPlaceData);
+                Signals::Get<NavigatetoGeoPlaceDetailsWindowSignal>().Dispatch(properties);
+            },
         .geologicUnitName = [](ePrimordialEarthGeochronologicMapType map) -> std::string {
             ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance;
             const ZelGeochronologicUnit_Epoch* epoch = primordial ? primordial->GetEpochObjectForMapType(map) : nullptr;
@@ -146,6 +155,17 @@ void ProvideServices() {
         .isValidSignIn = [](ZelWechatAuthResponseData& response) { return response.IsValid(); },
         .shareSucceededEvent = &ZelSocialMediaManager::wechatShareSuccessedEvent,
         .shareFailedEvent = &ZelSocialMediaManager::wechatShareFailedEvent,
+    });
+    // knowledge/: the dinosaur and primordial event windows step through the primordial maps.
+    Services::Provide(ZelPrimordialDetailsServices{
+        .mapTypeForEpoch = &ZelPrimordialEarthManager::GetMapTypeForEpochEnum,
+        .mapDinosaurs = [](ePrimordialEarthGeochronologicMapType map) -> const ZelPrimordialMapQueries::DinosaurList* {
+            return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetMapDinosaurs(map) : nullptr;
+        },
+        .currentMapEvents = []() -> std::vector<ZelPrimordialMapEventData*> {
+            return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetCurrentMapEvents()
+                                                       : std::vector<ZelPrimordialMapEventData*>{};
+        },
     });
     Services::Provide(ZelARModelsHomeWindowServices{
         .shareSucceededEvent = &ZelSocialMediaManager::wechatShareSuccessedEvent,

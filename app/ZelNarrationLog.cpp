@@ -59,7 +59,9 @@ void ZelNarrationLog::OnGameSceneHasStarted() {
 void ZelNarrationLog::OnStatus(ePlayVocalStatus now, ePlayVocalStatus old) {
     Log::Info(std::string("[Narration] ") + StatusName(old) + " -> " + StatusName(now));
     if (!country_) return;
-    if (now == ePlayVocalStatus::PlayingNameEN) namesSaid_ = true;
+    // The names may be cut short: a first start's consent stands over the details window, which
+    // stops its narration as it hides. The description is asked once the names are over either way.
+    if (now == ePlayVocalStatus::PlayingNameCN || now == ePlayVocalStatus::PlayingNameEN) namesSaid_ = true;
     if (now == ePlayVocalStatus::Stopped && namesSaid_ && !descriptionAsked_) {
         descriptionAsked_ = true;
         ZelCountryPlaceData* country = country_;

@@ -89,8 +89,8 @@ struct Options {
 bool gGlobeSceneStarted = false;
 void OnGameSceneHasStarted() { gGlobeSceneStarted = true; }
 void OnBackKey() { zel::engine::Log::Info("[zelglobe] back key"); }
-// A run's log names each window as it opens, so that a scripted run shows where its taps led.
-void OnWindowJustOpened(const std::string& screenId) { zel::engine::Log::Info("[UI] window '" + screenId + "' opens"); }
+// A run's log names each window as it closes (the window scheduler names it as it opens), so that
+// a scripted run shows where its taps led.
 void OnWindowJustClosed(const std::string& screenId) { zel::engine::Log::Info("[UI] window '" + screenId + "' closes"); }
 void OnRoarToggled(zel::ZelDinosaurPlaceData& dinosaur) { zel::engine::Log::Info("[Card] roar of '" + dinosaur.itemID + "' toggled"); }
 
@@ -312,7 +312,6 @@ int main(int argc, char** argv) {
 
     zel::engine::Signals::Get<zel::GameSceneHasStarted>().AddListener(&OnGameSceneHasStarted);
     zel::engine::Signals::Get<zel::AndroidBackButtonTouchedSignal>().AddListener(&OnBackKey);
-    zel::engine::Signals::Get<zel::WindowJustOpenedSignal>().AddListener(&OnWindowJustOpened);
     zel::engine::Signals::Get<zel::WindowJustClosedSignal>().AddListener(&OnWindowJustClosed);
     zel::engine::Signals::Get<zel::DinosaurCardToggleRoarSfxSignal>().AddListener(&OnRoarToggled);
 

@@ -24,7 +24,9 @@
 #include "engine/core/Tasks.h"
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/platform/NativeBridge.h"
+#include "content/ZelAddressableManager.h"
 #include "engine/testing/FreePort.h"
+#include "engine/testing/Waiting.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/testing/TempFolder.h"
 #include "frame/ZelMainSceneGameManager.h"
@@ -63,6 +65,16 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
         for (int i = 0; i < maxFrames && !done(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
         return done();
+    }
+    // Fetches the sample content host's packs as the download window does, so the pictures and
+    // narration of every item are here and no download prompt comes up; true once nothing is pending.
+    bool DownloadContentPacks() {
+        ZelAddressableManager* assets = ZelAddressableManager::Instance;
+        if (!assets) return false;
+        // The host is a folder read on a worker thread: frames go on until its answers are in.
+        if (!engine::testing::StepUntil(*engine, [&] { return !assets->IsCheckingDownloadSize(); })) return false;
+        assets->DownloadAllRemoteAssets();
+        return engine::testing::StepUntil(*engine, [&] { return !assets->IsDownloading() && assets->GetTotalPendingRemoteAssetsSize() <= 0; });
     }
     // Loads the title scene and steps until the globe scene it loads is in progress (at most 20 s).
     bool StartGlobeScene() {

@@ -60,6 +60,20 @@
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/screens/ZelCommonPanels.h"
 #include "ui/screens/ZelMainHeadingWindowController.h"
+#include "content/ZelGeoPlaceData.h"
+#include "content/ZelHistoricalPlaceData.h"
+#include "content/ZelPlaceData.h"
+#include "content/ZelPrimordialMapEventData.h"
+#include "content/ZelPrimordialPlaceData.h"
+#include "audio/ZelVocalTextDisplayManager.h"
+#include "history/ZelPrimordialEarthManager.h"
+#include "knowledge/ZelMainDinosaurPlaceDetailsWindowController.h"
+#include "knowledge/ZelMainGeoPlaceDetailsWindowController.h"
+#include "knowledge/ZelMainHistoricalPlaceDetailsWindowController.h"
+#include "knowledge/ZelMainKnowledgeCountryDetailsWindowController.h"
+#include "knowledge/ZelMainKnowledgePlaceDetailsWindowController.h"
+#include "knowledge/ZelMainPrimordialMapEventDetailsWindowController.h"
+#include "ui/widgets/ZelTabWidget.h"
 #include "ui/screens/ZelMainHomeBottomBarPanelController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainOverlayDownloadRemoteAssetWindowController.h"
@@ -431,6 +445,73 @@ TEST_P(AppLayout, TheThemeWindowTheCategoryWindowAndTheListsStayOnTheScreen) {
 
     Signals::Get<NavigateToPrimordialDinosaurItemWindowSignal>().Dispatch();
     Expect("dinosaur-list", {Screen<ZelMainPrimordialDinosaurItemWindowController>(Id("Main_PrimordialDinosaurItem_Window"))});
+}
+
+// The six details windows with records of the sample content: a wonder on its live model, China's
+// country window on each of its pages, a geography place, a dinosaur, a historical place and an event.
+TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirButtonsApart) {
+    // With the packs here no download prompt stands over a window.
+    ASSERT_TRUE(DownloadContentPacks());
+    ZelPersistentDataManager* data = ZelPersistentDataManager::Instance;
+    ASSERT_TRUE(data);
+    auto open = [&](auto& signal, auto record, const char* screen) {
+        signal.Dispatch(record);
+        engine->StepFrames(30, 1.0f / 60.0f);
+        IWindowController* window = frame->CurrentWindow();
+        ASSERT_TRUE(window && window->ScreenId() == Id(screen)) << screen << " under " << (window ? window->ScreenId() : "no window");
+    };
+    ZelWonderPlaceData* wall = data->GetWonder("GreatWall");
+    ASSERT_TRUE(wall);
+    ZelMainKnowledgePlaceDetailsWindowProperties place(*wall, true);
+    open(Signals::Get<NavigateToKnowledgePlaceDetailsWindowSignal>(), std::ref(place), "Main_KnowledgePlaceDetails_Window");
+    // Measured mid-narration, with the spoken line highlighted.
+    auto* placeWindow = Shown<ZelMainKnowledgePlaceDetailsWindowController>();
+    ASSERT_TRUE(placeWindow && placeWindow->readDescriptionButton);
+    auto highlighted = [](ui::TextGraphic* label) {
+        return label && label->GetText().find(ZelVocalTextDisplayManager::Instance->highlightFontMaterialName) != std::string::npos;
+    };
+    placeWindow->readDescriptionButton->onClick.Invoke();
+    EXPECT_TRUE(RunUntil([&] { return highlighted(placeWindow->descriptionCnText); }));
+    engine->StepFrames(20, 1.0f / 60.0f);
+    Expect("details-wonder", {placeWindow});
+
+    ZelCountryPlaceData* china = data->GetCountryByEnglishName("China");
+    ASSERT_TRUE(china);
+    ZelMainKnowledgeCountryDetailsWindowProperties country(*china, true);
+    open(Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>(), std::ref(country), "Main_KnowledgeCountryDetails_Window");
+    auto* countryWindow = Shown<ZelMainKnowledgeCountryDetailsWindowController>();
+    ASSERT_TRUE(countryWindow && countryWindow->tabWidget);
+    const char* pages[] = {"details-country-overview", "details-country-greeting", "details-country-facts", "details-country-description"};
+    for (int page = 0; page < 4; ++page) {
+        countryWindow->tabWidget->SwitchToTabPage(page, false);
+        if (page == 3) {
+            countryWindow->readDescriptionButton->onClick.Invoke();
+            EXPECT_TRUE(RunUntil([&] { return highlighted(countryWindow->descriptionCnText); }));
+            engine->StepFrames(20, 1.0f / 60.0f);
+        }
+        Expect(pages[page], {countryWindow});
+
+    ASSERT_FALSE(data->AllGeoPlaces().empty());
+    ZelMainGeoPlaceDetailsWindowProperties geo(*data->AllGeoPlaces().front());
+    open(Signals::Get<NavigatetoGeoPlaceDetailsWindowSignal>(), std::ref(geo), "Main_GeoPlaceDetails_Window");
+    Expect("details-geography", {Shown<ZelMainGeoPlaceDetailsWindowController>()});
+
+    ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance;
+    ASSERT_TRUE(primordial && !primordial->DinosaursEpochMapping().empty());
+    ZelMainDinosaurPlaceDetailsWindowProperties dinosaur(*primordial->DinosaursEpochMapping().begin()->second.front(), true);
+    open(Signals::Get<NavigateToDinosaurPlaceDetailsWindowSignal>(), std::ref(dinosaur), "Main_DinosaurPlaceDetails_Window");
+    Expect("details-dinosaur", {Shown<ZelMainDinosaurPlaceDetailsWindowController>()});
+
+    ASSERT_FALSE(data->AllHistoricalPlaces().empty());
+    ZelMainHistoricalPlaceDetailsWindowProperties history(*data->AllHistoricalPlaces().front(), true);
+    open(Signals::Get<NavigatetoHistoricalPlaceDetailsWindowSignal>(), std::ref(history), "Main_HistoricalPlaceDetails_Window");
+    Expect("details-history", {Shown<ZelMainHistoricalPlaceDetailsWindowController>()});
+
+    const std::vector<ZelPrimordialMapEventData*> events = primordial->GetCurrentMapEvents();
+    ASSERT_FALSE(events.empty());
+    ZelMainPrimordialMapEventDetailsWindowProperties event(*events.front());
+    open(Signals::Get<NavigateToPrimordialMapEventDetailsWindowSignal>(), std::ref(event), "Main_PrimordialMapEventDetails_Window");
+    Expect("details-event", {Shown<ZelMainPrimordialMapEventDetailsWindowController>()});
     frame->CloseAllWindows(false);
 }
 

@@ -8,7 +8,9 @@
 #include "content/ZelPersistentDataManager.h"
 #include "engine/core/Log.h"
 #include "globe/ZelEarthGeoManager.h"
+#include "knowledge/ZelPrimordialDetailsServices.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
+#include "ui/screens/ZelMainUIController.h"
 
 namespace zel {
 namespace {
@@ -23,13 +25,14 @@ TEST_F(AppServices, StartingNamesEachServiceTheAppCannotFillOnce) {
     engine::LogCapture log;
     StartApp();
     const std::vector<std::string> unset = {
-        "services of ZelMainUIController: 'navigateToGeoPlaceDetails' is not set",
         "services of ZelMainHomeTopBarPanelController: 'doableTaskCount' is not set",
     };
     for (const std::string& line : unset) EXPECT_EQ(log.Count(engine::LogLevel::Warning, line), 1) << line;
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is not set; it does without"), static_cast<int>(unset.size()));
     EXPECT_TRUE(ZelContentServices::Get().spherePointFromLatLon);
     EXPECT_TRUE(engine::Services::Get<ZelMainSettingsWindowServices>().isWechatAvailable) << "the help page's web page button asks WeChat";
+    EXPECT_TRUE(engine::Services::Get<ZelMainUIServices>().navigateToGeoPlaceDetails) << "a selected geography place opens its window";
+    EXPECT_TRUE(engine::Services::Get<ZelPrimordialDetailsServices>().currentMapEvents) << "the event window steps through the map shown";
 }
 
 // The content records reach the globe's geometry through the earth geo manager of the running scene.

@@ -22,10 +22,10 @@ foreach(line IN LISTS unregistered)
   endif()
 endforeach()
 foreach(line
-    "\\[UI\\] window 'Phone_Common_OverlayScrollMessage_Window' opens"
+    "\\[Windows\\] opened Phone_Common_OverlayScrollMessage_Window"
     "switching to theme 3"
     "asking for the card of the dinosaur 'Plateosaurus'"
-    "\\[UI\\] window 'Phone_Main_OverlayDinosaurCard_Window' opens"
+    "\\[Windows\\] opened Phone_Main_OverlayDinosaurCard_Window"
     "\\[Card\\] roar of 'Plateosaurus' toggled"
     "\\[UI\\] window 'Phone_Main_OverlayDinosaurCard_Window' closes")
   if(NOT log MATCHES "${line}")

@@ -102,6 +102,7 @@ const std::vector<UIIcon>& DefaultUIIcons() {
         {"pets", 0xE91D},         {"notifications", 0xE7F4},
         // The lists' open sections and the country row.
         {"expand_more", 0xE5CF},  {"flag", 0xE153},
+        {"fullscreen", 0xE5D0},   {"translate", 0xE8E2},    {"stop", 0xE047},        {"image", 0xE3F4},     {"movie", 0xE02C},
     };
     return icons;
 }

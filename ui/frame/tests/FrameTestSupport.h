@@ -32,7 +32,7 @@ namespace zel::testing {
 // with its components known (knowledge/tests: the theme window, the category window and the lists).
 // Template files whose components live in folders above ui/ (knowledge/, minigames/): a folder's
 // template tests let their "no component" warnings through, the owning folder's tests build them whole.
-inline constexpr std::initializer_list<const char*> kKnowledgeTemplateFiles = {"(KnowledgeLists.json)"};
+inline constexpr std::initializer_list<const char*> kKnowledgeTemplateFiles = {"(KnowledgeLists.json)", "(DetailsWindows.json)"};
 inline constexpr std::initializer_list<const char*> kMiniGameTemplateFiles = {
     "(MiniGameWindows.json)", "(JigsawScreens.json)", "(PictureRevealScreens.json)"};
 
