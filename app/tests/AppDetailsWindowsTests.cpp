@@ -35,6 +35,7 @@
 #include "history/ZelPrimordialEarthManager.h"
 #include "engine/scene/RenderTexture.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "knowledge/ZelMainKnowledgeFullScreenTurnTableWindowController.h"
 #include "knowledge/ZelMainDinosaurPlaceDetailsWindowController.h"
 #include "knowledge/ZelMainGeoPlaceDetailsWindowController.h"
 #include "knowledge/ZelMainHistoricalPlaceDetailsWindowController.h"
@@ -217,12 +218,13 @@ TEST_F(AppDetailsWindows, BackFromTheFullScreenViewTheModelShowsAgainAndTheNarra
     });
     Click(window->toggleFullScreenButton);
     EXPECT_EQ(fullScreenRequests, 1);
-    // The full-screen view stands over the window as any window does.
-    frame->OpenWindow(Id("Main_Settings_Window"), false);
+    // The full-screen view stands over the window; its exit button brings the window back.
     engine->StepFrames(30, 1.0f / 60.0f);
     EXPECT_FALSE(window->IsVisible());
+    auto* full = dynamic_cast<ZelMainKnowledgeFullScreenTurnTableWindowController*>(frame->CurrentWindow());
+    ASSERT_TRUE(full && full->exitButton);
     EXPECT_EQ(Status(), ePlayVocalStatus::PlayingDescCN);
-    frame->CloseCurrentWindow(false);
+    Click(full->exitButton);
     engine->StepFrames(30, 1.0f / 60.0f);
     ASSERT_TRUE(window->IsVisible());
     EXPECT_EQ(window->currentContentImageType(), ZelMainKnowledgePlaceDetailsWindowController::eContentImageType::Mini3DTurntable);

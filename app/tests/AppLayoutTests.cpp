@@ -450,8 +450,10 @@ TEST_P(AppLayout, TheThemeWindowTheCategoryWindowAndTheListsStayOnTheScreen) {
 // The six details windows with records of the sample content: a wonder on its live model, China's
 // country window on each of its pages, a geography place, a dinosaur, a historical place and an event.
 TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirButtonsApart) {
+    ToTheHomeScreen();
     // With the packs here no download prompt stands over a window.
     ASSERT_TRUE(DownloadContentPacks());
+    frame->CloseAllWindows(false);
     ZelPersistentDataManager* data = ZelPersistentDataManager::Instance;
     ASSERT_TRUE(data);
     auto open = [&](auto& signal, auto record, const char* screen) {
@@ -474,6 +476,7 @@ TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirBut
     EXPECT_TRUE(RunUntil([&] { return highlighted(placeWindow->descriptionCnText); }));
     engine->StepFrames(20, 1.0f / 60.0f);
     Expect("details-wonder", {placeWindow});
+    frame->CloseAllWindows(false);
 
     ZelCountryPlaceData* china = data->GetCountryByEnglishName("China");
     ASSERT_TRUE(china);
@@ -490,22 +493,27 @@ TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirBut
             engine->StepFrames(20, 1.0f / 60.0f);
         }
         Expect(pages[page], {countryWindow});
+    }
+    frame->CloseAllWindows(false);
 
     ASSERT_FALSE(data->AllGeoPlaces().empty());
     ZelMainGeoPlaceDetailsWindowProperties geo(*data->AllGeoPlaces().front());
     open(Signals::Get<NavigatetoGeoPlaceDetailsWindowSignal>(), std::ref(geo), "Main_GeoPlaceDetails_Window");
     Expect("details-geography", {Shown<ZelMainGeoPlaceDetailsWindowController>()});
+    frame->CloseAllWindows(false);
 
     ZelPrimordialEarthManager* primordial = ZelPrimordialEarthManager::Instance;
     ASSERT_TRUE(primordial && !primordial->DinosaursEpochMapping().empty());
     ZelMainDinosaurPlaceDetailsWindowProperties dinosaur(*primordial->DinosaursEpochMapping().begin()->second.front(), true);
     open(Signals::Get<NavigateToDinosaurPlaceDetailsWindowSignal>(), std::ref(dinosaur), "Main_DinosaurPlaceDetails_Window");
     Expect("details-dinosaur", {Shown<ZelMainDinosaurPlaceDetailsWindowController>()});
+    frame->CloseAllWindows(false);
 
     ASSERT_FALSE(data->AllHistoricalPlaces().empty());
     ZelMainHistoricalPlaceDetailsWindowProperties history(*data->AllHistoricalPlaces().front(), true);
     open(Signals::Get<NavigatetoHistoricalPlaceDetailsWindowSignal>(), std::ref(history), "Main_HistoricalPlaceDetails_Window");
     Expect("details-history", {Shown<ZelMainHistoricalPlaceDetailsWindowController>()});
+    frame->CloseAllWindows(false);
 
     const std::vector<ZelPrimordialMapEventData*> events = primordial->GetCurrentMapEvents();
     ASSERT_FALSE(events.empty());

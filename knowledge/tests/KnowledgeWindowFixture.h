@@ -12,6 +12,7 @@
 #include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "knowledge/ZelDetailsWindowTemplates.h"
 #include "knowledge/ZelKnowledgeListTemplates.h"
 #include "ui/screens/tests/ScreenTestSupport.h"
 
@@ -66,6 +67,7 @@ protected:
         AddressableTest::SetUp();
         LoadScreenTemplates();
         RegisterKnowledgeListTemplateComponents(engine::ui::UITemplateLibrary::Get());
+        RegisterDetailsWindowTemplateComponents(engine::ui::UITemplateLibrary::Get());
         Start();
         canvas = MakeScreenCanvas();
         journal.Listen();

@@ -6,6 +6,7 @@
 
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISpriteSheetBuilder.h"
+#include "knowledge/ZelDetailsWindowTemplates.h"
 #include "knowledge/ZelKnowledgeListTemplates.h"
 #include "knowledge/ZelMainHistoricalPlaceVideoWindowController.h"
 #include "knowledge/ZelMainKnowledgeFullScreenTurnTableWindowController.h"
@@ -23,6 +24,7 @@ inline void RegisterKnowledgeWindowComponents(engine::ui::UITemplateLibrary& lib
     RegisterPlace2dFullScreenTemplateComponents(library);
     RegisterHistoricalPlaceVideoTemplateComponents(library);
     RegisterKnowledgeListTemplateComponents(library);
+    RegisterDetailsWindowTemplateComponents(library);
 }
 
 // Every sample screen, the knowledge windows' among them, with the sprites they name.
