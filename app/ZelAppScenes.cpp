@@ -70,6 +70,7 @@
 #include "globe/ZelGridManager.h"
 #include "history/ZelHistoryAtlasDatabase.h"
 #include "history/ZelHistoryAtlasManager.h"
+#include "history/ZelHistoryScreenTemplates.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "history/ZelThemeDrawSettings.h"
 #include "engine/ar/ARModule.h"
@@ -781,6 +782,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterHistoryScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.

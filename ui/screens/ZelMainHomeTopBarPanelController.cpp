@@ -54,6 +54,8 @@ void ZelMainHomeTopBarPanelController::OnCreation() {
     quizButton = ui_find::Get<Button>(bar, "#quizButton");
     downloadButton = ui_find::Get<Button>(bar, "#downloadButton");
     settingButton = ui_find::Get<Button>(bar, "#settingButton");
+    primordialEpochChronologyBar = ui_find::Object(bar, "#epochChronologyBar");
+    if (primordialEpochChronologyBar) primordialEpochChronologyBarButton = primordialEpochChronologyBar->GetComponent<Button>();
     taskNumberIndicator = ui_find::Get<Image>(bar, "#taskNumberIndicator");
     taskNumberText = ui_find::Get<TextGraphic>(bar, "#taskNumberText");
     if (downloadButton) {
