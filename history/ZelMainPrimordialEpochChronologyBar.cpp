@@ -30,7 +30,7 @@ void ZelMainPrimordialEpochChronologyBar::OnCreation() {
         barTexts[i] = ui_find::Get<ui::TextGraphic>(self, cell + "/#text");
         barBackgroundImages[i] = ui_find::Get<ui::Image>(self, cell);
         inactiveMasks[i] = ui_find::Object(self, cell + "/#mask");
-        animatedOutlines[i] = ui_find::Get<ZelAnimatedOutline>(self, cell + "/#outline");
+        animatedOutlines[i] = ui_find::Get<ZelAnimatedOutline>(self, cell);
         animatedIndicators[i] = ui_find::Object(self, cell + "/#indicator");
     }
     CvnBehaviour::OnCreated();

@@ -59,16 +59,25 @@ bool IsClear(Color c) { return c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a < 0
 void FillDescription(const std::string& description, ui::RichText* row1, ui::RichText* row2, GameObject* row2Go, ui::Image* icon1, ui::Image* icon2,
                      const std::optional<ZelSpriteAsset>& first, const std::optional<ZelSpriteAsset>& second, float size, float scale) {
     const std::vector<std::string> lines = Self::DescriptionLines(description);
+    const bool two = lines.size() == 2;
     if (row1) {
         row1->SetText(lines.empty() ? std::string() : lines[0]);
         row1->SetFontSize(size * scale);
+        row1->SetFontSizeMax(size * scale);
+        // A single line takes the whole panel's height.
+        if (Transform* row = row1->GetTransform().Parent())
+            if (auto* rect = row->GetGameObject().GetComponent<ui::RectTransform>()) {
+                rect->SetAnchors(Vec2(0, two ? 0.5f : 0.0f), Vec2(1, 1));
+                rect->SetOffsetMin(Vec2(0, 0));
+                rect->SetOffsetMax(Vec2(0, 0));
+            }
     }
     ShowPicture(icon1, first);
-    const bool two = lines.size() == 2;
     if (row2Go) row2Go->SetActive(two);
     if (two && row2) {
         row2->SetText(lines[1]);
         row2->SetFontSize(size * scale);
+        row2->SetFontSizeMax(size * scale);
         ShowPicture(icon2, second);
     }
 }
@@ -274,7 +283,7 @@ void ZelPrimordialTimelineButtonRowWithDescSegment::OnEpochButtonClicked() {
     if (const auto* epoch = dynamic_cast<const ZelGeochronologicUnit_Epoch*>(sourceData.GeochronUnit)) Self::OnEpochTapped(epoch->epochEnum);
 }
 
-void ZelPrimordialTimelineConnector::OnCreated() {
+void ZelPrimordialTimelineConnector::OnCreation() {
     if (GetTransform().ChildCount() == 0) return;
     GameObject& line = GetTransform().GetChild(0)->GetGameObject();
     verticalLineImage = line.GetComponent<ui::Image>();
@@ -282,6 +291,7 @@ void ZelPrimordialTimelineConnector::OnCreated() {
 }
 
 void ZelPrimordialTimelineConnector::Colorize(Color top, Color bottom) {
+    RunCreation();
     if (!lineImageGradient) return;
     lineImageGradient->top = top;
     lineImageGradient->bottom = bottom;
@@ -497,6 +507,7 @@ void Self::Build() {
             element->SetPreferredHeight(f * h);
         }
         auto* connector = connectorObject->GetComponent<ZelPrimordialTimelineConnector>();
+        if (connector) connector->RunCreation();
         if (connector && connector->verticalLineImage)
             if (auto* rect = connector->verticalLineImage->GetGameObject().GetComponent<ui::RectTransform>())
                 rect->SetSizeDelta(Vec2(k * rect->GetRect().width, f * h));

@@ -152,13 +152,16 @@ protected:
     void OnCreation() override;
 };
 
-class ZelPrimordialTimelineConnector : public engine::Component {
+class ZelPrimordialTimelineConnector : public engine::Component, public ZelTemplateCreation {
 public:
     engine::ui::Image* verticalLineImage = nullptr;
     engine::ui::VerticalGradient* lineImageGradient = nullptr;
-    void OnCreated() override;
+    void OnCreated() override { CreatedByEngine(); }
     void Colorize(engine::Color top, engine::Color bottom);
     void Colorize(engine::Color both) { Colorize(both, both); }
+
+protected:
+    void OnCreation() override;
 };
 
 class ZelMainPrimordialTimelineWindowController : public ZelNewWindowController<ZelNewWindowProperties>, public ZelTemplateCreation {
