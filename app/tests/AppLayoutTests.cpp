@@ -393,7 +393,8 @@ TEST_P(AppLayout, TheTimelinesAndTheEpochBarStayOnTheScreen) {
     ASSERT_TRUE(years);
     const auto qin = std::find(years->begin(), years->end(), "-200");
     ASSERT_NE(qin, years->end());
-    Signals::Get<HistoryAtlasSelectorIndexChangedSignal>().Dispatch(static_cast<int>(qin - years->begin()));
+    // Asked as the atlas asks: the year selector moves and answers.
+    Signals::Get<HistoryAtlasWantToNavigateToDisplayYearSignal>().Dispatch(std::string("-200"), static_cast<int>(qin - years->begin()));
     ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(30.0f, 105.0f)), 0.05f);
     engine->StepFrames(180, 1.0f / 60.0f);
     frame->CloseAllWindows(false);
