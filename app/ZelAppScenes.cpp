@@ -784,6 +784,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterHistoryScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
+    // The history and primordial screens, whose components live above the UI folders.
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "History");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.
     ProvideServices();

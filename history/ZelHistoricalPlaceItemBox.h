@@ -4,32 +4,20 @@
 
 #include "history/ZelScreenSpaceBoxWithLineLocatorWidget.h"
 
-namespace zel::engine::ui {
-class Button;
-class TextGraphic;
-}  // namespace zel::engine::ui
-
 namespace zel {
 
 class ZelHistoricalPlaceData;
 
 class ZelHistoricalPlaceItemBox : public ZelScreenSpaceBoxWithLineLocatorWidget {
 public:
-    engine::WeakRef<engine::ui::TextGraphic> titleText;
-    engine::WeakRef<engine::ui::Image> typeImage;
-    engine::WeakRef<engine::ui::Button> boxButton;
-    engine::WeakRef<engine::ui::Image> backgroundImage;
     // None until set up: the box stays inert.
     ZelHistoricalPlaceData* ItemData = nullptr;
 
-    void AddListeners() override;
     void SetUp(ZelHistoricalPlaceData& place);
-    void UpdateAppearance(const ZelEarthInteraction& globe, engine::Vec3 placeSpherePoint, float boxLatitude, float boxLongitude, float boxElevation,
-                          float zoomScaling, const Corvana::Math::CvnAnimationCurveAsset* cameraDepthScalingCurve) override;
-    void OnBoxButtonClicked();
+    void OnBoxButtonClicked() override;
 
 protected:
-    void OnCreation() override;
+    bool IsSetUp() const override { return ItemData != nullptr; }
 };
 
 }  // namespace zel

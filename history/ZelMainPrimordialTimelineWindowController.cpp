@@ -82,6 +82,17 @@ void FillDescription(const std::string& description, ui::RichText* row1, ui::Ric
     }
 }
 
+// The right panel's two description rows of a text or button row.
+void FindDescriptionRows(GameObject& self, GameObject*& row1, GameObject*& row2, ui::Image*& icon1, ui::Image*& icon2, ui::RichText*& text1,
+                         ui::RichText*& text2) {
+    row1 = ui_find::Object(self, "#rightPanel/#row1");
+    row2 = ui_find::Object(self, "#rightPanel/#row2");
+    icon1 = Part<ui::Image>(self, "#rightPanel/#row1/#icon");
+    icon2 = Part<ui::Image>(self, "#rightPanel/#row2/#icon");
+    text1 = Part<ui::RichText>(self, "#rightPanel/#row1/#text");
+    text2 = Part<ui::RichText>(self, "#rightPanel/#row2/#text");
+}
+
 const char* const kMapNames[] = {"LateTriassicMap", "EarlyJurassicMap", "MiddleJurassicMap", "LateJurassicMap", "EarlyCretaceousMap", "LateCretaceousMap"};
 
 bool HasMap(const std::string& englishName) {
@@ -183,12 +194,7 @@ void ZelPrimordialTimelineTextRowWithDescSegment::OnCreation() {
     rightPanelLE = Part<ui::LayoutElement>(self, "#rightPanel");
     rowTextLE = Part<ui::LayoutElement>(self, "#rowText");
     rowText = Part<ui::RichText>(self, "#rowText");
-    rightPanelRow1Go = ui_find::Object(self, "#rightPanel/#row1");
-    rightPanelRow2Go = ui_find::Object(self, "#rightPanel/#row2");
-    rightPanelRow1IconImage = Part<ui::Image>(self, "#rightPanel/#row1/#icon");
-    rightPanelRow2IconImage = Part<ui::Image>(self, "#rightPanel/#row2/#icon");
-    descRow1Text = Part<ui::RichText>(self, "#rightPanel/#row1/#text");
-    descRow2Text = Part<ui::RichText>(self, "#rightPanel/#row2/#text");
+    FindDescriptionRows(self, rightPanelRow1Go, rightPanelRow2Go, rightPanelRow1IconImage, rightPanelRow2IconImage, descRow1Text, descRow2Text);
     if (rowText) originalRowTextSize = rowText->FontSize();
     if (descRow1Text) originalDescRowTextSize = descRow1Text->FontSize();
 }
@@ -226,12 +232,7 @@ void ZelPrimordialTimelineButtonRowWithDescSegment::OnCreation() {
     animatedOutline = Part<ZelAnimatedOutline>(self, "#buttonWithLine/#epochButton/#inner");
     buttonOutterBorderGo = ui_find::Object(self, "#buttonWithLine/#epochButton/#border");
     buttonIndicatorGo = ui_find::Object(self, "#buttonWithLine/#epochButton/#indicator");
-    rightPanelRow1Go = ui_find::Object(self, "#rightPanel/#row1");
-    rightPanelRow2Go = ui_find::Object(self, "#rightPanel/#row2");
-    rightPanelRow1IconImage = Part<ui::Image>(self, "#rightPanel/#row1/#icon");
-    rightPanelRow2IconImage = Part<ui::Image>(self, "#rightPanel/#row2/#icon");
-    descRow1Text = Part<ui::RichText>(self, "#rightPanel/#row1/#text");
-    descRow2Text = Part<ui::RichText>(self, "#rightPanel/#row2/#text");
+    FindDescriptionRows(self, rightPanelRow1Go, rightPanelRow2Go, rightPanelRow1IconImage, rightPanelRow2IconImage, descRow1Text, descRow2Text);
     if (buttonText) originalButtonTextSize = buttonText->FontSizeMax();
     if (descRow1Text) originalDescTextSize = descRow1Text->FontSize();
 }

@@ -10,6 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UILine.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelMainSceneGameManager.h"
@@ -18,6 +20,8 @@
 #include "history/ZelThemeDrawSettings.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
+#include "ui/frame/ZelUIFind.h"
+#include "ui/widgets/ZelContentPictures.h"
 
 using namespace zel::engine;
 
@@ -77,6 +81,10 @@ bool ZelScreenSpaceBoxWithLineLocatorWidget::ScreenToAnchored(const ui::RectTran
 
 void ZelScreenSpaceBoxWithLineLocatorWidget::OnCreation() {
     GameObject& self = GetGameObject();
+    if (!titleText.Get()) titleText = ui_find::Get<ui::TextGraphic>(self, "#titleText");
+    if (!typeImage.Get()) typeImage = ui_find::Get<ui::Image>(self, "#typeImage");
+    if (!boxButton.Get()) boxButton = ui_find::Get<ui::Button>(self, "#box");
+    if (!backgroundImage.Get()) backgroundImage = ui_find::Get<ui::Image>(self, "#box");
     rootRT = self.GetComponent<ui::RectTransform>();
     rootCanvasGroup = self.GetComponent<ui::CanvasGroup>();
     if (!boxOnlyRT.Get())
@@ -95,6 +103,20 @@ void ZelScreenSpaceBoxWithLineLocatorWidget::OnCreation() {
     ZelLatLonScreenSpaceItem::OnCreated();
 }
 
+void ZelScreenSpaceBoxWithLineLocatorWidget::AddListeners() {
+    ZelLatLonScreenSpaceItem::AddListeners();
+    if (ui::Button* button = boxButton.Get()) button->onClick.AddListener(this, [this] {
+            if (IsSetUp()) OnBoxButtonClicked();
+        });
+}
+
+void ZelScreenSpaceBoxWithLineLocatorWidget::ShowPicture(const WeakRef<ui::Image>& image, const std::string& key) {
+    WeakRef<ui::Image> target = image;
+    ZelContentPictures::Load(key, [target](std::shared_ptr<Sprite> sprite) {
+        if (ui::Image* i = target.Get()) i->SetSprite(std::move(sprite));
+    });
+}
+
 Vec2 ZelScreenSpaceBoxWithLineLocatorWidget::AnchorOf(Side side) const {
     switch (side) {
         case Side::Bottom: return linePoint1BottomMinPosition;
@@ -109,6 +131,7 @@ void ZelScreenSpaceBoxWithLineLocatorWidget::UpdateAppearance(const ZelEarthInte
                                                               float boxLongitude, float boxElevation, float zoomScaling,
                                                               const Corvana::Math::CvnAnimationCurveAsset* depthCurve) {
     ui::RectTransform* rect = rootRT.Get();
+    if (!IsSetUp()) return;
     ZelCameraController* cameras = ZelEarthInteraction::MainCameraController;
     Camera* camera = cameras ? cameras->MainCamera() : nullptr;
     if (!rect || !camera) return;

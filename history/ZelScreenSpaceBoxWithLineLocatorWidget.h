@@ -6,6 +6,7 @@
 // place is behind the globe and scales with the zoom and the place's depth.
 
 #include <array>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -14,9 +15,11 @@
 #include "ui/frame/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
+class Button;
 class CanvasGroup;
 class Image;
 class RectTransform;
+class TextGraphic;
 class UILine;
 }  // namespace zel::engine::ui
 
@@ -50,11 +53,19 @@ public:
     engine::Vec2 rightTopDiagonalDirection{0, 0};
     engine::Vec3 eventBoxWorldSpacePosition{0};
     engine::Vec3 eventLocatorWorldSpacePosition{0};
+    // The card's parts of both box kinds (found by id when not set): title, type icon, the card's
+    // button and background.
+    engine::WeakRef<engine::ui::TextGraphic> titleText;
+    engine::WeakRef<engine::ui::Image> typeImage;
+    engine::WeakRef<engine::ui::Button> boxButton;
+    engine::WeakRef<engine::ui::Image> backgroundImage;
 
     template <class P>
     static void DescribeProperties(P& p);
 
     void OnCreated() override { CreatedByEngine(); }
+    // The box button's click runs OnBoxButtonClicked.
+    void AddListeners() override;
 
     // Places the box for this frame: `placeSpherePoint` is the place's own spot on the globe, the
     // latitude, longitude and elevation where the box floats.
@@ -86,6 +97,11 @@ public:
 protected:
     void OnCreation() override;
     engine::Vec2 AnchorOf(Side side) const;
+    // A box kind is inert (neither placed nor tappable) until it is set up with its record.
+    virtual bool IsSetUp() const { return true; }
+    virtual void OnBoxButtonClicked() {}
+    // Shows a picture of the content in an image, when it loads.
+    static void ShowPicture(const engine::WeakRef<engine::ui::Image>& image, const std::string& key);
 };
 
 template <class P>

@@ -14,6 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Signal.h"
 #include "engine/render/RenderHost.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ZelPlaceWindowProperties.h"
@@ -26,6 +29,7 @@
 #include "history/ZelMainPrimordialThemeScreenSpaceOverlaysController.h"
 #include "history/ZelMainPrimordialTimelineWindowController.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelHistoryLabelScreenSpaceItem.h"
 #include "ui/frame/UIFrame.h"
@@ -116,6 +120,11 @@ TEST_F(AppHistoryScreens, TheHistoryGlobeShowsItsYearsLabelsApartAndItsPlacesBox
     ZelEarthInteraction::Instance->FlyToLocation(box->ItemData->GetSpherePoint(), 0.2f);
     engine->StepFrames(120, 1.0f / 60.0f);
     ASSERT_TRUE(box->rootCanvasGroup.Get()->interactable);
+    // The line's dot sits on the place's own spot on the screen, whatever the canvas's scale.
+    const Vec3 spot = ZelEarthInteraction::MainCameraController->MainCamera()->WorldToScreenPoint(box->eventLocatorWorldSpacePosition);
+    const ui::Rect dot = box->locationMarker.Get()->GetRectTransform()->GetScreenRect();
+    EXPECT_NEAR(dot.Center().x, spot.x, 1.5f);
+    EXPECT_NEAR(dot.Center().y, spot.y, 1.5f);
     box->boxButton.Get()->Press();
     EXPECT_EQ(opened, box->ItemData->itemID);
 }
@@ -139,11 +148,19 @@ TEST_F(AppHistoryScreens, TheHistoryTimelineListsEveryPlaceMarksTheYearShownAndA
     engine->StepFrames(40, 1.0f / 60.0f);
     EXPECT_FALSE(frame->IsWindowOpen(Id("Main_HistoryTimeline_Window")));
 
+    // A place id that names no entry gets no ring.
+    timeline->CreateYearIndicator(std::string("NoSuchPlace"));
+    EXPECT_FALSE(timeline->spawnedAtlasYearRingObject.Get());
+
     // Reopened in the same visit: the same entries.
     GameObject* entry = timeline->spawnedTimelinePlaceButtons.at(first).Get();
     Signals::Get<NavigateToHistoryTimelineWindowSignal>().Dispatch();
     engine->StepFrames(40, 1.0f / 60.0f);
     EXPECT_EQ(timeline->spawnedTimelinePlaceButtons.at(first).Get(), entry);
+    frame->CloseAllWindows(false);
+    // Another theme takes the timeline down; the next visit builds it anew.
+    Theme(eEarthTheme::KnowledgeEarth);
+    EXPECT_FALSE(timeline->HasEntries());
 }
 
 TEST_F(AppHistoryScreens, ThePrimordialGlobeShowsTheMapsEventsAndTheEpochBarAndTimelineFollowTheMap) {
@@ -174,4 +191,15 @@ TEST_F(AppHistoryScreens, ThePrimordialGlobeShowsTheMapsEventsAndTheEpochBarAndT
         EXPECT_EQ(timeline->buttonRows[static_cast<std::size_t>(i)].Get()->IsSelected(), i == 3) << i;
         EXPECT_EQ(bar->inactiveMasks[static_cast<std::size_t>(i)]->IsActiveSelf(), i != 3) << i;
     }
+    // Reopened in the same visit: the same rows, the highlight on the map shown.
+    frame->CloseAllWindows(false);
+    engine->StepFrames(30, 1.0f / 60.0f);
+    auto* row = timeline->buttonRows[3].Get();
+    manager->CurrentGeochronologicMapType = ePrimordialEarthGeochronologicMapType::EarlyJurassicMap;
+    bar->OnRootButtonClicked();
+    engine->StepFrames(40, 1.0f / 60.0f);
+    ASSERT_EQ(timeline->buttonRows.size(), 6u);
+    EXPECT_EQ(timeline->buttonRows[3].Get(), row);
+    EXPECT_TRUE(timeline->buttonRows[1].Get()->IsSelected());
+    EXPECT_FALSE(row->IsSelected());
 }

@@ -328,3 +328,23 @@ TEST_F(EngineTest, TheChronologyBarHighlightsTheCellOfTheMapShownAndItsTapOpensT
     bar->OnRootButtonClicked();
     EXPECT_EQ(opened, 1);
 }
+
+TEST_F(EngineTest, WhileAFingerTurnsOrPinchesTheGlobeTheBoxesTakeNoTouches) {
+    auto* boxes = engine::Objects::Create("boxes");
+    auto* group = boxes->AddComponent<engine::ui::CanvasGroup>();
+    auto* history = engine::Objects::Create("history")->AddComponent<ZelMainHistoryThemeScreenSpaceOverlaysController>();
+    history->thisYearPlaceItemBoxesCanvasGroup = group;
+    struct Step {
+        void (*send)();
+        bool blocks;
+    } steps[] = {
+        {[] { engine::Signals::Get<EarthInteractionSingleTouchMovedSignal>().Dispatch(); }, false},
+        {[] { engine::Signals::Get<EarthInteractionSingleTouchEndedSignal>().Dispatch(); }, true},
+        {[] { engine::Signals::Get<EarthInteractionPinchStartedSignal>().Dispatch(); }, false},
+        {[] { engine::Signals::Get<EarthInteractionPinchEndedSignal>().Dispatch(); }, true},
+    };
+    for (const Step& step : steps) {
+        step.send();
+        EXPECT_EQ(group->blocksRaycasts, step.blocks);
+    }
+}
