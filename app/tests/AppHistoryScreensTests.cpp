@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "content/ZelHistoricalPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
+#include "content/ZelPrimordialPlaceData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Signal.h"
@@ -32,6 +33,9 @@
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelHistoryLabelScreenSpaceItem.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
+#include "interaction/ZelSelectionManager.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
 
@@ -91,6 +95,18 @@ TEST_F(AppHistoryScreens, TheHistoryGlobeShowsItsYearsLabelsApartAndItsPlacesBox
     for (std::size_t i = 0; i < overlay->labelRects.size(); ++i)
         for (std::size_t j = i + 1; j < overlay->labelRects.size(); ++j)
             EXPECT_FALSE(ZelMainHistoryThemeScreenSpaceOverlaysController::Overlap(overlay->labelRects[i], overlay->labelRects[j]));
+
+    // A label that turns behind the globe goes inactive where it was last placed.
+    ZelHistoryLabelScreenSpaceItem* front = nullptr;
+    for (ZelHistoryLabelScreenSpaceItem* label : overlay->uiLabels)
+        if (!front && label->GetGameObject().IsActiveSelf()) front = label;
+    ASSERT_TRUE(front && front->LabelRt.Get());
+    const Vec2 placed = front->LabelRt.Get()->AnchoredPosition();
+    ZelEarthInteraction::Instance->FlyToLocation(
+        ZelConversion::GetSpherePointFromLatLon(Vec2(-front->DbLabel.Latitude, front->DbLabel.Longitude + 180)), 0.2f);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    EXPECT_FALSE(front->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(front->LabelRt.Get()->AnchoredPosition(), placed);
 
     // A year with places: the mixed view shows every place after the last year.
     std::vector<std::string> ids;
@@ -178,7 +194,18 @@ TEST_F(AppHistoryScreens, ThePrimordialGlobeShowsTheMapsEventsAndTheEpochBarAndT
     EXPECT_TRUE(bar->inactiveMasks[1]->IsActiveSelf());
     EXPECT_FALSE(bar->inactiveMasks[0]->IsActiveSelf()) << "the first map is shown";
 
+    // A tap on the bar while a dinosaur is selected clears the selection before the timeline opens.
+    const auto* dinosaurs = manager->GetCurrentMapDinosaurs();
+    ASSERT_TRUE(dinosaurs && !dinosaurs->empty());
+    ZelDinosaurPlaceMarker* marker = dinosaurs->front()->MarkerObject.Get();
+    ASSERT_TRUE(marker);
+    // Chosen in a list: no heading window covers the bar.
+    ZelSelectionEventData chosen(ZelSelectionEventData::kNoClick, eSelectionSource::ThroughUI, nullptr);
+    ZelSelectionManager::Instance->Select(marker, chosen);
+    engine->StepFrames(30, 1.0f / 60.0f);
+    ASSERT_TRUE(ZelSelectionManager::Instance->currentSelected());
     bar->OnRootButtonClicked();
+    EXPECT_FALSE(ZelSelectionManager::Instance->currentSelected());
     engine->StepFrames(40, 1.0f / 60.0f);
     auto* timeline = Screen<ZelMainPrimordialTimelineWindowController>(Id("Main_PrimordialTimeline_Window"));
     ASSERT_TRUE(timeline && timeline->IsVisible());
