@@ -70,6 +70,7 @@
 #include "globe/ZelGridManager.h"
 #include "history/ZelHistoryAtlasDatabase.h"
 #include "history/ZelHistoryAtlasManager.h"
+#include "history/ZelHistoryScreenTemplates.h"
 #include "history/ZelPrimordialEarthManager.h"
 #include "knowledge/ZelDetailsWindowTemplates.h"
 #include "history/ZelThemeDrawSettings.h"
@@ -793,6 +794,7 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    RegisterHistoryScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterMiniGameScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterKnowledgeListTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterDinosaurCardTemplateComponents(engine::ui::UITemplateLibrary::Get());
@@ -808,6 +810,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     // The knowledge windows name components of the knowledge folder, above the UI framework.
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "Knowledge");
+    // The history and primordial screens, whose components live above the UI folders.
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "History");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.
     ProvideServices();

@@ -13,6 +13,7 @@
 #include "engine/core/Utf.h"
 #include "globe/ZelConversion.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -280,22 +281,26 @@ void BuildCitySurfaceItems(GameObject& o) {
     if (ZelMainSceneSurfaceItemManager* items = ZelMainSceneSurfaceItemManager::Instance) items->citySignagesGroup = &o;
 }
 
-// A history atlas label laid over the screen: the name, larger as the view closes in.
+// A history atlas label laid over the screen by its lower-left corner: the name, larger as the
+// view closes in but never beyond its own size, so the rectangle the overlay thins is the one drawn.
 void BuildHistoryAtlasLabel(GameObject& o) {
-    AddRect(o, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(240, 40));
+    AddRect(o, Vec2(0), Vec2(0), Vec2(0), Vec2(240, 40));
     auto* text = o.AddComponent<ui::Text>();
     text->SetFontSize(24);
-    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetAlignment(TextAnchor::LowerLeft);
     text->SetColor(Color(0.3f, 0.2f, 0.1f, 1));
+    // A light halo keeps the name readable over every country's colour.
+    auto* halo = o.AddComponent<ui::Outline>();
+    halo->SetEffectColor(Color(1, 1, 1, 0.85f));
+    halo->SetEffectDistance(Vec2(1.5f, -1.5f));
     o.AddComponentWith<ZelHistoryLabelScreenSpaceItem>([text](ZelHistoryLabelScreenSpaceItem& label) {
         label.labelText = text;
-        label.scaleCurve = Corvana::Math::CvnAnimationCurveAsset(AnimationCurve::Linear(0, 0.8f, 1, 1.4f));
+        label.scaleCurve = Corvana::Math::CvnAnimationCurveAsset(AnimationCurve::Linear(0, 0.8f, 1, 1.0f));
     });
 }
 
-// The screen-space items' manager on a canvas of its own, with its three pools: history labels;
-// the item boxes' templates come with the history and primordial overlays (none yet, so those
-// pools stay empty).
+// The screen-space items' manager on a canvas of its own, with its three pools: history labels,
+// historical place boxes and primordial event boxes (the boxes are UI templates of the sample).
 void BuildScreenSpaceItemManager(GameObject& o) {
     auto* canvas = o.AddComponent<ui::Canvas>();
     canvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
@@ -310,8 +315,8 @@ void BuildScreenSpaceItemManager(GameObject& o) {
         });
     };
     auto* labels = pool("HistoryAtlasLabelsPool", kHistoryAtlasLabelTemplate, kHistoryAtlasLabelCount);
-    auto* places = pool("HistoryPlaceItemBoxPool", "", 0);
-    auto* events = pool("PrimordialEventItemBoxPool", "", 0);
+    auto* places = pool("HistoryPlaceItemBoxPool", kHistoricalPlaceItemBoxTemplate, kHistoricalPlaceItemBoxCount);
+    auto* events = pool("PrimordialEventItemBoxPool", kPrimordialEventItemBoxTemplate, kPrimordialEventItemBoxCount);
     o.AddComponentWith<ZelMainSceneScreenSpaceItemManager>([&](ZelMainSceneScreenSpaceItemManager& m) {
         m.historyAtlasLabelsPool = labels;
         m.historyPlaceItemBoxPool = places;

@@ -27,6 +27,11 @@ inline constexpr const char* kCitySurfaceItemsTemplate = "CitySurfaceItems";
 inline constexpr const char* kScreenSpaceItemManagerTemplate = "ScreenSpaceItemManager";
 inline constexpr const char* kHistoryAtlasLabelTemplate = "HistoryAtlasLabel";
 inline constexpr int kHistoryAtlasLabelCount = 40;
+// UI templates of the sample (data/ui/HistoryScreens.json); the pools grow when a year needs more.
+inline constexpr const char* kHistoricalPlaceItemBoxTemplate = "HistoricalPlaceItemBox";
+inline constexpr int kHistoricalPlaceItemBoxCount = 12;
+inline constexpr const char* kPrimordialEventItemBoxTemplate = "PrimordialEventItemBox";
+inline constexpr int kPrimordialEventItemBoxCount = 8;
 // The most city names shown at once: the names nearest the visible middle of a close view lie
 // within a few degrees of each other, and more of them cannot be spread apart to be read.
 inline constexpr int kCitySignCount = 4;

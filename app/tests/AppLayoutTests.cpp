@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,10 @@
 #include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "globe/ZelConversion.h"
+#include "history/ZelHistoryAtlasManager.h"
+#include "history/ZelMainHistoryTimelineWindowController.h"
+#include "history/ZelMainPrimordialTimelineWindowController.h"
 #include "interaction/ZelCameraController.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelPlaceMarker.h"
@@ -521,6 +526,44 @@ TEST_P(AppLayout, TheDetailsWindowsStayOnTheScreenWithTheirTextsWholeAndTheirBut
     open(Signals::Get<NavigateToPrimordialMapEventDetailsWindowSignal>(), std::ref(event), "Main_PrimordialMapEventDetails_Window");
     Expect("details-event", {Shown<ZelMainPrimordialMapEventDetailsWindowController>()});
     frame->CloseAllWindows(false);
+}
+
+// The history and primordial timelines over their themes, and the primordial top bar with its
+// epoch chronology bar.
+TEST_P(AppLayout, TheTimelinesAndTheEpochBarStayOnTheScreen) {
+    ToTheHomeScreen();
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::HistoryEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+    // The year of the Qin over East Asia: the countries' labels and the place's box.
+    const auto& years = ZelHistoryAtlasManager::Instance->allDisplayYears;
+    ASSERT_TRUE(years);
+    const auto qin = std::find(years->begin(), years->end(), "-200");
+    ASSERT_NE(qin, years->end());
+    // Asked as the atlas asks: the year selector moves and answers.
+    Signals::Get<HistoryAtlasWantToNavigateToDisplayYearSignal>().Dispatch(std::string("-200"), static_cast<int>(qin - years->begin()));
+    ZelEarthInteraction::Instance->FlyToLocation(ZelConversion::GetSpherePointFromLatLon(Vec2(30.0f, 105.0f)), 0.05f);
+    engine->StepFrames(180, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+    Expect("home-history-year", {TopBar(), BottomBar()});
+    Signals::Get<NavigateToHistoryTimelineWindowSignal>().Dispatch();
+    auto* history = Screen<ZelMainHistoryTimelineWindowController>(Id("Main_HistoryTimeline_Window"));
+    ASSERT_TRUE(history && history->IsVisible());
+    Expect("history-timeline", {history});
+    EXPECT_TRUE(history->HasEntries());
+    frame->CloseAllWindows(false);
+
+    ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::PrimordialEarth);
+    engine->StepFrames(120, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+    ASSERT_TRUE(TopBar()->primordialEpochChronologyBar);
+    EXPECT_TRUE(TopBar()->primordialEpochChronologyBar->IsActiveInHierarchy());
+    Expect("home-primordial-epochs", {TopBar(), BottomBar()});
+    Play(TapOn(*TopBar()->primordialEpochChronologyBarButton, 0));
+    auto* primordial = Screen<ZelMainPrimordialTimelineWindowController>(Id("Main_PrimordialTimeline_Window"));
+    ASSERT_TRUE(primordial && primordial->IsVisible()) << "the bar opens the timeline";
+    Expect("primordial-timeline", {primordial});
+    EXPECT_EQ(primordial->buttonRows.size(), 6u);
 }
 
 // The bar dims where the globe lies behind the point a little above its bottom edge (a fifth of

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILine.h"
 #include "engine/ui/UIProperties.h"
 #include "engine/ui/UITemplates.h"
 
@@ -55,6 +56,7 @@ void RegisterToolkitComponents(UITemplateLibrary& library) {
     RegisterUIComponent<Shadow>(library, "Shadow");
     RegisterUIComponent<Outline>(library, "Outline");
     RegisterUIComponent<VerticalGradient>(library, "VerticalGradient");
+    RegisterUIComponent<UILine>(library, "UILine");
 }
 
 }  // namespace zel::engine::ui

@@ -54,6 +54,12 @@ void ZelMainHomeTopBarPanelController::OnCreation() {
     quizButton = ui_find::Get<Button>(bar, "#quizButton");
     downloadButton = ui_find::Get<Button>(bar, "#downloadButton");
     settingButton = ui_find::Get<Button>(bar, "#settingButton");
+    // The epoch bar's place; its cells come with the primordial screens' templates, when the
+    // content has them.
+    primordialEpochChronologyBar = ui_find::Object(bar, "#epochChronologyBar");
+    if (primordialEpochChronologyBar && UITemplateLibrary::Get().HasTemplate(kEpochChronologyBarTemplate))
+        if (GameObject* cells = UITemplateLibrary::Get().Instantiate(kEpochChronologyBarTemplate, &primordialEpochChronologyBar->GetTransform()))
+            primordialEpochChronologyBarButton = cells->GetComponent<Button>();
     taskNumberIndicator = ui_find::Get<Image>(bar, "#taskNumberIndicator");
     taskNumberText = ui_find::Get<TextGraphic>(bar, "#taskNumberText");
     if (downloadButton) {

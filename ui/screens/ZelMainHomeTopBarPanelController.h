@@ -72,6 +72,8 @@ public:
     engine::ui::Image* taskNumberIndicator = nullptr;
     engine::ui::TextGraphic* taskNumberText = nullptr;
     // The root button of the epoch chronology bar of the primordial theme, when the scene has one.
+    // The UI template of the epoch bar's cells, placed in the bar's slot when it exists.
+    static constexpr const char* kEpochChronologyBarTemplate = "PrimordialEpochChronologyBar";
     engine::ui::Button* primordialEpochChronologyBarButton = nullptr;
     engine::GameObject* primordialEpochChronologyBar = nullptr;
     engine::ui::Image* downloadButtonImage = nullptr;
