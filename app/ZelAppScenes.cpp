@@ -24,6 +24,7 @@
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelStreamingAssetManager.h"
 #include "engagement/ZelEngagementManagers.h"
+#include "engagement/ZelEngagementTemplates.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/assets/Material.h"
 #include "engine/scene/Camera.h"
@@ -781,7 +782,11 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    // Accounts and rewards.
+    RegisterEngagementTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
+    // The engagement folder's screens, whose components the lower folders' tests do not know.
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "Engagement");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.
     ProvideServices();
