@@ -8,6 +8,7 @@
 #include "content/ZelPersistentDataManager.h"
 #include "engine/core/Log.h"
 #include "globe/ZelEarthGeoManager.h"
+#include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
 
 namespace zel {
@@ -24,12 +25,18 @@ TEST_F(AppServices, StartingNamesEachServiceTheAppCannotFillOnce) {
     StartApp();
     const std::vector<std::string> unset = {
         "services of ZelMainUIController: 'navigateToGeoPlaceDetails' is not set",
-        "services of ZelMainHomeTopBarPanelController: 'doableTaskCount' is not set",
     };
     for (const std::string& line : unset) EXPECT_EQ(log.Count(engine::LogLevel::Warning, line), 1) << line;
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is not set; it does without"), static_cast<int>(unset.size()));
     EXPECT_TRUE(ZelContentServices::Get().spherePointFromLatLon);
     EXPECT_TRUE(engine::Services::Get<ZelMainSettingsWindowServices>().isWechatAvailable) << "the help page's web page button asks WeChat";
+    // Without a signed-in user the top bar shows no task badge and the user page a guest.
+    const auto& doable = engine::Services::Get<ZelMainHomeTopBarPanelServices>().doableTaskCount;
+    ASSERT_TRUE(doable);
+    EXPECT_EQ(doable(), std::nullopt);
+    const auto& user = engine::Services::Get<ZelMainSettingsWindowServices>().signedInUser;
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user(), std::nullopt);
 }
 
 // The content records reach the globe's geometry through the earth geo manager of the running scene.
