@@ -14,7 +14,9 @@
 //     {"frame": 420, "turnTable": "SampleBox"},
 //     {"frame": 600, "openArModel": "SampleBox"},
 //     {"frame": 650, "turn": "landscape"},
-//     {"frame": 700, "close": true}
+//     {"frame": 700, "close": true},
+//     {"frame": 720, "tapUi": "Phone_Main_Settings_Window/Panel/Header/CloseButton"},
+//     {"frame": 740, "viewAll": "ACHV_KNOW_WONDERS"}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
@@ -28,7 +30,11 @@
 // wheel step pinches as the wheel does, a resize asks the window system, close is the window's
 // close); without one a drag or tap is touches, a resize sets the screen size, close quits and
 // the wheel is not available. A report logs where the globe faces, its zoom and the screen size;
-// closeWindows closes every open window as the app's own close-all request does.
+// closeWindows closes every open window as the app's own close-all request does. "tapUi" taps
+// the middle of a part of a shown screen, named by the screen's object and the path under it
+// (down on the frame, up on the next), so a script needs no pixel positions of the interface;
+// "viewAll" reports every item of a view-all achievement as viewed, as opening each item's
+// details window would.
 
 #include <filesystem>
 #include <map>
@@ -72,6 +78,7 @@ public:
     void Apply(long long frame, engine::RenderHost* window = nullptr) const;
 
 private:
+    void ApplyUiSteps(long long frame) const;
     struct Action {
         engine::WindowInput input;
         // Screen pixels, origin bottom-left (the window's y is flipped when it is applied).
@@ -86,6 +93,10 @@ private:
     std::multimap<long long, std::string> arModels_;
     // true: to landscape.
     std::multimap<long long, bool> turns_;
+    std::multimap<long long, std::string> uiTaps_;
+    std::multimap<long long, std::string> viewAlls_;
+    // Where a tapUi step's finger went down, lifted on the next frame.
+    mutable std::map<long long, engine::Vec2> uiTapUps_;
     long long lastFrame_ = 0;
 };
 
