@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Application.h"
@@ -435,6 +436,14 @@ ui::RectTransform* ShownPart(const std::string& path) {
     return nullptr;
 }
 
+// Whether a tap on the part would land now: its canvas takes no input while a window's
+// transition runs.
+bool TakesInput(const ui::RectTransform& part) {
+    for (const Transform* t = &part.GetGameObject().GetTransform(); t; t = t->Parent())
+        if (const auto* caster = t->GetGameObject().GetComponent<ui::GraphicRaycaster>()) return !caster->held;
+    return true;
+}
+
 }  // namespace
 
 void ZelInputScript::ApplyUiSteps(long long frame) const {
@@ -446,18 +455,27 @@ void ZelInputScript::ApplyUiSteps(long long frame) const {
         uiTapUps_.erase(up);
     }
     auto [tapsFirst, tapsLast] = uiTaps_.equal_range(frame);
-    for (auto it = tapsFirst; it != tapsLast; ++it) {
-        ui::RectTransform* part = ShownPart(it->second);
+    for (auto it = tapsFirst; it != tapsLast; ++it) uiTapsWaiting_.push_back({it->second, frame + kUiTapPatienceFrames});
+    // A part not shown yet (a window still on its way) is waited for a while before the step fails.
+    for (auto it = uiTapsWaiting_.begin(); it != uiTapsWaiting_.end();) {
+        ui::RectTransform* part = uiTapUps_.count(frame + 1) ? nullptr : ShownPart(it->path);
+        if (part && !TakesInput(*part)) part = nullptr;
         if (!part) {
-            Log::Warning(at + "no shown part '" + it->second + "' to tap");
+            if (frame >= it->lastFrame) {
+                Log::Warning(at + "no shown part '" + it->path + "' to tap");
+                it = uiTapsWaiting_.erase(it);
+            } else {
+                ++it;
+            }
             continue;
         }
         const Vec2 centre = part->GetScreenRect().Center();
-        Log::Info(at + "tapping '" + it->second + "'");
+        Log::Info(at + "tapping '" + it->path + "'");
         FrameInput in;
         in.touches.push_back({0, centre, {0, 0}, TouchPhase::Began, 1});
         Input::Inject(in);
         uiTapUps_[frame + 1] = centre;
+        it = uiTapsWaiting_.erase(it);
     }
     auto [viewsFirst, viewsLast] = viewAlls_.equal_range(frame);
     for (auto it = viewsFirst; it != viewsLast; ++it) {

@@ -32,7 +32,8 @@
 // the wheel is not available. A report logs where the globe faces, its zoom and the screen size;
 // closeWindows closes every open window as the app's own close-all request does. "tapUi" taps
 // the middle of a part of a shown screen, named by the screen's object and the path under it
-// (down on the frame, up on the next), so a script needs no pixel positions of the interface;
+// (down on the frame, up on the next; a part not shown yet is waited for up to 2 s), so a
+// script needs no pixel positions of the interface;
 // "viewAll" reports every item of a view-all achievement as viewed, as opening each item's
 // details window would.
 
@@ -97,6 +98,13 @@ private:
     std::multimap<long long, std::string> viewAlls_;
     // Where a tapUi step's finger went down, lifted on the next frame.
     mutable std::map<long long, engine::Vec2> uiTapUps_;
+    // tapUi steps whose part is not shown yet, with the last frame they wait for.
+    struct WaitingTap {
+        std::string path;
+        long long lastFrame;
+    };
+    mutable std::vector<WaitingTap> uiTapsWaiting_;
+    static constexpr long long kUiTapPatienceFrames = 120;
     long long lastFrame_ = 0;
 };
 

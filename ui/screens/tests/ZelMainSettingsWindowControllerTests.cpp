@@ -318,7 +318,7 @@ TEST_F(SettingsWindowTest, ASignedInUserSeesNameHeadImagePointsLevelTasksAndBadg
     EXPECT_FLOAT_EQ(window->UA_ProgressFillImage->FillAmount(), 0.25f);
 
     ASSERT_TRUE(window->UA_RedeemButton->IsActiveSelf()) << "the redeem window's entry";
-    Tap("Panel/Pages/UserActivityPage/Viewport/Content/ScoreRow/RedeemButton");
+    Tap("Panel/Pages/UserActivityPage/Viewport/Content/LoggedInRow/RedeemButton");
     EXPECT_EQ(redeemOpened, 1);
 
     // Tasks: one row each; a task done shows its tick instead of its button.
