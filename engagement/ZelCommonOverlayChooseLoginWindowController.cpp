@@ -63,21 +63,8 @@ void C::OnWeixinLoginButtonClicked() {
 
 void C::CloseSelfWindow() { Signals::Get<RequestCloseWindowSignal>().Dispatch(kScreenId); }
 
-void C::OnAgreementButtonClicked() {
-    ZelOverlayScrollMessageWindowController::Builder()
-        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
-        .SetTitle("用户服务协议")
-        .SetMessage(ZelUtils::GetAgreementMessage())
-        .DispatchSignal();
-}
+void C::OnAgreementButtonClicked() { ZelOverlayScrollMessageWindowController::ShowAgreementDocument(); }
 
-void C::OnPrivacyButtonClicked() {
-    ZelOverlayScrollMessageWindowController::Builder()
-        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
-        .SetTitle("用户隐私协议")
-        .SetMessage(ZelUtils::GetPrivacyMessage())
-        .SetUseRichTextMesh(true)
-        .DispatchSignal();
-}
+void C::OnPrivacyButtonClicked() { ZelOverlayScrollMessageWindowController::ShowPrivacyDocument(); }
 
 }  // namespace zel

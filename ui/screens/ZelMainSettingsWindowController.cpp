@@ -219,22 +219,9 @@ void ZelMainSettingsWindowController::OnWebSiteButtonClicked() {
     ZelWebPage::Open(address);
 }
 
-void ZelMainSettingsWindowController::OnPrivacyButtonClicked() {
-    ZelOverlayScrollMessageWindowController::Builder()
-        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
-        .SetTitle("用户隐私协议")
-        .SetMessage(ZelUtils::GetPrivacyMessage())
-        .SetUseRichTextMesh(true)
-        .DispatchSignal();
-}
+void ZelMainSettingsWindowController::OnPrivacyButtonClicked() { ZelOverlayScrollMessageWindowController::ShowPrivacyDocument(); }
 
-void ZelMainSettingsWindowController::OnAgreementButtonClicked() {
-    ZelOverlayScrollMessageWindowController::Builder()
-        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
-        .SetTitle("用户服务协议")
-        .SetMessage(ZelUtils::GetAgreementMessage())
-        .DispatchSignal();
-}
+void ZelMainSettingsWindowController::OnAgreementButtonClicked() { ZelOverlayScrollMessageWindowController::ShowAgreementDocument(); }
 
 void ZelMainSettingsWindowController::HandleLogIn() { Signals::Get<ShowOverlayLogInWindowSignal>().Dispatch(); }
 
