@@ -24,6 +24,7 @@
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelStreamingAssetManager.h"
 #include "engagement/ZelEngagementManagers.h"
+#include "engagement/ZelEngagementTemplates.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/assets/Material.h"
 #include "engine/scene/Camera.h"
@@ -794,6 +795,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    // Accounts and rewards.
+    RegisterEngagementTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterHistoryScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterMiniGameScreenTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterKnowledgeListTemplateComponents(engine::ui::UITemplateLibrary::Get());
@@ -812,6 +815,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "Knowledge");
     // The history and primordial screens, whose components live above the UI folders.
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "History");
+    // The engagement folder's screens, whose components the lower folders' tests do not know.
+    engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "Engagement");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.
     ProvideServices();

@@ -11,10 +11,17 @@
 #include "content/ZelContentServices.h"
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelStreamingAssetManager.h"
+#include "engagement/ZelAccountManager.h"
+#include "engagement/ZelAchievement.h"
 #include "engagement/ZelEngagementManagers.h"
+#include "engagement/ZelTask.h"
+#include "engagement/ZelUserActivityManager.h"
 #include "engagement/ZelSocialMediaManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
+#include "engine/core/Signal.h"
+#include "frame/ZelSignals.h"
+#include "sdk/webservice/CvnASUser.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelEarthGeoManager.h"
@@ -172,12 +179,67 @@ void ProvideServices() {
         .shareFailedEvent = &ZelSocialMediaManager::wechatShareFailedEvent,
         .goToDeviceSettings = &ZelNotificationManager::GoToDeviceSettings,
     });
-    // The help page's web page button works only where WeChat is on the device.
-    Services::Provide(ZelMainSettingsWindowServices{.isWechatAvailable = [] {
-        return ZelSocialMediaManager::Instance && ZelSocialMediaManager::Instance->IsWechatAvailable();
+    // The help page's web page button works only where WeChat is on the device; the user page
+    // shows the account and activity managers' user, tasks and achievements.
+    Services::Provide(ZelMainSettingsWindowServices{
+        .isWechatAvailable = [] { return ZelSocialMediaManager::Instance && ZelSocialMediaManager::Instance->IsWechatAvailable(); },
+        .signedInUser = []() -> std::optional<ZelSettingsUserView> {
+            const auto* user = ZelAccountManager::Instance ? ZelAccountManager::Instance->CurrentASUser.get() : nullptr;
+            if (!user) return std::nullopt;
+            return ZelSettingsUserView{.id = user->UserId(),
+                                       .nickname = ZelAccountManager::GetDisplayNickName(user),
+                                       .profileUrl = user->ProfileUrl(),
+                                       .platform = static_cast<int>(user->UserPlatform()),
+                                       .score = CvnASUserExtensions::GetScore(user),
+                                       .points = CvnASUserExtensions::GetPoints(user)};
+        },
+        .levelName = [](int score) { return ZelUserActivityManager::Instance ? ZelUserActivityManager::Instance->GetScoreLevelName(score) : std::string("NA"); },
+        .nextLevelScoreNeeded =
+            [](int score, int& needed, float& fraction) {
+                needed = -1;
+                fraction = 0;
+                if (ZelUserActivityManager::Instance) ZelUserActivityManager::Instance->GetNextLevelScoreNeeded(score, needed, fraction);
+            },
+        .tasks = []() -> std::optional<std::vector<ZelSettingsTaskView>> {
+            const auto* tasks = ZelUserActivityManager::Instance ? ZelUserActivityManager::Instance->Tasks() : nullptr;
+            if (!tasks) return std::nullopt;
+            std::vector<ZelSettingsTaskView> rows;
+            for (const auto& task : *tasks)
+                rows.push_back({.icon = task->IconImage,
+                                .title = task->Title,
+                                .buttonText = task->ButtonText,
+                                .rewardScore = task->RewardScore,
+                                .canDo = task->CanDoTask(),
+                                .doTask = [weak = std::weak_ptr<ZelTask>(task)] {
+                                    if (auto held = weak.lock()) held->DoTask();
+                                }});
+            return rows;
+        },
+        .badges = []() -> std::optional<std::vector<ZelSettingsBadgeView>> {
+            ZelUserActivityManager* activity = ZelUserActivityManager::Instance;
+            const auto* list = activity ? activity->Achievements() : nullptr;
+            if (!list && activity) list = activity->RawAchievements();
+            if (!list) return std::nullopt;
+            std::vector<ZelSettingsBadgeView> badges;
+            for (const auto& a : *list)
+                badges.push_back({.icon = a->IconImage,
+                                  .title = a->Title,
+                                  .unlocked = a->UnlockedStatus(),
+                                  .showDetails = [weak = std::weak_ptr<ZelAchievement>(a)] {
+                                      if (auto held = weak.lock()) Signals::Get<RequestToShowOverlayAchievementDetailsWindowSignal>().Dispatch(*held);
+                                  }});
+            return badges;
+        },
+    });
+    // The top bar's badge counts the tasks the signed-in user can do now.
+    Services::Provide(ZelMainHomeTopBarPanelServices{.doableTaskCount = []() -> std::optional<int> {
+        const bool signedIn = ZelAccountManager::Instance && ZelAccountManager::Instance->CurrentASUser;
+        const auto* tasks = ZelUserActivityManager::Instance ? ZelUserActivityManager::Instance->Tasks() : nullptr;
+        if (!signedIn || !tasks) return std::nullopt;
+        int doable = 0;
+        for (const auto& task : *tasks) doable += task->CanDoTask() ? 1 : 0;
+        return doable;
     }});
-    Services::Provide(ZelMainHomeTopBarPanelServices{});
-
     // knowledge/: the item list opens with a copy of the record of its kind.
     Services::Provide(ZelWindowRecords<ZelMainKnowledgeItemWindowProperties>{
         .make = [](ZelMainKnowledgeItemWindowProperties& p) -> std::shared_ptr<IScreenProperties> {

@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engagement/ZelAchievement.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -250,6 +255,17 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             script.flyTos_.emplace(frame, target);
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
+        for (auto [field, into] : {std::pair{"tapUi", &script.uiTaps_}, std::pair{"viewAll", &script.viewAlls_}}) {
+            auto name = step.find(field);
+            if (name == step.end()) continue;
+            ++actions;
+            if (!name->is_string() || name->get<std::string>().empty() || name->get_ref<const std::string&>().size() > kMaxNameBytes) {
+                read.Fail("'" + std::string(field) + "' needs a name of at most " + std::to_string(kMaxNameBytes) + " bytes");
+                return std::nullopt;
+            }
+            into->emplace(frame, name->get<std::string>());
+            script.lastFrame_ = std::max(script.lastFrame_, frame + 1);
+        }
         for (auto [field, into] : {std::pair{"turnTable", &script.turnTables_}, std::pair{"openArModel", &script.arModels_}}) {
             auto name = step.find(field);
             if (name == step.end()) continue;
@@ -309,7 +325,7 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         }
         if (actions == 0) {
             read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
-                      "'turnTable', 'openArModel', 'turn', 'jigsawPiece', 'theme' or 'dinosaurCard'");
+                      "'turnTable', 'openArModel', 'turn', 'jigsawPiece', 'theme', 'dinosaurCard', 'tapUi' or 'viewAll'");
             return std::nullopt;
         }
     }
@@ -470,6 +486,7 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
             jigsawDrag_ = {frame, Vec3(0), Vec3(0), false};
     }
     if (!window) StepJigsawDrag(frame);
+    ApplyUiSteps(frame);
 }
 
 namespace {
@@ -532,6 +549,77 @@ void ZelInputScript::StepJigsawDrag(long long frame) const {
     }
     pointer(jigsawDrag_.to, false, false, true);
     jigsawDrag_.start = -1;
+}
+
+namespace {
+
+// The shown part at "ScreenObject/path/under/it": the first screen object of that name shown now.
+ui::RectTransform* ShownPart(const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string screen = path.substr(0, slash);
+    for (ui::RectTransform* rect : Engine::Get().FindAll<ui::RectTransform>()) {
+        GameObject& o = rect->GetGameObject();
+        if (o.Name() != screen || !o.IsActiveInHierarchy()) continue;
+        if (slash == std::string::npos) return rect;
+        if (Transform* part = o.GetTransform().Find(path.substr(slash + 1)))
+            if (part->GetGameObject().IsActiveInHierarchy())
+                if (auto* r = part->GetGameObject().GetComponent<ui::RectTransform>()) return r;
+    }
+    return nullptr;
+}
+
+// Whether a tap on the part would land now: its canvas takes no input while a window's
+// transition runs.
+bool TakesInput(const ui::RectTransform& part) {
+    for (const Transform* t = &part.GetGameObject().GetTransform(); t; t = t->Parent())
+        if (const auto* caster = t->GetGameObject().GetComponent<ui::GraphicRaycaster>()) return !caster->held;
+    return true;
+}
+
+}  // namespace
+
+void ZelInputScript::ApplyUiSteps(long long frame) const {
+    const std::string at = "[Script] frame " + std::to_string(frame) + ": ";
+    if (auto up = uiTapUps_.find(frame); up != uiTapUps_.end()) {
+        FrameInput in;
+        in.touches.push_back({0, up->second, {0, 0}, TouchPhase::Ended, 1});
+        Input::Inject(in);
+        uiTapUps_.erase(up);
+    }
+    auto [tapsFirst, tapsLast] = uiTaps_.equal_range(frame);
+    for (auto it = tapsFirst; it != tapsLast; ++it) uiTapsWaiting_.push_back({it->second, frame + kUiTapPatienceFrames});
+    // A part not shown yet (a window still on its way) is waited for a while before the step fails.
+    for (auto it = uiTapsWaiting_.begin(); it != uiTapsWaiting_.end();) {
+        ui::RectTransform* part = uiTapUps_.count(frame + 1) ? nullptr : ShownPart(it->path);
+        if (part && !TakesInput(*part)) part = nullptr;
+        if (!part) {
+            if (frame >= it->lastFrame) {
+                Log::Warning(at + "no shown part '" + it->path + "' to tap");
+                it = uiTapsWaiting_.erase(it);
+            } else {
+                ++it;
+            }
+            continue;
+        }
+        const Vec2 centre = part->GetScreenRect().Center();
+        Log::Info(at + "tapping '" + it->path + "'");
+        FrameInput in;
+        in.touches.push_back({0, centre, {0, 0}, TouchPhase::Began, 1});
+        Input::Inject(in);
+        uiTapUps_[frame + 1] = centre;
+        it = uiTapsWaiting_.erase(it);
+    }
+    auto [viewsFirst, viewsLast] = viewAlls_.equal_range(frame);
+    for (auto it = viewsFirst; it != viewsLast; ++it) {
+        const auto id = ZelUserActivityManagerTypes::AchievementIdFromName(it->second);
+        const auto items = id ? ZelAchievementContent::ItemIdsNeeded(*id) : std::nullopt;
+        if (!items) {
+            Log::Warning(at + "the achievement '" + it->second + "' names no items to view");
+            continue;
+        }
+        Log::Info(at + "viewing the " + std::to_string(items->size()) + " items of '" + it->second + "'");
+        for (const std::string& item : *items) Signals::Get<AchievementViewAllItemsJustViewedSignal>().Dispatch(it->second, item);
+    }
 }
 
 }  // namespace zel::app

@@ -17,7 +17,9 @@
 //     {"frame": 680, "jigsawPiece": true},
 //     {"frame": 660, "theme": "primordial"},
 //     {"frame": 680, "dinosaurCard": "Plateosaurus"},
-//     {"frame": 700, "close": true}
+//     {"frame": 700, "close": true},
+//     {"frame": 720, "tapUi": "Phone_Main_Settings_Window/Panel/Header/CloseButton"},
+//     {"frame": 740, "viewAll": "ACHV_KNOW_WONDERS"}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
@@ -36,7 +38,12 @@
 // wheel step pinches as the wheel does, a resize asks the window system, close is the window's
 // close); without one a drag or tap is touches, a resize sets the screen size, close quits and
 // the wheel is not available. A report logs where the globe faces, its zoom and the screen size;
-// closeWindows closes every open window as the app's own close-all request does.
+// closeWindows closes every open window as the app's own close-all request does. "tapUi" taps
+// the middle of a part of a shown screen, named by the screen's object and the path under it
+// (down on the frame, up on the next; a part not shown yet is waited for up to 2 s), so a
+// script needs no pixel positions of the interface;
+// "viewAll" reports every item of a view-all achievement as viewed, as opening each item's
+// details window would.
 
 #include <filesystem>
 #include <map>
@@ -82,6 +89,7 @@ public:
     void Apply(long long frame, engine::RenderHost* window = nullptr) const;
 
 private:
+    void ApplyUiSteps(long long frame) const;
     struct Action {
         engine::WindowInput input;
         // Screen pixels, origin bottom-left (the window's y is flipped when it is applied).
@@ -109,6 +117,17 @@ private:
     std::multimap<long long, int> themes_;
     // Item ids of dinosaurs whose card is asked for.
     std::multimap<long long, std::string> dinosaurCards_;
+    std::multimap<long long, std::string> uiTaps_;
+    std::multimap<long long, std::string> viewAlls_;
+    // Where a tapUi step's finger went down, lifted on the next frame.
+    mutable std::map<long long, engine::Vec2> uiTapUps_;
+    // tapUi steps whose part is not shown yet, with the last frame they wait for.
+    struct WaitingTap {
+        std::string path;
+        long long lastFrame;
+    };
+    mutable std::vector<WaitingTap> uiTapsWaiting_;
+    static constexpr long long kUiTapPatienceFrames = 120;
     long long lastFrame_ = 0;
 };
 

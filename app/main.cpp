@@ -55,6 +55,7 @@
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "sdk/saveload/CvnSaveLoadManager.h"
+#include "sdk/webservice/CvnHttpClient.h"
 #include "sdk/webservice/CvnWSCore.h"
 
 #ifndef ZEL_SHARE_FROM_BIN
@@ -320,7 +321,13 @@ int main(int argc, char** argv) {
     // Simulated frames run faster than content transfers (real time) can finish: a stepped run
     // waits for those under way before a frame, a minute in all at most.
     zel::app::ZelTransferWait transfers(std::chrono::seconds(60));
-    const auto running = [] { return AssetDelivery::Get().RunningTransfers(); };
+    // A scripted run waits for the web service's answers too, so that its steps meet what the
+    // user would have seen (a sign-in done before the next tap).
+    const bool waitForService = script.has_value();
+    const auto running = [waitForService] {
+        const int requests = waitForService ? Corvana::WebService::CvnHttpClient::RequestsInFlight() : 0;
+        return static_cast<int>(AssetDelivery::Get().RunningTransfers()) + requests;
+    };
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         const bool windowed = renderer && renderer->Context().IsWindow();

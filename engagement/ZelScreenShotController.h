@@ -33,7 +33,7 @@ enum class eScreenShotRequestType : int { MainTurnTableScreenShot = 0, MainChall
 // The share window's record (the window itself belongs to the screens).
 class ZelCommonOverlayScreenShotShareWindowProperties : public WindowProperties {
 public:
-    explicit ZelCommonOverlayScreenShotShareWindowProperties(eScreenShotRequestType type) : requestType(type) {}
+    explicit ZelCommonOverlayScreenShotShareWindowProperties(eScreenShotRequestType type = {}) : requestType(type) {}
     eScreenShotRequestType requestType;
 };
 

@@ -19,6 +19,13 @@
 
 #include "AppFixture.h"
 #include "content/ZelCountryPlaceData.h"
+#include "engagement/ZelAchievement.h"
+#include "engagement/ZelCommonOverlayAchievementDetailsWindowController.h"
+#include "engagement/ZelCommonOverlayChooseLoginWindowController.h"
+#include "engagement/ZelEngagementPopupPanels.h"
+#include "engagement/ZelMainPatronWindowController.h"
+#include "engagement/ZelMainRedeemWindowController.h"
+#include "engagement/ZelTask.h"
 #include "content/ZelPersistentDataManager.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
@@ -564,6 +571,43 @@ TEST_P(AppLayout, TheTimelinesAndTheEpochBarStayOnTheScreen) {
     ASSERT_TRUE(primordial && primordial->IsVisible()) << "the bar opens the timeline";
     Expect("primordial-timeline", {primordial});
     EXPECT_EQ(primordial->buttonRows.size(), 6u);
+}
+
+// The account and reward windows and the two pop-ups, measured as the screens above (a guest's
+// redeem window; the pop-ups mid-way, fully shown).
+TEST_P(AppLayout, TheAccountAndRewardWindowsAndThePopUpsStayOnTheScreenToo) {
+    ToTheHomeScreen();
+    auto counter = std::make_shared<ZelAchievementCounterCondition>();
+    counter->AchievementID = "ACHV_QUIZ_ASK_FOR_HELP";
+    counter->Title = "乐于求助";
+    counter->Description = "在挑战赛中向好友求助5次。";
+    counter->_TargetCount = 5;
+    counter->intInfoList = {3};
+    counter->SyncServerScore(40);
+    auto task = std::make_shared<ZelTaskSimple>();
+    task->TaskID = "TASK_DAILY_SIGNIN";
+    task->Title = "每日签到";
+    task->RewardScore = 10;
+
+    Signals::Get<ShowOverlayLogInWindowSignal>().Dispatch();
+    Expect("choose-login", {Shown<ZelCommonOverlayChooseLoginWindowController>()});
+    frame->CloseAllWindows(false);
+    Signals::Get<RequestToShowOverlayAchievementDetailsWindowSignal>().Dispatch(*counter);
+    Expect("achievement-details", {Shown<ZelCommonOverlayAchievementDetailsWindowController>()});
+    frame->CloseAllWindows(false);
+    Signals::Get<NavigateToRedeemWindowSignal>().Dispatch();
+    Expect("redeem", {Shown<ZelMainRedeemWindowController>()});
+    frame->CloseAllWindows(false);
+    Signals::Get<NavigateToPatronWindowSignal>().Dispatch();
+    Expect("patron", {Shown<ZelMainPatronWindowController>()});
+    frame->CloseAllWindows(false);
+    engine->StepFrames(30, 1.0f / 60.0f);
+    Signals::Get<ShowAchievementUnlockedPopupPanelSignal>().Dispatch(*counter);
+    Expect("achievement-popup", {Shown<ZelCommonAchievementUnlockedPopupPanelController>(), TopBar()});
+    engine->StepFrames(180, 1.0f / 60.0f);
+    Signals::Get<TaskJustDoneSignal>().Dispatch(*task);
+    Expect("task-popup", {Shown<ZelCommonTaskDonePopupPanelController>(), TopBar()});
+    engine->StepFrames(180, 1.0f / 60.0f);
 }
 
 // The bar dims where the globe lies behind the point a little above its bottom edge (a fifth of

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "knowledge/ZelPrimordialDetailsServices.h"
+#include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
 
@@ -25,7 +26,6 @@ TEST_F(AppServices, StartingNamesEachServiceTheAppCannotFillOnce) {
     engine::LogCapture log;
     StartApp();
     const std::vector<std::string> unset = {
-        "services of ZelMainHomeTopBarPanelController: 'doableTaskCount' is not set",
     };
     for (const std::string& line : unset) EXPECT_EQ(log.Count(engine::LogLevel::Warning, line), 1) << line;
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "is not set; it does without"), static_cast<int>(unset.size()));
@@ -33,6 +33,13 @@ TEST_F(AppServices, StartingNamesEachServiceTheAppCannotFillOnce) {
     EXPECT_TRUE(engine::Services::Get<ZelMainSettingsWindowServices>().isWechatAvailable) << "the help page's web page button asks WeChat";
     EXPECT_TRUE(engine::Services::Get<ZelMainUIServices>().navigateToGeoPlaceDetails) << "a selected geography place opens its window";
     EXPECT_TRUE(engine::Services::Get<ZelPrimordialDetailsServices>().currentMapEvents) << "the event window steps through the map shown";
+    // Without a signed-in user the top bar shows no task badge and the user page a guest.
+    const auto& doable = engine::Services::Get<ZelMainHomeTopBarPanelServices>().doableTaskCount;
+    ASSERT_TRUE(doable);
+    EXPECT_EQ(doable(), std::nullopt);
+    const auto& user = engine::Services::Get<ZelMainSettingsWindowServices>().signedInUser;
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user(), std::nullopt);
 }
 
 // The content records reach the globe's geometry through the earth geo manager of the running scene.

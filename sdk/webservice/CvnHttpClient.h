@@ -7,6 +7,7 @@
 // CvnHttpRequestException (not sent or not received) or CvnJsonReaderException (not the expected
 // JSON). Nothing is thrown at the call, retried or logged.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -86,6 +87,7 @@ public:
         Prepared prepared = Prepare(path, method, headers.get(), data ? &*data : nullptr, queryParams.get(),
                                     withAPIVersion, withProject);
         auto transport = transport_;
+        const InFlightCount counted;
         // Futures are awaited by name: GCC 12 can destroy temporaries of a co_await operand twice.
         for (auto& [name, task] : prepared.runtimeTasks) {
             zel::engine::Future<std::optional<std::string>> pending = task();
@@ -96,6 +98,9 @@ public:
         CvnHttpTransport::Response response = co_await sent;
         co_return CvnAnswerShape<T>::From(DecodeResponse(response.status, response.body));
     }
+
+    // The requests of every client sent and not yet answered (a frame-stepped run waits for them).
+    static int RequestsInFlight() { return inFlight_.load(); }
 
     // Cancels the transfers in flight and joins the transfer thread, even while coroutines still
     // hold this client: their futures fail with CvnHttpRequestException (Cancelled) at the next pump,
@@ -177,6 +182,13 @@ private:
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
     int64_t maxAnswerBytes_ = CvnHttpTransport::kDefaultMaxAnswerBytes;
     std::shared_ptr<CvnHttpTransport> transport_;
+    static inline std::atomic<int> inFlight_{0};
+    struct InFlightCount {
+        InFlightCount() { ++inFlight_; }
+        ~InFlightCount() { --inFlight_; }
+        InFlightCount(const InFlightCount&) = delete;
+        InFlightCount& operator=(const InFlightCount&) = delete;
+    };
 };
 
 }  // namespace Corvana::WebService

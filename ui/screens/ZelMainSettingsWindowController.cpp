@@ -1,5 +1,9 @@
 #include "ui/screens/ZelMainSettingsWindowController.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
 #include "audio/ZelSoundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,12 +11,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/DeviceNativeTTS.h"
+#include "frame/ZelExtensions.h"
+#include "frame/ZelHeadImageParameters.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPreferenceManager.h"
@@ -60,6 +67,10 @@ void ZelMainSettingsWindowController::OnCreation() {
     tabSelector = ui_find::Get<ZelMainSettingsTabWidgetSelector>(w, "#tabs");
     UA_NotLoggedInInfoRow = ui_find::Object(w, "#notLoggedInInfoRow");
     UA_LoggedInRow = ui_find::Object(w, "#loggedInRow");
+    UA_UserNicknameText = ui_find::Get<TextGraphic>(w, "#loggedInRow/#nickname");
+    UA_AsUserIdText = ui_find::Get<TextGraphic>(w, "#loggedInRow/#userId");
+    UA_DefaultUserImage = ui_find::Get<Image>(w, "#loggedInRow/#defaultUserImage");
+    UA_RealUserImage = ui_find::Get<RawImage>(w, "#loggedInRow/#realUserImage");
     UA_LogInButtonRow = ui_find::Object(w, "#logInButtonRow");
     UA_LogInButton = ui_find::Get<Button>(w, "#logInButton");
     UA_ButtonsRoot = ui_find::Object(w, "#buttonsRoot");
@@ -70,9 +81,15 @@ void ZelMainSettingsWindowController::OnCreation() {
     UA_PointText = ui_find::Get<TextGraphic>(w, "#pointText");
     UA_LevelText = ui_find::Get<TextGraphic>(w, "#levelText");
     UA_ProgressRoot = ui_find::Object(w, "#progressRoot");
+    UA_NextLevelNeededText = ui_find::Get<TextGraphic>(w, "#progressRoot/#nextLevelNeeded");
+    UA_LevelProgressText = ui_find::Get<TextGraphic>(w, "#progressRoot/#levelProgress");
+    UA_ProgressFillImage = ui_find::Get<Image>(w, "#progressRoot/#progressFill");
     UA_RedeemButton = ui_find::Object(w, "#redeemButton");
     UA_TasksListRoot = ui_find::Object(w, "#tasksListRoot");
     UA_BadgesRoot = ui_find::Object(w, "#badgesRoot");
+    UA_BadgesRootGLG = ui_find::Object(w, "#badgesRoot/#badgesGrid");
+    headImageSetting = std::make_shared<ZelLogInUserHeadImageSetting>();
+    if (UA_DefaultUserImage) headImageSetting->defaultHeadSprite = UA_DefaultUserImage->GetSprite();
     ST_BgmVolumeSlider = ui_find::Get<Slider>(w, "#bgmVolumeRow/#slider");
     ST_SfxVolumeSlider = ui_find::Get<Slider>(w, "#sfxVolumeRow/#slider");
     ST_VocalVolumeSlider = ui_find::Get<Slider>(w, "#vocalVolumeRow/#slider");
@@ -106,6 +123,7 @@ void ZelMainSettingsWindowController::AddListeners() {
     if (UA_LogInButton) UA_LogInButton->onClick.AddListener(this, &W::HandleLogIn);
     if (UA_LogOutButton) UA_LogOutButton->onClick.AddListener(this, &W::HandleLogOut);
     if (UA_DeleteAccountButton) UA_DeleteAccountButton->onClick.AddListener(this, &W::OnDeleteAccountButtonClicked);
+    if (Button* redeem = UA_RedeemButton ? UA_RedeemButton->GetComponent<Button>() : nullptr) redeem->onClick.AddListener(this, &W::OnRedeemClicked);
     Signals::Get<OnUiLogInStartedSignal>().AddListener(this, &W::OnUiLogInStarted);
     Signals::Get<OnUiLogInEndedSignal>().AddListener(this, &W::OnUiLogInEnded);
     Signals::Get<CvnASUserObtainedSignal>().AddListener(this, &W::OnUserObtained);
@@ -172,6 +190,8 @@ void ZelMainSettingsWindowController::OnTabWidgetIndexChanged(int index) {
 
 void ZelMainSettingsWindowController::OnCloseClicked() { Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(true); }
 
+void ZelMainSettingsWindowController::OnRedeemClicked() { Signals::Get<NavigateToRedeemWindowSignal>().Dispatch(); }
+
 void ZelMainSettingsWindowController::OnBGMVolumeSliderValueChanged(float value) {
     if (ZelSoundManager::Instance) ZelSoundManager::Instance->SetBGMVolumePreferenceFromSliderValue(value);
     ZelPreferenceManager::SetBgmVolume(value);
@@ -199,22 +219,9 @@ void ZelMainSettingsWindowController::OnWebSiteButtonClicked() {
     ZelWebPage::Open(address);
 }
 
-void ZelMainSettingsWindowController::OnPrivacyButtonClicked() {
-    ZelOverlayScrollMessageWindowController::Builder()
-        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
-        .SetTitle("用户隐私协议")
-        .SetMessage(ZelUtils::GetPrivacyMessage())
-        .SetUseRichTextMesh(true)
-        .DispatchSignal();
-}
+void ZelMainSettingsWindowController::OnPrivacyButtonClicked() { ZelOverlayScrollMessageWindowController::ShowPrivacyDocument(); }
 
-void ZelMainSettingsWindowController::OnAgreementButtonClicked() {
-    ZelOverlayScrollMessageWindowController::Builder()
-        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
-        .SetTitle("用户服务协议")
-        .SetMessage(ZelUtils::GetAgreementMessage())
-        .DispatchSignal();
-}
+void ZelMainSettingsWindowController::OnAgreementButtonClicked() { ZelOverlayScrollMessageWindowController::ShowAgreementDocument(); }
 
 void ZelMainSettingsWindowController::HandleLogIn() { Signals::Get<ShowOverlayLogInWindowSignal>().Dispatch(); }
 
@@ -237,16 +244,27 @@ void ZelMainSettingsWindowController::RefreshAllUserRows() {
     UpdateUserActivityTabActivityRows();
 }
 
-// Accounts live in a later part of the app: until then every user is a guest.
 void ZelMainSettingsWindowController::UpdateUserActivityTabLogInRow() {
-    SetShown(UA_NotLoggedInInfoRow, true);
-    SetShown(UA_LogInButtonRow, true);
-    SetShown(UA_LoggedInRow, false);
+    const std::optional<ZelSettingsUserView> user = SignedInUser();
+    SetShown(UA_NotLoggedInInfoRow, !user);
+    SetShown(UA_LogInButtonRow, !user);
+    SetShown(UA_LoggedInRow, user.has_value());
+    if (!user) return;
+    // A nickname is the user's own text: shown as it is, never as markup.
+    if (UA_UserNicknameText) {
+        UA_UserNicknameText->SetRichText(false);
+        UA_UserNicknameText->SetText(stringExtensions::Truncate(user->nickname, kNicknameBudget));
+    }
+    if (UA_AsUserIdText) UA_AsUserIdText->SetText("ID: " + user->id);
+    ZelLogInUserHeadImageLoaderTypes::LoadHeadImageParameters parameters(user->id, user->profileUrl, user->platform, UA_DefaultUserImage,
+                                                                         UA_RealUserImage, headImageSetting);
+    Signals::Get<TryLoadHeadImageSignal>().Dispatch(parameters);
 }
 
 void ZelMainSettingsWindowController::UpdateUserActivityTabButtonsRow() {
-    SetShown(UA_LogOutRow, false);
-    SetShown(UA_DeleteAccountRow, false);
+    const bool signedIn = SignedInUser().has_value();
+    SetShown(UA_LogOutRow, signedIn);
+    SetShown(UA_DeleteAccountRow, signedIn);
     SetShown(UA_ButtonsRoot, AnyChildActive(UA_ButtonsRoot));
 }
 
@@ -257,17 +275,124 @@ void ZelMainSettingsWindowController::UpdateUserActivityTabActivityRows() {
     UpdateUserActivityTabBadgesRow();
 }
 
-void ZelMainSettingsWindowController::UpdateUserActivityTabUserScoreRow() {
-    SetShown(UA_RedeemButton, false);
-    if (UA_PointText) UA_PointText->SetText("暂无积分");
-    if (UA_LevelText) UA_LevelText->SetText("暂无等级");
-    SetShown(UA_ProgressRoot, false);
+std::optional<ZelSettingsUserView> ZelMainSettingsWindowController::SignedInUser() {
+    const auto& user = engine::Services::Get<ZelMainSettingsWindowServices>().signedInUser;
+    return user ? user() : std::nullopt;
 }
 
-void ZelMainSettingsWindowController::UpdateUserActivityTabTasksRow() { SetShown(UA_TasksListRoot, false); }
+void ZelMainSettingsWindowController::UpdateUserActivityTabUserScoreRow() {
+    const auto& services = engine::Services::Get<ZelMainSettingsWindowServices>();
+    const std::optional<ZelSettingsUserView> user = SignedInUser();
+    // The redeem window's entry: only a signed-in user can redeem.
+    SetShown(UA_RedeemButton, user.has_value());
+    const int score = user ? user->score : -1;
+    const int points = user ? user->points : -1;
+    if (UA_PointText) UA_PointText->SetText(points == -1 ? std::string("暂无积分") : "积分：" + std::to_string(points));
+    if (UA_LevelText)
+        UA_LevelText->SetText(score == -1 ? std::string("暂无等级") : "等级：" + (services.levelName ? services.levelName(score) : std::string("NA")));
+    SetShown(UA_ProgressRoot, score != -1);
+    if (score == -1) return;
+    int needed = -1;
+    float fraction = 0;
+    if (services.nextLevelScoreNeeded) services.nextLevelScoreNeeded(score, needed, fraction);
+    if (UA_NextLevelNeededText) {
+        const bool top = needed == std::numeric_limits<std::int32_t>::max();
+        UA_NextLevelNeededText->GetGameObject().SetActive(!top);
+        if (!top) UA_NextLevelNeededText->SetText("下一级还需" + std::to_string(needed) + "分");
+    }
+    if (UA_LevelProgressText) {
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%.1f%%", static_cast<double>(fraction) * 100.0);
+        UA_LevelProgressText->SetText(percent);
+    }
+    if (UA_ProgressFillImage) UA_ProgressFillImage->SetFillAmount(fraction);
+}
 
-// No achievement list exists without the user-activity manager: the row is hidden, not shown empty.
-void ZelMainSettingsWindowController::UpdateUserActivityTabBadgesRow() { SetShown(UA_BadgesRoot, false); }
+namespace {
+
+// Rows of a list made from a template: those under `root` are reused in order, missing ones made
+// at the end, surplus ones destroyed from the last backwards, so that there are `count`.
+std::vector<GameObject*> SizeRows(GameObject& root, const std::string& templateName, std::size_t count) {
+    std::vector<GameObject*> rows;
+    for (Transform* child : root.GetTransform().Children())
+        if (!child->GetGameObject().IsBeingDestroyed()) rows.push_back(&child->GetGameObject());
+    while (rows.size() > count) {
+        Objects::Destroy(rows.back());
+        rows.pop_back();
+    }
+    while (rows.size() < count) {
+        GameObject* made = ui::UITemplateLibrary::Get().Instantiate(templateName, &root.GetTransform());
+        if (!made) {
+            Log::Warning("[ZelMainSettingsWindowController] the row template '" + templateName + "' did not build");
+            break;
+        }
+        rows.push_back(made);
+    }
+    return rows;
+}
+
+void BindButton(GameObject& row, std::function<void()> action) {
+    Button* button = row.GetComponent<Button>();
+    if (!button) return;
+    ButtonExtensions::RemoveAllListenersExceptClickSound(*button);
+    if (action) button->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+void ZelMainSettingsWindowController::UpdateUserActivityTabTasksRow() {
+    const auto& list = engine::Services::Get<ZelMainSettingsWindowServices>().tasks;
+    const std::optional<std::vector<ZelSettingsTaskView>> tasks = SignedInUser() && list ? list() : std::nullopt;
+    SetShown(UA_TasksListRoot, tasks.has_value());
+    if (!tasks || !UA_TasksListRoot) return;
+    const std::vector<GameObject*> rows = SizeRows(*UA_TasksListRoot, UA_TaskRowTemplate, tasks->size());
+    for (std::size_t i = 0; i < rows.size(); ++i) SetTask(*rows[i], (*tasks)[i]);
+}
+
+void ZelMainSettingsWindowController::SetTask(GameObject& row, const ZelSettingsTaskView& task) {
+    ShowSprite(ui_find::Get<Image>(row, "#icon"), task.icon);
+    if (auto* t = ui_find::Get<TextGraphic>(row, "#title")) t->SetText(task.title);
+    if (auto* t = ui_find::Get<TextGraphic>(row, "#score")) t->SetText(" +" + std::to_string(task.rewardScore) + "分");
+    if (auto* t = ui_find::Get<TextGraphic>(row, "#doButton/Label")) t->SetText(task.buttonText);
+    GameObject* doButton = ui_find::Object(row, "#doButton");
+    if (doButton) {
+        doButton->SetActive(task.canDo);
+        BindButton(*doButton, task.canDo ? task.doTask : std::function<void()>());
+    }
+    SetShown(ui_find::Object(row, "#check"), !task.canDo);
+}
+
+void ZelMainSettingsWindowController::UpdateUserActivityTabBadgesRow() {
+    const auto& list = engine::Services::Get<ZelMainSettingsWindowServices>().badges;
+    const std::optional<std::vector<ZelSettingsBadgeView>> badges = list ? list() : std::nullopt;
+    SetShown(UA_BadgesRoot, badges.has_value());
+    if (!badges || !UA_BadgesRootGLG) return;
+    const std::vector<GameObject*> items = SizeRows(*UA_BadgesRootGLG, UA_BadgeItemTemplate, badges->size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ZelSettingsBadgeView& badge = (*badges)[i];
+        if (Image* picture = ui_find::Get<Image>(*items[i], "Picture")) {
+            ShowSprite(picture, badge.icon);
+            picture->SetColor(badge.unlocked ? unlockedAchievementSpriteMaterial : lockedAchievementSpriteMaterial);
+        }
+        if (auto* title = items[i]->GetComponentInChildren<TextGraphic>(true)) title->SetText(badge.title);
+        BindButton(*items[i], badge.showDetails);
+    }
+    // The grid's height follows its rows of badges.
+    if (auto* grid = UA_BadgesRootGLG->GetComponent<GridLayoutGroup>())
+        if (auto* rootRect = UA_BadgesRoot->GetComponent<RectTransform>())
+            if (auto* element = UA_BadgesRoot->GetComponent<LayoutElement>()) {
+                const float width = rootRect->GetRect().width - 48;
+                const float cell = grid->CellSize().x + grid->Spacing().x;
+                const int perRow = std::max(1, static_cast<int>((width + grid->Spacing().x) / std::max(1.0f, cell)));
+                const int lines = static_cast<int>((items.size() + static_cast<std::size_t>(perRow) - 1) / static_cast<std::size_t>(perRow));
+                element->SetPreferredHeight(70 + static_cast<float>(lines) * (grid->CellSize().y + grid->Spacing().y));
+            }
+}
+
+void ZelMainSettingsWindowController::ShowSprite(Image* image, const std::string& key) {
+    if (!image || key.empty()) return;
+    if (auto sprite = UISpriteLibrary::Get().Find(key)) image->SetSprite(std::move(sprite));
+}
 
 void ZelMainSettingsWindowController::HandleLogOut() {
     ZelOverlayMessageWindowBuilder()

@@ -7,8 +7,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Services.h"
 #include "frame/ZelWindowProperties.h"
 #include "ui/frame/ZelTemplateCreation.h"
@@ -19,6 +23,9 @@ class GameObject;
 }
 namespace zel::engine::ui {
 class Button;
+class Image;
+class RawImage;
+class RichText;
 class ScrollRect;
 class Slider;
 class TextGraphic;
@@ -30,18 +37,65 @@ class CvnASUser;
 
 namespace zel {
 
+class ZelLogInUserHeadImageSetting;
 class ZelMainSettingsTabWidgetSelector;
 class ZelTabWidget;
 
-// What the window needs of the social-media manager of the engagement folder (engine::Services);
-// unset, the window does without.
+// What the user page shows of the signed-in user.
+struct ZelSettingsUserView {
+    std::string id;
+    // As the account manager displays it (never empty).
+    std::string nickname;
+    std::string profileUrl;
+    // weixin 1, apple 2, huawei 3, else 0.
+    int platform = 0;
+    int score = 0;
+    int points = 0;
+};
+
+// One row of the task list.
+struct ZelSettingsTaskView {
+    std::string icon;
+    std::string title;
+    std::string buttonText;
+    int rewardScore = 0;
+    bool canDo = false;
+    std::function<void()> doTask;
+};
+
+// One achievement badge; a click shows its details.
+struct ZelSettingsBadgeView {
+    std::string icon;
+    std::string title;
+    bool unlocked = false;
+    std::function<void()> showDetails;
+};
+
+// What the window needs of the engagement folder (engine::Services); unset, the window does
+// without (every user a guest, no tasks and no badges).
 struct ZelMainSettingsWindowServices {
     static constexpr const char* kConsumer = "ZelMainSettingsWindowController";
     // Whether WeChat is on the device (the web page button works only then).
     std::function<bool()> isWechatAvailable;
+    // The signed-in user; none for a guest.
+    std::function<std::optional<ZelSettingsUserView>()> signedInUser;
+    // The level's name for a score.
+    std::function<std::string(int score)> levelName;
+    // The points still needed for the next level (the largest 32-bit number at the top level) and
+    // the fraction of the way there.
+    std::function<void(int score, int& pointsNeeded, float& fraction)> nextLevelScoreNeeded;
+    // The user's tasks; none while the list is missing.
+    std::function<std::optional<std::vector<ZelSettingsTaskView>>()> tasks;
+    // The achievements (merged with the user's, else as shipped); none while there is no list.
+    std::function<std::optional<std::vector<ZelSettingsBadgeView>>()> badges;
     template <class Check>
     void Describe(Check& check) const {
         check("isWechatAvailable", isWechatAvailable);
+        check("signedInUser", signedInUser);
+        check("levelName", levelName);
+        check("nextLevelScoreNeeded", nextLevelScoreNeeded);
+        check("tasks", tasks);
+        check("badges", badges);
     }
 };
 
@@ -63,6 +117,10 @@ public:
     // User-activity page.
     engine::GameObject* UA_NotLoggedInInfoRow = nullptr;
     engine::GameObject* UA_LoggedInRow = nullptr;
+    engine::ui::TextGraphic* UA_UserNicknameText = nullptr;
+    engine::ui::TextGraphic* UA_AsUserIdText = nullptr;
+    engine::ui::Image* UA_DefaultUserImage = nullptr;
+    engine::ui::RawImage* UA_RealUserImage = nullptr;
     engine::GameObject* UA_LogInButtonRow = nullptr;
     engine::ui::Button* UA_LogInButton = nullptr;
     engine::GameObject* UA_LogOutRow = nullptr;
@@ -73,9 +131,23 @@ public:
     engine::ui::TextGraphic* UA_PointText = nullptr;
     engine::ui::TextGraphic* UA_LevelText = nullptr;
     engine::GameObject* UA_ProgressRoot = nullptr;
+    engine::ui::TextGraphic* UA_NextLevelNeededText = nullptr;
+    engine::ui::TextGraphic* UA_LevelProgressText = nullptr;
+    engine::ui::Image* UA_ProgressFillImage = nullptr;
     engine::GameObject* UA_RedeemButton = nullptr;
     engine::GameObject* UA_TasksListRoot = nullptr;
     engine::GameObject* UA_BadgesRoot = nullptr;
+    engine::GameObject* UA_BadgesRootGLG = nullptr;
+    // Templates of one task row and one badge.
+    std::string UA_TaskRowTemplate = "SettingsTaskRow";
+    std::string UA_BadgeItemTemplate = "SettingsBadge";
+    // The default head picture (a guest's, and a user's whose picture did not come).
+    std::shared_ptr<ZelLogInUserHeadImageSetting> headImageSetting;
+    // The badge picture's tints: a locked one is greyed.
+    engine::Color lockedAchievementSpriteMaterial{0.62f, 0.66f, 0.70f, 1.0f};
+    engine::Color unlockedAchievementSpriteMaterial{1.0f, 0.70f, 0.22f, 1.0f};
+    // The nickname's width budget (ASCII weighs half).
+    static constexpr float kNicknameBudget = 12;
 
     // Settings page.
     engine::ui::Slider* ST_BgmVolumeSlider = nullptr;
@@ -127,6 +199,7 @@ protected:
 
 private:
     void OnCloseClicked();
+    void OnRedeemClicked();
     void OnTab0();
     void OnTab1();
     void OnTab2();
@@ -143,6 +216,9 @@ private:
     void OnUserReSynced(Corvana::WebService::AccountService::CvnASUser& user);
     void RefreshAllUserRows();
     bool Visible() const;
+    static std::optional<ZelSettingsUserView> SignedInUser();
+    static void SetTask(engine::GameObject& row, const ZelSettingsTaskView& task);
+    static void ShowSprite(engine::ui::Image* image, const std::string& key);
 };
 
 }  // namespace zel

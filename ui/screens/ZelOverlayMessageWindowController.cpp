@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
+#include "frame/ZelUtils.h"
 #include "sdk/ui/CvnUiExtensions.h"
 #include "ui/screens/ZelMainOverlaySpeechRecognitionWindowController.h"
 #include "ui/widgets/ZelUIExtensions.h"
@@ -276,6 +277,19 @@ void RegisterMessageDialogTemplateComponents(UITemplateLibrary& library) {
     RegisterUIComponent<ZelOverlayMessageWindowController>(library, "ZelOverlayMessageWindowController");
     RegisterUIComponent<ZelOverlayScrollMessageWindowController>(library, "ZelOverlayScrollMessageWindowController");
     RegisterSpeechRecognitionWindowComponents(library);
+}
+
+void ZelOverlayScrollMessageWindowController::ShowPrivacyDocument() {
+    Builder()
+        .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
+        .SetTitle("用户隐私协议")
+        .SetMessage(ZelUtils::GetPrivacyMessage())
+        .SetUseRichTextMesh(true)
+        .DispatchSignal();
+}
+
+void ZelOverlayScrollMessageWindowController::ShowAgreementDocument() {
+    Builder().SetStyle(ZelOverlayMessageWindowProperties::OneButton).SetTitle("用户服务协议").SetMessage(ZelUtils::GetAgreementMessage()).DispatchSignal();
 }
 
 }  // namespace zel

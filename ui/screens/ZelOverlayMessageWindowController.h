@@ -141,6 +141,11 @@ public:
 
     void OnCreated() override;
 
+    // The two documents every sign-in place offers: the privacy policy (rich text) and the user
+    // agreement (plain text), each in a one-button dialog.
+    static void ShowPrivacyDocument();
+    static void ShowAgreementDocument();
+
 protected:
     void OnPropertiesSet() override;
     void DefaultSetUpOnPropertiesSet() override {}

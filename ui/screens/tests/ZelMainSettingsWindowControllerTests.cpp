@@ -4,8 +4,11 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "frame/ZelExtensions.h"
+#include "frame/ZelHeadImageParameters.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
@@ -236,4 +239,126 @@ TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfigu
     engine::Settings::SetCurrent(before);
     engine::Services::Set(&ZelWebPageServices::open, nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/intro"});
+}
+
+namespace {
+
+// A signed-in user as the engagement folder describes one, with a list of tasks and badges.
+struct SignedIn {
+    ZelSettingsUserView user{.id = "wx_test_0001", .nickname = "<b>小明</b>的地球仪探险队长", .profileUrl = "http://127.0.0.1:1/h.jpg",
+                             .platform = 1, .score = 120, .points = 35};
+    int taskCount = 5;
+    int doneTasks = 0;
+    std::vector<std::string> detailsShown;
+    bool top = false;
+    std::vector<ZelLogInUserHeadImageLoaderTypes::LoadHeadImageParameters> headImages;
+    void OnHeadImage(ZelLogInUserHeadImageLoaderTypes::LoadHeadImageParameters& p) { headImages.push_back(p); }
+
+    void Provide() {
+        engine::Services::Set(&ZelMainSettingsWindowServices::signedInUser, [this] { return std::optional<ZelSettingsUserView>(user); });
+        engine::Services::Set(&ZelMainSettingsWindowServices::levelName, [](int score) { return score >= 100 ? std::string("探险家") : "新手"; });
+        engine::Services::Set(&ZelMainSettingsWindowServices::nextLevelScoreNeeded, [this](int, int& needed, float& fraction) {
+            needed = top ? std::numeric_limits<std::int32_t>::max() : 80;
+            fraction = top ? 1.0f : 0.25f;
+        });
+        engine::Services::Set(&ZelMainSettingsWindowServices::tasks, [this] {
+            std::vector<ZelSettingsTaskView> tasks;
+            for (int i = 0; i < taskCount; ++i)
+                tasks.push_back({.icon = "", .title = "任务" + std::to_string(i), .buttonText = "去完成", .rewardScore = 10 * (i + 1),
+                                 .canDo = i != 1, .doTask = [this] { ++doneTasks; }});
+            return std::optional(tasks);
+        });
+        engine::Services::Set(&ZelMainSettingsWindowServices::badges, [this] {
+            std::vector<ZelSettingsBadgeView> badges;
+            for (const char* title : {"奇迹探索家", "交通达人", "国旗专家"})
+                badges.push_back({.icon = "", .title = title, .unlocked = std::string(title) == "交通达人",
+                                  .showDetails = [this, t = std::string(title)] { detailsShown.push_back(t); }});
+            return std::optional(badges);
+        });
+    }
+};
+
+}  // namespace
+
+// Signed in: the name as plain text cut to its budget, the id, the head image asked for, the
+// points, level and progress, the tasks and badges, logout and deletion and the redeem entry.
+TEST_F(SettingsWindowTest, ASignedInUserSeesNameHeadImagePointsLevelTasksAndBadges) {
+    SignedIn s;
+    s.Provide();
+    Signals::Get<TryLoadHeadImageSignal>().AddListener(&s, &SignedIn::OnHeadImage);
+    int redeemOpened = 0;
+    struct Redeem {
+        int* n;
+        void On() { ++*n; }
+    } redeem{&redeemOpened};
+    Signals::Get<NavigateToRedeemWindowSignal>().AddListener(&redeem, &Redeem::On);
+    Open();
+    EXPECT_FALSE(window->UA_NotLoggedInInfoRow->IsActiveSelf());
+    EXPECT_FALSE(window->UA_LogInButtonRow->IsActiveSelf());
+    ASSERT_TRUE(window->UA_LoggedInRow->IsActiveSelf());
+    EXPECT_FALSE(window->UA_UserNicknameText->IsRichText()) << "a nickname's tags are its own text";
+    EXPECT_EQ(window->UA_UserNicknameText->GetText(), stringExtensions::Truncate(s.user.nickname, 12));
+    EXPECT_NE(window->UA_UserNicknameText->GetText(), s.user.nickname) << "a long name is cut";
+    EXPECT_EQ(window->UA_AsUserIdText->GetText(), "ID: wx_test_0001");
+    ASSERT_EQ(s.headImages.size(), 1u);
+    EXPECT_EQ(s.headImages[0].userId, "wx_test_0001");
+    EXPECT_EQ(s.headImages[0].profileUrl, s.user.profileUrl);
+    EXPECT_EQ(s.headImages[0].platform, 1);
+    EXPECT_EQ(s.headImages[0].defaultImage.Get(), window->UA_DefaultUserImage);
+    EXPECT_EQ(s.headImages[0].realHeadImage.Get(), window->UA_RealUserImage);
+    EXPECT_TRUE(window->UA_LogOutRow->IsActiveSelf());
+    EXPECT_TRUE(window->UA_DeleteAccountRow->IsActiveSelf());
+    EXPECT_TRUE(window->UA_ButtonsRoot->IsActiveSelf());
+
+    EXPECT_EQ(window->UA_PointText->GetText(), "积分：35");
+    EXPECT_EQ(window->UA_LevelText->GetText(), "等级：探险家");
+    ASSERT_TRUE(window->UA_ProgressRoot->IsActiveSelf());
+    EXPECT_EQ(window->UA_NextLevelNeededText->GetText(), "下一级还需80分");
+    EXPECT_EQ(window->UA_LevelProgressText->GetText(), "25.0%");
+    EXPECT_FLOAT_EQ(window->UA_ProgressFillImage->FillAmount(), 0.25f);
+
+    ASSERT_TRUE(window->UA_RedeemButton->IsActiveSelf()) << "the redeem window's entry";
+    Tap("Panel/Pages/UserActivityPage/Viewport/Content/LoggedInRow/RedeemButton");
+    EXPECT_EQ(redeemOpened, 1);
+
+    // Tasks: one row each; a task done shows its tick instead of its button.
+    ASSERT_TRUE(window->UA_TasksListRoot->IsActiveSelf());
+    ASSERT_EQ(window->UA_TasksListRoot->GetTransform().ChildCount(), 5);
+    GameObject& second = window->UA_TasksListRoot->GetTransform().GetChild(1)->GetGameObject();
+    EXPECT_EQ(zel::testing::TextOf(second, "#score"), " +20分");
+    EXPECT_FALSE(zel::testing::Part(second, "#doButton")->IsActiveSelf());
+    EXPECT_TRUE(zel::testing::Part(second, "#check")->IsActiveSelf());
+    GameObject& first = window->UA_TasksListRoot->GetTransform().GetChild(0)->GetGameObject();
+    zel::testing::Tap(Eng(), first, "#doButton");
+    EXPECT_EQ(s.doneTasks, 1);
+
+    // Badges: greyed when locked; a click shows the details.
+    ASSERT_TRUE(window->UA_BadgesRoot->IsActiveSelf());
+    ASSERT_EQ(window->UA_BadgesRootGLG->GetTransform().ChildCount(), 3);
+    auto tint = [&](int i) {
+        return zel::testing::PartComponent<ui::Image>(window->UA_BadgesRootGLG->GetTransform().GetChild(i)->GetGameObject(), "Picture")->GetColor();
+    };
+    EXPECT_EQ(tint(0), window->lockedAchievementSpriteMaterial);
+    EXPECT_EQ(tint(1), window->unlockedAchievementSpriteMaterial);
+    zel::testing::Tap(Eng(), window->UA_BadgesRootGLG->GetTransform().GetChild(2)->GetGameObject(), "Picture");
+    EXPECT_EQ(s.detailsShown, std::vector<std::string>{"国旗专家"});
+
+    // Five tasks to three destroys the last two rows, back to five adds two at the end.
+    GameObject* kept = &first;
+    s.taskCount = 3;
+    Signals::Get<TasksSyncedSignal>().Dispatch();
+    Frames(1);
+    EXPECT_EQ(window->UA_TasksListRoot->GetTransform().ChildCount(), 3);
+    EXPECT_EQ(&window->UA_TasksListRoot->GetTransform().GetChild(0)->GetGameObject(), kept) << "rows are reused in order";
+    s.taskCount = 5;
+    Signals::Get<TasksSyncedSignal>().Dispatch();
+    EXPECT_EQ(window->UA_TasksListRoot->GetTransform().ChildCount(), 5);
+
+    // At the top level the progress shows without the points still needed.
+    s.top = true;
+    window->UpdateUserActivityTabUserScoreRow();
+    EXPECT_FALSE(window->UA_NextLevelNeededText->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(window->UA_LevelProgressText->GetText(), "100.0%");
+    Signals::Get<TryLoadHeadImageSignal>().RemoveListener(&s, &SignedIn::OnHeadImage);
+    Signals::Get<NavigateToRedeemWindowSignal>().RemoveListener(&redeem, &Redeem::On);
 }
