@@ -100,6 +100,7 @@
 #include "ui/frame/ZelFrameTemplateComponents.h"
 #include "ui/screens/ZelGlobeScreenTemplates.h"
 #include "ui/widgets/ZelWidgetTemplates.h"
+#include "quiz/ZelQuizWindowTemplates.h"
 
 using namespace zel::engine;
 using nlohmann::json;
@@ -781,6 +782,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterCommonPanelTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterTitleTemplateComponents(engine::ui::UITemplateLibrary::Get());
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    // The quiz windows.
+    RegisterQuizWindowTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
     // What the lower folders need of the higher ones, checked here.

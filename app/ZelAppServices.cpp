@@ -31,6 +31,7 @@
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
 #include "ui/screens/ZelModelsARUIController.h"
+#include "quiz/ZelQuizWindowProperties.h"
 
 using namespace zel::engine;
 
@@ -154,6 +155,15 @@ void ProvideServices() {
         return ZelSocialMediaManager::Instance && ZelSocialMediaManager::Instance->IsWechatAvailable();
     }});
     Services::Provide(ZelMainHomeTopBarPanelServices{});
+    // The records of the quiz windows, a folder above ui/.
+    Services::Provide(ZelWindowRecords<ZelMainQuizMatchWindowProperties>{
+        .make = [](ZelMainQuizMatchWindowProperties& r) -> std::shared_ptr<IScreenProperties> {
+            return std::make_shared<ZelMainQuizMatchWindowProperties>(r);
+        }});
+    Services::Provide(ZelWindowRecords<ZelMainPracticeQuizSettingSelectWindowProperties>{
+        .make = [](ZelMainPracticeQuizSettingSelectWindowProperties& r) -> std::shared_ptr<IScreenProperties> {
+            return std::make_shared<ZelMainPracticeQuizSettingSelectWindowProperties>(r);
+        }});
     // ZelWebPageServices stays unprovided: the desktop has no browser the app may start, so web
     // pages are only logged.
 }
