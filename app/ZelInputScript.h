@@ -14,7 +14,10 @@
 //     {"frame": 420, "turnTable": "SampleBox"},
 //     {"frame": 600, "openArModel": "SampleBox"},
 //     {"frame": 650, "turn": "landscape"},
-//     {"frame": 700, "close": true}
+//     {"frame": 700, "close": true},
+//     {"frame": 720, "tapOn": "#challengeButton"},
+//     {"frame": 800, "quizAnswer": "right"},
+//     {"frame": 900, "signIn": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
@@ -29,6 +32,10 @@
 // close); without one a drag or tap is touches, a resize sets the screen size, close quits and
 // the wheel is not available. A report logs where the globe faces, its zoom and the screen size;
 // closeWindows closes every open window as the app's own close-all request does.
+// "tapOn" taps the middle of a part of the window on top (a path of template ids, "#id/#child"),
+// or of a shown screen named first ("Main_Home_TopBar_Panel/#quizButton"), where it stands at that
+// frame (it waits up to 10 s for the part to be shown and to take taps); "quizAnswer" ("right" or "wrong") taps a choice of the quiz
+// question on show, and the confirm button 20 frames later.
 
 #include <filesystem>
 #include <map>
@@ -86,6 +93,16 @@ private:
     std::multimap<long long, std::string> arModels_;
     // true: to landscape.
     std::multimap<long long, bool> turns_;
+    std::multimap<long long, std::string> tapOns_;
+    std::set<long long> signIns_;
+    // true: the right choice.
+    std::multimap<long long, bool> quizAnswers_;
+    // Taps placed when the frame came (their lift is the next frame's).
+    mutable std::map<long long, std::vector<engine::Vec2>> placedTaps_;
+    // Steps that wait for their target: the last frame they wait to, and the step.
+    mutable std::vector<std::pair<long long, std::string>> waitingTapOns_;
+    mutable std::vector<std::pair<long long, bool>> waitingAnswers_;
+    void PlaceTap(long long frame, engine::Vec2 at) const;
     long long lastFrame_ = 0;
 };
 

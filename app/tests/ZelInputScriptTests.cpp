@@ -112,6 +112,9 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"turnTable\": \"\"}]}", "'turnTable' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"turn\": \"sideways\"}]}", "'turn' needs \"landscape\" or \"portrait\""},
+        {"{\"steps\": [{\"frame\": 1, \"tapOn\": \"\"}]}", "'tapOn' needs a part's path"},
+        {"{\"steps\": [{\"frame\": 1, \"quizAnswer\": \"maybe\"}]}", "'quizAnswer' needs \"right\" or \"wrong\""},
+        {"{\"steps\": [{\"frame\": 1, \"signIn\": false}]}", "'signIn' needs true"},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {
