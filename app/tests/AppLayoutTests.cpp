@@ -39,6 +39,7 @@
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelSelectionManager.h"
+#include "engagement/ZelSocialMediaManager.h"
 #include "quiz/ZelMainPracticeQuizSettingSelectWindowController.h"
 #include "quiz/ZelMainQuizChallengeResultWindowController.h"
 #include "quiz/ZelMainQuizEntranceWindowController.h"
@@ -427,6 +428,8 @@ TEST_P(AppLayout, TheQuizWindowsStayOnTheScreenToo) {
     Expect("quiz-practice-setting", {overlay});
     Play(TapOn(*overlay->backgroundButton, 0));
 
+    // With WeChat on the device the help button stands beside the confirm button.
+    if (ZelSocialMediaManager::Instance) ZelSocialMediaManager::Instance->isWechatAvailable = true;
     Signals::Get<StartChallengeQuizSignal>().Dispatch();
     auto* match = Screen<ZelMainQuizMatchWindowController>(Id("Main_QuizMatch_Window"));
     ASSERT_TRUE(RunUntil([&] { return match && match->IsVisible() && match->contentRoot->IsActiveInHierarchy(); }));
