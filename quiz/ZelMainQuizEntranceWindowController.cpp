@@ -13,6 +13,7 @@
 #include "engine/scene/TextAnchor.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -207,9 +208,25 @@ void ZelMainQuizEntranceWindowController::SetExpandLogOutRow(bool expand) {
     RefreshLogOutRow();
 }
 
+void ZelMainQuizEntranceWindowController::SetOwnRowHeight(float height) {
+    if (!ownRowLayout) return;
+    ownRowLayout->SetPreferredHeight(height);
+    // The board's buttons and rows follow the own row down the page.
+    auto* row = ownRowLayout->GetGameObject().GetComponent<RectTransform>();
+    if (!row) return;
+    const float top = -row->AnchoredPosition().y;
+    row->SetSizeDelta(Vec2(row->SizeDelta().x, height));
+    GameObject& w = GetGameObject();
+    if (auto* boards = ui_find::Get<RectTransform>(w, "#boards")) {
+        boards->SetAnchoredPosition(Vec2(boards->AnchoredPosition().x, -(top + height + 12)));
+        if (auto* scroll = rankScroll ? rankScroll->GetGameObject().GetComponent<RectTransform>() : nullptr)
+            scroll->SetOffsetMax(Vec2(scroll->OffsetMax().x, -(top + height + 12 + boards->SizeDelta().y + 8)));
+    }
+}
+
 void ZelMainQuizEntranceWindowController::RefreshLogOutRow() {
     if (!SignedIn()) return;
-    if (ownRowLayout) ownRowLayout->SetPreferredHeight(expandLogOutRow ? ownRowTwoRowsHeight : ownRowOneRowHeight);
+    SetOwnRowHeight(expandLogOutRow ? ownRowTwoRowsHeight : ownRowOneRowHeight);
     SetShown(logoutRow, expandLogOutRow);
 }
 
@@ -284,7 +301,7 @@ void ZelMainQuizEntranceWindowController::ShowOwnRowFrame(bool signedIn) {
         return;
     }
     ZelQuizManager* quiz = ZelQuizManager::Instance;
-    if (ownRowLayout) ownRowLayout->SetPreferredHeight(ownRowTwoRowsHeight);
+    SetOwnRowHeight(ownRowTwoRowsHeight);
     SetShown(loginRow, true);
     SetShown(ownRank, false);
     SetShown(ownRealHead, false);

@@ -155,6 +155,7 @@ private:
     void FillSlot(int position, const ZelLeaderBoardRanking& entry, bool ownEntry);
     void HideRowsFrom(int position);
     void RefreshLogOutRow();
+    void SetOwnRowHeight(float height);
     void StartChallenge();
     void UpdateLater();
     bool Visible() const;
