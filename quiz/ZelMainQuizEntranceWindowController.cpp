@@ -30,6 +30,7 @@
 #include "quiz/ZelQuizChallengeMode.h"
 #include "quiz/ZelQuizManager.h"
 #include "quiz/ZelQuizPracticeMode.h"
+#include "quiz/ZelQuizResultWindowBase.h"
 #include "quiz/ZelQuizResults.h"
 #include "quiz/ZelQuizWindowProperties.h"
 #include "ui/frame/ZelUIFind.h"
@@ -67,15 +68,6 @@ T* ChildComponent(GameObject& slot, size_t index) {
 }
 
 std::shared_ptr<CvnASUser> SignedIn() { return ZelAccountManager::Instance ? ZelAccountManager::Instance->CurrentASUser : nullptr; }
-
-void RequestHeadImage(const CvnASUser* user, Image* defaultHead, RawImage* realHead, const std::shared_ptr<Sprite>& defaultSprite) {
-    auto setting = std::make_shared<ZelLogInUserHeadImageSetting>();
-    setting->defaultHeadSprite = defaultSprite;
-    ZelLogInUserHeadImageLoaderTypes::LoadHeadImageParameters parameters(user ? user->UserId() : "", user ? user->ProfileUrl() : "",
-                                                                        user ? static_cast<int>(user->UserPlatform()) : 0, defaultHead,
-                                                                        realHead, setting);
-    Signals::Get<TryLoadHeadImageSignal>().Dispatch(parameters);
-}
 
 }  // namespace
 
@@ -297,7 +289,7 @@ void ZelMainQuizEntranceWindowController::ShowOwnRowFrame(bool signedIn) {
         SetText(ownRank, "");
         SetText(ownRounds, "");
         SetText(ownScore, "查询中");
-        RequestHeadImage(user.get(), ownDefaultHead, ownRealHead, defaultHeadSprite);
+        RequestQuizHeadImage(user.get(), ownDefaultHead, ownRealHead, defaultHeadSprite);
         return;
     }
     ZelQuizManager* quiz = ZelQuizManager::Instance;
@@ -325,7 +317,7 @@ void ZelMainQuizEntranceWindowController::FillSlot(int position, const ZelLeader
     SetText(row.rounds, std::to_string(entry.rounds) + "题", &color);
     SetShown(row.rounds, entry.rank >= 0);
     SetShown(row.root, true);
-    if (entry.user) RequestHeadImage(entry.user.get(), row.defaultHead, row.realHead, defaultHeadSprite);
+    if (entry.user) RequestQuizHeadImage(entry.user.get(), row.defaultHead, row.realHead, defaultHeadSprite);
 }
 
 int ZelMainQuizEntranceWindowController::FillTopRows(const std::vector<ZelLeaderBoardRanking>& list, bool weekly, const std::string& ownUserId) {

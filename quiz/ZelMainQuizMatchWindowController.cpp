@@ -342,17 +342,19 @@ void ZelMainQuizMatchWindowController::SetAllButtonsInteractable(bool on) {
         if (b) b->SetInteractable(on);
 }
 
+void ZelMainQuizMatchWindowController::AskNextQuestion() {
+    BuildQuizMatchModeMenu();
+    StartCountDown();
+    for (Choice& c : choices)
+        if (c.button) c.button->SetInteractable(true);
+}
+
 void ZelMainQuizMatchWindowController::UpdateOnChallengeModeMatchStatusChanged(eQuizMatchStatus status) {
     StopCountDown();
     ZelQuizChallengeMode* challenge = ZelQuizManager::Instance ? ZelQuizManager::Instance->activeChallengeMode() : nullptr;
     if (!challenge) return;
     switch (status) {
-        case eQuizMatchStatus::RoundCountDown:
-            BuildQuizMatchModeMenu();
-            StartCountDown();
-            for (Choice& c : choices)
-                if (c.button) c.button->SetInteractable(true);
-            break;
+        case eQuizMatchStatus::RoundCountDown: AskNextQuestion(); break;
         case eQuizMatchStatus::RoundFreezeCountDown:
             UpdateChallengeModeHelpButton();
             SetRing(false);
@@ -398,12 +400,7 @@ void ZelMainQuizMatchWindowController::UpdateOnPracticeModeMatchStatusChanged(eQ
     ZelQuizPracticeMode* practice = ZelQuizManager::Instance ? ZelQuizManager::Instance->activePracticeMode() : nullptr;
     if (!practice) return;
     switch (status) {
-        case eQuizMatchStatus::RoundCountDown:
-            BuildQuizMatchModeMenu();
-            StartCountDown();
-            for (Choice& c : choices)
-                if (c.button) c.button->SetInteractable(true);
-            break;
+        case eQuizMatchStatus::RoundCountDown: AskNextQuestion(); break;
         case eQuizMatchStatus::RoundResumeCountDown: StartCountDown(); break;
         case eQuizMatchStatus::RoundFreezeCountDown:
             SetRing(false);

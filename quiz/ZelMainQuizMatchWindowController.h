@@ -127,6 +127,8 @@ protected:
 
 private:
     void StopListeningToModes();
+    // A question's count-down began: build it, count down, take answers.
+    void AskNextQuestion();
     void StopCountDown();
     void StartCountDown();
     engine::Routine CountDown();

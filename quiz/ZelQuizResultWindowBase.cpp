@@ -41,11 +41,16 @@ void ZelQuizResultWindowBase::ShowPlayer() {
     using Corvana::WebService::AccountService::CvnASUser;
     const std::shared_ptr<CvnASUser> user = ZelAccountManager::Instance ? ZelAccountManager::Instance->CurrentASUser : nullptr;
     if (nameText) nameText->SetText(stringExtensions::Truncate(ZelAccountManager::GetDisplayNickName(user.get()), 8));
+    RequestQuizHeadImage(user.get(), defaultHeadImage, realHeadImage, defaultHeadSprite);
+}
+
+void RequestQuizHeadImage(const Corvana::WebService::AccountService::CvnASUser* user, Image* defaultHead, RawImage* realHead,
+                          const std::shared_ptr<Sprite>& defaultSprite) {
     auto setting = std::make_shared<ZelLogInUserHeadImageSetting>();
-    setting->defaultHeadSprite = defaultHeadSprite;
-    ZelLogInUserHeadImageLoaderTypes::LoadHeadImageParameters parameters(
-        user ? user->UserId() : "", user ? user->ProfileUrl() : "", user ? static_cast<int>(user->UserPlatform()) : 0, defaultHeadImage,
-        realHeadImage, setting);
+    setting->defaultHeadSprite = defaultSprite;
+    ZelLogInUserHeadImageLoaderTypes::LoadHeadImageParameters parameters(user ? user->UserId() : "", user ? user->ProfileUrl() : "",
+                                                                        user ? static_cast<int>(user->UserPlatform()) : 0, defaultHead,
+                                                                        realHead, setting);
     Signals::Get<TryLoadHeadImageSignal>().Dispatch(parameters);
 }
 

@@ -20,7 +20,16 @@ class RawImage;
 class TextGraphic;
 }  // namespace zel::engine::ui
 
+namespace Corvana::WebService::AccountService {
+class CvnASUser;
+}
+
 namespace zel {
+
+// Asks the head-image loader for a user's picture into the two head views (the default picture for
+// none), the quiz windows' way.
+void RequestQuizHeadImage(const Corvana::WebService::AccountService::CvnASUser* user, engine::ui::Image* defaultHead,
+                          engine::ui::RawImage* realHead, const std::shared_ptr<engine::Sprite>& defaultSprite);
 
 class ZelQuizResultWindowBase : public ZelWindowController<>, public ZelTemplateCreation {
 public:
