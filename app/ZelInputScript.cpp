@@ -378,7 +378,11 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
         return true;
     });
     std::erase_if(waitingAnswers_, [&](const std::pair<long long, bool>& step) {
-        if (const std::optional<ScriptTargets::QuizAnswer> answer = ScriptTargets::QuizChoice(step.second)) {
+        // One answer a question: the next waits until this one's confirm has landed.
+        const std::optional<ScriptTargets::QuizAnswer> answer =
+            frame >= nextAnswerFrame_ ? ScriptTargets::QuizChoice(step.second) : std::nullopt;
+        if (answer) {
+            nextAnswerFrame_ = frame + 22;
             Log::Info(where + "answering the quiz question " + (step.second ? "right" : "wrong"));
             PlaceTap(frame, answer->choice);
             PlaceTap(frame + 20, answer->confirm);

@@ -102,6 +102,7 @@ private:
     // Steps that wait for their target: the last frame they wait to, and the step.
     mutable std::vector<std::pair<long long, std::string>> waitingTapOns_;
     mutable std::vector<std::pair<long long, bool>> waitingAnswers_;
+    mutable long long nextAnswerFrame_ = 0;
     void PlaceTap(long long frame, engine::Vec2 at) const;
     long long lastFrame_ = 0;
 };

@@ -13,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "sdk/webservice/CvnASUser.h"
+#include "frame/ZelExtensions.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelSignals.h"
 #include "quiz/ZelMainPracticeQuizSettingSelectWindowController.h"
@@ -356,4 +358,49 @@ TEST_F(AppQuizWindows, ThePracticeOverlayStoresAChoiceOrNothingAndListsEachValue
     OverlayButtons(*overlay)[1]->onClick.Invoke();
     EXPECT_EQ(ZelPlayerPrefUtils::GetQuizPracticeMatchShowAnswerSetting(), 0);
     EXPECT_EQ(refreshes, 3);
+}
+
+TEST_F(AppQuizWindows, TheBoardShowsNicknamesAsPlainTextStopsTheAllTimeListBelow3000AndColoursTheOwnEntry) {
+    ZelNewWindowProperties open;
+    Signals::Get<NavigateToQuizEntranceWindowSignal>().Dispatch(open);
+    auto* entrance = Screen<ZelMainQuizEntranceWindowController>("Main_QuizEntrance_Window");
+    ASSERT_TRUE(entrance);
+    ASSERT_TRUE(RunUntil([&] { return entrance->IsVisible() && !entrance->IsBuilding(); }, 1200));
+    using Corvana::WebService::AccountService::CvnASUser;
+    auto entry = [](int rank, int score, std::shared_ptr<CvnASUser> user) {
+        ZelLeaderBoardRanking r;
+        r.rank = rank;
+        r.score = score;
+        r.rounds = score / 100;
+        r.user = std::move(user);
+        return r;
+    };
+    const std::vector<ZelLeaderBoardRanking> list = {
+        entry(1, 5000, CvnASUser::GenerateUser("7", std::string("<color=red>小明</color>"), std::nullopt)),
+        entry(2, 3000, CvnASUser::GenerateUser("8", std::string("一二三四五六七八九十"), std::nullopt)),
+        entry(-1, 2999, nullptr),
+        entry(4, 2000, CvnASUser::GenerateUser("9", std::string("阿杰"), std::nullopt)),
+    };
+    struct Case {
+        bool weekly;
+        int shown;
+    };
+    for (const Case c : {Case{true, 4}, Case{false, 2}}) {
+        SCOPED_TRACE(c.weekly ? "weekly" : "all-time");
+        EXPECT_EQ(entrance->FillTopRows(list, c.weekly, "8"), c.shown);
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(Shown(entrance->rankRows[i].root), i < c.shown) << i;
+        EXPECT_EQ(TextOf(entrance->rankRows[0].name), stringExtensions::Truncate("<color=red>小明</color>", 8)) << "cut to a width of 8";
+        EXPECT_EQ(TextOf(entrance->rankRows[0].name).rfind("<color", 0), 0u) << "the markup is shown as text";
+        EXPECT_EQ(dynamic_cast<ui::RichText*>(entrance->rankRows[0].name), nullptr);
+        EXPECT_EQ(TextOf(entrance->rankRows[1].name), stringExtensions::Truncate("一二三四五六七八九十", 8));
+        EXPECT_NE(TextOf(entrance->rankRows[1].name), "一二三四五六七八九十");
+        EXPECT_EQ(entrance->rankRows[1].name->GetColor(), entrance->ownEntryColor);
+        EXPECT_EQ(entrance->rankRows[0].name->GetColor(), entrance->otherEntryColor);
+        EXPECT_EQ(TextOf(entrance->rankRows[1].score), "3000分");
+        EXPECT_EQ(TextOf(entrance->rankRows[1].rank), "#2");
+        if (c.weekly) {
+            EXPECT_EQ(TextOf(entrance->rankRows[2].name), "游客") << "an entry without its user's data";
+            EXPECT_FALSE(Shown(entrance->rankRows[2].rounds)) << "a negative rank hides the right answers";
+        }
+    }
 }

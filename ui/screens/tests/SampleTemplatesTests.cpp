@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/core/Log.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UISpriteSheetBuilder.h"
@@ -35,16 +33,7 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     for (auto& sprite : engine::ui::BuildUISpriteSheet(engine::ui::DefaultIconFontPath()).MakeSprites())
         engine::ui::UISpriteLibrary::Get().Add(sprite);
     engine::LogCapture log;
-    // The quiz windows' controllers live in quiz/, above this folder: their templates are built by
-    // the quiz's own test.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(zel::testing::SampleContent() / "ui")) {
-        if (entry.path().extension() != ".json" || entry.path().filename() == "QuizWindows.json") continue;
-        std::string error;
-        EXPECT_TRUE(library.LoadFile(entry.path(), &error)) << error;
-        ++files;
-    }
-    ASSERT_GT(files, 0);
+    ASSERT_GT(zel::testing::LoadTemplatesOfUiScreens(library), 0);
     for (const std::string& name : library.TemplateNames()) {
         engine::GameObject* o = library.Instantiate(name);
         ASSERT_NE(o, nullptr) << name;
