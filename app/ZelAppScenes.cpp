@@ -111,6 +111,7 @@
 #include "knowledge/ZelMainOverlayDinosaurCardWindowController.h"
 #include "knowledge/ZelMainPlace2dFullScreenWindowController.h"
 #include "ui/widgets/ZelWidgetTemplates.h"
+#include "quiz/ZelQuizWindowTemplates.h"
 
 using namespace zel::engine;
 using nlohmann::json;
@@ -810,6 +811,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
         for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
     }
     RegisterDetailsWindowTemplateComponents(engine::ui::UITemplateLibrary::Get());
+    // The quiz windows.
+    RegisterQuizWindowTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     // The knowledge windows name components of the knowledge folder, above the UI framework.
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui" / "Knowledge");

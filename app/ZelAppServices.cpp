@@ -45,6 +45,7 @@
 #include "ui/screens/ZelMainSettingsWindowController.h"
 #include "ui/screens/ZelMainUIController.h"
 #include "ui/screens/ZelModelsARUIController.h"
+#include "quiz/ZelQuizWindowProperties.h"
 
 using namespace zel::engine;
 
@@ -270,6 +271,15 @@ void ProvideServices() {
             return {p.herbivoreSprite, p.carnivoreSprite, p.piscivoreSprite};
         },
     });
+    // The records of the quiz windows, a folder above ui/.
+    Services::Provide(ZelWindowRecords<ZelMainQuizMatchWindowProperties>{
+        .make = [](ZelMainQuizMatchWindowProperties& r) -> std::shared_ptr<IScreenProperties> {
+            return std::make_shared<ZelMainQuizMatchWindowProperties>(r);
+        }});
+    Services::Provide(ZelWindowRecords<ZelMainPracticeQuizSettingSelectWindowProperties>{
+        .make = [](ZelMainPracticeQuizSettingSelectWindowProperties& r) -> std::shared_ptr<IScreenProperties> {
+            return std::make_shared<ZelMainPracticeQuizSettingSelectWindowProperties>(r);
+        }});
     // ZelWebPageServices stays unprovided: the desktop has no browser the app may start, so web
     // pages are only logged.
 }

@@ -1,5 +1,7 @@
 #include "app/ZelInputScript.h"
 
+#include "app/ZelScriptTargets.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engagement/ZelAchievement.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Signal.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
+#include "frame/ZelWechatPlugin.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GraphicsContext.h"
 #include "globe/ZelConversion.h"
@@ -317,6 +320,33 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             script.jigsawPieces_.insert(frame);
             script.lastFrame_ = std::max(script.lastFrame_, frame + kJigsawDragFrames);
         }
+        if (auto tapOn = step.find("tapOn"); tapOn != step.end()) {
+            ++actions;
+            if (!tapOn->is_string() || tapOn->get_ref<const std::string&>().empty() || tapOn->get_ref<const std::string&>().size() > kMaxNameBytes) {
+                read.Fail("'tapOn' needs a part's path of at most " + std::to_string(kMaxNameBytes) + " bytes");
+                return std::nullopt;
+            }
+            script.tapOns_.emplace(frame, tapOn->get<std::string>());
+            script.lastFrame_ = std::max(script.lastFrame_, frame + 1);
+        }
+        if (auto signIn = step.find("signIn"); signIn != step.end()) {
+            ++actions;
+            if (!signIn->is_boolean() || !signIn->get<bool>()) {
+                read.Fail("'signIn' needs true");
+                return std::nullopt;
+            }
+            script.signIns_.insert(frame);
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
+        if (auto answer = step.find("quizAnswer"); answer != step.end()) {
+            ++actions;
+            if (!answer->is_string() || (*answer != "right" && *answer != "wrong")) {
+                read.Fail("'quizAnswer' needs \"right\" or \"wrong\"");
+                return std::nullopt;
+            }
+            script.quizAnswers_.emplace(frame, *answer == "right");
+            script.lastFrame_ = std::max(script.lastFrame_, frame + 21);
+        }
         // The steps without window events (reports, fly-tos...) count once each.
         events += actions;
         if (events > kMaxInputEvents) {
@@ -325,7 +355,7 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         }
         if (actions == 0) {
             read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
-                      "'turnTable', 'openArModel', 'turn', 'jigsawPiece', 'theme', 'dinosaurCard', 'tapUi' or 'viewAll'");
+                      "'turnTable', 'openArModel', 'turn', 'jigsawPiece', 'theme', 'dinosaurCard', 'tapUi', 'viewAll', 'tapOn', 'quizAnswer' or 'signIn'");
             return std::nullopt;
         }
     }
@@ -378,12 +408,74 @@ std::vector<WindowInput> ZelInputScript::WindowInputFor(long long frame, int hei
     return out;
 }
 
+void ZelInputScript::PlaceTap(long long frame, Vec2 at) const { placedTaps_[frame].push_back(at); }
+
 void ZelInputScript::Apply(long long frame, RenderHost* window) const {
+    const std::string where = "[Script] frame " + std::to_string(frame) + ": ";
+    if (signIns_.count(frame)) {
+        Log::Info(where + "signing in with WeChat");
+        Signals::Get<OnUiLogInStartedSignal>().Dispatch();
+        ZelWechatPlugin::SendAuthRequest();
+    }
+    constexpr long long kWaitFrames = 600;
+    auto [tapOnsFirst, tapOnsLast] = tapOns_.equal_range(frame);
+    for (auto it = tapOnsFirst; it != tapOnsLast; ++it) waitingTapOns_.emplace_back(frame + kWaitFrames, it->second);
+    auto [answersFirst, answersLast] = quizAnswers_.equal_range(frame);
+    for (auto it = answersFirst; it != answersLast; ++it) waitingAnswers_.emplace_back(frame + kWaitFrames, it->second);
+    std::erase_if(waitingTapOns_, [&](const std::pair<long long, std::string>& step) {
+        if (std::optional<Vec2> at = ScriptTargets::PartOfTopWindow(step.second)) {
+            Log::Info(where + "tapping '" + step.second + "'");
+            PlaceTap(frame, *at);
+            return true;
+        }
+        if (frame < step.first) return false;
+        Log::Warning(where + "no shown part '" + step.second + "' that takes taps in the window on top");
+        return true;
+    });
+    std::erase_if(waitingAnswers_, [&](const std::pair<long long, bool>& step) {
+        // One answer a question: the next waits until this one's confirm has landed.
+        const std::optional<ScriptTargets::QuizAnswer> answer =
+            frame >= nextAnswerFrame_ ? ScriptTargets::QuizChoice(step.second) : std::nullopt;
+        if (answer) {
+            nextAnswerFrame_ = frame + 22;
+            Log::Info(where + "answering the quiz question " + (step.second ? "right" : "wrong"));
+            PlaceTap(frame, answer->choice);
+            PlaceTap(frame + 20, answer->confirm);
+            return true;
+        }
+        if (frame < step.first) return false;
+        Log::Warning(where + "there is no quiz question to answer");
+        return true;
+    });
+    const std::vector<Vec2> taps = placedTaps_.count(frame) ? placedTaps_[frame] : std::vector<Vec2>{};
+    const std::vector<Vec2> lifts = placedTaps_.count(frame - 1) ? placedTaps_[frame - 1] : std::vector<Vec2>{};
     if (window) {
         for (const WindowInput& input : WindowInputFor(frame, window->Context().Height()))
             if (!window->PushWindowInput(input)) Log::Warning("[Script] frame " + std::to_string(frame) + ": the window refused an event");
+        const float height = static_cast<float>(window->Context().Height());
+        auto push = [&](WindowInput::Kind kind, Vec2 p) {
+            WindowInput input;
+            input.kind = kind;
+            input.position = Vec2(p.x, height - p.y);
+            window->PushWindowInput(input);
+        };
+        for (Vec2 p : lifts) push(WindowInput::Kind::MouseUp, p);
+        for (Vec2 p : taps) {
+            push(WindowInput::Kind::MouseMove, p);
+            push(WindowInput::Kind::MouseDown, p);
+        }
     } else {
-        if (auto it = inputs_.find(frame); it != inputs_.end()) Input::Inject(it->second);
+        FrameInput input;
+        if (auto it = inputs_.find(frame); it != inputs_.end()) input = it->second;
+        for (Vec2 p : lifts) {
+            input.touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Ended));
+            input.mousePosition = p;
+        }
+        for (Vec2 p : taps) {
+            input.touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Began));
+            input.mousePosition = p;
+        }
+        if (inputs_.count(frame) || !taps.empty() || !lifts.empty()) Input::Inject(input);
         auto [first, last] = actions_.equal_range(frame);
         for (auto it = first; it != last; ++it) {
             const WindowInput& input = it->second.input;

@@ -19,7 +19,10 @@
 //     {"frame": 680, "dinosaurCard": "Plateosaurus"},
 //     {"frame": 700, "close": true},
 //     {"frame": 720, "tapUi": "Phone_Main_Settings_Window/Panel/Header/CloseButton"},
-//     {"frame": 740, "viewAll": "ACHV_KNOW_WONDERS"}
+//     {"frame": 740, "viewAll": "ACHV_KNOW_WONDERS"},
+//     {"frame": 720, "tapOn": "#challengeButton"},
+//     {"frame": 800, "quizAnswer": "right"},
+//     {"frame": 900, "signIn": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
@@ -44,6 +47,10 @@
 // script needs no pixel positions of the interface;
 // "viewAll" reports every item of a view-all achievement as viewed, as opening each item's
 // details window would.
+// "tapOn" taps the middle of a part of the window on top (a path of template ids, "#id/#child"),
+// or of a shown screen named first ("Main_Home_TopBar_Panel/#quizButton"), where it stands at that
+// frame (it waits up to 10 s for the part to be shown and to take taps); "quizAnswer" ("right" or "wrong") taps a choice of the quiz
+// question on show, and the confirm button 20 frames later.
 
 #include <filesystem>
 #include <map>
@@ -128,6 +135,17 @@ private:
     };
     mutable std::vector<WaitingTap> uiTapsWaiting_;
     static constexpr long long kUiTapPatienceFrames = 120;
+    std::multimap<long long, std::string> tapOns_;
+    std::set<long long> signIns_;
+    // true: the right choice.
+    std::multimap<long long, bool> quizAnswers_;
+    // Taps placed when the frame came (their lift is the next frame's).
+    mutable std::map<long long, std::vector<engine::Vec2>> placedTaps_;
+    // Steps that wait for their target: the last frame they wait to, and the step.
+    mutable std::vector<std::pair<long long, std::string>> waitingTapOns_;
+    mutable std::vector<std::pair<long long, bool>> waitingAnswers_;
+    mutable long long nextAnswerFrame_ = 0;
+    void PlaceTap(long long frame, engine::Vec2 at) const;
     long long lastFrame_ = 0;
 };
 

@@ -38,6 +38,7 @@
 #include "engine/core/GameObject.h"
 #include "app/ZelInputScript.h"
 #include "app/ZelTransferWait.h"
+#include "sdk/webservice/CvnHttpTransport.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
 #include "engine/platform/Screen.h"
@@ -321,13 +322,9 @@ int main(int argc, char** argv) {
     // Simulated frames run faster than content transfers (real time) can finish: a stepped run
     // waits for those under way before a frame, a minute in all at most.
     zel::app::ZelTransferWait transfers(std::chrono::seconds(60));
-    // A scripted run waits for the web service's answers too, so that its steps meet what the
-    // user would have seen (a sign-in done before the next tap).
-    const bool waitForService = script.has_value();
-    const auto running = [waitForService] {
-        const int requests = waitForService ? Corvana::WebService::CvnHttpClient::RequestsInFlight() : 0;
-        return static_cast<int>(AssetDelivery::Get().RunningTransfers()) + requests;
-    };
+    // The web service's answers are waited for as well: a scripted quiz reads its leaderboards.
+    const auto running = [] { return AssetDelivery::Get().RunningTransfers() +
+                                          static_cast<std::size_t>(Corvana::WebService::CvnHttpTransport::TransfersInFlight()); };
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         const bool windowed = renderer && renderer->Context().IsWindow();

@@ -37,7 +37,9 @@ ZelQuizServices ZelQuizServices::FromEngagement() {
     services.completeTask = [](const std::string& id) {
         ZelTask* task = ZelUserActivityManager::Instance ? ZelUserActivityManager::Instance->GetSyncedTask(id) : nullptr;
         if (!task || !task->CanDoTask()) return false;
-        task->DoTask();
+        // Done, as the game just earned it: the task's own action is the hint that leads to the
+        // quiz, which would open over the result.
+        (void)task->SetTaskDone();
         return true;
     };
     return services;

@@ -68,6 +68,14 @@
 #include "knowledge/ZelMainKnowledgeItemWindowController.h"
 #include "knowledge/ZelMainPrimordialDinosaurItemWindowController.h"
 #include "knowledge/ZelMainThemeSelectWindowController.h"
+#include "engagement/ZelSocialMediaManager.h"
+#include "quiz/ZelMainPracticeQuizSettingSelectWindowController.h"
+#include "quiz/ZelMainQuizChallengeResultWindowController.h"
+#include "quiz/ZelMainQuizEntranceWindowController.h"
+#include "quiz/ZelMainQuizMatchWindowController.h"
+#include "quiz/ZelMainQuizPracticeResultWindowController.h"
+#include "quiz/ZelQuizChallengeMode.h"
+#include "quiz/ZelQuizManager.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/screens/ZelCommonPanels.h"
@@ -737,6 +745,44 @@ TEST_P(AppLayout, TheDinosaurCardTheModelWindowAndTheFullScreenViewersStayOnTheS
     Play(TapOn(*slideshow->quitButton, 0));
     engine->StepFrames(60, 1.0f / 60.0f);
     EXPECT_FALSE(slideshow->IsVisible());
+}
+
+// The quiz windows: the entrance on both tabs (the boards fail here: no service answers, and the
+// error toast shows), a challenge question, the practice setting overlay and both result windows.
+TEST_P(AppLayout, TheQuizWindowsStayOnTheScreenToo) {
+    ToTheHomeScreen();
+    Play(TapOn(*TopBar()->quizButton, 0));
+    auto* entrance = Screen<ZelMainQuizEntranceWindowController>(Id("Main_QuizEntrance_Window"));
+    ASSERT_TRUE(entrance && entrance->IsVisible());
+    ASSERT_TRUE(RunUntil([&] { return !entrance->IsBuilding(); }, 1200));
+    Expect("quiz-entrance", {entrance});
+    Play(TapOn(*entrance->tabButtons[1], 0));
+    ASSERT_TRUE(RunUntil([&] { return !entrance->IsBuilding(); }));
+    Expect("quiz-practice", {entrance});
+    ASSERT_NE(entrance->practiceColumn->GetTransform().Children().size(), 0u);
+    Play(TapOn(*entrance->practiceColumn->GetTransform().Children()[1]->GetGameObject().GetComponent<ui::Button>(), 0));
+    auto* overlay = Shown<ZelMainPracticeQuizSettingSelectWindowController>();
+    ASSERT_TRUE(overlay);
+    Expect("quiz-practice-setting", {overlay});
+    Play(TapOn(*overlay->backgroundButton, 0));
+
+    // With WeChat on the device the help button stands beside the confirm button.
+    if (ZelSocialMediaManager::Instance) ZelSocialMediaManager::Instance->isWechatAvailable = true;
+    Signals::Get<StartChallengeQuizSignal>().Dispatch();
+    auto* match = Screen<ZelMainQuizMatchWindowController>(Id("Main_QuizMatch_Window"));
+    ASSERT_TRUE(RunUntil([&] { return match && match->IsVisible() && match->contentRoot->IsActiveInHierarchy(); }));
+    Expect("quiz-question", {match});
+    ZelQuizChallengeMode* challenge = ZelQuizManager::Instance->activeChallengeMode();
+    ASSERT_TRUE(challenge);
+    challenge->AbortQuiz();
+    engine->StepFrames(30, 1.0f / 60.0f);
+    frame->CloseAllWindows(false);
+
+    frame->OpenWindow(Id("Main_QuizChallengeResult_Window"), false);
+    Expect("quiz-challenge-result", {Screen<ZelMainQuizChallengeResultWindowController>(Id("Main_QuizChallengeResult_Window"))});
+    frame->CloseAllWindows(false);
+    frame->OpenWindow(Id("Main_QuizPracticeResult_Window"), false);
+    Expect("quiz-practice-result", {Screen<ZelMainQuizPracticeResultWindowController>(Id("Main_QuizPracticeResult_Window"))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AppLayout, ::testing::ValuesIn(kSizes),

@@ -115,6 +115,9 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"jigsawPiece\": false}]}", "'jigsawPiece' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"theme\": \"jurassic\"}]}", "'theme' needs \"knowledge\""},
         {"{\"steps\": [{\"frame\": 1, \"dinosaurCard\": 7}]}", "'dinosaurCard' needs a dinosaur's item id"},
+        {"{\"steps\": [{\"frame\": 1, \"tapOn\": \"\"}]}", "'tapOn' needs a part's path"},
+        {"{\"steps\": [{\"frame\": 1, \"quizAnswer\": \"maybe\"}]}", "'quizAnswer' needs \"right\" or \"wrong\""},
+        {"{\"steps\": [{\"frame\": 1, \"signIn\": false}]}", "'signIn' needs true"},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {

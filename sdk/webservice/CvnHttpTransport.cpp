@@ -1,5 +1,7 @@
 #include "sdk/webservice/CvnHttpTransport.h"
 
+#include <atomic>
+
 #include <curl/curl.h>
 
 #include <cstring>
@@ -58,7 +60,21 @@ CvnHttpRequestException::Reason ReasonOf(CURLcode code) {
 
 }  // namespace
 
+namespace {
+std::atomic<int> gTransfersInFlight{0};
+// Counts a transfer from its making to its end.
+struct InFlightMark {
+    InFlightMark() { ++gTransfersInFlight; }
+    ~InFlightMark() { --gTransfersInFlight; }
+    InFlightMark(const InFlightMark&) = delete;
+    InFlightMark& operator=(const InFlightMark&) = delete;
+};
+}  // namespace
+
+int CvnHttpTransport::TransfersInFlight() { return gTransfersInFlight.load(); }
+
 struct CvnHttpTransport::Transfer {
+    InFlightMark inFlight;
     Request request;
     zel::engine::Promise<Response> promise;
     CURL* easy = nullptr;

@@ -53,6 +53,10 @@ public:
     // Starts a transfer. Fails the future with CvnHttpRequestException when it cannot complete.
     zel::engine::Future<Response> Send(Request request);
 
+    // Transfers started and not yet answered, of every transport (a frame-stepped run waits for
+    // them, as simulated frames outrun real answers).
+    static int TransfersInFlight();
+
 private:
     struct Transfer;
     void Run();

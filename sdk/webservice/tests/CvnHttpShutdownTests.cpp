@@ -167,3 +167,24 @@ TEST(HttpClientShutdown, RequestsInFlightAtExitNeverCrashTheProcess) {
         }
     }
 }
+
+// A frame-stepped run waits for the web service's answers by this count: each transfer counts from
+// its start until it ends, answered or cancelled.
+TEST(CvnHttpTransfersInFlight, EachTransferCountsFromItsStartUntilItEnds) {
+    zel::engine::Log::SetEchoEnabled(false);
+    sdktest::TestServer plain{kAppKey};
+    plain.HoldAnswers();
+    CvnWSCore::Initialize(kAppId, kAppKey, plain.Address(), "proj");
+    zel::engine::EngineConfig config;
+    config.persistPreferences = false;
+    zel::engine::Engine engine(config);
+    const int before = CvnHttpTransport::TransfersInFlight();
+    Future<CvnDictionaryPtr> first = CvnWSCore::HttpClient()->Get("item/1");
+    Future<CvnDictionaryPtr> second = CvnWSCore::HttpClient()->Get("item/2");
+    EXPECT_EQ(CvnHttpTransport::TransfersInFlight(), before + 2);
+    EXPECT_TRUE(WaitFor([&] { return plain.Seen().size() >= 2; }));
+    EXPECT_EQ(CvnHttpTransport::TransfersInFlight(), before + 2) << "held answers are still in flight";
+    CvnWSCore::Shutdown();
+    EXPECT_TRUE(WaitFor([&] { return CvnHttpTransport::TransfersInFlight() == before; }));
+    zel::engine::Log::SetEchoEnabled(true);
+}

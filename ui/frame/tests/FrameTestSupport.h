@@ -50,6 +50,23 @@ inline bool IsComponentOfAHigherFolder(const std::string& warning) {
 
 inline std::filesystem::path SampleContent() { return std::filesystem::path(ZEL_SOURCE_DIR) / "data"; }
 
+// Loads the sample UI templates whose components this folder knows: every file but those of the
+// screens built in folders above it (the quiz windows, built by the quiz's own tests). Answers the
+// files loaded.
+inline int LoadTemplatesOfUiScreens(engine::ui::UITemplateLibrary& library) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SampleContent() / "ui")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || name == "QuizWindows.json" || name == "MiniGameWindows.json" ||
+            name == "JigsawScreens.json" || name == "PictureRevealScreens.json")
+            continue;
+        std::string error;
+        if (library.LoadFile(entry.path(), &error)) ++files;
+        else ADD_FAILURE() << error;
+    }
+    return files;
+}
+
 // A window that notes each step in a shared journal ("Name:step").
 class JournalWindow : public ZelWindowController<> {
 public:

@@ -39,17 +39,7 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     for (auto& sprite : engine::ui::BuildUISpriteSheet(engine::ui::DefaultIconFontPath()).MakeSprites())
         engine::ui::UISpriteLibrary::Get().Add(sprite);
     engine::LogCapture log;
-    // The mini-games' screens need the components of their own folder; its tests build them.
-    const std::set<std::string> aboveThisFolder = {"MiniGameWindows.json", "JigsawScreens.json", "PictureRevealScreens.json"};
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(zel::testing::SampleContent() / "ui"))
-        if (entry.path().extension() == ".json" && !aboveThisFolder.count(entry.path().filename().string())) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
-    for (const auto& file : files) {
-        std::string error;
-        EXPECT_TRUE(library.LoadFile(file, &error)) << error;
-    }
+    ASSERT_GT(zel::testing::LoadTemplatesOfUiScreens(library), 0);
     for (const std::string& name : library.TemplateNames()) {
         engine::GameObject* o = library.Instantiate(name);
         ASSERT_NE(o, nullptr) << name;

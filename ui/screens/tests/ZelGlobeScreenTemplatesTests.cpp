@@ -33,7 +33,7 @@ protected:
         RegisterTitleTemplateComponents(library);
         RegisterARModelsTemplateComponents(library);
         for (auto& sprite : ui::BuildUISpriteSheet(ui::DefaultIconFontPath()).MakeSprites()) ui::UISpriteLibrary::Get().Add(sprite);
-        ASSERT_GT(library.LoadFolder(zel::testing::SampleContent() / "ui"), 0);
+        ASSERT_GT(zel::testing::LoadTemplatesOfUiScreens(library), 0);
         library.RegisterWith(headless->Get().Templates());
     }
     std::shared_ptr<UISettings> Settings(const std::string& file) {
