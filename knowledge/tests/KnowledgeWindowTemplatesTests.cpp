@@ -26,7 +26,7 @@ TEST_F(KnowledgeWindowTemplates, EveryTemplateBuildsWithoutAWarningAndEveryButto
     }
     Step();
     for (const std::string& m : log.Messages(engine::LogLevel::Warning))
-        if (!zel::testing::NamesAComponentOf(m, zel::testing::kMiniGameTemplateFiles)) ADD_FAILURE() << m;
+        if (!zel::testing::NamesAComponentOf(m, zel::testing::kQuizAndMiniGameTemplateFiles)) ADD_FAILURE() << m;
     for (const std::string& m : log.Messages(engine::LogLevel::Error)) ADD_FAILURE() << m;
 }
 

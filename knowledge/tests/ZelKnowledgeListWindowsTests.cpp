@@ -367,6 +367,6 @@ TEST_F(ListWindowsTest, EverySampleTemplateBuildsWithoutAWarningOnceTheKnowledge
         Step();
     }
     for (const std::string& m : log.Messages(LogLevel::Warning))
-        if (!zel::testing::NamesAComponentOf(m, zel::testing::kMiniGameTemplateFiles)) ADD_FAILURE() << m;
+        if (!zel::testing::NamesAComponentOf(m, zel::testing::kQuizAndMiniGameTemplateFiles)) ADD_FAILURE() << m;
     ui::UISpriteLibrary::Get().Clear();
 }

@@ -35,6 +35,9 @@ namespace zel::testing {
 inline constexpr std::initializer_list<const char*> kKnowledgeTemplateFiles = {"(KnowledgeLists.json)", "(DetailsWindows.json)"};
 inline constexpr std::initializer_list<const char*> kMiniGameTemplateFiles = {
     "(MiniGameWindows.json)", "(JigsawScreens.json)", "(PictureRevealScreens.json)"};
+// The quiz's and the mini-games' files, both above knowledge/.
+inline constexpr std::initializer_list<const char*> kQuizAndMiniGameTemplateFiles = {
+    "(QuizWindows.json)", "(MiniGameWindows.json)", "(JigsawScreens.json)", "(PictureRevealScreens.json)"};
 
 // A template warning that only names a missing component of one of these files.
 inline bool NamesAComponentOf(const std::string& warning, std::initializer_list<const char*> files) {
