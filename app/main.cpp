@@ -3,7 +3,11 @@
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]
 //            [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]
-//            [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]
+//            [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--timings]
+//
+// --timings logs, with the frame and the milliseconds since main() began, when the globe
+// scene reaches InProgress, when the home bars are first laid out, and when the screenshot is
+// written (bench/ColdStartBench.cpp reads these lines).
 //
 // Sound goes to the sound device of a paced run (no --frames) where one exists, else to the null
 // output stepped by the engine clock. --narrate-country says a country's names and description
@@ -42,12 +46,17 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "frame/ZelMainSceneGameManager.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/assets/AssetDelivery.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
 #include "sdk/saveload/CvnSaveLoadManager.h"
 #include "sdk/webservice/CvnWSCore.h"
+#include "ui/screens/ZelMainHomeBottomBarPanelController.h"
+#include "ui/screens/ZelMainHomeTopBarPanelController.h"
 
 #ifndef ZEL_SHARE_FROM_BIN
 #define ZEL_SHARE_FROM_BIN "../share/zelglobe"
@@ -75,6 +84,7 @@ struct Options {
     std::string narrateCountry;
     std::optional<zel::eEarthTheme> theme;
     std::optional<fs::path> input;
+    bool timings = false;
 };
 
 bool gGlobeSceneStarted = false;
@@ -109,6 +119,48 @@ fs::path ShareFolder(const char* argv0) {
     if (ec || exe.empty()) exe = fs::absolute(argv0, ec);
     return (exe.parent_path() / ZEL_SHARE_FROM_BIN).lexically_normal();
 }
+
+// Milliseconds since main() began (the harness in bench/ measures from the exec instead).
+double MillisSinceStart() {
+    static const auto began = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+void LogTiming(const std::string& what, long long frame) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", MillisSinceStart());
+    Log::Info("[Timing] " + what + " at frame " + std::to_string(frame) + ", " + ms + " ms after main began");
+}
+
+// A home bar is laid out once it is shown and the UI toolkit has placed its rectangle.
+template <class Panel>
+bool HomeBarLaidOut() {
+    Panel* panel = Objects::FindFirst<Panel>();
+    if (!panel || !panel->IsVisible() || !panel->GetGameObject().IsActiveInHierarchy()) return false;
+    auto* rect = panel->GetGameObject().template GetComponent<ui::RectTransform>();
+    ui::UISystem* system = ui::UISystem::Find();
+    const ui::UINode* node = system && rect ? system->NodeOf(rect) : nullptr;
+    return node && node->poseValid && node->localRect.width > 0 && node->localRect.height > 0;
+}
+
+// What --timings reports, each once.
+struct StartTimings {
+    bool inProgress = false;
+    bool homeBars = false;
+
+    void AfterFrame(long long frame) {
+        if (!inProgress && zel::ZelMainSceneGameManager::Instance &&
+            zel::ZelMainSceneGameManager::Instance->gameState() == zel::eZelGameState::InProgress) {
+            inProgress = true;
+            LogTiming("MAIN InProgress", frame);
+        }
+        if (inProgress && !homeBars && HomeBarLaidOut<zel::ZelMainHomeTopBarPanelController>() &&
+            HomeBarLaidOut<zel::ZelMainHomeBottomBarPanelController>()) {
+            homeBars = true;
+            LogTiming("home bars laid out", frame);
+        }
+    }
+};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
@@ -145,6 +197,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    (void)MillisSinceStart();
     Options options;
     const fs::path share = ShareFolder(argv[0]);
     const char* envContent = std::getenv("ZEL_CONTENT_DIR");
@@ -206,11 +259,13 @@ int main(int argc, char** argv) {
             auto v = value("--input");
             if (!v || v->empty()) return Fail("--input needs a script file");
             options.input = fs::path(*v);
+        } else if (arg == "--timings") {
+            options.timings = true;
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n"
                 "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
-                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]\n");
+                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--timings]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -298,6 +353,7 @@ int main(int argc, char** argv) {
 
     const float step = 1.0f / 60.0f;
     long long frame = 0;
+    StartTimings timings;
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         const bool windowed = renderer && renderer->Context().IsWindow();
@@ -324,6 +380,7 @@ int main(int argc, char** argv) {
             engine.StepFrames(1, step);
         }
         ++frame;
+        if (options.timings) timings.AfterFrame(frame);
         // A frame after the start, so that the scene's own first theme change has begun.
         if (options.theme && gGlobeSceneStarted && zel::ZelEarthThemeManager::Instance) {
             Log::Info("[zelglobe] theme " + std::to_string(static_cast<int>(*options.theme)) + " asked for");
@@ -341,6 +398,7 @@ int main(int argc, char** argv) {
         renderer->Render();
         if (renderer->WriteScreenshot(*options.screenshot, &error)) {
             Log::Info("[zelglobe] screenshot written to " + options.screenshot->string());
+            if (options.timings) LogTiming("screenshot written", frame);
         } else {
             std::fprintf(stderr, "zelglobe: %s\n", error.c_str());
             exitCode = 3;
