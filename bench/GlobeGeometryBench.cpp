@@ -5,7 +5,7 @@
 //   of every candidate region; both must give the same country on every point;
 // - every country surface (extra points, triangulation, welding) <= 60 ms in total on this machine's
 //   cores and <= 15 ms for the largest country; the peer is a bare single-thread triangulation of the
-//   same rings with the same extra points.
+//   same rings with the same extra points, and all of them ready takes <= 0.5x its time (all_over_peer).
 #include "engine/core/Log.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelCountryGeoCollection.h"
@@ -212,6 +212,7 @@ void BM_AllCountrySurfaces(benchmark::State& state) {
     state.counters["all_ms"] = Percentile(all, 0.5);
     state.counters["largest_ms"] = Percentile(one, 0.5);
     state.counters["peer_single_thread_ms"] = Percentile(peer, 0.5);
+    state.counters["all_over_peer"] = Percentile(all, 0.5) / Percentile(peer, 0.5);
     state.counters["regions"] = static_cast<double>(jobs.size());
     state.counters["vertices"] = static_cast<double>(vertices);
     state.SetLabel("largest: " + (largest ? largest->name() : std::string("none")));
