@@ -395,6 +395,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (options.screenshot) {
         UpdateGlobeOccluder(*renderer);
+        if (options.timings) LogTiming("last frame about to be drawn", frame);
         renderer->Render();
         if (renderer->WriteScreenshot(*options.screenshot, &error)) {
             Log::Info("[zelglobe] screenshot written to " + options.screenshot->string());
