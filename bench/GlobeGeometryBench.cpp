@@ -19,6 +19,7 @@
 #include <boost/geometry/index/rtree.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -159,13 +160,15 @@ std::vector<ZelRegionTriangulator::Job> SurfaceJobs(const ZelCountryGeoCollectio
     return jobs;
 }
 
+// As the earth geo manager builds them: each region welded on the worker that triangulated it.
 size_t BuildSurfaces(const std::vector<ZelRegionTriangulator::Job>& jobs) {
-    size_t vertices = 0;
-    for (const auto& result : ZelRegionTriangulator::BuildAll(jobs)) {
-        if (!result.ok) continue;
+    std::atomic<size_t> vertices{0};
+    ZelRegionTriangulator::BuildAll(jobs, 0, [&](size_t, ZelRegionTriangulator::Result& result) {
+        if (!result.ok) return;
         const ZelSurfaceMeshData mesh = ZelDrawing::WeldSurface(result.triangles.points, result.triangles.maxIndex, false);
         vertices += mesh.vertices.size();
-    }
+        result.triangles = {};
+    });
     return vertices;
 }
 

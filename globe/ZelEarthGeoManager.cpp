@@ -16,11 +16,9 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <thread>
 
 namespace zel {
 
@@ -49,20 +47,6 @@ ZelSurfaceMeshData WeldRegion(const ZelTriangleList& triangles, const ZelRegionG
     ZelTexturePlacement placement;
     placement.rect = region.rect2Dbillboard();
     return ZelDrawing::WeldSurface(triangles.points, triangles.maxIndex, true, placement);
-}
-
-// Runs work(i) for i in [0, count) on up to one thread per core.
-template <class F>
-void ParallelFor(size_t count, F work) {
-    std::atomic<size_t> next{0};
-    auto run = [&] {
-        for (size_t i = next++; i < count; i = next++) work(i);
-    };
-    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(run);
-    run();
-    for (std::thread& w : workers) w.join();
 }
 
 }  // namespace
@@ -227,11 +211,13 @@ void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryInd
         }
     }
     if (jobs.empty()) return;
-    auto results = ZelRegionTriangulator::BuildAll(jobs);
-    // Welding is independent per region too; only the scene objects wait for the main thread.
-    std::vector<ZelSurfaceMeshData> meshes(results.size());
-    ParallelFor(results.size(), [&](size_t i) {
-        if (results[i].ok) meshes[i] = WeldRegion(results[i].triangles, *jobs[i].region);
+    // Welding is independent per region too: each region is welded on the worker that triangulated
+    // it, and its triangle list let go; only the scene objects wait for the main thread.
+    std::vector<ZelSurfaceMeshData> meshes(jobs.size());
+    auto results = ZelRegionTriangulator::BuildAll(jobs, 0, [&](size_t i, ZelRegionTriangulator::Result& result) {
+        if (!result.ok) return;
+        meshes[i] = WeldRegion(result.triangles, *jobs[i].region);
+        result.triangles = {};
     });
     for (size_t i = 0; i < results.size(); ++i) {
         if (results[i].ok) {
