@@ -869,8 +869,13 @@ AssetDelivery& AssetDelivery::Get() {
     if (gCurrent) return *gCurrent;
     auto& slot = DefaultSlot();
     static unsigned long long engineSerial = 0;
-    AssetDeliveryConfig config = DefaultConfig();
+    static unsigned long long settingsRevision = 0;
     const unsigned long long serial = Engine::HasCurrent() ? Engine::Get().Serial() : 0;
+    // The configuration comes from the engine's folders (fixed for an engine) and the settings: it
+    // is only made again when either changed, not at every call (several a frame).
+    if (slot && serial == engineSerial && Settings::CurrentRevision() == settingsRevision) return *slot;
+    settingsRevision = Settings::CurrentRevision();
+    AssetDeliveryConfig config = DefaultConfig();
     // One per engine: work queued for an engine that is gone never completes.
     if (!slot || slot->Config() != config || serial != engineSerial) {
         slot.reset();
