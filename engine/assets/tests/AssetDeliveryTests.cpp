@@ -640,6 +640,7 @@ TEST(AssetDeliveryDefault, FollowsTheEngineAndTheContentHostSetting) {
     EXPECT_EQ(&AssetDelivery::Get(), second);
 
     engine.reset();
+    Settings::SetCurrent(saved);
     MainThreadQueue::Get().Clear();
     Log::SetEchoEnabled(true);
 }
