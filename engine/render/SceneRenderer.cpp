@@ -65,6 +65,18 @@ void main() {
 }
 )";
 
+// The same for a material without a texture (the white one): llvmpipe fills these pixels without
+// a texture fetch, and the result is the same (the white texel is exactly 1).
+const char* kUnlitPlainFragmentSource = R"(#version 330 core
+in vec4 vColor;
+flat in vec4 vTint;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * vTint * uColor;
+}
+)";
+
 // The glyph atlas holds signed distance fields: 0.5 is the glyph's edge.
 const char* kTextFragmentSource = R"(#version 330 core
 in vec2 vUv;
@@ -118,6 +130,43 @@ void main() {
     } else {
         fragColor = texture(uTexture, vUv) * vColor;
     }
+}
+)";
+
+// Each branch of the UI shader alone, for batches that are all glyphs or all pictures (the
+// software renderer runs both branches of a shader wherever a block of pixels may take either),
+// and pictures without a texture, filled without a fetch: the same results as the shader above.
+const char* kUiTextFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vTextScale;
+uniform sampler2D uTexture;
+uniform float uSpread;
+uniform float uWorld;
+out vec4 fragColor;
+void main() {
+    float field = texture(uTexture, vUv).r;
+    float w = uWorld > 0.5 ? clamp(fwidth(field) * 0.75, 0.01, 0.5)
+                           : clamp(0.5 / (vTextScale * 2.0 * uSpread), 0.01, 0.5);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, field));
+}
+)";
+
+const char* kUiPictureFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* kUiPlainFragmentSource = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -371,6 +420,7 @@ SceneRenderer::~SceneRenderer() {
     textures_.clear();
     targets_.clear();
     unlit_.reset();
+    unlitPlain_.reset();
     text_.reset();
     if (!glyphPages_.empty()) glDeleteTextures(static_cast<GLsizei>(glyphPages_.size()), glyphPages_.data());
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -378,6 +428,9 @@ SceneRenderer::~SceneRenderer() {
     if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
     if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
     ui_.reset();
+    uiText_.reset();
+    uiPicture_.reset();
+    uiPlain_.reset();
     if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
     if (uiEbo_) glDeleteBuffers(1, &uiEbo_);
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
@@ -395,6 +448,9 @@ bool SceneRenderer::Initialise(std::string* error) {
         *error = "the unlit shader does not compile: " + *error;
         return false;
     }
+    unlitPlain_ = std::make_unique<Program>();
+    std::string plainError;
+    if (!unlitPlain_->Build(kVertexSource, kUnlitPlainFragmentSource, &plainError)) unlitPlain_.reset();
     text_ = std::make_unique<Program>();
     std::string textError;
     if (!text_->Build(kVertexSource, kTextFragmentSource, &textError)) {
@@ -406,6 +462,13 @@ bool SceneRenderer::Initialise(std::string* error) {
     if (!ui_->Build(kUiVertexSource, kUiFragmentSource, &uiError)) {
         Log::Error("[Render] the UI shader does not compile, the UI is not drawn: " + uiError);
         ui_.reset();
+    }
+    // Without one of these, the UI shader above draws those batches too.
+    for (auto [program, source] : {std::pair{&uiText_, kUiTextFragmentSource}, std::pair{&uiPicture_, kUiPictureFragmentSource},
+                                   std::pair{&uiPlain_, kUiPlainFragmentSource}}) {
+        *program = std::make_unique<Program>();
+        std::string ignoredError;
+        if (!ui_ || !(*program)->Build(kUiVertexSource, source, &ignoredError)) program->reset();
     }
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -468,13 +531,22 @@ bool SceneRenderer::UploadUi(const ui::UIDrawData& data) {
 }
 
 void SceneRenderer::UseUiProgram(const Mat4& mvp, bool world) {
-    glUseProgram(ui_->id);
-    appliedProgram_ = ui_->id;
-    glUniformMatrix4fv(ui_->mvp, 1, GL_FALSE, &mvp[0][0]);
-    glUniform1i(ui_->texture, 0);
-    if (GLint spread = glGetUniformLocation(ui_->id, "uSpread"); spread >= 0)
+    uiMvp_ = mvp;
+    uiWorld_ = world;
+    uiProgram_ = nullptr;
+    UseUiShading(*ui_);
+}
+
+void SceneRenderer::UseUiShading(const Program& program) {
+    if (uiProgram_ == &program) return;
+    uiProgram_ = &program;
+    glUseProgram(program.id);
+    appliedProgram_ = program.id;
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &uiMvp_[0][0]);
+    if (program.texture >= 0) glUniform1i(program.texture, 0);
+    if (GLint spread = glGetUniformLocation(program.id, "uSpread"); spread >= 0)
         glUniform1f(spread, std::max(1.0f, text::TextService::Get().Atlas().Spread()));
-    if (GLint worldFlag = glGetUniformLocation(ui_->id, "uWorld"); worldFlag >= 0) glUniform1f(worldFlag, world ? 1.0f : 0.0f);
+    if (GLint worldFlag = glGetUniformLocation(program.id, "uWorld"); worldFlag >= 0) glUniform1f(worldFlag, uiWorld_ ? 1.0f : 0.0f);
 }
 
 void SceneRenderer::DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas) {
@@ -505,7 +577,24 @@ void SceneRenderer::DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCan
         } else {
             glDisable(GL_STENCIL_TEST);
         }
+        // Which branch of the UI shader each vertex takes, and whether anything shows at all.
+        bool glyphs = true, pictures = true, invisible = true;
+        for (std::uint32_t i = batch.firstIndex, end = std::min<std::uint32_t>(batch.firstIndex + batch.indexCount,
+                                                                               static_cast<std::uint32_t>(data.indices.size()));
+             i < end; ++i) {
+            const ui::UIVertex& v = data.vertices[data.indices[i]];
+            (v.textScale > 0.0f ? pictures : glyphs) = false;
+            if (v.color.a != 0.0f) invisible = false;
+        }
+        // Wholly transparent (a ray-cast target, a faded mask): blending it changes no pixel, and
+        // it writes no stencil.
+        if (invisible && !batch.writesStencil) continue;
         const GLuint texture = batch.texture.IsGlyphPage() ? GlyphPage(batch.texture.glyphPage) : TextureFor(batch.texture.texture);
+        const Program* shading = ui_.get();
+        if (glyphs && uiText_) shading = uiText_.get();
+        else if (pictures && texture == whiteTexture_ && uiPlain_) shading = uiPlain_.get();
+        else if (pictures && uiPicture_) shading = uiPicture_.get();
+        UseUiShading(*shading);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -763,13 +852,7 @@ void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
 }
 
 void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
-                                  bool materialColor) {
-    const Program& program = text && text_ ? *text_ : *unlit_;
-    if (appliedProgram_ != program.id) {
-        glUseProgram(program.id);
-        appliedProgram_ = program.id;
-    }
-    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp[0][0]);
+                                  bool materialColor, const std::shared_ptr<Texture>* drawnTexture) {
     Vec4 st{1, 1, 0, 0};
     Vec4 color = tint;
     GLuint texture = whiteTexture_;
@@ -781,6 +864,14 @@ void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec
             if (auto main = material->MainTexture()) texture = TextureFor(main);
         }
     }
+    // A sprite draws its own picture whatever its material holds.
+    if (drawnTexture && !text) texture = TextureFor(*drawnTexture);
+    const Program& program = text && text_ ? *text_ : texture == whiteTexture_ && unlitPlain_ && !text ? *unlitPlain_ : *unlit_;
+    if (appliedProgram_ != program.id) {
+        glUseProgram(program.id);
+        appliedProgram_ = program.id;
+    }
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp[0][0]);
     glUniform4f(program.texST, st.x, st.y, st.z, st.w);
     glUniform4f(program.color, color.x, color.y, color.z, color.w);
     if (program.softness >= 0) glUniform1f(program.softness, textSoftness);
@@ -910,9 +1001,8 @@ void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Mat
         stats_.triangles += static_cast<int>(scratch_.size() / 3);
         return;
     }
-    ApplyMaterial(material, mvp, Vec4(1), false, 0);
-    if (item.kind == RenderKind::Sprite && item.sprite && item.sprite->sprite)
-        glBindTexture(GL_TEXTURE_2D, TextureFor(item.sprite->sprite->GetTexture()));
+    const bool sprite = item.kind == RenderKind::Sprite && item.sprite && item.sprite->sprite;
+    ApplyMaterial(material, mvp, Vec4(1), false, 0, true, sprite ? &item.sprite->sprite->GetTexture() : nullptr);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size()));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(scratch_.size() / 3);
