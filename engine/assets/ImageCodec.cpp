@@ -110,10 +110,26 @@ bool DecodeJpegInto(std::string_view bytes, std::vector<std::uint8_t>& rgba, int
         jpeg_destroy_decompress(&info);
         return false;
     }
+#ifdef JCS_EXTENSIONS
+    // The library writes RGBA itself, straight into the texture's rows (no copy, no per-pixel loop).
+    if (!cmyk) info.out_color_space = JCS_EXT_RGBA;
+#endif
     rgba.assign(static_cast<std::size_t>(info.image_width) * info.image_height * 4, 255);
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
+#ifdef JCS_EXTENSIONS
+    if (info.out_color_space == JCS_EXT_RGBA) {
+        while (info.output_scanline < info.output_height) {
+            // JPEG rows run top down; the texture's bottom up.
+            JSAMPROW out = rgba.data() + static_cast<std::size_t>(height - 1 - static_cast<int>(info.output_scanline)) * width * 4;
+            jpeg_read_scanlines(&info, &out, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
+#endif
     const int comps = info.output_components;
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                static_cast<JDIMENSION>(width * comps), 1);
