@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
 #include "frame/ZelSignals.h"
@@ -147,6 +148,70 @@ void ZelEarthGeoManager::DestroyCachedSurfaces() {
     cachedSurfaces_.clear();
     prebuilt_.clear();
     refused_.clear();
+    if (backgroundBuild_.valid()) backgroundBuild_.wait();
+    backgroundBuild_ = {};
+    background_ = {};
+}
+
+void ZelEarthGeoManager::StartBackgroundBuild() {
+    if (backgroundBuild_.valid() || !cachedSurfaces_.empty() || !prebuilt_.empty() || !background_.meshes.empty()) return;
+    std::vector<ZelRegionTriangulator::Job> jobs;
+    std::vector<int> keys;
+    const auto& collected = CollectedCountryGeoData();
+    for (int index = 0; index < static_cast<int>(collected.size()); ++index) {
+        if (!HasCountryRecord(index)) continue;
+        const ZelCountryGeo& country = *collected[static_cast<size_t>(index)];
+        const auto& regions = country.regions();
+        for (size_t r = 0; r < regions.size(); ++r) {
+            const int key = CacheKey(index, static_cast<int>(r));
+            if (refused_.count(key) || regions[r]->latlon().size() < 3) continue;
+            const bool dense = countries_.DenseGridSurfaceNames().count(ZelCountryGeoCollection::SurfaceName(country.name(), regions[r]->regionIndex));
+            jobs.push_back({regions[r].get(), dense ? ZelRegionTriangulator::kDenseGridStep : ZelRegionTriangulator::kGridStep});
+            keys.push_back(key);
+        }
+    }
+    if (jobs.empty()) return;
+    // The regions do not change while the manager lives; the manager waits for this before it goes.
+    backgroundBuild_ = std::async(std::launch::async, [jobs = std::move(jobs), keys = std::move(keys)] {
+        // The triangulation's threads are made from this one and keep its lower priority: they
+        // take the cores the scene leaves idle.
+        WorkerPool::LowerThisThreadsPriority();
+        std::vector<ZelSurfaceMeshData> meshes(jobs.size());
+        auto results = ZelRegionTriangulator::BuildAll(jobs, 0, [&](size_t i, ZelRegionTriangulator::Result& result) {
+            if (!result.ok) return;
+            meshes[i] = WeldRegion(result.triangles, *jobs[i].region);
+            result.triangles = {};
+        });
+        BackgroundBuild build;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (results[i].ok)
+                build.meshes.emplace(keys[i], std::move(meshes[i]));
+            else
+                build.refused.emplace(keys[i], std::move(results[i].error));
+        }
+        return build;
+    });
+}
+
+bool ZelEarthGeoManager::TakeBackgroundResult(int key, const std::string& surfaceName, bool wait) {
+    if (backgroundBuild_.valid()) {
+        if (!wait && backgroundBuild_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        background_ = backgroundBuild_.get();
+    }
+    if (auto mesh = background_.meshes.find(key); mesh != background_.meshes.end()) {
+        if (!CachedSurface(key) && !refused_.count(key)) prebuilt_.emplace(key, std::move(mesh->second));
+        background_.meshes.erase(mesh);
+        return true;
+    }
+    if (auto refused = background_.refused.find(key); refused != background_.refused.end()) {
+        if (!CachedSurface(key) && !refused_.count(key)) {
+            Log::Warning("[EarthGeo] " + surfaceName + " gets no surface: " + refused->second);
+            refused_.insert(key);
+        }
+        background_.refused.erase(refused);
+        return true;
+    }
+    return false;
 }
 
 bool ZelEarthGeoManager::GetCountryUnderWorldPosition(glm::vec3 world, int& countryIndex, int& regionIndex) const {
@@ -205,6 +270,7 @@ void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryInd
         for (size_t r = 0; r < regions.size(); ++r) {
             const int key = CacheKey(index, static_cast<int>(r));
             if (CachedSurface(key) || prebuilt_.count(key) || refused_.count(key) || regions[r]->latlon().size() < 3) continue;
+            if (TakeBackgroundResult(key, ZelCountryGeoCollection::SurfaceName(country->name(), regions[r]->regionIndex), true)) continue;
             const bool dense = countries_.DenseGridSurfaceNames().count(ZelCountryGeoCollection::SurfaceName(country->name(), regions[r]->regionIndex));
             jobs.push_back({regions[r].get(), dense ? ZelRegionTriangulator::kDenseGridStep : ZelRegionTriangulator::kGridStep});
             keys.push_back(key);
@@ -269,6 +335,8 @@ GameObject* ZelEarthGeoManager::GenerateCountryRegionSurfaceOne(GameObject* pare
         }
         return cached;
     }
+    // A single surface (a highlight) does not wait for the background build: it is made now if need be.
+    if (!prebuilt_.count(key)) (void)TakeBackgroundResult(key, name, false);
     if (refused_.count(key)) return nullptr;
     ZelSurfaceMeshData data;
     if (auto found = prebuilt_.find(key); found != prebuilt_.end()) {
@@ -440,7 +508,10 @@ bool ZelEarthGeoManager::CanSwitchToGeographyEarthFast() const {
 // ---- Handlers ----
 
 void ZelEarthGeoManager::UpdateOnGameStateSet(eZelGameState state) {
-    if (state == eZelGameState::InProgress) GetGameObject().SetActive(true);
+    if (state == eZelGameState::InProgress) {
+        GetGameObject().SetActive(true);
+        StartBackgroundBuild();
+    }
     if (state == eZelGameState::WaitingPostGame) GetGameObject().SetActive(false);
 }
 

@@ -19,6 +19,11 @@ unsigned WorkerPool::UsableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+void WorkerPool::LowerThisThreadsPriority() {
+    // Linux keeps a nice value per thread: this lowers the calling thread only.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+}
+
 WorkerPool::WorkerPool(unsigned threads, bool background) : count_(std::max(1u, threads)), background_(background) {}
 
 WorkerPool::~WorkerPool() {
@@ -49,8 +54,7 @@ void WorkerPool::DropPending() {
 }
 
 void WorkerPool::Run() {
-    // Linux keeps a nice value per thread: this lowers this worker only.
-    if (background_) (void)setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    if (background_) LowerThisThreadsPriority();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !work_.empty(); });

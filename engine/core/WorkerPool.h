@@ -16,6 +16,9 @@ public:
     // The CPUs the process's affinity mask lets it run on (a process pinned to three cores of a
     // larger machine gets 3, not the machine's count), at least 1.
     static unsigned UsableCores();
+    // Lowers the calling thread's scheduling priority to the background workers' (threads it makes
+    // from then on inherit it).
+    static void LowerThisThreadsPriority();
 
     // `threads` workers (at least 1), started when the first work is posted. Background work runs
     // at a lower scheduling priority than the main thread, so it takes the cores the main thread
