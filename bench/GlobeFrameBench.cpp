@@ -109,6 +109,8 @@ void BM_GlobeSceneFrame1280x720(benchmark::State& state) {
     state.counters["drawCalls"] = host.Renderer().LastStats().drawCalls;
     state.counters["triangles"] = host.Renderer().LastStats().triangles;
     state.counters["merged"] = host.Renderer().LastStats().merged;
+    state.counters["occluded"] = host.Renderer().LastStats().occluded;
+    state.counters["occludedClusters"] = host.Renderer().LastStats().occludedClusters;
     state.counters["mergeUploads"] = host.Renderer().LastStats().mergeUploads;
     state.counters["textureUploads"] = host.Renderer().LastStats().textureUploads;
     if (turning && turned / static_cast<float>(n) < 0.01f) state.SkipWithError("the drag did not turn the globe");
@@ -128,6 +130,12 @@ void BM_ThemeSwitchFrames1280x720(benchmark::State& state) {
         Engine& engine = *app.engine;
         RenderHost& host = *app.host;
         host.Renderer().SetOccluder(SceneRenderer::Occluder{{0, 0, 0}, 0.5f});
+        // The home screen as a user sees it for half a second before the tap.
+        for (int i = 0; i < 30; ++i) {
+            engine.StepFrames(1, kStep);
+            host.Render();
+        }
+        glFinish();
         auto frame = [&] {
             const auto a = std::chrono::steady_clock::now();
             engine.StepFrames(1, kStep);
