@@ -13,8 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/core/WorkerPool.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/scene/SpriteRenderer.h"
 
 namespace zel {
@@ -76,17 +74,6 @@ Decoded Decode(const std::string& key, const std::vector<std::filesystem::path>&
     return out;
 }
 
-// Where a renderer draws the markers, their pictures are decoded ahead on the cores the main
-// thread leaves idle; a picture drawn before its turn is decoded by the draw. Headless, nothing
-// reads them and nothing is decoded.
-void DecodeAhead(const std::vector<std::shared_ptr<Sprite>>& sprites) {
-    if (!FrameCapture::Get()) return;
-    static WorkerPool pool(std::clamp(WorkerPool::UsableCores(), 1u, 8u), true);
-    for (const auto& sprite : sprites)
-        if (sprite && sprite->GetTexture())
-            if (auto task = sprite->GetTexture()->PixelTask()) pool.Post(std::move(task));
-}
-
 std::vector<std::filesystem::path> Roots() { return {Application::PackagedPath(), Application::GeneratedPath()}; }
 
 void Keep(Decoded decoded) {
@@ -130,13 +117,7 @@ void ZelMarkerSprites::StartPendingLoads() {
     // Only the files and their headers are read here, so the markers have their pictures (and
     // sizes) when this returns, however the frames are paced; the pixels come when drawn.
     const std::vector<std::filesystem::path> roots = Roots();
-    std::vector<std::shared_ptr<Sprite>> made;
-    for (const std::string& key : keys) {
-        Decoded d = Decode(key, roots);
-        made.push_back(d.sprite);
-        Keep(std::move(d));
-    }
-    DecodeAhead(made);
+    for (const std::string& key : keys) Keep(Decode(key, roots));
 }
 
 int ZelMarkerSprites::PendingCount() {

@@ -3,7 +3,8 @@
 // content), read once and shared by every marker that shows them. A picture is one world unit
 // wide: the markers' scaling gives their size on the globe. Decoding a few hundred flags takes far
 // longer than a frame, and headless nothing draws them: a picture's file and header are read at
-// once, its pixels decoded when first drawn (ahead, on idle cores, where a renderer runs).
+// once, its pixels decoded when first drawn (the renderer decodes a frame's new pictures side by
+// side) and let go once the renderer holds them.
 
 #include <memory>
 

@@ -108,7 +108,8 @@ struct DecodeJob {
 std::shared_ptr<Texture> ReadTexture(const Source& source, const std::string& path, std::string* error) {
     auto bytes = source.Read(path, error);
     if (!bytes) return nullptr;
-    auto texture = image::Decode(*bytes, false, error);
+    // Kept with its file: a renderer's copy lets the pixels go.
+    auto texture = image::DecodeKeepingFile(std::move(*bytes), path, false, error);
     if (!texture) *error = "'" + path + "' is " + *error;
     return texture;
 }
@@ -167,7 +168,7 @@ std::shared_ptr<void> DecodeAsset(const Source& source, const AssetLocation& loc
             if (!bytes) return nullptr;
             if (image::DetectFormat(*bytes) != image::ImageFormat::Unknown) {
                 // A picture stands for a material that shows it.
-                auto t = image::Decode(*bytes, false, error);
+                auto t = image::DecodeKeepingFile(std::move(*bytes), loc.path, false, error);
                 if (!t) {
                     *error = "'" + loc.path + "' is " + *error;
                     return nullptr;

@@ -263,6 +263,26 @@ std::shared_ptr<Texture> Decode(std::string_view bytes, bool readable, std::stri
     return nullptr;
 }
 
+namespace {
+
+// Decodes the picture's pixels again (a deferred or released texture's), logging a failure.
+std::function<std::vector<std::uint8_t>()> Remake(std::string bytes, std::string label, ImageFormat format, int width, int height) {
+    return [bytes = std::move(bytes), label = std::move(label), format, width, height]() {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string why;
+        const bool ok = format == ImageFormat::Png ? DecodePngInto(bytes, rgba, w, h, why) : DecodeJpegInto(bytes, rgba, w, h, why);
+        if (ok && (w != width || h != height)) why = "its pixels are not the size its header gives";
+        if (!ok || !why.empty()) {
+            Log::Warning("picture '" + label + "' does not decode: " + why + "; it is drawn transparent");
+            rgba.clear();
+        }
+        return rgba;
+    };
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> DecodeLater(std::string bytes, std::string label, bool readable, std::string* error) {
     const ImageFormat format = DetectFormat(bytes);
     int width = 0, height = 0;
@@ -277,19 +297,25 @@ std::shared_ptr<Texture> DecodeLater(std::string bytes, std::string label, bool 
         if (error) *error = reason;
         return nullptr;
     }
-    auto make = [bytes = std::move(bytes), label = std::move(label), format, width, height]() {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        std::string why;
-        const bool ok = format == ImageFormat::Png ? DecodePngInto(bytes, rgba, w, h, why) : DecodeJpegInto(bytes, rgba, w, h, why);
-        if (ok && (w != width || h != height)) why = "its pixels are not the size its header gives";
-        if (!ok || !why.empty()) {
-            Log::Warning("picture '" + label + "' does not decode: " + why + "; it is drawn transparent");
-            rgba.clear();
-        }
-        return rgba;
-    };
-    return Texture::MakeDeferred(width, height, readable, std::move(make));
+    return Texture::MakeDeferred(width, height, readable, Remake(std::move(bytes), std::move(label), format, width, height), true);
+}
+
+std::shared_ptr<Texture> DecodeKeepingFile(std::string bytes, std::string label, bool readable, std::string* error) {
+    const ImageFormat format = DetectFormat(bytes);
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string reason;
+    bool ok = false;
+    switch (format) {
+        case ImageFormat::Png: ok = DecodePngInto(bytes, rgba, width, height, reason); break;
+        case ImageFormat::Jpeg: ok = DecodeJpegInto(bytes, rgba, width, height, reason); break;
+        case ImageFormat::Unknown: reason = "neither a PNG nor a JPEG picture"; break;
+    }
+    if (!ok) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return Texture::MakeRemakeable(width, height, std::move(rgba), readable, Remake(std::move(bytes), std::move(label), format, width, height));
 }
 
 std::string EncodePng(const Texture& texture) {

@@ -30,6 +30,9 @@ struct Texture::Deferred {
     std::size_t bytes = 0;
     std::vector<std::uint8_t> pixels;
 
+    // Kept to make the pixels again after a release.
+    bool remakeable = false;
+
     const std::vector<std::uint8_t>& Pixels() {
         if (!made.load(std::memory_order_acquire)) {
             std::lock_guard lock(mutex);
@@ -37,15 +40,37 @@ struct Texture::Deferred {
                 std::vector<std::uint8_t> out = make ? make() : std::vector<std::uint8_t>();
                 out.resize(bytes, 0);
                 pixels = std::move(out);
-                make = nullptr;
+                if (!remakeable) make = nullptr;
                 made.store(true, std::memory_order_release);
             }
         }
         return pixels;
     }
+    bool Release() {
+        std::lock_guard lock(mutex);
+        if (!remakeable || !make) return false;
+        std::vector<std::uint8_t>().swap(pixels);
+        made.store(false, std::memory_order_release);
+        return true;
+    }
 };
 
-std::shared_ptr<Texture> Texture::MakeDeferred(int width, int height, bool readable, std::function<std::vector<std::uint8_t>()> make) {
+std::shared_ptr<Texture> Texture::MakeRemakeable(int width, int height, std::vector<std::uint8_t> rgba, bool readable,
+                                                 std::function<std::vector<std::uint8_t>()> remake) {
+    auto texture = MakeDeferred(width, height, readable, std::move(remake), true);
+    Deferred& d = *texture->deferred_;
+    rgba.resize(d.bytes, 0);
+    d.pixels = std::move(rgba);
+    d.made.store(true, std::memory_order_release);
+    return texture;
+}
+
+bool Texture::ReleasePixels() { return deferred_ && deferred_->Release(); }
+
+std::size_t Texture::ByteSize() const { return deferred_ ? deferred_->bytes : rgba_.size(); }
+
+std::shared_ptr<Texture> Texture::MakeDeferred(int width, int height, bool readable, std::function<std::vector<std::uint8_t>()> make,
+                                               bool remakeable) {
     auto texture = std::make_shared<Texture>();
     texture->width_ = std::max(0, width);
     texture->height_ = std::max(0, height);
@@ -53,6 +78,7 @@ std::shared_ptr<Texture> Texture::MakeDeferred(int width, int height, bool reada
     texture->deferred_ = std::make_shared<Deferred>();
     texture->deferred_->make = std::move(make);
     texture->deferred_->bytes = static_cast<std::size_t>(texture->width_) * static_cast<std::size_t>(texture->height_) * 4;
+    texture->deferred_->remakeable = remakeable;
     return texture;
 }
 

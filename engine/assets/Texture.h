@@ -28,11 +28,21 @@ public:
     static std::shared_ptr<Texture> MakeRenderTarget(int width, int height);
     // A texture whose pixels are made when they are first read (a picture decoded only once
     // something draws or reads it): its size is known now. `make` gives the RGBA rows, bottom up;
-    // what it does not give (all of it when it fails) reads as transparent black.
-    static std::shared_ptr<Texture> MakeDeferred(int width, int height, bool readable, std::function<std::vector<std::uint8_t>()> make);
+    // what it does not give (all of it when it fails) reads as transparent black. `remakeable`:
+    // `make` is kept to make them again after ReleasePixels.
+    static std::shared_ptr<Texture> MakeDeferred(int width, int height, bool readable, std::function<std::vector<std::uint8_t>()> make,
+                                                 bool remakeable = false);
+    // A texture whose pixels are given now and can be made again by `remake` (a decoded picture
+    // that keeps its file): once a renderer holds its copy, they can be let go (ReleasePixels).
+    static std::shared_ptr<Texture> MakeRemakeable(int width, int height, std::vector<std::uint8_t> rgba, bool readable,
+                                                   std::function<std::vector<std::uint8_t>()> remake);
     // For a deferred texture whose pixels are not made yet: a task that makes them, safe to run on
     // any thread ahead of the first read (which then waits for it, or finds them made); else none.
     std::function<void()> PixelTask() const;
+    // Lets go of the pixels of a texture that can make them again (they are made again when next
+    // read); false, and nothing changes, for any other texture. Main thread only, and no reference
+    // from Rgba() may be held across it.
+    bool ReleasePixels();
     bool IsRenderTarget() const { return renderTarget_; }
     // Follows the render texture's new size (render targets only).
     void SetRenderTargetSize(int width, int height);
@@ -58,8 +68,8 @@ public:
 
     // Raw RGBA bytes, bottom row first (a deferred texture's are made now).
     const std::vector<std::uint8_t>& Rgba() const;
-    // Bytes the pixels take.
-    std::size_t ByteSize() const { return Rgba().size(); }
+    // Bytes the pixels take (whether or not a deferred texture's are made now).
+    std::size_t ByteSize() const;
 
     // A readable texture of the same size and pixels (linear colour, no mip levels).
     std::shared_ptr<Texture> CreateReadableCopy() const;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace zel::engine {
 
@@ -46,6 +48,29 @@ void WorkerPool::Post(std::function<void()> work) {
         }
     }
     wake_.notify_one();
+}
+
+void WorkerPool::RunAll(std::span<const std::function<void()>> tasks) {
+    if (tasks.empty()) return;
+    struct Shared {
+        std::atomic<std::size_t> next{0};
+        std::size_t done = 0;
+        std::mutex mutex;
+        std::condition_variable finished;
+    };
+    auto shared = std::make_shared<Shared>();
+    auto run = [shared, tasks] {
+        std::size_t ran = 0;
+        for (std::size_t i = shared->next++; i < tasks.size(); i = shared->next++, ++ran) tasks[i]();
+        std::lock_guard lock(shared->mutex);
+        shared->done += ran;
+        if (shared->done == tasks.size()) shared->finished.notify_all();
+    };
+    const std::size_t helpers = std::min<std::size_t>(count_, tasks.size() - 1);
+    for (std::size_t h = 0; h < helpers; ++h) Post(run);
+    run();
+    std::unique_lock lock(shared->mutex);
+    shared->finished.wait(lock, [&] { return shared->done == tasks.size(); });
 }
 
 void WorkerPool::DropPending() {

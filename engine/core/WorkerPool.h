@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void Post(std::function<void()> work);
+    // Runs every task, on the workers and on the calling thread, and returns when all are done
+    // (the caller works too, so this finishes even while the workers are busy elsewhere).
+    void RunAll(std::span<const std::function<void()>> tasks);
     // Drops the work not started yet.
     void DropPending();
     unsigned Threads() const { return count_; }

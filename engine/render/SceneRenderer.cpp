@@ -13,6 +13,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRendererMerge.h"
 #include "engine/scene/LineRenderer.h"
@@ -667,6 +668,7 @@ void SceneRenderer::Render(const RenderFrame& frame) {
     // Draws without a tint stream read it as white.
     glVertexAttrib4f(3, 1, 1, 1, 1);
     glEnable(GL_SCISSOR_TEST);
+    MakeSpritePixels(frame);
     passIndex_ = 0;
     for (const CameraPass& pass : frame.Passes()) {
         DrawPass(pass);
@@ -676,6 +678,29 @@ void SceneRenderer::Render(const RenderFrame& frame) {
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
     if (frameNumber_ % 60 == 0) Evict();
+}
+
+void SceneRenderer::MakeSpritePixels(const RenderFrame& frame) {
+    // Pictures decoded when first drawn (a few hundred marker flags): those this frame uploads are
+    // decoded side by side on the workers first, instead of one after another as they are drawn.
+    pixelTasks_.clear();
+    for (const CameraPass& pass : frame.Passes())
+        for (const DrawItem& item : pass.items) {
+            if (item.kind != RenderKind::Sprite || !item.sprite || !item.sprite->sprite) continue;
+            const std::shared_ptr<Texture>& texture = item.sprite->sprite->GetTexture();
+            if (!texture) continue;
+            if (auto it = textures_.find(texture.get());
+                it != textures_.end() && it->second->owner.lock() == texture && it->second->applyCount == texture->ApplyCount())
+                continue;
+            auto task = texture->PixelTask();
+            if (!task) continue;
+            if (occluder_ && item.renderer && HiddenBehind(*occluder_, pass.position, item.renderer->WorldBounds())) continue;
+            pixelTasks_.push_back(std::move(task));
+        }
+    if (pixelTasks_.empty()) return;
+    static WorkerPool pool(std::min(WorkerPool::UsableCores(), 8u));
+    pool.RunAll(pixelTasks_);
+    pixelTasks_.clear();
 }
 
 SceneRenderer::GpuTarget* SceneRenderer::TargetFor(const std::shared_ptr<Texture>& color, std::uint64_t version,
@@ -886,8 +911,9 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!texture) return whiteTexture_;
     // What a camera drew: the render texture's colour, transparent until a camera draws into it.
     if (texture->IsRenderTarget()) return TargetFor(texture, 0, texture->name)->color;
+    // (The size, not the pixels: a picture that let its pixels go is not decoded again to be checked.)
     if (texture->Width() <= 0 || texture->Height() <= 0 ||
-        texture->Rgba().size() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
+        texture->ByteSize() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
         return magentaTexture_;
     auto& slot = textures_[texture.get()];
     // An address reused by a new texture is a new texture.
@@ -904,6 +930,8 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->Rgba().data());
         glGenerateMipmap(GL_TEXTURE_2D);
+        // The driver holds the pixels now: a picture that can decode them again lets its own go.
+        texture->ReleasePixels();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture->wrapU == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);

@@ -11,6 +11,7 @@
 // the fallback shader; a texture without pixels is drawn magenta.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -101,6 +102,7 @@ private:
     };
 
     void DrawPass(const CameraPass& pass);
+    void MakeSpritePixels(const RenderFrame& frame);
     bool UploadUi(const ui::UIDrawData& data);
     void UseUiProgram(const Mat4& mvp, bool world);
     void UseUiShading(const Program& program);
@@ -140,6 +142,7 @@ private:
     Mat4 uiMvp_{1};
     bool uiWorld_ = false;
     const Program* uiProgram_ = nullptr;
+    std::vector<std::function<void()>> pixelTasks_;
     unsigned uiVao_ = 0;
     unsigned uiVbo_ = 0;
     unsigned uiEbo_ = 0;
