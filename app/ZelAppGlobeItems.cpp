@@ -69,26 +69,6 @@ void RegisterGlobeItemTemplates(TemplateRegistry& templates) {
     });
 }
 
-void ConnectGlobeItemServices() {
-    ZelSelectionManager::playScreenTappedSound = [] {
-        if (ZelSoundManager* sound = ZelSoundManager::Instance) sound->sfx_onScreenTapped.Invoke();
-    };
-    ZelEarthGeoManager::Hooks::placeOfMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
-    // The main UI controller's heading window follows the selected marker.
-    ZelMainUISelectionHooks::isTap = [](ZelSelectionEventData& data) {
-        return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
-    };
-    ZelMainUISelectionHooks::knowledgeBinding = [](ZelPlaceMarker* marker) -> IZelMainHeadingPanelDataBinding* { return marker; };
-    ZelMainUISelectionHooks::dinosaurBinding = [](ZelDinosaurPlaceMarker* marker) -> IZelMainHeadingPanelDataBinding* { return marker; };
-    ZelMainSceneSurfaceItemManager::currentPrimordialMap = [] {
-        return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
-                                                   : ePrimordialEarthGeochronologicMapType::LateTriassicMap;
-    };
-    ZelMainSceneSurfaceItemManager::currentMapDinosaurs = []() -> const std::vector<ZelDinosaurPlaceData*>* {
-        return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->GetCurrentMapDinosaurs() : nullptr;
-    };
-}
-
 void MakeGlobeItems(GameObject& earth) {
     GameObject* items = Objects::Create("SurfaceItems", &earth.GetTransform());
     items->AddComponentWith<ZelMainSceneSurfaceItemManager>([](ZelMainSceneSurfaceItemManager& m) {
@@ -138,10 +118,6 @@ void ZelSelectionLog::OnCreated() {
     Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().AddListener(this, &ZelSelectionLog::OnDinosaur);
 }
 
-void ZelSelectionLog::OnDestroyed() {
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelSelectionLog::OnKnowledge);
-    Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelSelectionLog::OnDinosaur);
-}
 
 void ZelSelectionLog::OnKnowledge(ZelPlaceMarker* marker, bool oceanic, ZelSelectionEventData& data) {
     std::ostringstream out;

@@ -18,7 +18,6 @@ class ZelDinosaurPlaceMarker;
 namespace zel::app {
 
 void RegisterGlobeItemTemplates(engine::TemplateRegistry& templates);
-void ConnectGlobeItemServices();
 // The surface item manager at the globe's centre, so that the items turn with the globe.
 void MakeGlobeItems(engine::GameObject& earth);
 
@@ -27,7 +26,6 @@ void MakeGlobeItems(engine::GameObject& earth);
 class ZelSelectionLog : public engine::Component {
 public:
     void OnCreated() override;
-    void OnDestroyed() override;
 
 private:
     void OnKnowledge(ZelPlaceMarker* marker, bool oceanic, ZelSelectionEventData& data);

@@ -12,7 +12,6 @@
 #include "quiz/ZelQuizManager.h"
 #include "quiz/ZelQuizMatchModeQuizGenerator.h"
 #include "quiz/ZelQuizPracticeMode.h"
-#include "sdk/webservice/CvnASUser.h"
 
 using namespace zel::engine;
 
@@ -72,10 +71,7 @@ void RegisterQuizTemplates(TemplateRegistry& templates, const ZelAppQuizData& gi
                                                              m.pureTextCsv = data.pureTextCsv;
                                                              m.challengeModeTemplate = data.challengeModeTemplate;
                                                              m.practiceModeTemplate = data.practiceModeTemplate;
-                                                             // The SDK's user is the signed-in one.
-                                                             m.services.currentUser = [] {
-                                                                 return Corvana::WebService::AccountService::CvnASUser::CurrentUser();
-                                                             };
+                                                             m.services = ZelQuizServices::FromEngagement();
                                                          });
                                                      },
                                                      [] { return ZelQuizManager::Instance != nullptr; }});

@@ -20,6 +20,7 @@
 #include "content/ZelEarthMapMaterialReferences.h"
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelLocalizationManager.h"
+#include "content/ZelPackagedFiles.h"
 #include "content/ZelPersistentDataManager.h"
 #include "content/ZelStreamingAssetManager.h"
 #include "engagement/ZelEngagementManagers.h"
@@ -34,6 +35,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/Services.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -66,10 +68,14 @@
 #include "globe/ZelFrontierDataAsset.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
+#include "history/ZelHistoryAtlasDatabase.h"
+#include "history/ZelHistoryAtlasManager.h"
 #include "history/ZelPrimordialEarthManager.h"
+#include "history/ZelThemeDrawSettings.h"
 #include "engine/ar/ARModule.h"
 #include "interaction/ZelCameraController.h"
 #include "app/ZelAppGlobeItems.h"
+#include "app/ZelAppServices.h"
 #include "interaction/ZelDevelopmentAids.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "interaction/ZelGeoPlaceItem.h"
@@ -78,6 +84,7 @@
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "interaction/ZelTurnTableModels.h"
 #include "app/ZelMiniGameTemplates.h"
 #include "minigames/ZelMiniGameManagers.h"
 #include "quiz/ZelQuizManager.h"
@@ -100,25 +107,6 @@ using nlohmann::json;
 namespace zel::app {
 namespace {
 
-// Calls the sound manager's action when the AR scene's placer puts the model down.
-struct ArPlacementRelay {
-    std::function<void()> action;
-    WeakRef<ZelARPlaceOnPlane> placer;
-    void OnPlaced() {
-        if (action) action();
-    }
-    void Unbind() {
-        if (ZelARPlaceOnPlane* p = placer.Get()) p->modelPlacedEvent.RemoveListener(this, &ArPlacementRelay::OnPlaced);
-        placer = {};
-        action = {};
-    }
-};
-
-ArPlacementRelay& ArRelay() {
-    static ArPlacementRelay relay;
-    return relay;
-}
-
 std::string gTitleScene = "Title";
 
 // What the editor set in a scene: the loader's template names, the objects placed in the scene
@@ -131,46 +119,9 @@ struct SceneData {
     std::optional<Vec2> earthFacing;
 };
 
-// A turntable model of the editor data: a box standing on its base.
-struct TurnTableModel {
-    std::string name;
-    Vec3 size{1};
-    Color color{1, 1, 1, 1};
-};
-
-// {"models": [{"name": "...", "size": [x, y, z], "color": [r, g, b, a]}]}; an entry without a
-// name or with a malformed field is reported and skipped.
-std::vector<TurnTableModel> ReadTurnTableModels(std::string_view text, std::vector<std::string>* warnings) {
-    const std::string file = "TurnTableModels.json";
-    std::vector<TurnTableModel> out;
-    std::string why;
-    std::optional<json> doc = ParseJsonObject(text, file, &why);
-    if (!doc) {
-        warnings->push_back(why);
-        return out;
-    }
-    JsonReader root(*doc, file);
-    for (JsonReader& entry : root.Objects("models")) {
-        TurnTableModel model;
-        const std::optional<std::string> name = entry.Require<std::string>("name");
-        const std::vector<float> size = entry.Get<std::vector<float>>("size", {1, 1, 1});
-        const std::vector<float> color = entry.Get<std::vector<float>>("color", {1, 1, 1, 1});
-        if (!entry.Ok() || !name || name->empty() || size.size() != 3 || color.size() != 4) {
-            warnings->push_back(entry.Ok() ? entry.Path() + ": needs a name, 3 numbers of size and 4 of colour" : entry.Error());
-            continue;
-        }
-        model.name = *name;
-        model.size = {size[0], size[1], size[2]};
-        model.color = {color[0], color[1], color[2], color[3]};
-        out.push_back(std::move(model));
-    }
-    if (!root.Ok()) warnings->push_back(root.Error());
-    return out;
-}
-
 struct EditorData {
     std::string titleScene = "Title";
-    std::vector<TurnTableModel> turnTableModels;
+    std::vector<ZelTurnTableModel> turnTableModels;
     std::map<std::string, SceneData> scenes;
     std::set<std::string> persistent;
     // Editor-set fields of templates by template name: the files a component references, and the
@@ -267,64 +218,6 @@ std::shared_ptr<T> DataSetField(const EditorData& data, const char* templateName
     return ZelContentDataSets::LoadPackaged<T>(file);
 }
 
-// The content records reach the globe's conversion and the sound manager through their seams.
-// The UI's seams into the folders above it.
-void ConnectUIServices() {
-    ZelMainUIOldEventDispatcher::shareSucceededEvent = &ZelSocialMediaManager::wechatShareSuccessedEvent;
-    ZelMainUIOldEventDispatcher::shareFailedEvent = &ZelSocialMediaManager::wechatShareFailedEvent;
-    ZelMainUIAccountHooks::isValid = [](ZelWechatAuthResponseData& response) { return response.IsValid(); };
-}
-
-void ConnectContentServices() {
-    ZelContentServices::spherePointFromLatLon = [](float latitude, float longitude) {
-        return ZelConversion::GetSpherePointFromLatLon(latitude, longitude, 0.0f);
-    };
-    ZelContentServices::soundManagerExists = [] { return ZelSoundManager::Instance != nullptr; };
-    ZelContentServices::createPlaceItemPlayback = [](const std::string& clipKey) {
-        return std::make_shared<ZelPlaceItemAudioClipPlayback>(clipKey);
-    };
-    ZelContentServices::createCountryPhrasePlayback = [](const std::string& clipKey) {
-        return std::make_shared<ZelCountryPhraseAudioClipPlayback>(clipKey);
-    };
-    ZelSceneHooks::copyStreamFile = &ZelStreamingAssetManager::CopyPackagedFile;
-    // The globe's zoom-driven looks follow the camera controller of the running scene.
-    ZelZoomSource::zoomLevel = [] {
-        auto* camera = Objects::FindFirst<ZelCameraController>(true);
-        return camera ? camera->GetZoomLevel() : -1.0f;
-    };
-    ZelZoomSource::zoomLevelChanged = []() -> Event<float, float>* {
-        auto* camera = Objects::FindFirst<ZelCameraController>(true);
-        return camera ? &camera->onZoomLevelChanged : nullptr;
-    };
-    // The sound manager's selection responses find a marker's record and tell taps on the globe
-    // from choices in a window; its music follows the globe's theme.
-    ZelSoundManagerHooks::placeOfKnowledgeMarker = [](ZelPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
-    ZelSoundManagerHooks::dinosaurOfMarker = [](ZelDinosaurPlaceMarker* marker) { return marker ? marker->PlaceData : nullptr; };
-    ZelSoundManagerHooks::placeOfGeoItem = [](ZelGeoPlaceItem* item) { return item ? item->GeoPlaceData : nullptr; };
-    ZelSoundManagerHooks::selectionIsTap = [](ZelSelectionEventData& data) {
-        return data.source == eSelectionSource::SurfaceTap || data.source == eSelectionSource::SimulatedSurfaceTap;
-    };
-    ZelSoundManagerHooks::currentTheme = [] {
-        return ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
-    };
-    // The sound manager's placement sound follows the AR scene's placer while a scene runs.
-    ZelSoundManagerHooks::bindArModelPlaced = [](std::function<void()> action) {
-        ArPlacementRelay& relay = ArRelay();
-        relay.Unbind();
-        ZelARPlaceOnPlane* placer = Objects::FindFirst<ZelARPlaceOnPlane>(true);
-        if (!placer) return;
-        relay.action = std::move(action);
-        relay.placer = placer;
-        placer->modelPlacedEvent.AddListener(&relay, &ArPlacementRelay::OnPlaced);
-    };
-    ZelSoundManagerHooks::unbindArModelPlaced = [] { ArRelay().Unbind(); };
-    // The sound manager picks the primordial earth's music by the map shown.
-    ZelSoundManagerHooks::currentPrimordialMap = [] {
-        return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->CurrentGeochronologicMapType
-                                                   : ePrimordialEarthGeochronologicMapType::LateTriassicMap;
-    };
-}
-
 // A template of a singleton manager: the component, its editor flag and its instance check.
 template <class T>
 void RegisterSingletonTemplate(TemplateRegistry& templates, const std::string& name, const EditorData& data) {
@@ -418,41 +311,10 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                           [] { return ZelTurnTableManager::Instance != nullptr; }});
     templates.Register("ModelsARSceneARManager", ObjectTemplate{[](GameObject& o) { o.AddComponent<ZelModelsARSceneARManager>(); },
                                                                 [] { return ZelModelsARSceneARManager::Instance != nullptr; }});
-    // The turntable's models, by name under the models' folder: boxes of the editor data's size
-    // and colour.
-    for (const TurnTableModel& model : data.turnTableModels) {
-        templates.Register(ZelConstants::kResourceFolderModelsRootDir + "/" + model.name, [model](GameObject& o) {
-            auto mesh = std::make_shared<Mesh>(model.name);
-            // Each face has its own four corners and a shade, lightest on top, so the box reads as
-            // solid without lighting. Corners go clockwise seen from outside (left-handed).
-            const Vec3 c[8] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 1, -0.5f}, {0.5f, 1, -0.5f},
-                               {-0.5f, 0, 0.5f},  {0.5f, 0, 0.5f},  {-0.5f, 1, 0.5f},  {0.5f, 1, 0.5f}};
-            const struct {
-                int corners[4];
-                float shade;
-            } faces[6] = {{{0, 4, 6, 2}, 0.7f}, {{1, 3, 7, 5}, 0.8f}, {{0, 1, 5, 4}, 0.5f},
-                          {{2, 6, 7, 3}, 1.0f}, {{0, 2, 3, 1}, 0.9f}, {{4, 5, 7, 6}, 0.6f}};
-            std::vector<Vec3> vertices;
-            std::vector<Color> colors;
-            std::vector<std::uint32_t> triangles;
-            for (const auto& face : faces) {
-                const auto first = static_cast<std::uint32_t>(vertices.size());
-                for (int k : face.corners) {
-                    vertices.push_back(c[k] * model.size);
-                    colors.push_back(Color{face.shade, face.shade, face.shade, 1});
-                }
-                triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-            }
-            mesh->SetVertices(std::move(vertices));
-            mesh->SetColors(std::move(colors));
-            mesh->SetTriangles(std::move(triangles));
-            mesh->RecalculateNormals();
-            o.AddComponent<MeshFilter>()->SetSharedMesh(mesh);
-            auto material = std::make_shared<Material>("Zel/Lit");
-            material->name = model.name;
-            material->color = model.color;
-            o.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
-        });
+    // The turntable's models, by name under the models' folder: the solids of the editor data.
+    for (const ZelTurnTableModel& model : data.turnTableModels) {
+        templates.Register(ZelConstants::kResourceFolderModelsRootDir + "/" + model.name,
+                           [model](GameObject& o) { ZelTurnTableModels::AddTo(o, model); });
     }
 
     // The AR scene's detected planes: see-through yellow, seen from either side.
@@ -503,6 +365,31 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                           });
                                       },
                                       [] { return ZelPrimordialEarthManager::Instance != nullptr; }});
+    // The history atlas: its manager with the surfaces' root under the globe (they turn with it, just
+    // above the country layer's surfaces), and the template carrying the atlas database's access.
+    templates.Register("HistoryAtlasManager",
+                       ObjectTemplate{[&data](GameObject& o) {
+                                          Transform* globe = ZelEarthGeoManager::Instance ? &ZelEarthGeoManager::Instance->GetGameObject().GetTransform()
+                                                                                          : &o.GetTransform();
+                                          GameObject* root = Objects::Create("HistoryAtlasSurfacesRoot", globe);
+                                          root->SetLayer(globe->GetGameObject().Layer());
+                                          root->GetTransform().SetLocalScale(Vec3(1.004f));
+                                          auto material = std::make_shared<Material>("Zel/CountryColoredAlpha");
+                                          material->name = "HistoryCountryColoredAlpha";
+                                          material->MakeTransparent();
+                                          o.AddComponentWith<ZelHistoryAtlasManager>([&](ZelHistoryAtlasManager& m) {
+                                              m.atlasDatabaseRef = data.TemplateFile("HistoryAtlasManager", "atlasDatabaseRef");
+                                              m.HistoryAtlasSurfacesRoot = root;
+                                              m.countryColoredAlphaMat = material;
+                                              // The historical skin shows through the countries a little.
+                                              m.surfaceColorMultiplier = Color(1.0f, 1.0f, 1.0f, 0.8f);
+                                          });
+                                      },
+                                      [] { return ZelHistoryAtlasManager::Instance != nullptr; }});
+    templates.Register("HistoryAtlasDatabase", [&data](GameObject& o) {
+        o.AddComponentWith<ZelHistoryAtlasDbAccess>(
+            [&](ZelHistoryAtlasDbAccess& a) { a.databaseFile = data.TemplateFile("HistoryAtlasDatabase", "databaseFile"); });
+    });
     templates.Register("LocalizationManager",
                        ObjectTemplate{[&data](GameObject& o) {
                                           o.AddComponentWith<ZelLocalizationManager>([&](ZelLocalizationManager& m) {
@@ -554,20 +441,12 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
                                                               o.AddComponent<ZelMainUIController>();
                                                               o.AddComponent<ZelMainUIWindowScheduler>();
                                                               o.AddComponent<ZelMainUIOldEventDispatcher>();
+                                                              // Head images of the settings and quiz windows.
+                                                              o.AddComponent<ZelLogInUserHeadImageLoader>();
                                                           },
                                                           [] { return Engine::Get().FindFirst<ZelMainUIController>(true) != nullptr; }});
     RegisterPerSceneTemplate<ZelUIController>(templates, "UIController");
     RegisterPerSceneTemplate<ZelModelsARUIController>(templates, "ModelsARUIController");
-    ZelARModelsHomeWindowHooks::subscribeShareEvents = [](ZelARModelsHomeWindowController& w, bool add) {
-        if (add) {
-            ZelSocialMediaManager::wechatShareSuccessedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
-            ZelSocialMediaManager::wechatShareFailedEvent.AddListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
-        } else {
-            ZelSocialMediaManager::wechatShareSuccessedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
-            ZelSocialMediaManager::wechatShareFailedEvent.RemoveListener(&w, &ZelARModelsHomeWindowController::OnWechatShareFailed);
-        }
-    };
-    ZelARModelsHomeWindowHooks::goToDeviceSettings = &ZelNotificationManager::GoToDeviceSettings;
     RegisterPerSceneTemplate<ZelScreenShotController>(templates, "ScreenShotController");
     RegisterPerSceneTemplate<ZelInputManager>(templates, "InputManager");
 
@@ -628,7 +507,6 @@ void RegisterTemplates(TemplateRegistry& templates, const EditorData& data) {
 
     // Cities, their signs, geography places and the earth glow.
     RegisterCityAndPlaceTemplates(templates);
-    ConnectCityAndLabelSeams();
 }
 
 // The loader's template names from the scene's editor data.
@@ -675,9 +553,13 @@ void BuildTitle(const SceneData& scene) {
     GameObject* ui = Objects::Create("TitleUI");
     ui->AddComponent<engine::ui::RectTransform>();
     ui->AddComponent<engine::ui::Canvas>();
+    // Laid out for the device's design size, which fits whole on any screen of its kind (the
+    // loader above has made the device manager).
     auto* scaler = ui->AddComponent<engine::ui::CanvasScaler>();
     scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1334, 750};
+    using D = ZelDeviceManager;
+    scaler->referenceResolution = D::IsPad ? Vec2(D::kPadDesignWidth, D::kPadDesignHeight) : Vec2(D::kPhoneDesignWidth, D::kPhoneDesignHeight);
+    scaler->screenMatchMode = engine::ui::CanvasScaler::MatchMode::Expand;
     GameObject* phone = Objects::Create("PhoneUIRoot", &ui->GetTransform());
     GameObject* pad = Objects::Create("PadUIRoot", &ui->GetTransform());
     const std::pair<GameObject*, const char*> roots[] = {{phone, "PhoneTitleHome"}, {pad, "PadTitleHome"}};
@@ -711,6 +593,30 @@ GameObject* MakeEarth() {
     return earth;
 }
 
+// The globe scene's settings with the draw settings of the history and primordial themes, read
+// from the editor data; the dinosaur markers take their diet badges from them.
+void BuildMainSceneSettings() {
+    GameObject* o = Objects::Create("MainSceneSettings");
+    auto* settings = o->AddComponent<ZelMainSceneSettings>();
+    const std::string file = "Editor/ThemeDrawSettings.json";
+    std::vector<std::string> warnings;
+    const auto text = ZelPackagedFiles::ReadAll(file);
+    auto read = text ? ZelThemeDrawSettings::FromJsonText(*text, file, &warnings) : std::nullopt;
+    for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
+    if (!read) {
+        Log::Warning("[Scenes] " + file + " gives no draw settings; the themes use the defaults");
+        read.emplace();
+    }
+    auto* holder = o->AddComponent<ZelThemeDrawSettingsHolder>();
+    holder->settings = std::make_shared<ZelThemeDrawSettings>(std::move(*read));
+    ZelThemeDrawSettings& d = *holder->settings;
+    settings->historicalPlaceItemBoxDrawSetting = &d.historicalPlaceItemBoxDrawSetting;
+    settings->primordialEventItemBoxDrawSetting = &d.primordialEventItemBoxDrawSetting;
+    settings->historicalPlaceLabelDrawSetting = &d.historicalPlaceLabelDrawSetting;
+    settings->historicalPlaceDrawSettings = &d.historicalPlaceDrawSettings;
+    settings->primordialThemeDrawSettings = &d.primordialThemeDrawSettings;
+}
+
 void BuildMain(const SceneData& scene, const EditorData& data) {
     Objects::Create("MainPostProcessVolume")->AddComponent<PostProcessVolume>();
     // The globe comes first: the country layer's manager lives on it, and the grid hangs under it.
@@ -719,11 +625,11 @@ void BuildMain(const SceneData& scene, const EditorData& data) {
     BuildEarthGeoManager(*earth, data);
     // Objects placed in the scene itself (not made by the loader).
     for (const std::string& name : scene.objects) Engine::Get().Templates().Instantiate(name);
-    Objects::Create("MainSceneSettings")->AddComponent<ZelMainSceneSettings>();
+    BuildMainSceneSettings();
     GameObject* launch = MakeLaunchScreen();
     // The camera track: zooming in raises the camera and tilts it down until, at the closest view,
-    // it looks at the front point (where fly-tos bring their places) from as far as the front
-    // point lies from the widest view's camera, so a place flown to ends up at the centre.
+    // it looks at the front point from as far as the front point lies from the widest view's
+    // camera, so the closest view looks down onto the northern side facing it.
     const float tilt = ZelCameraController::kMaxLocalRotationX;
     const Vec3 front = ZelEarthInteraction::kFrontPoint;
     const Vec3 widest{0, 0, -ZelCameraController::kZDistance};
@@ -803,7 +709,7 @@ std::string TitleSceneName() { return gTitleScene; }
 
 std::size_t CheckTurnTableModels(std::string_view text, std::vector<std::string>* problems) {
     std::vector<std::string> warnings;
-    const std::size_t count = ReadTurnTableModels(text, &warnings).size();
+    const std::size_t count = ZelTurnTableModels::Read(text, &warnings).size();
     if (problems) *problems = std::move(warnings);
     return count;
 }
@@ -815,6 +721,17 @@ bool CheckSceneData(std::string_view text, const std::string& file, std::string*
     if (!ok && error) *error = why;
     return ok;
 }
+
+namespace {
+// An editor file the scenes use: one line naming it when it cannot be read, and the app goes on
+// without what it holds.
+std::optional<std::string> ReadEditorFile(const std::filesystem::path& contentFolder, const std::string& name, const char* without) {
+    int code = 0;
+    auto text = files::ReadAll(contentFolder / "Editor" / name, &code);
+    if (!text) Log::Warning("[Scenes] cannot read 'Editor/" + name + "' (" + files::ReadFailure(code) + "): " + without);
+    return text;
+}
+}  // namespace
 
 bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolder, std::string* error) {
     const std::filesystem::path file = contentFolder / "Editor" / "Scenes.json";
@@ -834,43 +751,27 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     static EditorData data;
     data = std::move(*read);
     gTitleScene = data.titleScene;
-    if (auto skins = files::ReadAll(contentFolder / "Editor" / "EarthSkinMaterials.json")) {
+    if (auto skins = ReadEditorFile(contentFolder, "EarthSkinMaterials.json", "the globe has no skins")) {
         std::vector<std::string> warnings;
         data.earthSkins = ZelEarthMapMaterialReferences::FromJsonText(*skins, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] EarthSkinMaterials.json: " + w);
     }
     data.sound = {};
-    if (auto sound = files::ReadAll(contentFolder / "Editor" / "SoundManager.json")) {
+    if (auto sound = ReadEditorFile(contentFolder, "SoundManager.json", "the app has no music, effects or voice lines")) {
         std::vector<std::string> warnings;
         data.sound = ZelSoundManagerSettings::FromJsonText(*sound, &warnings);
         for (const auto& w : warnings) Log::Warning("[Scenes] SoundManager.json: " + w);
     }
-    // The asset manager keeps the clips of the music and narration now playing.
-    ZelAddressableManagerHooks::playingClipKeys = [] {
-        std::array<std::string, 3> keys{};
-        if (ZelSoundManager* sound = ZelSoundManager::Instance) {
-            if (sound->CurrentPrimaryBgmPlayback) keys[0] = sound->CurrentPrimaryBgmPlayback->clipKey;
-            if (sound->CurrentSecondaryBgmPlayback) keys[1] = sound->CurrentSecondaryBgmPlayback->clipKey;
-            if (sound->CurrentVocalPlayback) keys[2] = sound->CurrentVocalPlayback->clipKey;
-        }
-        return keys;
-    };
 
     data.miniGames = LoadMiniGameSettings(contentFolder / "Editor" / "MiniGames.json");
-    if (auto models = files::ReadAll(contentFolder / "Editor" / "TurnTableModels.json")) {
+    if (auto models = ReadEditorFile(contentFolder, "TurnTableModels.json", "the turntable has no models")) {
         std::vector<std::string> warnings;
-        data.turnTableModels = ReadTurnTableModels(*models, &warnings);
-        for (const auto& w : warnings) Log::Warning("[Scenes] TurnTableModels.json: " + w);
+        data.turnTableModels = ZelTurnTableModels::Read(*models, &warnings);
+        for (const auto& w : warnings) Log::Warning("[Scenes] " + w);
     }
-    // The narration readout of development scenes shows the sound manager's status.
-    ZelVocalStatusText::statusSource = []() -> std::optional<int> {
-        if (ZelSoundManager* sound = ZelSoundManager::Instance) return static_cast<int>(sound->VocalStatus());
-        return std::nullopt;
-    };
 
     RegisterTemplates(engine.Templates(), data);
     RegisterGlobeItemTemplates(engine.Templates());
-    ConnectGlobeItemServices();
     // The screens, windows and widgets made from data, by template name, and the sprites they
     // name (drawn by the build into the generated content).
     engine::ui::UISpriteLibrary::Get().LoadFolder(engine.Config().generatedPath / "UI");
@@ -882,8 +783,8 @@ bool RegisterAppScenes(Engine& engine, const std::filesystem::path& contentFolde
     RegisterARModelsTemplateComponents(engine::ui::UITemplateLibrary::Get());
     engine::ui::UITemplateLibrary::Get().LoadFolder(contentFolder / "ui");
     engine::ui::UITemplateLibrary::Get().RegisterWith(engine.Templates());
-    ConnectContentServices();
-    ConnectUIServices();
+    // What the lower folders need of the higher ones, checked here.
+    ProvideServices();
     auto sceneData = [](const std::string& name) -> const SceneData& { return data.Scene(name); };
     auto& scenes = engine.Scenes();
     scenes.RegisterScene(gTitleScene, [=](Scene&) { BuildTitle(sceneData(gTitleScene)); });

@@ -165,7 +165,8 @@ CitySignageSetting BuildSignStyle(GameObject& sign, const char* name, Color pane
     s.signageLocalScale = Vec3(0.0006f);
     s.defaultHandleHeight = defaultHeight;
     s.minHandleHeight = 2;
-    s.maxHandleHeight = defaultHeight * 4;
+    // Room for a sign to rise two panels above a neighbour that overlaps it.
+    s.maxHandleHeight = defaultHeight + 2 * (fontSize + 12);
     s.singleCharWidth = fontSize;
     s.padding = 8;
     return s;
@@ -248,8 +249,9 @@ constexpr GeoLabelEntry kGeoLabels[] = {
     {"青藏高原", 33, 87, 0.018f, false},     {"喜马拉雅山脉", 28, 84, 0.011f, false}, {"塔克拉玛干沙漠", 39, 83, 0.011f, false},
     {"蒙古高原", 46, 104, 0.016f, false},    {"黄土高原", 37, 108, 0.012f, false},    {"四川盆地", 30, 105.5f, 0.011f, false},
     {"东北平原", 45.5f, 125, 0.012f, false}, {"华北平原", 35.5f, 116, 0.011f, false}, {"撒哈拉沙漠", 23, 10, 0.025f, false},
-    {"亚马孙平原", -4, -62, 0.02f, false},   {"西伯利亚", 64, 100, 0.025f, false},    {"落基山脉", 45, -112, 0.016f, false},
-    {"安第斯山脉", -20, -68, 0.014f, false},
+    {"亚马孙平原", -4, -62, 0.02f, false},   {"中西伯利亚高原", 64, 100, 0.02f, false}, {"落基山脉", 45, -112, 0.016f, false},
+    {"安第斯山脉", -20, -68, 0.014f, false}, {"长江", 29.8f, 116.2f, 0.01f, true},    {"黄河", 40.8f, 107.6f, 0.01f, true},
+    {"南海诸岛", 10.5f, 114.5f, 0.009f, false},
 };
 
 void BuildCitySurfaceItems(GameObject& o) {
@@ -388,29 +390,28 @@ void AddGridLineSurfaceItem(GameObject& line) {
     line.AddComponentWith<ZelGridSurfaceItem>([](ZelGridSurfaceItem& item) { item.transformToUpdateCondition = ItemUpdateTransformCondition::AlwaysClean; });
 }
 
-void ConnectCityAndLabelSeams() {
-    ZelMainSceneSurfaceItemManager::bindGeoPlaceItem = [](GameObject& object, ZelGeoPlaceData& record) {
-        if (auto* item = object.GetComponent<ZelGeoPlaceItem>()) item->SetGeoPlaceData(record);
-    };
-    ZelEarthGeoManager::Hooks::onCountryLabelMade = [](GameObject& label, ZelCountryPlaceData* record) {
-        // The globe sizes a label's rectangle in billboard units (0.556 a degree); on the radius-0.5
-        // globe a degree is 0.5 x pi / 180 long. A name takes a third of its country's size: a flat
-        // label as wide as a large country would stand off the curved surface.
-        constexpr float kWorldPerBillboardUnit = 0.5f * math::kDeg2Rad / ZelConversion::kBillboardUnitsPerDegree;
-        label.GetTransform().SetLocalScale(Vec3(kWorldPerBillboardUnit * kCountryLabelShare));
-        if (auto* text = label.GetComponent<Text3D>()) {
-            text->SetColor(Color(0.15f, 0.15f, 0.2f, 0.9f));
-            text->SetBold(true);
-            // A small country's name shrinks to fit it rather than spilling over its neighbours,
-            // on one line.
-            text->SetFontSizeMin(1.0f);
-            text->SetWordWrapping(false);
-        }
-        auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();
-        if (!item) item = label.AddComponent<ZelRegionLabelSurfaceItem>();
-        item->countryData = record;
-        if (record) item->SetLatlong({record->latitude, record->longitude});
-    };
+void BindGeoPlaceItem(GameObject& object, ZelGeoPlaceData& record) {
+    if (auto* item = object.GetComponent<ZelGeoPlaceItem>()) item->SetGeoPlaceData(record);
+}
+
+void MakeCountryLabelItem(GameObject& label, ZelCountryPlaceData* record) {
+    // The globe sizes a label's rectangle in billboard units (0.556 a degree); on the radius-0.5
+    // globe a degree is 0.5 x pi / 180 long. A name takes a third of its country's size: a flat
+    // label as wide as a large country would stand off the curved surface.
+    constexpr float kWorldPerBillboardUnit = 0.5f * math::kDeg2Rad / ZelConversion::kBillboardUnitsPerDegree;
+    label.GetTransform().SetLocalScale(Vec3(kWorldPerBillboardUnit * kCountryLabelShare));
+    if (auto* text = label.GetComponent<Text3D>()) {
+        text->SetColor(Color(0.15f, 0.15f, 0.2f, 0.9f));
+        text->SetBold(true);
+        // A small country's name shrinks to fit it rather than spilling over its neighbours,
+        // on one line.
+        text->SetFontSizeMin(1.0f);
+        text->SetWordWrapping(false);
+    }
+    auto* item = label.GetComponent<ZelRegionLabelSurfaceItem>();
+    if (!item) item = label.AddComponent<ZelRegionLabelSurfaceItem>();
+    item->countryData = record;
+    if (record) item->SetLatlong({record->latitude, record->longitude});
 }
 
 }  // namespace zel::app

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GraphicsContext.h"
@@ -25,6 +26,11 @@ namespace {
 constexpr long long kMaxFrame = 10'000'000;
 constexpr int kMaxDragFrames = 10'000;
 constexpr int kMaxWindowSide = 16'384;
+// What a whole script may ask for: each frame of input and window event it makes takes memory, so
+// a short text of long drags repeated could otherwise ask for gigabytes.
+constexpr long long kMaxInputEvents = 100'000;
+constexpr std::size_t kMaxSteps = 10'000;
+constexpr std::size_t kMaxNameBytes = 256;
 
 struct Reader {
     std::string* error;
@@ -82,12 +88,19 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         read.Fail("'steps' needs a list");
         return std::nullopt;
     }
+    if (steps->size() > kMaxSteps) {
+        read.Fail("has more than " + std::to_string(kMaxSteps) + " steps");
+        return std::nullopt;
+    }
     ZelInputScript script;
+    long long events = 0;
     auto at = [&script](long long frame) -> FrameInput& {
         script.lastFrame_ = std::max(script.lastFrame_, frame);
         return script.inputs_[frame];
     };
-    auto act = [&script](long long frame, WindowInput::Kind kind, Vec2 position) -> WindowInput& {
+    // Every window event counts, and stands for the frame of input made with it.
+    auto act = [&script, &events](long long frame, WindowInput::Kind kind, Vec2 position) -> WindowInput& {
+        ++events;
         script.lastFrame_ = std::max(script.lastFrame_, frame);
         Action& a = script.actions_.emplace(frame, Action{})->second;
         a.input.kind = kind;
@@ -121,6 +134,11 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
                 return std::nullopt;
             }
             const int n = frames.get<int>();
+            // Checked before anything is made: the drag's frames and window events.
+            if (events + n + 3 > kMaxInputEvents) {
+                read.Fail("the script asks for more than " + std::to_string(kMaxInputEvents) + " window events and other steps in all");
+                return std::nullopt;
+            }
             const Vec2 stepBy = by / static_cast<float>(n);
             Vec2 p = from;
             at(frame).touches.push_back(MakeTouch(p, Vec2(0), TouchPhase::Began));
@@ -205,8 +223,8 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
         }
         if (auto report = step.find("report"); report != step.end()) {
             ++actions;
-            if (!report->is_string()) {
-                read.Fail("'report' needs a label");
+            if (!report->is_string() || report->get_ref<const std::string&>().size() > kMaxNameBytes) {
+                read.Fail("'report' needs a label of at most " + std::to_string(kMaxNameBytes) + " bytes");
                 return std::nullopt;
             }
             script.reports_.emplace(frame, report->get<std::string>());
@@ -228,16 +246,31 @@ std::optional<ZelInputScript> ZelInputScript::Parse(const std::string& text, std
             auto name = step.find(field);
             if (name == step.end()) continue;
             ++actions;
-            if (!name->is_string() || name->get<std::string>().empty()) {
-                read.Fail("'" + std::string(field) + "' needs a model name");
+            if (!name->is_string() || name->get<std::string>().empty() || name->get_ref<const std::string&>().size() > kMaxNameBytes) {
+                read.Fail("'" + std::string(field) + "' needs a model name of at most " + std::to_string(kMaxNameBytes) + " bytes");
                 return std::nullopt;
             }
             into->emplace(frame, name->get<std::string>());
             script.lastFrame_ = std::max(script.lastFrame_, frame);
         }
+        if (auto turn = step.find("turn"); turn != step.end()) {
+            ++actions;
+            if (!turn->is_string() || (*turn != "landscape" && *turn != "portrait")) {
+                read.Fail("'turn' needs \"landscape\" or \"portrait\"");
+                return std::nullopt;
+            }
+            script.turns_.emplace(frame, *turn == "landscape");
+            script.lastFrame_ = std::max(script.lastFrame_, frame);
+        }
+        // The steps without window events (reports, fly-tos...) count once each.
+        events += actions;
+        if (events > kMaxInputEvents) {
+            read.Fail("the script asks for more than " + std::to_string(kMaxInputEvents) + " window events and other steps in all");
+            return std::nullopt;
+        }
         if (actions == 0) {
             read.Fail("needs one of 'drag', 'tap', 'key', 'flyTo', 'wheel', 'resize', 'close', 'closeWindows', 'report', "
-                      "'turnTable' or 'openArModel'");
+                      "'turnTable', 'openArModel' or 'turn'");
             return std::nullopt;
         }
     }
@@ -350,6 +383,18 @@ void ZelInputScript::Apply(long long frame, RenderHost* window) const {
         }
         Log::Info(at + "showing the model '" + model + "'");
         viewer->StartFullScreenTurnTable(model, true, [model] { Log::Info("[Script] the model '" + model + "' is shown"); });
+    }
+    auto [turnsFirst, turnsLast] = turns_.equal_range(frame);
+    for (auto it = turnsFirst; it != turnsLast; ++it) {
+        if (!ZelDeviceManager::Instance) {
+            Log::Warning(at + "there is no device manager to turn the screen");
+            continue;
+        }
+        Log::Info(at + (it->second ? "turning to landscape" : "turning upright"));
+        if (it->second)
+            ZelDeviceManager::Instance->PhoneOrientationToLandscapeLeft();
+        else
+            ZelDeviceManager::Instance->PhoneOrientationToPortrait();
     }
     for (const std::string& model : ArModelsAt(frame)) {
         Log::Info(at + "opening the AR scene with the model '" + model + "'");

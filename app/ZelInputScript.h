@@ -13,11 +13,14 @@
 //     {"frame": 410, "closeWindows": true},
 //     {"frame": 420, "turnTable": "SampleBox"},
 //     {"frame": 600, "openArModel": "SampleBox"},
+//     {"frame": 650, "turn": "landscape"},
 //     {"frame": 700, "close": true}
 //   ]}
 //
 // "turnTable" shows a model in the globe scene's full-screen viewer with its entrance zoom;
-// "openArModel" opens the AR model scene with the model.
+// "openArModel" opens the AR model scene with the model; "turn" ("landscape" or "portrait")
+// turns a phone as its full-screen pictures, videos and the jigsaw scene do (the device
+// manager's turn, which leaves a pad as it is).
 //
 // Positions are screen pixels with the origin at the bottom-left corner. A drag is one finger
 // down at `from`, moved by `by` in equal steps over `frames` frames, and lifted on the next frame.
@@ -81,6 +84,8 @@ private:
     std::multimap<long long, ScriptFlyTo> flyTos_;
     std::multimap<long long, std::string> turnTables_;
     std::multimap<long long, std::string> arModels_;
+    // true: to landscape.
+    std::multimap<long long, bool> turns_;
     long long lastFrame_ = 0;
 };
 

@@ -35,11 +35,6 @@ void ZelNarrationLog::OnCreated() {
     Signals::Get<VocalTextDisplayManagerSubTitleNextLineStartSignal>().AddListener(this, &ZelNarrationLog::OnLineStart);
 }
 
-void ZelNarrationLog::OnDestroyed() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelNarrationLog::OnGameSceneHasStarted);
-    Signals::Get<SoundManagerVocalStatusChangedSignal>().RemoveListener(this, &ZelNarrationLog::OnStatus);
-    Signals::Get<VocalTextDisplayManagerSubTitleNextLineStartSignal>().RemoveListener(this, &ZelNarrationLog::OnLineStart);
-}
 
 void ZelNarrationLog::OnGameSceneHasStarted() {
     if (countryToNarrate.empty() || country_) return;

@@ -17,7 +17,6 @@ public:
     std::string countryToNarrate;
 
     void OnCreated() override;
-    void OnDestroyed() override;
 
 private:
     void OnGameSceneHasStarted();

@@ -25,27 +25,34 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "app/ZelAppScenes.h"
 #include "app/ZelAppGlobeItems.h"
+#include "app/ZelDesktopDevice.h"
 #include "app/ZelNarrationLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "app/ZelInputScript.h"
+#include "app/ZelTransferWait.h"
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopNativeSide.h"
+#include "engine/platform/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderHost.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "frame/ZelMainSceneGameManager.h"
@@ -84,6 +91,7 @@ struct Options {
     std::string narrateCountry;
     std::optional<zel::eEarthTheme> theme;
     std::optional<fs::path> input;
+    std::optional<std::uint32_t> seed;
     bool timings = false;
 };
 
@@ -99,13 +107,15 @@ std::optional<zel::eEarthTheme> ParseTheme(const std::string& name) {
     return std::nullopt;
 }
 
-// While the globe is in view, what lies wholly behind it is not drawn.
+// While the globe is in view, what lies wholly behind it is not drawn, and the markers and places
+// standing on it are drawn only inside its outline (one at the edge would stand out beside it).
 void UpdateGlobeOccluder(RenderHost& renderer) {
     std::optional<SceneRenderer::Occluder> occluder;
     if (zel::ZelEarthInteraction* earth = zel::ZelEarthInteraction::Instance) {
         const Transform& t = earth->GetGameObject().GetTransform();
         const Vec3 scale = t.LossyScale();
-        occluder = SceneRenderer::Occluder{t.Position(), 0.5f * std::min({scale.x, scale.y, scale.z})};
+        const int standing = LayerMask::GetMask({"EarthPlaceMarkerLayer", "EarthGeoPlaceLayer", "EarthDinosaurPlaceLayer"});
+        occluder = SceneRenderer::Occluder{t.Position(), 0.5f * std::min({scale.x, scale.y, scale.z}), standing};
     }
     renderer.Renderer().SetOccluder(occluder);
 }
@@ -167,13 +177,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// Simulated frames run faster than transfers of content (real time) can finish: before each such
-// frame, wait (up to a minute) for those under way, so that a run of N frames sees their results.
-void WaitForContentTransfers() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (AssetDelivery::Get().RunningTransfers() > 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 std::optional<long long> ParseCount(const std::string& text) {
     if (text.empty() || text.size() > 12) return std::nullopt;
@@ -259,13 +262,19 @@ int main(int argc, char** argv) {
             auto v = value("--input");
             if (!v || v->empty()) return Fail("--input needs a script file");
             options.input = fs::path(*v);
+        } else if (arg == "--seed") {
+            auto v = value("--seed");
+            auto n = v ? ParseCount(*v) : std::nullopt;
+            if (!n || *n > 0xFFFFFFFFll) return Fail("--seed needs a whole number below 4294967296");
+            options.seed = static_cast<std::uint32_t>(*n);
         } else if (arg == "--timings") {
             options.timings = true;
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n"
                 "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
-                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--timings]\n");
+                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--seed N]\n"
+                "                [--timings]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -305,22 +314,23 @@ int main(int argc, char** argv) {
     config.resourcesPath = config.packagedPath / "Resources";
     config.platform = RuntimePlatform::Android;
     const bool paced = !options.frames.has_value();
+    // The run's random source: a frame-stepped run repeats as it is (seed 1 unless given), a paced
+    // one draws its seed; either is logged, so that the run can be repeated with --seed.
+    config.randomSeed = options.seed.value_or(paced ? std::random_device{}() : 1u);
     if (paced) config.clock = std::make_shared<SystemClock>();
     // A frame-stepped run simulates frame time only: its wall clock starts at the real time.
     else config.clock = std::make_shared<ManualClock>(std::chrono::system_clock::now());
     Engine engine(config);
+    Log::Info("[zelglobe] random seed " + std::to_string(config.randomSeed));
     AudioSystemConfig audioConfig;
     const std::string audioChoice = options.audio.value_or(paced ? "device" : "null");
     audioConfig.output = audioChoice == "device" ? AudioSystemConfig::Output::DeviceOrNull : AudioSystemConfig::Output::Null;
     AudioSystem audio(audioConfig);
     Log::Info(std::string("[Audio] output: ") + audio.Output().Name() + ", " + std::to_string(audio.Mixer().Format().sampleRate) + " Hz");
 
-    // This machine plays the device: the native side answers as a desktop stand-in.
-    DesktopNativeSettings native;
-    native.isTablet = settings->GetBool("isPad", false);
-    native.messageReceiverObject = "SocialMediaManagerGO";
-    native.utcNow = [&engine] { return engine.GetClock().UtcNow(); };
-    NativeBridge::Install(std::make_shared<DesktopNativeSide>(native));
+    // This machine plays the device: the native side answers as a desktop stand-in, a phone or a
+    // pad by the shape of the window (or --size) unless the settings force one.
+    NativeBridge::Install(std::make_shared<DesktopNativeSide>(zel::app::DesktopDeviceSettings(*settings, engine, config.dataPath)));
 
     std::shared_ptr<RenderHost> renderer;
     if (wantWindow || options.screenshot) {
@@ -333,6 +343,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zelglobe: %s\n", error.c_str());
             return 3;
         }
+    } else {
+        // Nothing is drawn, but the screen is still the size asked for: layouts and taps use it.
+        Screen::SetSize(options.width, options.height, Screen::Dpi());
     }
 
     if (!zel::app::RegisterAppScenes(engine, config.packagedPath, &error)) return Fail(error);
@@ -354,6 +367,10 @@ int main(int argc, char** argv) {
     const float step = 1.0f / 60.0f;
     long long frame = 0;
     StartTimings timings;
+    // Simulated frames run faster than content transfers (real time) can finish: a stepped run
+    // waits for those under way before a frame, a minute in all at most.
+    zel::app::ZelTransferWait transfers(std::chrono::seconds(60));
+    const auto running = [] { return AssetDelivery::Get().RunningTransfers(); };
     while (!gStop && !Application::IsQuitRequested()) {
         if (options.frames && frame >= *options.frames) break;
         const bool windowed = renderer && renderer->Context().IsWindow();
@@ -366,18 +383,27 @@ int main(int argc, char** argv) {
             if (paced) {
                 engine.StepFrame();
             } else {
-                WaitForContentTransfers();
+                transfers.BeforeFrame(running);
                 engine.StepFrames(1, step);
             }
             UpdateGlobeOccluder(*renderer);
             renderer->Render();
-        } else if (paced) {
-            int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
-            std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
-            engine.StepFrame();
+            FrameCapture::TakeDrawRequest();
         } else {
-            WaitForContentTransfers();
-            engine.StepFrames(1, step);
+            if (paced) {
+                int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 60;
+                std::this_thread::sleep_for(std::chrono::microseconds(1000000 / fps));
+                engine.StepFrame();
+            } else {
+                transfers.BeforeFrame(running);
+                engine.StepFrames(1, step);
+            }
+            // Off-screen only the last frame is drawn, and the frames a capture (a screenshot to
+            // share) asks for.
+            if (renderer && FrameCapture::TakeDrawRequest()) {
+                UpdateGlobeOccluder(*renderer);
+                renderer->Render();
+            }
         }
         ++frame;
         if (options.timings) timings.AfterFrame(frame);
@@ -390,8 +416,12 @@ int main(int argc, char** argv) {
     }
     Log::Info("[zelglobe] stopped after " + std::to_string(frame) + " frames");
     audio.CatchUp();
-    if (NullAudioOutput* null = audio.Null())
-        Log::Info("[Audio] null output: " + std::to_string(null->Consumed()) + " frames consumed, peak level " + std::to_string(null->Peak()));
+    if (NullAudioOutput* null = audio.Null()) {
+        // The narration's own level next to the mix's: music alone can make the mix loud.
+        const int voice = audio.Mixer().FindGroup("Voice");
+        Log::Info("[Audio] null output: " + std::to_string(null->Consumed()) + " frames consumed, peak level " + std::to_string(null->Peak()) +
+                  ", voice peak " + std::to_string(voice >= 0 ? audio.Mixer().GroupPeak(voice) : 0.0f));
+    }
     int exitCode = 0;
     if (options.screenshot) {
         UpdateGlobeOccluder(*renderer);

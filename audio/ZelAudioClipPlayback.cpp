@@ -24,7 +24,9 @@ engine::Routine SizeQuery(std::shared_ptr<ZelAudioClipPlayback> self, engine::Fu
     const std::int64_t bytes = co_await size;
     if (bytes == 0) {
         self->PlayLocalClip();
-    } else if (bytes > 0) {
+    } else if (bytes < 0) {
+        self->FailToPlay("cannot be found in the content");
+    } else {
         self->OnRemoteAssetRequireDownload();
         if (self->onRemoteAssetRequireDownloadEvent) {
             auto handler = self->onRemoteAssetRequireDownloadEvent;
@@ -70,9 +72,15 @@ void ZelAudioClipPlayback::CompletedLoadingAudioClip(const Clip& clip) {
         PlayLoadedClip(clip);
         return;
     }
-    engine::Log::Warning("[Audio] clip '" + clipKey + "' is not found or does not decode");
+    FailToPlay("is not found or does not decode");
+}
+
+void ZelAudioClipPlayback::FailToPlay(const std::string& reason) {
+    engine::Log::Warning("[Audio] clip '" + clipKey + "' " + reason + "; its playback ends");
     OnLoadFailed();
     Fire(onLoadFailedEvent);
+    // A clip that cannot play ends its playback at once, so that a chain of clips goes on or ends.
+    Fire(onPlayEndEvent);
 }
 
 void ZelAudioClipPlayback::PlayRemoteClip() {

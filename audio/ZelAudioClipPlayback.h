@@ -67,6 +67,8 @@ public:
     virtual void OnRemoteAssetRequireDownload() {}
     // The end wait: the clip's length in game time, then OnPlayEnd and the end handler.
     engine::Routine PlayEndRoutine(Clip clip);
+    // A clip that cannot play: one log line, the load-failed handlers, then the end handler.
+    void FailToPlay(const std::string& reason);
 
 protected:
     static void Fire(const std::function<void()>& handler) {

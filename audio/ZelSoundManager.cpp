@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "frame/DeviceNativeTTS.h"
 #include "frame/ZelPreferenceManager.h"
+#include "interaction/ZelModelsARScene.h"
 
 namespace zel {
 namespace {
@@ -310,48 +311,6 @@ void ZelSoundManager::AddListeners() {
     Signals::Get<MiniGameJigsawPlaySfxSignal>().AddListener(this, &ZelSoundManager::OnJigsawPuzzleSfx);
 }
 
-void ZelSoundManager::RemoveListeners() {
-    Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().RemoveListener(this, &ZelSoundManager::OnPureMaskWindowFadedOutAtGameLaunch);
-    Signals::Get<KnowledgePlaceToggleReadDescriptionSignal>().RemoveListener(this, &ZelSoundManager::OnToggleKnowledgePlaceReadDescription);
-    Signals::Get<KnowledgeCountryToggleReadDescriptionSignal>().RemoveListener(this, &ZelSoundManager::OnToggleKnowledgeCountryReadDescription);
-    Signals::Get<KnowledgeCountryToggleReadPhraseSignal>().RemoveListener(this, &ZelSoundManager::OnToggleKnowledgeCountryReadPhrase);
-    Signals::Get<GeoPlaceToggleReadDescriptionSignal>().RemoveListener(this, &ZelSoundManager::OnToggleGeoPlaceReadDescription);
-    Signals::Get<HistoricalPlaceToggleReadMainDescriptionSignal>().RemoveListener(this, &ZelSoundManager::OnToggleHistoricalPlaceReadMainDescription);
-    Signals::Get<DinosaurPlaceToggleReadDescriptionSignal>().RemoveListener(this, &ZelSoundManager::OnDinosaurPlaceToggleReadDescription);
-    Signals::Get<DinosaurCardToggleRoarSfxSignal>().RemoveListener(this, &ZelSoundManager::OnDinosaurCardToggleRoarSfx);
-    Signals::Get<PrimordialMapEventToggleReadDescriptionSignal>().RemoveListener(this, &ZelSoundManager::OnPrimordialMapEventToggleReadDescription);
-    Signals::Get<NavigateToKnowledgePlaceDetailsWindowSignal>().RemoveListener(this, &ZelSoundManager::OnNavigateToKnowledgePlaceDetailsWindow);
-    Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>().RemoveListener(this, &ZelSoundManager::OnNavigateToKnowledgeCountryDetailsWindow);
-    Signals::Get<NavigateToKnowledgeFullScreenTurnTableWindowSignal>().RemoveListener(this, &ZelSoundManager::OnNavigateToKnowledgeFullScreenTurnTableWindow);
-    Signals::Get<NavigateToDinosaurPlaceDetailsWindowSignal>().RemoveListener(this, &ZelSoundManager::OnNavigateToDinosaurPlaceDetailsWindow);
-    Signals::Get<NavigateToQuizEntranceWindowSignal>().RemoveListener(this, &ZelSoundManager::OnNavigateToQuizEntranceWindow);
-    Signals::Get<ExitQuizEntranceWindowSignal>().RemoveListener(this, &ZelSoundManager::OnExitQuizEntranceWindow);
-    Signals::Get<NavigateToMiniGameGuessPictureMatchWindowSignal>().RemoveListener(this, &ZelSoundManager::OnNavigateToGuessPictureMatchOrResultWindow);
-    Signals::Get<NavigateToMiniGameGuessPictureResultWindowSignal>().RemoveListener(this, &ZelSoundManager::OnNavigateToGuessPictureMatchOrResultWindow);
-    Signals::Get<ExitMiniGameGuessPictureMatchAndResultWindowSignal>().RemoveListener(this, &ZelSoundManager::OnExitGuessPictureMatchAndResultWindow);
-    Signals::Get<RequestScreenShotSignal>().RemoveListener(this, &ZelSoundManager::OnRequestScreenShot);
-    Signals::Get<ShowAchievementUnlockedPopupPanelSignal>().RemoveListener(this, &ZelSoundManager::OnShowAchievementUnlockedPopupPanel);
-    Signals::Get<TaskJustDoneSignal>().RemoveListener(this, &ZelSoundManager::OnTaskJustDone);
-    Signals::Get<KnowledgePlaceDetailsTitleTextButtonClickedSignal>().RemoveListener(this, &ZelSoundManager::OnKnowledgePlaceDetailsTitleTextButtonClicked);
-    Signals::Get<GeoPlaceDetailsTitleTextButtonClickedSignal>().RemoveListener(this, &ZelSoundManager::OnGeoPlaceDetailsTitleTextButtonClicked);
-    Signals::Get<HistoryPlaceDetailsTitleTextButtonClickedSignal>().RemoveListener(this, &ZelSoundManager::OnHistoryPlaceDetailsTitleTextButtonClicked);
-    Signals::Get<DinosaurPlaceDetailsTitleTextButtonClickedSignal>().RemoveListener(this, &ZelSoundManager::OnDinosaurPlaceDetailsTitleTextButtonClicked);
-    Signals::Get<PrimordialMapEventDetailsTitleTextButtonClickedSignal>().RemoveListener(this, &ZelSoundManager::OnPrimordialMapEventDetailsTitleTextButtonClicked);
-    Signals::Get<KnowledgeFullScreenTurnTableTitleTextButtonClickedSignal>().RemoveListener(this, &ZelSoundManager::OnKnowledgeFullScreenTurnTableTitleTextButtonClicked);
-    Signals::Get<PlayHistoricalPlaceItemNameCnSignal>().RemoveListener(this, &ZelSoundManager::OnPlayHistoricalPlaceItemNameCn);
-    Signals::Get<PlayPrimordialMapEventItemBothNamesSignal>().RemoveListener(this, &ZelSoundManager::OnPlayPrimordialMapEventItemBothNames);
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelSoundManager::OnKnowledgePlaceSelectionChanged);
-    Signals::Get<GeoPlaceItemSelectionChangedSignal>().RemoveListener(this, &ZelSoundManager::OnGeoPlaceSelectionChanged);
-    Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelSoundManager::OnDinosaurPlaceSelectionChanged);
-    Signals::Get<ThemeChangeEndedSignal>().RemoveListener(this, &ZelSoundManager::OnThemeChangeEnded);
-    Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().RemoveListener(this, &ZelSoundManager::OnLoadPrimordialEarthGeochronologicMapEnded);
-    Signals::Get<MiniGameGuessPictureMatchStatusChangedSignal>().RemoveListener(this, &ZelSoundManager::OnMiniGameGuessPictureMatchStatusChanged);
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelSoundManager::OnGameSceneHasStarted);
-    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelSoundManager::OnGameSceneIsLeaving);
-    Signals::Get<MiniGameJigsawPlaySfxSignal>().RemoveListener(this, &ZelSoundManager::OnJigsawPuzzleSfx);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelSoundManager::BindUiSoundEvents(bool bind) {
     auto link = [bind, this](auto& event, void (ZelSoundManager::*handler)()) {
         if (bind) event.AddListener(this, handler);
@@ -370,18 +329,18 @@ void ZelSoundManager::BindUiSoundEvents(bool bind) {
 
 void ZelSoundManager::RegisterEvents() {
     ZelManagerBase::RegisterEvents();
-    if (ZelSoundManagerHooks::bindArModelPlaced) {
-        engine::WeakRef<ZelSoundManager> self(this);
-        ZelSoundManagerHooks::bindArModelPlaced([self] {
-            if (self) self->OnARModelPlaced();
-        });
+    // The AR scene's placer, while a scene with one runs.
+    if (ZelARPlaceOnPlane* placer = engine::Objects::FindFirst<ZelARPlaceOnPlane>(true); placer && !arPlacer_) {
+        arPlacer_ = placer;
+        placer->modelPlacedEvent.AddListener(this, &ZelSoundManager::OnARModelPlaced);
     }
     BindUiSoundEvents(true);
 }
 
 void ZelSoundManager::UnregisterEvents() {
     ZelManagerBase::UnregisterEvents();
-    if (ZelSoundManagerHooks::unbindArModelPlaced) ZelSoundManagerHooks::unbindArModelPlaced();
+    if (ZelARPlaceOnPlane* placer = arPlacer_.Get()) placer->modelPlacedEvent.RemoveListener(this, &ZelSoundManager::OnARModelPlaced);
+    arPlacer_ = nullptr;
     BindUiSoundEvents(false);
 }
 

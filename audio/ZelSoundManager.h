@@ -15,6 +15,8 @@
 #include "audio/ZelSoundManagerSettings.h"
 #include "content/ZelAssetReferences.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Services.h"
 #include "frame/ZelSharedEnums.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelSingletonManager.h"
@@ -22,6 +24,7 @@
 namespace zel {
 
 class IZelBgmInterface;
+class ZelARPlaceOnPlane;
 class IZelSelectedSfxInterface;
 class IZelVocalAudioPlayable;
 
@@ -46,29 +49,14 @@ constexpr eQuizMatchChoiceChosenSound operator|(eQuizMatchChoiceChosenSound a, e
     return static_cast<eQuizMatchChoiceChosenSound>(static_cast<int>(a) | static_cast<int>(b));
 }
 
-// What the sound manager needs of folders that sit beside or above it (the globe's items and
-// selection, the theme and primordial-earth managers, the AR scene); unset, it does without.
-struct ZelSoundManagerHooks {
-    static inline std::function<ZelPlaceData*(ZelPlaceMarker*)> placeOfKnowledgeMarker;
-    static inline std::function<ZelGeoPlaceData*(ZelGeoPlaceItem*)> placeOfGeoItem;
-    static inline std::function<ZelDinosaurPlaceData*(ZelDinosaurPlaceMarker*)> dinosaurOfMarker;
-    // Whether the selection came from a tap on the globe (a real or a simulated one).
-    static inline std::function<bool(ZelSelectionEventData&)> selectionIsTap;
-    static inline std::function<eEarthTheme()> currentTheme;
-    static inline std::function<ePrimordialEarthGeochronologicMapType()> currentPrimordialMap;
-    // The AR scene's model-placed event, bound while a game scene runs (when the AR scene exists).
-    static inline std::function<void(std::function<void()>)> bindArModelPlaced;
-    static inline std::function<void()> unbindArModelPlaced;
-
-    static void Reset() {
-        placeOfKnowledgeMarker = {};
-        placeOfGeoItem = {};
-        dinosaurOfMarker = {};
-        selectionIsTap = {};
-        currentTheme = {};
-        currentPrimordialMap = {};
-        bindArModelPlaced = {};
-        unbindArModelPlaced = {};
+// What the sound manager needs of the primordial-earth manager, which lives above (engine::Services).
+struct ZelSoundManagerServices {
+    static constexpr const char* kConsumer = "ZelSoundManager";
+    // The map the primordial theme shows.
+    std::function<ePrimordialEarthGeochronologicMapType()> currentPrimordialMap;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("currentPrimordialMap", currentPrimordialMap);
     }
 };
 
@@ -143,7 +131,6 @@ public:
     void OnStarted() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     void RegisterEvents() override;
     void UnregisterEvents() override;
     // Takes the scene-set values; the clips arrive through the asset manager as they load.
@@ -233,7 +220,6 @@ public:
     void OnMiniGameGuessPictureMatchStatusChanged(GuessPictureMatchStatus status);
     void OnJigsawPuzzleSfx(SfxType type);
     // Seeds the voice-line pick (tests).
-    void SeedRandom(unsigned seed) { random_.seed(seed); }
 
     // ---- Narration ----
     void PlayVocalPlayableNameCn(IZelVocalAudioPlayable& record, bool tryLocalClipOnly, std::function<void()> extraOnPlayEnd = {});
@@ -268,6 +254,8 @@ public:
     void OnPlayPrimordialMapEventItemBothNames(ZelPrimordialMapEventData& event);
 
 private:
+    // The AR scene's placer heard while a scene runs.
+    engine::WeakRef<ZelARPlaceOnPlane> arPlacer_;
     bool DescriptionPlays() const;
     // Stops the current narration, whichever record it belongs to, and forgets it.
     void StopVocal();
@@ -288,7 +276,6 @@ private:
 
     ePlayVocalStatus _vocalStatus = ePlayVocalStatus::Stopped;
     ePlaySelectedSfxStatus _selectedSfxStatus = ePlaySelectedSfxStatus::Stopped;
-    std::mt19937 random_{std::random_device{}()};
     bool sceneSettingsApplied_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "audio/ZelSoundManager.h"
 #include "content/IZelVocalAudioPlayable.h"
 #include "content/ZelPrimordialPlaceData.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 namespace zel {
@@ -35,7 +36,7 @@ void ZelSoundManager::PlayQuizChoiceChosen(eQuizMatchChoiceChosenSound flags) {
     // No flag, or only empty lists: nothing to say (the speech channel is left alone).
     if (pool.empty()) return;
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-    const Clip& clip = pool[pick(random_)];
+    const Clip& clip = pool[pick(engine::Engine::Get().Random())];
     if (!speechAudioSource) return;
     speechAudioSource->Stop();
     if (clip) speechAudioSource->PlayOneShot(clip);

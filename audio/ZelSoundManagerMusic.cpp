@@ -10,6 +10,10 @@
 #include "engine/core/Scene.h"
 #include "frame/ZelConstants.h"
 #include "frame/ZelExtensions.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelGeoPlaceItem.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
 
 namespace zel {
 namespace {
@@ -59,14 +63,14 @@ const AssetReferenceAudioClip* ZelSoundManager::GetBgmForPrimordialMap(ePrimordi
 }
 
 const AssetReferenceAudioClip& ZelSoundManager::GetCurrentThemePrimaryBgmClip() const {
-    const eEarthTheme theme = ZelSoundManagerHooks::currentTheme ? ZelSoundManagerHooks::currentTheme() : eEarthTheme::None;
+    const eEarthTheme theme = ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
     const AssetReferenceAudioClip* found = nullptr;
     switch (theme) {
         case eEarthTheme::KnowledgeEarth:
         case eEarthTheme::GeographyEarth:
         case eEarthTheme::HistoryEarth: found = GetPrimaryBgmForTheme(theme); break;
         case eEarthTheme::PrimordialEarth:
-            if (ZelSoundManagerHooks::currentPrimordialMap) found = GetBgmForPrimordialMap(ZelSoundManagerHooks::currentPrimordialMap());
+            if (const auto& map = engine::Services::Get<ZelSoundManagerServices>().currentPrimordialMap) found = GetBgmForPrimordialMap(map());
             break;
         default: break;
     }
@@ -145,20 +149,15 @@ void ZelSoundManager::OnGameSceneIsLeaving() {
 }
 
 void ZelSoundManager::OnKnowledgePlaceSelectionChanged(ZelPlaceMarker* marker, bool isOcean, ZelSelectionEventData& data) {
-    ZelPlaceData* place = marker && ZelSoundManagerHooks::placeOfKnowledgeMarker ? ZelSoundManagerHooks::placeOfKnowledgeMarker(marker) : nullptr;
-    const bool tap = ZelSoundManagerHooks::selectionIsTap && ZelSoundManagerHooks::selectionIsTap(data);
-    RespondToKnowledgePlaceSelection(place, isOcean, tap);
+    RespondToKnowledgePlaceSelection(marker ? marker->PlaceData : nullptr, isOcean, data.IsTap());
 }
 
 void ZelSoundManager::OnGeoPlaceSelectionChanged(ZelGeoPlaceItem* item, ZelSelectionEventData&) {
-    ZelGeoPlaceData* place = item && ZelSoundManagerHooks::placeOfGeoItem ? ZelSoundManagerHooks::placeOfGeoItem(item) : nullptr;
-    RespondToGeoPlaceSelection(place, item != nullptr);
+    RespondToGeoPlaceSelection(item ? item->GeoPlaceData : nullptr, item != nullptr);
 }
 
 void ZelSoundManager::OnDinosaurPlaceSelectionChanged(ZelDinosaurPlaceMarker* marker, ZelSelectionEventData& data) {
-    ZelDinosaurPlaceData* dinosaur = marker && ZelSoundManagerHooks::dinosaurOfMarker ? ZelSoundManagerHooks::dinosaurOfMarker(marker) : nullptr;
-    const bool tap = ZelSoundManagerHooks::selectionIsTap && ZelSoundManagerHooks::selectionIsTap(data);
-    RespondToDinosaurPlaceSelection(dinosaur, tap);
+    RespondToDinosaurPlaceSelection(marker ? marker->PlaceData : nullptr, data.IsTap());
 }
 
 void ZelSoundManager::RespondToKnowledgePlaceSelection(ZelPlaceData* place, bool isOcean, bool byTap) {

@@ -58,7 +58,7 @@ std::unique_ptr<engine::Engine> MakeEngine() {
 void BM_CatalogueCreationWithLookupTables(benchmark::State& state) {
     auto engine = MakeEngine();
     std::vector<std::string> geoNames;
-    ZelContentServices::collectedCountryGeoNames = [&] { return geoNames; };
+    engine::Services::Set(&ZelContentServices::collectedCountryGeoNames, [&] { return geoNames; });
     for (auto _ : state) {
         state.PauseTiming();
         // Fresh data sets each round: their ordered lists are built by the creation.
@@ -90,7 +90,7 @@ void BM_CatalogueCreationWithLookupTables(benchmark::State& state) {
         engine->StepFrames(1);
         state.ResumeTiming();
     }
-    ZelContentServices::Reset();
+    engine::Services::Clear();
 }
 BENCHMARK(BM_CatalogueCreationWithLookupTables)->Unit(benchmark::kMillisecond);
 

@@ -96,6 +96,13 @@ set(CGAL_DO_NOT_WARN_ABOUT_CMAKE_BUILD_TYPE TRUE)
 find_package(CGAL REQUIRED)
 zel_note_target(CGAL CGAL::CGAL HEADERS CGAL/version.h gmp.h mpfr.h)
 
+# The history atlas's database and the stand-in web service's store.
+pkg_check_modules(ZEL_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+zel_note_target(SQLite PkgConfig::ZEL_SQLITE HEADERS sqlite3.h)
+# The stand-in web service and the tests' local web servers.
+pkg_check_modules(ZEL_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+zel_note_target(cpp-httplib PkgConfig::ZEL_HTTPLIB HEADERS httplib.h)
+
 # Pictures and sounds
 find_package(PNG REQUIRED)
 zel_note_target(PNG PNG::PNG HEADERS png.h)
@@ -143,8 +150,6 @@ if(ZEL_TESTS)
   find_package(GTest REQUIRED)
   zel_note_target(GTest GTest::gtest HEADERS gtest/gtest.h gmock/gmock.h)
   zel_note_target(GTest GTest::gmock)
-  pkg_check_modules(ZEL_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  zel_note_target(cpp-httplib PkgConfig::ZEL_HTTPLIB HEADERS httplib.h)
   # The window test drives zelglobe on a virtual X display.
   zel_note_program(ZEL_XVFB_RUN xvfb-run)
   zel_note_program(ZEL_XAUTH xauth)

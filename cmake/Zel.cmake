@@ -1,11 +1,24 @@
 # Shared build settings and the two helpers every folder uses.
 
 add_library(zel_warnings INTERFACE)
+
+# Every test executable carries the debug information of the libraries it links: kept compressed,
+# a build tree takes a third of the disk (ld and gdb read the compressed sections as they are).
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+check_cxx_compiler_flag(-gz=zlib ZEL_COMPILER_COMPRESSES_DEBUG)
+check_linker_flag(CXX -Wl,--compress-debug-sections=zlib ZEL_LINKER_COMPRESSES_DEBUG)
+if(ZEL_COMPILER_COMPRESSES_DEBUG AND ZEL_LINKER_COMPRESSES_DEBUG)
+  add_compile_options(-gz=zlib)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
 target_compile_options(zel_warnings INTERFACE -Wall -Wextra)
 
 if(ZEL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC's "undefined" leaves out float-cast-overflow (a double too large for an int): asked for too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # zel_library(NAME SOURCES... DEPS ...): one library target per folder, headers

@@ -37,19 +37,20 @@ std::shared_ptr<ZelPlaceItemAudioClipPlayback> IZelVocalAudioPlayableExtension::
 }
 
 bool IZelVocalAudioPlayableExtension::SoundManagerExists() {
-    return ZelContentServices::soundManagerExists && ZelContentServices::soundManagerExists();
+    const auto& exists = ZelContentServices::Get().soundManagerExists;
+    return exists && exists();
 }
 
 std::shared_ptr<ZelPlaceItemAudioClipPlayback> IZelVocalAudioPlayableExtension::CreatePlayBack(const std::string& clipKey) {
     if (!SoundManagerExists()) return nullptr;
-    if (!ZelContentServices::createPlaceItemPlayback) return nullptr;
-    return ZelContentServices::createPlaceItemPlayback(clipKey);
+    const auto& create = ZelContentServices::Get().createPlaceItemPlayback;
+    return create ? create(clipKey) : nullptr;
 }
 
 std::shared_ptr<ZelCountryPhraseAudioClipPlayback> IZelVocalAudioPlayableExtension::CreatePhrasePlayBack(const std::string& clipKey) {
     if (!SoundManagerExists()) return nullptr;
-    if (!ZelContentServices::createCountryPhrasePlayback) return nullptr;
-    return ZelContentServices::createCountryPhrasePlayback(clipKey);
+    const auto& create = ZelContentServices::Get().createCountryPhrasePlayback;
+    return create ? create(clipKey) : nullptr;
 }
 
 }  // namespace zel

@@ -4,8 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Signal.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "sdk/core/LongExtensions.h"
 
 using namespace zel::engine;
@@ -71,13 +72,6 @@ void ZelAddressableManager::AddListeners() {
     Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelAddressableManager::OnThemeChangeBegan);
 }
 
-void ZelAddressableManager::RemoveListeners() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelAddressableManager::OnGameSceneHasStarted);
-    Signals::Get<DelayedRequestToUnloadUnusedAudioClipAssetsSignal>().RemoveListener(
-        this, &ZelAddressableManager::OnDelayedRequestToUnloadUnusedAudioClipAssets);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelAddressableManager::OnThemeChangeBegan);
-}
-
 // ---- Audio clips ----
 
 std::shared_ptr<AudioClip> ZelAddressableManager::FindLoadedAudioClip(const std::string& clipKey) const {
@@ -127,7 +121,7 @@ void ZelAddressableManager::LoadAudioClipAsync(const std::string& clipKey, ClipA
 
 void ZelAddressableManager::UnloadUnusedAudioClipAssets() {
     std::array<std::string, 3> keep{};
-    if (ZelAddressableManagerHooks::playingClipKeys) keep = ZelAddressableManagerHooks::playingClipKeys();
+    if (const auto& playing = Services::Get<ZelAddressableManagerServices>().playingClipKeys) keep = playing();
     for (auto it = allLoadedClipOps.begin(); it != allLoadedClipOps.end();) {
         const bool playing = std::find(keep.begin(), keep.end(), it->first) != keep.end();
         if (it->second.IsValid() && !playing) {
@@ -153,22 +147,15 @@ Routine ZelAddressableManager::DelayedUnloadRoutine(float seconds) {
 // ---- Globe skins ----
 
 AssetReferenceMaterial& ZelAddressableManager::GetKnowledgeMapMaterial_L() {
-    return ZelDeviceFacts::HasA8() ? earthSkinMaterials.earthKnowledgeMapMaterial_L : earthSkinMaterials.nonA8EarthSatelliteMapMaterial_L;
+    return ZelDeviceManager::HasA8 ? earthSkinMaterials.earthKnowledgeMapMaterial_L : earthSkinMaterials.nonA8EarthSatelliteMapMaterial_L;
 }
 
 AssetReferenceMaterial& ZelAddressableManager::GetKnowledgeMapMaterial_R() {
-    return ZelDeviceFacts::HasA8() ? earthSkinMaterials.earthKnowledgeMapMaterial_R : earthSkinMaterials.nonA8EarthSatelliteMapMaterial_R;
+    return ZelDeviceManager::HasA8 ? earthSkinMaterials.earthKnowledgeMapMaterial_R : earthSkinMaterials.nonA8EarthSatelliteMapMaterial_R;
 }
 
 bool ZelAddressableManager::HasLoadedDefaultEarthSkinMaterials() {
     return GetKnowledgeMapMaterial_L().Asset() != nullptr && GetKnowledgeMapMaterial_R().Asset() != nullptr;
-}
-
-void ZelAddressableManager::LoadEarthMapMaterial(eEarthMapType map, int index) {
-    EarthHalfAction toHook = [](bool isLeft, const std::shared_ptr<Material>& material) {
-        if (ZelAddressableManagerHooks::onEarthMapMaterialLoaded) ZelAddressableManagerHooks::onEarthMapMaterialLoaded(isLeft, material);
-    };
-    LoadEarthMapMaterial(map, index, std::move(toHook), nullptr);
 }
 
 void ZelAddressableManager::LoadEarthMapMaterial(eEarthMapType map, int index, EarthHalfAction onHalf,

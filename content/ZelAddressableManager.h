@@ -23,13 +23,16 @@
 
 namespace zel {
 
-// Seams to parts in higher folders; unset, the manager does without them.
-struct ZelAddressableManagerHooks {
-    // The globe's skin switch: takes a loaded half of a skin (isLeft: material slot 0).
-    static inline std::function<void(bool isLeft, const std::shared_ptr<engine::Material>& material)> onEarthMapMaterialLoaded;
+// What the asset manager needs of the sound manager (engine::Services).
+struct ZelAddressableManagerServices {
+    static constexpr const char* kConsumer = "ZelAddressableManager";
     // The clip keys of the sound manager's primary music, secondary music and narration now
     // playing (empty texts for none); their clips stay loaded when unused clips are released.
-    static inline std::function<std::array<std::string, 3>()> playingClipKeys;
+    std::function<std::array<std::string, 3>()> playingClipKeys;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("playingClipKeys", playingClipKeys);
+    }
 };
 
 class ZelAddressableManager : public ZelSingletonManager<ZelAddressableManager> {
@@ -74,7 +77,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     bool HasInitialized() override { return true; }
 
     // ---- Audio clips ----
@@ -85,9 +87,8 @@ public:
     void UnloadUnusedAudioClipAssets();
 
     // ---- Globe skins ----
-    void LoadEarthMapMaterial(eEarthMapType map, int index);
-    // The same with the caller's own actions: each half as it arrives, or why the pair cannot load
-    // (no reference for the map and index, or a failed load).
+    // Loads the skin pair of a map with the caller's actions: each half as it arrives (at once when
+    // loaded already), or why the pair cannot load (no reference for the map and index, or a failed load).
     using EarthHalfAction = std::function<void(bool isLeft, const std::shared_ptr<engine::Material>& material)>;
     void LoadEarthMapMaterial(eEarthMapType map, int index, EarthHalfAction onHalf, std::function<void(const std::string&)> onFailed);
     bool HasLoadedDefaultEarthSkinMaterials();

@@ -94,6 +94,20 @@ ZEL_ENUM_NAMES(MapType, {"LateTriassicMap", MapType::LateTriassicMap}, {"EarlyJu
                {"EarlyCretaceousMap", MapType::EarlyCretaceousMap}, {"LateCretaceousMap", MapType::LateCretaceousMap})
 #undef ZEL_ENUM_NAMES
 
+template <class E>
+std::string_view NameOfEnum(E value) {
+    for (const auto& [n, e] : EnumNames<E>::kNames)
+        if (e == value) return n;
+    return {};
+}
+
+}  // namespace
+
+std::string_view ZelGeochronologicEnumName(ZelGeochronologicEnum_Periods period) { return NameOfEnum(period); }
+std::string_view ZelGeochronologicEnumName(ZelGeochronologicEnum_Epochs epoch) { return NameOfEnum(epoch); }
+
+namespace {
+
 // Flag sets take any combination of their bits.
 template <class E>
 constexpr bool kIsFlagSet = std::is_same_v<E, DrawCondition>;

@@ -2,6 +2,8 @@
 // Enumerations of the content records. The globe items of the higher folders read them from
 // here (the geography draw condition of a globe item, for one), so they live with the records.
 
+#include <string_view>
+
 namespace zel {
 
 // Kind of a city; the catalogue compares it for equality.
@@ -132,5 +134,10 @@ enum class ZelGeochronologicEnum_Epochs : int {
     EarlyCretaceous = 6,
     LateCretaceous = 7,
 };
+
+// The enum value's name as the data sets write it ("Permian", "LateTriassic"); empty for a value
+// outside the enumeration.
+std::string_view ZelGeochronologicEnumName(ZelGeochronologicEnum_Periods period);
+std::string_view ZelGeochronologicEnumName(ZelGeochronologicEnum_Epochs epoch);
 
 }  // namespace zel

@@ -9,7 +9,8 @@ namespace zel {
 
 ZelCountryGeo* ZelCountryPlaceData::CountryGeo() {
     if (!isInitialized) {
-        _countryGeo = ZelContentServices::countryGeoByName ? ZelContentServices::countryGeoByName(nameEN) : nullptr;
+        const auto& byName = ZelContentServices::Get().countryGeoByName;
+        _countryGeo = byName ? byName(nameEN) : nullptr;
         isInitialized = true;
     }
     return _countryGeo;

@@ -33,14 +33,15 @@ int ZelLatLonItemData::CompareTo(const ZelLatLonItemData* other) const {
 
 glm::vec3 ZelLatLonItemData::GetSpherePoint() const {
     if (_cachedSpherePointLatitude == latitude && _cachedSpherePointLongitude == longitude) return _cachedSpherePoint;
-    if (!ZelContentServices::spherePointFromLatLon) {
-        if (!ZelContentServices::missingConversionReported) {
-            ZelContentServices::missingConversionReported = true;
+    const ZelContentServices& services = ZelContentServices::Get();
+    if (!services.spherePointFromLatLon) {
+        if (!services.missingConversionReported) {
+            services.missingConversionReported = true;
             zel::engine::Log::Error("[ZelLatLonItemData] no coordinate conversion is installed; sphere points read as the origin");
         }
         return glm::vec3(0.0f);
     }
-    _cachedSpherePoint = ZelContentServices::spherePointFromLatLon(latitude, longitude);
+    _cachedSpherePoint = services.spherePointFromLatLon(latitude, longitude);
     _cachedSpherePointLatitude = latitude;
     _cachedSpherePointLongitude = longitude;
     return _cachedSpherePoint;

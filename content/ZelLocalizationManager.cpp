@@ -68,7 +68,7 @@ eZelSystemLanguage ZelLocalizationManager::GetAppLanguage() const {
         case eZelForceLanguage::ForceEnglish: return eZelSystemLanguage::English;
         case eZelForceLanguage::UseSystem: break;
     }
-    const eZelSystemLanguage system = systemLanguageSource ? systemLanguageSource() : LanguageFromEnvironment();
+    const eZelSystemLanguage system = LanguageFromEnvironment();
     switch (system) {
         case eZelSystemLanguage::ChineseSimplified:
         case eZelSystemLanguage::ChineseTraditional:

@@ -39,9 +39,8 @@ public:
     static inline const std::string kEnglishTextFile = "localizedText_en.json";
     static inline const std::string kLocalizationFolder = "Localization";
 
-    // The device's language; by default read from the environment's locale ("zh_CN.UTF-8" ...).
-    // Tests and platforms replace it.
-    static inline std::function<eZelSystemLanguage()> systemLanguageSource;
+    // The device's language is read from the environment's locale (LC_ALL, LC_MESSAGES, LANG:
+    // "zh_CN.UTF-8" ...).
     static eZelSystemLanguage SystemLanguageFromLocaleName(const std::string& name);
 
     // Editor data.

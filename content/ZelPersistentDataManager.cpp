@@ -315,8 +315,9 @@ ZelCountryPlaceData* ZelPersistentDataManager::GetCountryByAbbreviation(const st
 ZelCountryPlaceData* ZelPersistentDataManager::GetCountryByCountryGeoIndex(std::int32_t index) {
     if (!countryDictionaryByCountryGeoIndex) {
         // Built once the country geometry exists; asked before, it answers none without building.
-        if (!ZelContentServices::collectedCountryGeoNames) return nullptr;
-        const std::vector<std::string> names = ZelContentServices::collectedCountryGeoNames();
+        const auto& collected = ZelContentServices::Get().collectedCountryGeoNames;
+        if (!collected) return nullptr;
+        const std::vector<std::string> names = collected();
         if (names.empty()) return nullptr;
         auto& table = countryDictionaryByCountryGeoIndex.emplace();
         for (std::size_t i = 0; i < names.size(); ++i)

@@ -29,7 +29,7 @@ const ZelPrimordialMapEventData::MapPosition* ZelPrimordialMapEventData::Positio
             const float lat = latitudes[i];
             const float lon = longitudes[i];
             const glm::vec3 point =
-                ZelContentServices::spherePointFromLatLon ? ZelContentServices::spherePointFromLatLon(lat, lon) : glm::vec3(0.0f);
+                ZelContentServices::Get().spherePointFromLatLon ? ZelContentServices::Get().spherePointFromLatLon(lat, lon) : glm::vec3(0.0f);
             _latlonMapping.emplace(appearInMaps[i], MapPosition{lat, lon, point});
         }
     }

@@ -51,7 +51,8 @@ const std::map<std::string, std::string> ZelDinosaurPlaceData::kBiologicalOrderC
 std::string ZelDinosaurPlaceData::AudioClipRemotePackageName() const { return ZelConstants::kPackageName_Dinosaur; }
 
 ZelGeochronologicUnit_Epoch* ZelDinosaurPlaceData::AppearInEpochObject() {
-    ZelGeochronologicUnitsDataAsset* units = ZelContentServices::primordialUnits ? ZelContentServices::primordialUnits() : nullptr;
+    const auto& primordialUnits = ZelContentServices::Get().primordialUnits;
+    ZelGeochronologicUnitsDataAsset* units = primordialUnits ? primordialUnits() : nullptr;
     if (units == nullptr) return _AppearInEpochObject;
     if (_AppearInEpochObject != nullptr && !_AppearInEpochObject->nameEn.empty()) return _AppearInEpochObject;
     _AppearInEpochObject = nullptr;

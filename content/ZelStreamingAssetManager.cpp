@@ -30,8 +30,9 @@ Routine ZelStreamingAssetManager::GetStreamingTexture(std::string address, Textu
     }
 }
 
-Routine ZelStreamingAssetManager::CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess) {
-    Future<ZelWebRequestResult> request = ZelWebRequest::DownloadToFile(address, outputFilePath);
+Routine ZelStreamingAssetManager::CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess,
+                                                   std::size_t maxBytes) {
+    Future<ZelWebRequestResult> request = ZelWebRequest::DownloadToFile(address, outputFilePath, maxBytes);
     while (!request.IsDone()) co_await NextFrame();
     try {
         if (request.Get().succeeded && onSuccess) onSuccess(outputFilePath.string());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ZelWebRequest.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Routine.h"
 #include "frame/ZelSingletonManager.h"
@@ -32,8 +33,10 @@ public:
     // success (in the callback too) ends the routine quietly.
     zel::engine::Routine GetStreamingTexture(std::string address, TextureCallback onSuccess);
     // A routine that writes the body of the address into the output file (no partial file is left
-    // when it fails) and then calls back with the output path; a failure calls nothing.
-    static zel::engine::Routine CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess);
+    // when it fails) and then calls back with the output path; a failure (a body above maxBytes too)
+    // calls nothing.
+    static zel::engine::Routine CopyStreamFileTo(std::string address, std::filesystem::path outputFilePath, CopyCallback onSuccess,
+                                                 std::size_t maxBytes = ZelWebRequest::kDefaultMaxBytes);
     // Copies a packaged file (path relative to the packaged folder) into a local file and calls
     // back on a later frame with whether it worked; needs no manager (the scene's game manager
     // copies the share pictures before the managers are made).

@@ -17,6 +17,8 @@ public:
     std::optional<std::string> portraitUrl;
     // "weixin", "apple", "huawei" or another platform text.
     std::optional<std::string> platform;
+
+    bool operator==(const ZelCachedUserProfile&) const = default;
 };
 
 }  // namespace zel::ZelAccountManagerTypes

@@ -1,15 +1,11 @@
 #include "frame/ListExtensions.h"
 
-#include <random>
+#include "engine/core/Engine.h"
 
 namespace zel {
 
-SubtractiveRandom& ListExtensions::SharedRandom() {
-    static SubtractiveRandom random([] {
-        std::random_device device;
-        return static_cast<std::int32_t>(device());
-    }());
-    return random;
+std::int32_t ListExtensions::NextSeed() {
+    return engine::Engine::HasCurrent() ? static_cast<std::int32_t>(engine::Engine::Get().Random()() >> 1) : 1;
 }
 
 }  // namespace zel

@@ -1,5 +1,5 @@
 #pragma once
-// In-place shuffles of any random-access list: one with a process-wide generator, one that is
+// In-place shuffles of any random-access list: one drawing on the run's random source, one that is
 // repeatable from a seed (the same seed and list always give the same order).
 
 #include <cstdint>
@@ -15,7 +15,8 @@ class ListExtensions {
 public:
     template <std::ranges::random_access_range List>
     static void Shuffle(List&& list) {
-        ShuffleWith(list, SharedRandom());
+        SubtractiveRandom random(NextSeed());
+        ShuffleWith(list, random);
     }
 
     template <std::ranges::random_access_range List>
@@ -24,8 +25,8 @@ public:
         ShuffleWith(list, random);
     }
 
-    // The process-wide generator, seeded unpredictably at first use; main thread only.
-    static SubtractiveRandom& SharedRandom();
+    // A seed drawn from the current engine's random source (1 without an engine); main thread only.
+    static std::int32_t NextSeed();
 
     // Draws k below n, then swaps k with the last unshuffled place; the draw order is part of
     // the repeatable result.

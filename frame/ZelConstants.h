@@ -69,11 +69,13 @@ public:
     static inline const std::string kHistoryAtlasMixedDisplayYears = "HistoryAtlasMixedDisplayYears";
     static inline const std::string kHistoryAtlasInitialEmptyDisplayYears = "HistoryAtlasInitialEmptyDisplayYears";
 
-    // Toasts of signing in and out; kLogoutMessage is also the button text of the sign-out dialogs.
+    // Toasts of signing in and out, read as results; kLogoutMessage is the button text of the sign-out
+    // dialogs.
     static inline const std::string kLoginSuccessMessage = "登录成功";
     static inline const std::string kLoginFailedMessage = "登录失败";
-    static inline const std::string kAccountDeletedMessage = "注销账户成功";
+    static inline const std::string kAccountDeletedMessage = "账户已注销";
     static inline const std::string kLogoutMessage = "退出登录";
+    static inline const std::string kLoggedOutMessage = "已退出登录";
 
     // Continent names as the country records store them.
     static inline const std::string kAsiaContinent = "Asia";

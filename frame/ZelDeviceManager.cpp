@@ -5,7 +5,6 @@
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Screen.h"
 #include "frame/ZelConstants.h"
-#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelUtilityPlugin.h"
 #include "frame/ZelUtils.h"
@@ -44,8 +43,6 @@ void ZelDeviceManager::OnCreated() {
     }
 
     // Parts that ask before a device manager exists read the same facts from now on.
-    ZelDeviceFacts::isPad = [] { return ZelDeviceManager::IsPad; };
-    ZelDeviceFacts::hasA8 = [] { return ZelDeviceManager::HasA8; };
 
     Screen::SetAutorotateToLandscapeLeft(IsPad);
     Screen::SetAutorotateToLandscapeRight(false);
@@ -90,29 +87,6 @@ void ZelDeviceManager::AddListeners() {
         this, &ZelDeviceManager::OnPrimordialMapEventPlay2dFullScreenEnded);
     Signals::Get<MiniGameJigsawSceneAboutToLoadSignal>().AddListener(this, &ZelDeviceManager::OnMiniGameJigsawSceneAboutToLoad);
     Signals::Get<MiniGameJigsawSceneAboutToLeaveSignal>().AddListener(this, &ZelDeviceManager::OnMiniGameJigsawSceneAboutToLeave);
-}
-
-void ZelDeviceManager::RemoveListeners() {
-    Signals::Get<HistoricalPlacePlayVideoStartedSignal>().RemoveListener(this, &ZelDeviceManager::OnHistoricalPlacePlayVideoStarted);
-    Signals::Get<HistoricalPlacePlayVideoEndedSignal>().RemoveListener(this, &ZelDeviceManager::OnHistoricalPlacePlayVideoEnded);
-    Signals::Get<KnowledgePlacePlay2dFullScreenStartedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnKnowledgePlacePlay2dFullScreenStarted);
-    Signals::Get<KnowledgePlacePlay2dFullScreenEndedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnKnowledgePlacePlay2dFullScreenEnded);
-    Signals::Get<GeoPlacePlay2dFullScreenStartedSignal>().RemoveListener(this, &ZelDeviceManager::OnGeoPlacePlay2dFullScreenStarted);
-    Signals::Get<GeoPlacePlay2dFullScreenEndedSignal>().RemoveListener(this, &ZelDeviceManager::OnGeoPlacePlay2dFullScreenEnded);
-    Signals::Get<DinosaurPlacePlay2dFullScreenStartedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnDinosaurPlacePlay2dFullScreenStarted);
-    Signals::Get<DinosaurPlacePlay2dFullScreenEndedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnDinosaurPlacePlay2dFullScreenEnded);
-    Signals::Get<PrimordialMapEventPlay2dFullScreenStartedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnPrimordialMapEventPlay2dFullScreenStarted);
-    Signals::Get<PrimordialMapEventPlay2dFullScreenEndedSignal>().RemoveListener(
-        this, &ZelDeviceManager::OnPrimordialMapEventPlay2dFullScreenEnded);
-    Signals::Get<MiniGameJigsawSceneAboutToLoadSignal>().RemoveListener(this, &ZelDeviceManager::OnMiniGameJigsawSceneAboutToLoad);
-    Signals::Get<MiniGameJigsawSceneAboutToLeaveSignal>().RemoveListener(this,
-                                                                         &ZelDeviceManager::OnMiniGameJigsawSceneAboutToLeave);
-    ZelSingletonManager::RemoveListeners();
 }
 
 bool ZelDeviceManager::GetUniversalScreenId(const std::string& deviceScreenId, std::string& universalScreenId) {

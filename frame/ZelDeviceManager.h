@@ -24,8 +24,8 @@ public:
 
     // True on a tablet; set once when the first device manager is created.
     static inline bool IsPad = false;
-    // The capable-hardware flag; true from the first creation on.
-    static inline bool HasA8 = false;
+    // The capable-hardware flag: until a device manager asks, the app runs as a capable phone.
+    static inline bool HasA8 = true;
 
     // Editor overrides of the device kind and hardware class; device builds read neither.
     eDebugDeviceType debugDeviceType = eDebugDeviceType::System;
@@ -34,7 +34,6 @@ public:
     void OnCreated() override;
     void OnStarted() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     // "Pad_" or "Phone_" followed by the universal id gives that id and true ("Pad_" is tested
     // first); any other id gives the empty text and false.

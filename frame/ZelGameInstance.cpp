@@ -35,33 +35,23 @@ void ZelGameInstance::OnCreated() {
     hub.AddListener(this, &ZelGameInstance::HandlePreparingForStart);
     Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelGameInstance::HandleLeavingScene);
     Signals::Get<RequestOpenArModelScene>().AddListener(this, &ZelGameInstance::HandleOpenArModelScene);
-    Signals::Get<RequestUnloadUnusedAssetsSignal>().AddListener(&ZelGameInstance::UnloadUnusedAssets);
+    Signals::Get<RequestUnloadUnusedAssetsSignal>().AddListener(this, [] { UnloadUnusedAssets(); });
     Signals::Get<AndroidBackButtonTouchedSignal>().AddListener(this, &ZelGameInstance::UpdateOnAndroidBackButtonTouched);
-    subscribed_ = true;
 
     Objects::DontDestroyOnLoad(&GetGameObject());
     StartRoutineWhenActive(RecordGameStats());
 }
 
-void ZelGameInstance::OnDestroyed() {
-    if (subscribed_) {
-        Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelGameInstance::HandlePreparingForStart);
-        Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelGameInstance::HandleLeavingScene);
-        Signals::Get<RequestOpenArModelScene>().RemoveListener(this, &ZelGameInstance::HandleOpenArModelScene);
-        Signals::Get<RequestUnloadUnusedAssetsSignal>().RemoveListener(&ZelGameInstance::UnloadUnusedAssets);
-        Signals::Get<AndroidBackButtonTouchedSignal>().RemoveListener(this, &ZelGameInstance::UpdateOnAndroidBackButtonTouched);
-        subscribed_ = false;
-    }
-    ReleaseSingleton(this);
-}
+void ZelGameInstance::OnDestroyed() { ReleaseSingleton(this); }
 
 bool ZelGameInstance::InitializeWebService() {
-    // The client refuses an empty setting, naming it; the app then runs without the web service.
+    // The client refuses an empty setting, or an address it does not talk to, naming the setting; the
+    // app then runs without the web service.
     try {
         Corvana::WebService::CvnWSApplication::Initialize(kAppId, kAppKey, server, project);
     } catch (const Corvana::CvnArgumentException& e) {
         Log::Error(std::string("[ZelGameInstance] web service not initialised: the setting '") + e.what() +
-                   "' is empty");
+                   "' is empty or not an address the client accepts (https, or http on 127.0.0.1)");
         return false;
     }
     return true;

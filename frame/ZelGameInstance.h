@@ -74,7 +74,6 @@ private:
     zel::engine::Routine RecordGameStats();
     void StartLoad(const std::string& sceneName, ProgressCallback onProgress, CompleteCallback onComplete);
     bool InitializeWebService();
-    bool subscribed_ = false;
     bool webServiceReady_ = false;
 };
 

@@ -47,12 +47,6 @@ void ZelGameManagerBase::AddListeners() {
     Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelGameManagerBase::OnGameSceneIsPreparingForStart);
 }
 
-void ZelGameManagerBase::RemoveListeners() {
-    Signals::Get<WindowDarkenBGVisibilityChangedSignal>().RemoveListener(this, &ZelGameManagerBase::OnWindowDarkenBGVisibilityChanged);
-    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelGameManagerBase::OnGameSceneIsPreparingForStart);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelGameManagerBase::OnStarted() { bStarted = true; }
 
 void ZelGameManagerBase::OnEnabled() {

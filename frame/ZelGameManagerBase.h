@@ -32,7 +32,6 @@ public:
 
     void OnCreated() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnStarted() override;
     void OnEnabled() override;
     void OnDisabled() override;

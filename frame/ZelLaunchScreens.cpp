@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
 
@@ -12,7 +12,7 @@ using namespace zel::engine;
 namespace zel {
 
 void ZelMainSceneLaunchLoadingScreen::OnCreated() {
-    if (ZelDeviceFacts::IsPad()) {
+    if (ZelDeviceManager::IsPad) {
         if (GameObject* phone = phoneLoadingScreen.Get()) phone->SetActive(false);
         progressBar = padProgressBar;
     } else {
@@ -23,16 +23,8 @@ void ZelMainSceneLaunchLoadingScreen::OnCreated() {
     Signals::Get<LoadEarthMapStartedSignal>().AddListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapStarted<ZelEarthGeoManagerTypes::eEarthMapType>);
     Signals::Get<LoadEarthMapEndedSignal>().AddListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapEnded<ZelEarthGeoManagerTypes::eEarthMapType>);
     Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelMainSceneLaunchLoadingScreen::OnPreparingForStart);
-    subscribed_ = true;
 }
 
-void ZelMainSceneLaunchLoadingScreen::OnDestroyed() {
-    if (!subscribed_) return;
-    Signals::Get<LoadEarthMapStartedSignal>().RemoveListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapStarted<ZelEarthGeoManagerTypes::eEarthMapType>);
-    Signals::Get<LoadEarthMapEndedSignal>().RemoveListener(this, &ZelMainSceneLaunchLoadingScreen::OnLoadEarthMapEnded<ZelEarthGeoManagerTypes::eEarthMapType>);
-    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelMainSceneLaunchLoadingScreen::OnPreparingForStart);
-    subscribed_ = false;
-}
 
 void ZelMainSceneLaunchLoadingScreen::SetProgress(MainSceneLaunchEvents stage) {
     currentProgress = launchEventsPercentage[stage];
@@ -55,7 +47,7 @@ void ZelMainSceneLaunchLoadingScreen::Show() {
 }
 
 void ZelMiniGameSceneLaunchLoadingScreen::OnCreated() {
-    if (ZelDeviceFacts::IsPad()) {
+    if (ZelDeviceManager::IsPad) {
         if (GameObject* phone = phoneLoadingScreen.Get()) phone->SetActive(false);
     } else {
         if (GameObject* pad = padLoadingScreen.Get()) pad->SetActive(false);

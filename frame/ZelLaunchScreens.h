@@ -37,7 +37,6 @@ public:
     };
 
     void OnCreated() override;
-    void OnDestroyed() override;
     void OnPhysicsStep(float stepSeconds) override;
     void SetProgress(MainSceneLaunchEvents stage);
     // What the bar shows now (0.5 + 0.5 x progress).
@@ -51,7 +50,6 @@ public:
 
 private:
     void Show();
-    bool subscribed_ = false;
 };
 
 // The jigsaw and picture-reveal launch screens only pick their device variant.

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "frame/ZelConstants.h"
+#include "engine/core/Services.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelLoader.h"
 #include "frame/ZelSceneHooks.h"
@@ -18,6 +19,7 @@
 #include "sdk/webservice/CvnHttpClient.h"
 #include "sdk/webservice/CvnValue.h"
 #include "sdk/webservice/CvnWSCore.h"
+#include "sdk/core/CvnExceptions.h"
 
 using namespace zel::engine;
 
@@ -52,7 +54,9 @@ Routine ZelMainSceneGameManager::CopySharePicturesRoutine() {
     const std::filesystem::path folder = "SharedScreenShots";
     std::error_code ec;
     std::filesystem::create_directories(Application::DataPath() / folder, ec);
-    if (!ZelSceneHooks::copyStreamFile) {
+    // A copy: the routine outlives this frame.
+    const auto copyStreamFile = Services::Get<ZelMainSceneGameManagerServices>().copyStreamFile;
+    if (!copyStreamFile) {
         Log::Warning("[ZelMainSceneGameManager] no streaming-asset copier; share pictures are not copied");
         co_return;
     }
@@ -62,7 +66,7 @@ Routine ZelMainSceneGameManager::CopySharePicturesRoutine() {
         if (std::filesystem::exists(destination, ec)) continue;
         // Whatever its result, the next file waits for this copy to finish.
         auto done = std::make_shared<bool>(false);
-        ZelSceneHooks::copyStreamFile(relative, destination, [done](bool) { *done = true; });
+        copyStreamFile(relative, destination, [done](bool) { *done = true; });
         // Stepped a frame at a time: GCC 12 may destroy a temporary inside co_await twice, and the
         // condition's copy of `done` with it.
         while (!*done) co_await NextFrame();
@@ -156,18 +160,29 @@ Future<void> ZelMainSceneGameManager::CheckUpdate() {
     std::shared_ptr<CvnHttpClient> client = CvnWSCore::HttpClient();
     if (!client) co_return;
     std::string newest;
+    // A failed check is said in one line (never with the request's keys) and asked again at the
+    // next start of the globe scene.
+    auto failed = [](const std::string& why) {
+        Log::Warning("[ZelMainSceneGameManager] the version check failed (" + why + "); it is asked again at the next start");
+    };
     try {
         Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>("versions");  // awaited by name (GCC 12)
         CvnDictionaryPtr answer = co_await request;
         const CvnValue* vanilla = answer ? answer->Find("vanilla") : nullptr;
-        if (!vanilla || vanilla->IsNull()) co_return;
+        if (!vanilla || vanilla->IsNull()) {
+            failed("its answer names no version");
+            co_return;
+        }
         newest = vanilla->ToText();
-    } catch (const std::exception&) {
-        // A failed check is asked again at the next start of the globe scene.
+    } catch (const std::exception& e) {
+        failed(DescribeFailure(e));
         co_return;
     }
     std::optional<int> order = CompareVersions(newest, Application::Version());
-    if (!order) co_return;
+    if (!order) {
+        failed("its answer holds no version number");
+        co_return;
+    }
     if (*order > 0) Signals::Get<PromptForAvailableVersionUpdateSignal>().Dispatch();
     ZelPlayerPrefUtils::UpdateLastVersionCheckDate();
 }

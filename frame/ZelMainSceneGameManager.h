@@ -2,6 +2,8 @@
 // The globe scene's game manager: frame rate, depth of field behind windows, colour adjustment,
 // the additive model-viewer scene, the share pictures on Android and the version check.
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -15,6 +17,19 @@
 namespace zel {
 
 class ZelMainSceneSettings;
+
+// What the globe scene's game manager needs of the content folder (engine::Services).
+struct ZelMainSceneGameManagerServices {
+    static constexpr const char* kConsumer = "ZelMainSceneGameManager";
+    // Copies a packaged file into the data folder; calls back once the copy has finished, whatever its result.
+    std::function<void(const std::filesystem::path& packagedRelative, const std::filesystem::path& destination,
+                       std::function<void(bool copied)> onFinished)>
+        copyStreamFile;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("copyStreamFile", copyStreamFile);
+    }
+};
 
 class ZelMainSceneGameManager : public ZelGameManagerBase, public ZelSingleton<ZelMainSceneGameManager> {
 public:

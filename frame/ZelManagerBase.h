@@ -14,8 +14,9 @@ public:
 
     void OnCreated() override;
     void OnDestroyed() override;
-    // Subscribe to signals; paired with RemoveListeners at destruction.
+    // Subscribe to signals (at creation). The subscriptions end with the manager: nothing to undo.
     virtual void AddListeners() {}
+    // At destruction, for teardown that is no subscription.
     virtual void RemoveListeners() {}
     // Scene-bound set-up and tear-down, called on every registered manager when a game scene
     // prepares to start and when it is left.

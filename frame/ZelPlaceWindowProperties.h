@@ -1,7 +1,8 @@
 #pragma once
 // The input records of the place windows that other folders open by navigation signal: the
-// knowledge item list, the knowledge place, country, historical place and dinosaur details
-// windows and the full-screen model turntable.
+// knowledge item list, the details windows of knowledge places, countries, geography places,
+// historical places, dinosaurs and primordial map events, the dinosaur card, the full-screen
+// model turntable, the 2D full-screen viewer and the historical slideshow.
 // They live in this folder because the globe's turntable (below the windows) makes them too.
 // The records point at content records, which live for the whole run.
 
@@ -74,6 +75,30 @@ public:
     bool showReturnButton;
 };
 
+// Opened through the selection of the place's globe item, never with a return button.
+class ZelMainGeoPlaceDetailsWindowProperties : public ZelNewWindowProperties {
+public:
+    explicit ZelMainGeoPlaceDetailsWindowProperties(ZelGeoPlaceData& place) : placeData(&place) {}
+
+    ZelGeoPlaceData* placeData;
+};
+
+class ZelMainPrimordialMapEventDetailsWindowProperties : public ZelNewWindowProperties {
+public:
+    explicit ZelMainPrimordialMapEventDetailsWindowProperties(ZelPrimordialMapEventData& event) : EventData(&event) {}
+
+    ZelPrimordialMapEventData* EventData;
+};
+
+// The card over the dinosaur's details window; every opening builds it anew, so the record does
+// not tell a fresh opening from a return.
+class ZelMainOverlayDinosaurCardWindowProperties : public WindowProperties {
+public:
+    explicit ZelMainOverlayDinosaurCardWindowProperties(ZelDinosaurPlaceData& dinosaur) : DinosaurData(&dinosaur) {}
+
+    ZelDinosaurPlaceData* DinosaurData;
+};
+
 class ZelMainHistoricalPlaceDetailsWindowProperties : public ZelNewWindowProperties {
 public:
     ZelMainHistoricalPlaceDetailsWindowProperties(ZelHistoricalPlaceData& place, bool showReturnButton)
@@ -109,11 +134,24 @@ public:
     bool descIsChinese;
 };
 
+namespace ZelMainPlace2dFullScreenWindowControllerTypes {
+// The kind of record the 2D viewer shows; the values follow the record's alternatives, offset by one.
+enum class ePlaceType : int {
+    Invalid = 0,
+    KnowledgePlace = 1,
+    GeoPlace = 2,
+    DinosaurPlace = 3,
+    PrimordialMapEvent = 4,
+};
+}  // namespace ZelMainPlace2dFullScreenWindowControllerTypes
+
 // The full-screen picture of a knowledge place or country, a geography place, a dinosaur or a
-// primordial map event.
+// primordial map event. The record can only be one of the four kinds, so a viewer that reads its
+// kind and key from it at every opening never shows what an earlier opening left.
 class ZelMainPlace2dFullScreenWindowProperties : public ZelNewWindowProperties {
 public:
     using Record = std::variant<ZelPlaceData*, ZelGeoPlaceData*, ZelDinosaurPlaceData*, ZelPrimordialMapEventData*>;
+    using ePlaceType = ZelMainPlace2dFullScreenWindowControllerTypes::ePlaceType;
 
     explicit ZelMainPlace2dFullScreenWindowProperties(Record record, bool descIsChinese = true)
         : PlaceData(record), DescIsChinese(descIsChinese) {}

@@ -1,10 +1,7 @@
 #pragma once
-// Seams through which the globe scene's game manager reaches parts that live in higher folders
-// (the camera controller, the turntable manager, the streaming-asset copier). Those parts fill
-// them in when they are made; unset, the game manager does without.
-
-#include <filesystem>
-#include <functional>
+// Interfaces through which the globe scene's game manager reaches parts that live in higher folders
+// (the camera controller, the turntable manager). Those parts fill them in when they are made;
+// unset, the game manager does without.
 
 #include "engine/core/Object.h"
 #include "engine/scene/Camera.h"
@@ -30,10 +27,6 @@ public:
 struct ZelSceneHooks {
     // Set by the turntable manager; reads as unset once it is destroyed.
     static inline zel::engine::WeakRef<IZelTurnTableSceneClient> turnTable;
-    // Copies a packaged file into the data folder; calls back once the copy has finished, whatever its result.
-    static inline std::function<void(const std::filesystem::path& packagedRelative, const std::filesystem::path& destination,
-                                     std::function<void(bool copied)> onFinished)>
-        copyStreamFile;
 };
 
 }  // namespace zel

@@ -44,6 +44,7 @@ enum class ePrimordialEarthGeochronologicMapType : int {
     LateJurassicMap = 3,
     EarlyCretaceousMap = 4,
     LateCretaceousMap = 5,
+    Count = 6,
 };
 
 // Categories of knowledge places; the names also form stored-preference keys.

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
 
 using namespace zel::engine;
@@ -39,7 +39,7 @@ void ZelSpawnFromAddressableData::Spawn(ZelSpawnManager& spawner) {
 
 int ZelSpawnManager::SystemFlags() {
     if (systemFlagsOverride) return systemFlagsOverride;
-    return (ZelDeviceFacts::IsPad() ? ForPad : ForPhone) | (ZelDeviceFacts::HasA8() ? ForA8 : ForNonA8);
+    return (ZelDeviceManager::IsPad ? ForPad : ForPhone) | (ZelDeviceManager::HasA8 ? ForA8 : ForNonA8);
 }
 
 void ZelSpawnManager::OnCreated() {

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "sdk/webservice/CvnValue.h"
 #include "sdk/webservice/CvnWSCore.h"
+#include "sdk/core/CvnExceptions.h"
 
 namespace zel {
 
@@ -80,6 +82,9 @@ void ZelTimeUtil::SyncFromServer() {
 engine::Future<void> ZelTimeUtil::SyncRoutine() {
     engine::WeakRef<ZelTimeUtil> self(this);
     std::optional<ZelDateTime> serverTime;
+    // A failed sync keeps the previous offset (or none); it is said in one line, which names the
+    // reason but never the request's keys.
+    std::string failure;
     try {
         std::shared_ptr<Corvana::WebService::CvnHttpClient> client = CvnWSCore::HttpClient();
         if (client) {
@@ -89,10 +94,14 @@ engine::Future<void> ZelTimeUtil::SyncRoutine() {
                 client->Get<CvnDictionaryPtr>("getCurrentTime", nullptr, nullptr, false, false, false);
             CvnDictionaryPtr answer = co_await request;
             if (answer) serverTime = ServerTime(*answer);
+            if (!serverTime) failure = "its answer holds no valid date and time";
         }
+    } catch (const std::exception& e) {
+        failure = Corvana::WebService::DescribeFailure(e);
     } catch (...) {
-        // A failed sync is silent: the previous offset (or none) stays.
+        failure = "an unknown error";
     }
+    if (!failure.empty()) engine::Log::Warning("[ZelTimeUtil] the server clock could not be read (" + failure + "); the clock keeps its offset");
     // The component may have gone while the request was out.
     ZelTimeUtil* clock = self.Get();
     if (!clock) co_return;

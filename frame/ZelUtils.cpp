@@ -183,6 +183,7 @@ std::string ZelUtils::GetMd5Hash(std::string_view text) {
 bool ZelUtils::IsValidJpegImageFile(const std::filesystem::path& path) {
     std::array<std::uint8_t, 8> head{};
     std::array<std::uint8_t, 2> tail{};
+    if (!engine::files::IsRegularFile(path)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     file.seekg(0, std::ios::end);

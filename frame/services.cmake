@@ -8,9 +8,11 @@ target_sources(zel_frame PRIVATE
   ZelUtils.cpp
   ZelUtilityPlugin.cpp
   ZelWechatPlugin.cpp
+  ZelNotificationsPlugin.cpp
   ZelSpeechToTextPlugin.cpp
   DeviceNativeTTS.cpp
   ZelTimeUtil.cpp
+  ZelDateTimeText.cpp
   ZelPlayerPrefUtils.cpp
   ZelPreferenceManager.cpp
   ZelDeviceManager.cpp)
@@ -30,4 +32,5 @@ zel_tests(frame_services_tests
     tests/ZelDeviceManagerTests.cpp
     tests/ZelPlaceWindowPropertiesTests.cpp
     tests/ZelTimeUtilTests.cpp
+    tests/ZelDateTimeTextTests.cpp
   DEPS zel_frame zel_test_support)

@@ -1,5 +1,11 @@
 #include "globe/ZelDrawing.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HideFlags.h"
+#include "engine/scene/Mesh.h"
+#include "engine/scene/MeshFilter.h"
+#include "engine/scene/MeshRenderer.h"
 #include "globe/ZelConversion.h"
 
 #include <algorithm>
@@ -90,6 +96,25 @@ glm::vec2 ZelDrawing::RotatePoint(glm::vec2 point, glm::vec2 centre, float degre
     const float r = degrees * ZelConversion::kDeg2Rad;
     const glm::vec2 d = point - centre;
     return centre + glm::vec2(d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r));
+}
+
+std::shared_ptr<engine::Mesh> ZelDrawing::SurfaceMesh(const std::string& name, ZelSurfaceMeshData data) {
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    mesh->hideFlags = engine::HideFlags::DontSaveAndUnload;
+    mesh->SetVertices(std::move(data.vertices));
+    mesh->SetNormals(std::move(data.normals));
+    if (!data.uv.empty()) mesh->SetUv(std::move(data.uv));
+    std::vector<std::uint32_t> indices(data.indices.begin(), data.indices.end());
+    mesh->SetTriangles(std::move(indices));
+    return mesh;
+}
+
+engine::GameObject* ZelDrawing::CreateSurface(const std::string& name, ZelSurfaceMeshData data, const std::shared_ptr<engine::Material>& material) {
+    engine::GameObject* surface = engine::Objects::Create(name);
+    surface->hideFlags = engine::HideFlags::DontSave;
+    surface->AddComponent<engine::MeshFilter>()->SetSharedMesh(SurfaceMesh(name, std::move(data)));
+    surface->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    return surface;
 }
 
 }  // namespace zel

@@ -9,9 +9,17 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace zel {
+
+namespace engine {
+class GameObject;
+class Material;
+class Mesh;
+}  // namespace engine
 
 // An indexed triangle mesh lying on the globe. Triangles keep the corner order of the triangle list:
 // counter-clockwise in (latitude, longitude), which reads clockwise from outside the globe in our
@@ -43,6 +51,12 @@ public:
     // The welding table is kept per thread: calls on different threads do not meet.
     static ZelSurfaceMeshData WeldSurface(const std::vector<glm::vec3>& points, int maxIndex, bool withTextureCoordinates,
                                           const ZelTexturePlacement& placement = {});
+
+    // A mesh of welded surface data, kept when assets no longer referenced are unloaded.
+    static std::shared_ptr<engine::Mesh> SurfaceMesh(const std::string& name, ZelSurfaceMeshData data);
+    // A new surface object without parent drawing the welded data with the material; the caller
+    // parents it (keeping no world position) and gives it its layer.
+    static engine::GameObject* CreateSurface(const std::string& name, ZelSurfaceMeshData data, const std::shared_ptr<engine::Material>& material);
 
     // A 2D point rotated about a centre by `degrees`, counter-clockwise.
     static glm::vec2 RotatePoint(glm::vec2 point, glm::vec2 centre, float degrees);

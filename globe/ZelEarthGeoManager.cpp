@@ -1,7 +1,6 @@
 #include "globe/ZelEarthGeoManager.h"
 
 #include "content/ZelAddressableManager.h"
-#include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
 #include "engine/core/Engine.h"
@@ -33,17 +32,6 @@ constexpr int kSurfacesBuiltThreshold = 150;
 
 int CacheKey(int countryIndex, int regionPosition) { return countryIndex * kKeyFactor + regionPosition; }
 
-std::shared_ptr<Mesh> SurfaceMesh(const std::string& name, ZelSurfaceMeshData data) {
-    auto mesh = std::make_shared<Mesh>(name);
-    mesh->hideFlags = HideFlags::DontSaveAndUnload;
-    mesh->SetVertices(std::move(data.vertices));
-    mesh->SetNormals(std::move(data.normals));
-    if (!data.uv.empty()) mesh->SetUv(std::move(data.uv));
-    std::vector<std::uint32_t> indices(data.indices.begin(), data.indices.end());
-    mesh->SetTriangles(std::move(indices));
-    return mesh;
-}
-
 ZelSurfaceMeshData WeldRegion(const ZelTriangleList& triangles, const ZelRegionGeo& region) {
     ZelTexturePlacement placement;
     placement.rect = region.rect2Dbillboard();
@@ -70,26 +58,11 @@ void ZelEarthGeoManager::OnCreated() {
     ZelManagerBase::OnCreated();
     PrepareColorMaterials();
     ReadCountries();
-    // The content records find their geometry through the manager.
-    WeakRef<ZelEarthGeoManager> self(this);
-    ZelContentServices::countryGeoByName = [self](const std::string& nameEN) -> ZelCountryGeo* {
-        return self ? self->GetCountryGeo(nameEN) : nullptr;
-    };
-    ZelContentServices::collectedCountryGeoNames = [self] {
-        std::vector<std::string> names;
-        if (self)
-            for (const auto& c : self->CollectedCountryGeoData()) names.push_back(c->name());
-        return names;
-    };
     DestroyCachedSurfaces();
     SetMap(eEarthMapType::KnowledgeMap, -1);
 }
 
 void ZelEarthGeoManager::OnDestroyed() {
-    if (Instance == this) {
-        ZelContentServices::countryGeoByName = {};
-        ZelContentServices::collectedCountryGeoNames = {};
-    }
     ZelManagerBase::OnDestroyed();
     ReleaseSingleton(this);
 }
@@ -102,16 +75,6 @@ void ZelEarthGeoManager::AddListeners() {
     Signals::Get<GeographyEarthModeChangeBeganSignal>().AddListener(this, &ZelEarthGeoManager::UpdateOnGeographyEarthModeChangeBegan);
     Signals::Get<TwelveMonthsSelectorIndexChangedSignal>().AddListener(this, &ZelEarthGeoManager::UpdateOnTwelveMonthsSelectorIndexChanged);
     Signals::Get<PrimordialThemeWillChangeMapNowSignal>().AddListener(this, &ZelEarthGeoManager::UpdateOnPrimordialThemeWillChangeMapNow);
-}
-
-void ZelEarthGeoManager::RemoveListeners() {
-    Signals::Get<GameStateSet>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnGameStateSet);
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnKnowledgePlaceSelectionChanged);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnGeographyEarthModeChangeBegan);
-    Signals::Get<TwelveMonthsSelectorIndexChangedSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnTwelveMonthsSelectorIndexChanged);
-    Signals::Get<PrimordialThemeWillChangeMapNowSignal>().RemoveListener(this, &ZelEarthGeoManager::UpdateOnPrimordialThemeWillChangeMapNow);
-    ZelManagerBase::RemoveListeners();
 }
 
 bool ZelEarthGeoManager::HasInitialized() {
@@ -360,7 +323,7 @@ GameObject* ZelEarthGeoManager::GenerateCountryRegionSurfaceOne(GameObject* pare
     if (parent) surface->SetLayer(parent->Layer());
     surface->GetTransform().SetLocalPosition(Vec3(0.0f));
     surface->GetTransform().SetLocalRotation(Quat(1, 0, 0, 0));
-    surface->AddComponent<MeshFilter>()->SetSharedMesh(SurfaceMesh(name, std::move(data)));
+    surface->AddComponent<MeshFilter>()->SetSharedMesh(ZelDrawing::SurfaceMesh(name, std::move(data)));
     surface->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     cachedSurfaces_[key] = WeakRef<GameObject>(surface);
     if (drawOutline) DrawOutline(*surface, region);
@@ -469,10 +432,25 @@ GameObject* ZelEarthGeoManager::HighlightCountryAllRegions(int index, bool drawO
     if (highlighted_ && highlightedCountryGeoIndex_ == index) return highlighted_.Get();
     if (highlighted_) TurnOffCountryHighlight();
     if (!GetCountryGeo(index)) return nullptr;
-    BuildMissingSurfaces({index});
+    // The regions drawn in the state's colour (中国台湾, 中国香港 and 中国澳门 for China) are part of it and
+    // light up with it.
+    std::vector<int> parts;
+    const std::string& name = GetCountryGeo(index)->name();
+    for (const auto& shared : countryColoringSetting.sharedColors) {
+        const int part = shared.colorOf == name ? GetCountryGeoIndex(shared.countryNameEN) : -1;
+        if (part >= 0 && part != index) parts.push_back(part);
+    }
+    std::vector<int> build = parts;
+    build.push_back(index);
+    BuildMissingSurfaces(build);
     GameObject* surface = GenerateCountryRegionSurface(surfacesRoot.Get(), index, 0, hudMatCountry, drawOutline, true);
     highlighted_ = WeakRef<GameObject>(surface);
     highlightedCountryGeoIndex_ = surface ? index : -1;
+    highlightedParts_.clear();
+    if (surface) {
+        for (const int part : parts)
+            if (GenerateCountryRegionSurface(surfacesRoot.Get(), part, 0, hudMatCountry, drawOutline, true)) highlightedParts_.push_back(part);
+    }
     return surface;
 }
 
@@ -481,17 +459,23 @@ void ZelEarthGeoManager::TurnOffCountryHighlight() {
         const eEarthTheme theme = ZelEarthThemeManager::Instance ? ZelEarthThemeManager::Instance->CurrentTheme() : eEarthTheme::None;
         const eGeographyEarthMode mode =
             ZelGeographyEarthModeManager::Instance ? ZelGeographyEarthModeManager::Instance->CurrentMode() : eGeographyEarthMode::None;
-        if (theme == eEarthTheme::GeographyEarth && mode == eGeographyEarthMode::PoliticalMapMode) {
-            const ZelCountryGeo* country = GetCountryGeo(highlightedCountryGeoIndex_);
-            const Color* recorded = country ? RecordedColor(country->name()) : nullptr;
-            if (recorded) ColorCountryAllRegions(highlightedCountryGeoIndex_, *recorded);
-        } else if (theme == eEarthTheme::GeographyEarth || theme == eEarthTheme::KnowledgeEarth) {
-            surface->SetActive(false);
+        std::vector<int> lit = highlightedParts_;
+        lit.push_back(highlightedCountryGeoIndex_);
+        for (const int index : lit) {
+            if (theme == eEarthTheme::GeographyEarth && mode == eGeographyEarthMode::PoliticalMapMode) {
+                const ZelCountryGeo* country = GetCountryGeo(index);
+                const Color* recorded = country ? RecordedColor(country->name()) : nullptr;
+                if (recorded) ColorCountryAllRegions(index, *recorded);
+            } else if (theme == eEarthTheme::GeographyEarth || theme == eEarthTheme::KnowledgeEarth) {
+                GameObject* lit = index == highlightedCountryGeoIndex_ ? surface : CachedSurface(CacheKey(index, 0));
+                if (lit) lit->SetActive(false);
+            }
         }
         if (OnCountryExit.HasListeners() && highlightedCountryGeoIndex_ != -1) OnCountryExit.Invoke(highlightedCountryGeoIndex_);
     }
     highlighted_ = {};
     highlightedCountryGeoIndex_ = -1;
+    highlightedParts_.clear();
 }
 
 void ZelEarthGeoManager::HideAllCountryHighlightedOrColoredSurfaces() {
@@ -516,7 +500,8 @@ void ZelEarthGeoManager::UpdateOnGameStateSet(eZelGameState state) {
 }
 
 void ZelEarthGeoManager::UpdateOnKnowledgePlaceSelectionChanged(ZelPlaceMarker* marker, bool, ZelSelectionEventData&) {
-    ZelPlaceData* place = marker && Hooks::placeOfMarker ? Hooks::placeOfMarker(marker) : nullptr;
+    const auto& placeOfMarker = ZelEarthGeoManagerServices::Get().placeOfMarker;
+    ZelPlaceData* place = marker && placeOfMarker ? placeOfMarker(marker) : nullptr;
     auto* country = dynamic_cast<ZelCountryPlaceData*>(place);
     if (!country || country->nameEN == "Israel") {
         TurnOffCountryHighlight();
@@ -583,7 +568,9 @@ void ZelEarthGeoManager::RunPendingCompletion() {
 
 bool ZelEarthGeoManager::SetMap(eEarthMapType map, int index) {
     const bool indexed = map == eEarthMapType::PrimordialEarthMap || map == eEarthMapType::TweleveMonthsMap;
-    if (currentMap_ == map && !indexed) return false;
+    // Compared with the map a running switch brings, so that choosing the map shown again while
+    // another one loads switches back: the last choice wins.
+    if (ComingMap() == map && !indexed) return false;
     if (map == eEarthMapType::PoliticalMap) {
         TurnOffCountryHighlight();
         ColorAllCountries();
@@ -595,6 +582,7 @@ bool ZelEarthGeoManager::SetMap(eEarthMapType map, int index) {
     const int generation = ++generation_;
     halvesAssigned_ = 0;
     latestFailed_ = false;
+    latestMap_ = map;
     ++switching_;
     Signals::Get<LoadEarthMapStartedSignal>().Dispatch(map, index);
     RequestPair(map, index, generation);
@@ -636,11 +624,22 @@ Routine ZelEarthGeoManager::RequestFromAssetManagerRoutine(eEarthMapType map, in
     ZelAddressableManager::Instance->LoadEarthMapMaterial(map, index, std::move(onHalf), std::move(onFailed));
 }
 
+ZelEarthGeoManager::eEarthMapType ZelEarthGeoManager::ComingMap() const { return switching_ > 0 && !latestFailed_ ? latestMap_ : currentMap_; }
+
 Routine ZelEarthGeoManager::SwitchRoutine(eEarthMapType map, int index, int generation) {
     // Every running switch ends with the latest one: on its two halves, or on its failure.
     while (halvesAssigned_ < 2 && !latestFailed_) co_await NextFrame();
     const bool failed = latestFailed_;
-    if (!failed && generation == generation_) currentMap_ = map;
+    if (generation == generation_) {
+        if (!failed) {
+            currentMap_ = map;
+            if (MeshRenderer* renderer = EarthMeshRenderer()) shownPair_ = renderer->SharedMaterials();
+        } else if (!shownPair_.empty()) {
+            // A half of the failed map (or of one it replaced) may be on already: the pair of the
+            // map shown goes back, so the two halves never belong to two maps.
+            if (MeshRenderer* renderer = EarthMeshRenderer()) renderer->SetSharedMaterials(shownPair_);
+        }
+    }
     --switching_;
     firstSwitchEnded_ = true;
     RunPendingCompletion();
@@ -656,10 +655,12 @@ Routine ZelEarthGeoManager::AssignHalfRoutine(bool isLeft, std::shared_ptr<Mater
         co_await NextFrame();
         if (generation != generation_) co_return;
     }
-    if (generation != generation_) co_return;
+    // A half of a failed switch stays off: its map will not be completed.
+    if (generation != generation_ || latestFailed_) co_return;
     MeshRenderer* renderer = EarthMeshRenderer();
     auto materials = renderer->SharedMaterials();
     if (materials.size() < 2) materials.resize(2);
+    if (shownPair_.empty()) shownPair_ = materials;
     // A half of the world's picture meets the other half at both its edges (0° and 180°): sampled
     // there it must not blend with its own opposite edge.
     if (material)

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
 #include "engine/assets/Material.h"
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelSharedEnums.h"
@@ -43,6 +44,20 @@ class ZelPlaceData;
 class ZelPlaceMarker;
 class ZelSelectionEventData;
 
+// What the globe's managers need of the globe items, which live above the globe (engine::Services).
+struct ZelEarthGeoManagerServices {
+    static constexpr const char* kConsumer = "ZelEarthGeoManager";
+    static const ZelEarthGeoManagerServices& Get() { return engine::Services::Get<ZelEarthGeoManagerServices>(); }
+    // The place record of a knowledge marker, or none.
+    std::function<ZelPlaceData*(ZelPlaceMarker*)> placeOfMarker;
+    // Gives a new country label's surface item its record.
+    std::function<void(engine::GameObject& label, ZelCountryPlaceData* record)> onCountryLabelMade;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("placeOfMarker", placeOfMarker)("onCountryLabelMade", onCountryLabelMade);
+    }
+};
+
 class ZelEarthGeoManager : public ZelManagerBase, public ZelSingleton<ZelEarthGeoManager> {
 public:
     using eEarthMapType = ZelEarthGeoManagerTypes::eEarthMapType;
@@ -62,10 +77,6 @@ public:
         std::function<ZelCountryPlaceData*(int countryGeoIndex)> countryRecord;
         // Every country record (the full list). Default: the content records.
         std::function<std::vector<ZelCountryPlaceData*>()> allCountryRecords;
-        // The place record of a knowledge marker, or none (the markers live above the globe).
-        static inline std::function<ZelPlaceData*(ZelPlaceMarker*)> placeOfMarker;
-        // Gives a new country label's surface item its record (the item lives above the globe).
-        static inline std::function<void(engine::GameObject& label, ZelCountryPlaceData* record)> onCountryLabelMade;
     };
 
     // A placement of one country's label that replaces the computed one.
@@ -141,6 +152,8 @@ public:
     // True once the country surfaces were built (at least 150 under the root).
     bool CanSwitchToGeographyEarthFast() const;
     int HighlightedCountryGeoIndex() const { return highlightedCountryGeoIndex_; }
+    // The regions of the highlighted state that are lit with it (its shared-colour regions).
+    const std::vector<int>& HighlightedPartIndices() const { return highlightedParts_; }
     engine::GameObject* HighlightedSurface() const { return highlighted_.Get(); }
     // The colour recorded for a country by the last colouring, or none.
     const engine::Color* RecordedColor(const std::string& nameEN) const { return picker_ ? picker_->Recorded(nameEN) : nullptr; }
@@ -179,7 +192,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     // True once the knowledge pair is loaded, or once the first switch ended without it (the
     // failure is logged; the scene starts with the skin it has).
     bool HasInitialized() override;
@@ -211,6 +223,8 @@ private:
     engine::Routine AssignHalfRoutine(bool isLeft, std::shared_ptr<engine::Material> material, int generation);
     void RequestPair(eEarthMapType map, int index, int generation);
     engine::Routine RequestFromAssetManagerRoutine(eEarthMapType map, int index, int generation, HalfAction onHalf, FailAction onFailed);
+    // The map of the latest switch while it runs, else the map shown.
+    eEarthMapType ComingMap() const;
     void SetPendingCompletion(std::function<void()> completion);
     void RunPendingCompletion();
 
@@ -247,6 +261,7 @@ private:
     BackgroundBuild background_;
     engine::WeakRef<engine::GameObject> highlighted_;
     int highlightedCountryGeoIndex_ = -1;
+    std::vector<int> highlightedParts_;  // the lit regions drawn in the highlighted state's colour
     SurfaceBuildReport lastBuild_;
 
     eEarthMapType currentMap_ = eEarthMapType::None;
@@ -255,6 +270,9 @@ private:
     int generation_ = 0;
     int halvesAssigned_ = 0;
     bool latestFailed_ = false;
+    eEarthMapType latestMap_ = eEarthMapType::None;
+    // The pair of the map shown (the mesh's own before the first switch ended).
+    std::vector<std::shared_ptr<engine::Material>> shownPair_;
     int switching_ = 0;
     bool firstSwitchEnded_ = false;
     std::function<void()> pendingCompletion_;

@@ -59,7 +59,7 @@ GameObject* ZelEarthGeoManager::MakeCountryLabel(ZelCountryPlaceData& record, fl
     }
     text->SetText(record.NameCN);
     text->SetFontSizeMax(maxFontSize);
-    if (Hooks::onCountryLabelMade) Hooks::onCountryLabelMade(*label, &record);
+    if (const auto& made = ZelEarthGeoManagerServices::Get().onCountryLabelMade) made(*label, &record);
     return label;
 }
 

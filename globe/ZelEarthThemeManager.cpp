@@ -25,11 +25,6 @@ void ZelEarthThemeManager::AddListeners() {
     Signals::Get<GameSceneHasStarted>().AddListener(this, &ZelEarthThemeManager::UpdateOnGameSceneHasStarted);
 }
 
-void ZelEarthThemeManager::RemoveListeners() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelEarthThemeManager::UpdateOnGameSceneHasStarted);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelEarthThemeManager::UpdateOnGameSceneHasStarted() {
     // The scene starts its life in the knowledge theme with a full change from None.
     if (currentTheme_ == eEarthTheme::KnowledgeEarth) return;

@@ -3,7 +3,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ParticleSystemRenderer.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthEnumExtensions.h"
 #include "globe/ZelEarthGeoManager.h"
@@ -12,7 +12,10 @@ namespace zel {
 
 using namespace engine;
 
-float ZelEarthVisualControl::CurrentZoomLevel() { return ZelZoomSource::zoomLevel ? ZelZoomSource::zoomLevel() : -1.0f; }
+float ZelEarthVisualControl::CurrentZoomLevel() {
+    const auto& zoomLevel = ZelEarthVisualControlServices::Get().zoomLevel;
+    return zoomLevel ? zoomLevel() : -1.0f;
+}
 
 void ZelEarthVisualControl::AddListeners() {
     ZelManagerBase::AddListeners();
@@ -20,22 +23,15 @@ void ZelEarthVisualControl::AddListeners() {
     Signals::Get<LoadEarthMapEndedSignal>().AddListener(this, &ZelEarthVisualControl::UpdateOnLoadEarthMapEnded);
 }
 
-void ZelEarthVisualControl::RemoveListeners() {
-    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelEarthVisualControl::UpdateOnGameSceneIsLeaving);
-    Signals::Get<LoadEarthMapEndedSignal>().RemoveListener(this, &ZelEarthVisualControl::UpdateOnLoadEarthMapEnded);
-    Unsubscribe();
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelEarthVisualControl::Unsubscribe() {
     if (zoomEvent_) zoomEvent_->RemoveListener(this, &ZelEarthVisualControl::OnZoomLevelChanged);
 }
 
 void ZelEarthVisualControl::UpdateOnLoadEarthMapEnded(eEarthMapType map, int) {
-    if (!zoomEvent_ && ZelZoomSource::zoomLevelChanged) zoomEvent_ = ZelZoomSource::zoomLevelChanged();
+    if (const auto& changed = ZelEarthVisualControlServices::Get().zoomLevelChanged; !zoomEvent_ && changed) zoomEvent_ = changed();
     MeshRenderer* renderer = ZelEarthGeoManager::Instance ? ZelEarthGeoManager::Instance->EarthMeshRenderer() : nullptr;
     Unsubscribe();
-    if (ZelDeviceFacts::HasA8() && EarthMapTypeFlagExtension::HasMapType(mapsUseZoomLevel, map) && renderer) {
+    if (ZelDeviceManager::HasA8 && EarthMapTypeFlagExtension::HasMapType(mapsUseZoomLevel, map) && renderer) {
         ready_ = true;
         const auto& materials = renderer->SharedMaterials();
         left_ = materials.size() > 0 ? materials[0] : nullptr;
@@ -61,19 +57,12 @@ void ZelParticleStarVisualControl::AddListeners() {
     Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
 }
 
-void ZelParticleStarVisualControl::RemoveListeners() {
-    Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsLeaving);
-    Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart);
-    Unsubscribe();
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelParticleStarVisualControl::Unsubscribe() {
     if (zoomEvent_) zoomEvent_->RemoveListener(this, &ZelParticleStarVisualControl::OnZoomLevelChanged);
 }
 
 void ZelParticleStarVisualControl::UpdateOnGameSceneIsPreparingForStart() {
-    if (!zoomEvent_ && ZelZoomSource::zoomLevelChanged) zoomEvent_ = ZelZoomSource::zoomLevelChanged();
+    if (const auto& changed = ZelEarthVisualControlServices::Get().zoomLevelChanged; !zoomEvent_ && changed) zoomEvent_ = changed();
     ParticleSystem* stars = starParticleSystem.Get();
     if (!stars) return;
     Unsubscribe();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
 #include "engine/assets/Material.h"
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelSharedEnums.h"
@@ -18,14 +19,16 @@ class MeshRenderer;
 class ParticleSystem;
 }  // namespace engine
 
-// The main camera controller's zoom: its level and its change event (new level, old level). The
-// camera controller lives above the globe and fills this in when it is made.
-struct ZelZoomSource {
-    static inline std::function<float()> zoomLevel;
-    static inline std::function<engine::Event<float, float>*()> zoomLevelChanged;
-    static void Reset() {
-        zoomLevel = {};
-        zoomLevelChanged = {};
+// What the zoom-driven looks need of the main camera controller, which lives above the globe
+// (engine::Services): its zoom level and its change event (new level, old level).
+struct ZelEarthVisualControlServices {
+    static constexpr const char* kConsumer = "ZelEarthVisualControl";
+    static const ZelEarthVisualControlServices& Get() { return engine::Services::Get<ZelEarthVisualControlServices>(); }
+    std::function<float()> zoomLevel;
+    std::function<engine::Event<float, float>*()> zoomLevelChanged;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("zoomLevel", zoomLevel)("zoomLevelChanged", zoomLevelChanged);
     }
 };
 
@@ -42,7 +45,6 @@ public:
     bool IsReady() const { return ready_; }
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnZoomLevelChanged(float newLevel, float oldLevel);
 
 private:
@@ -66,7 +68,6 @@ public:
     const std::shared_ptr<engine::Material>& StarMaterial() const { return material_; }
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnZoomLevelChanged(float newLevel, float oldLevel);
 
 private:

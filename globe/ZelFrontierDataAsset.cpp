@@ -1,4 +1,5 @@
 #include "globe/ZelFrontierDataAsset.h"
+#include "engine/core/Files.h"
 
 #include "engine/core/Log.h"
 
@@ -73,6 +74,8 @@ public:
         if (!Need(size, what)) {
             return false;
         }
+        // Nothing to copy (an empty list has no storage: its pointer may be null).
+        if (size == 0) return true;
         std::memcpy(out, bytes_.data() + pos_, size);
         pos_ += size;
         return true;
@@ -272,10 +275,11 @@ std::optional<ZelFrontierDataAsset> ZelFrontierDataAsset::Parse(std::span<const 
 
 std::optional<ZelFrontierDataAsset> ZelFrontierDataAsset::LoadFromFile(const std::filesystem::path& path,
                                                                      std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in;
+    if (engine::files::IsRegularFile(path)) in.open(path, std::ios::binary);
     std::string reason;
     std::optional<ZelFrontierDataAsset> asset;
-    if (!in) {
+    if (!in.is_open() || !in) {
         reason = "cannot open the file";
     } else {
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -24,11 +24,6 @@ void ZelGeographyEarthModeManager::AddListeners() {
     Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelGeographyEarthModeManager::UpdateOnThemeChangeBegan);
 }
 
-void ZelGeographyEarthModeManager::RemoveListeners() {
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelGeographyEarthModeManager::UpdateOnThemeChangeBegan);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelGeographyEarthModeManager::UpdateOnThemeChangeBegan(eEarthTheme theme) {
     ZelEarthThemeManager* themes = ZelEarthThemeManager::Instance;
     if (themes) themes->ObjectBeginThemeChange(this);

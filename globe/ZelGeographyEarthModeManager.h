@@ -23,7 +23,6 @@ public:
     int BusyCount() const { return change_.BusyCount(); }
 
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void UpdateOnThemeChangeBegan(eEarthTheme theme);

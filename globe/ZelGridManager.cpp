@@ -34,15 +34,6 @@ void ZelGridManager::AddListeners() {
     Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(this, &ZelGridManager::UpdateOnKnowledgePlaceSelectionChanged);
 }
 
-void ZelGridManager::RemoveListeners() {
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelGridManager::UpdateOnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelGridManager::UpdateOnGeographyEarthModeChangeBegan);
-    Signals::Get<GeoPoliticalMapWantToDrawIndiaPakistanExtraLinesSignal>().RemoveListener(
-        this, &ZelGridManager::UpdateOnGeoPoliticalMapWantToDrawIndiaPakistanExtraLines);
-    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &ZelGridManager::UpdateOnKnowledgePlaceSelectionChanged);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelGridManager::OnStarted() {
     DrawEquator();
     DrawIDL();
@@ -248,7 +239,8 @@ void ZelGridManager::UpdateOnGeoPoliticalMapWantToDrawIndiaPakistanExtraLines(co
 }
 
 void ZelGridManager::UpdateOnKnowledgePlaceSelectionChanged(ZelPlaceMarker* marker, bool, ZelSelectionEventData&) {
-    const ZelPlaceData* place = marker && ZelEarthGeoManager::Hooks::placeOfMarker ? ZelEarthGeoManager::Hooks::placeOfMarker(marker) : nullptr;
+    const auto& placeOfMarker = ZelEarthGeoManagerServices::Get().placeOfMarker;
+    const ZelPlaceData* place = marker && placeOfMarker ? placeOfMarker(marker) : nullptr;
     UpdateNineDashLineLooks(place && place->nameEN == "China");
 }
 

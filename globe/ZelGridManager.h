@@ -87,7 +87,6 @@ public:
     void OnDestroyed() override;
     void OnStarted() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     void SetNonNDLGridsActive(bool active);
     void UpdateNineDashLineLooks(bool isSelected);

@@ -41,7 +41,7 @@ std::vector<ZelTerrainParticleEntry> ZelTerrainParticleData::ParsePos(std::strin
 }
 
 std::vector<ZelTerrainParticle> ZelTerrainParticleData::MakeParticles(const std::vector<ZelTerrainParticleEntry>& entries, float earthScale,
-                                                                       float particleSize, glm::vec2 sizeVariance, std::mt19937& random) {
+                                                                       float particleSize, glm::vec2 sizeVariance, engine::Random& random) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const float low = std::min(sizeVariance.x, sizeVariance.y), high = std::max(sizeVariance.x, sizeVariance.y);
     std::vector<ZelTerrainParticle> particles;

@@ -6,9 +6,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include <random>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace zel {
 
@@ -32,7 +33,7 @@ struct ZelTerrainParticleData {
     // One particle per entry: position x earthScale, start size particleSize x a random factor in
     // [sizeVariance.x, sizeVariance.y], custom data three randoms in [0, 1] and the sprite type.
     static std::vector<ZelTerrainParticle> MakeParticles(const std::vector<ZelTerrainParticleEntry>& entries, float earthScale,
-                                                         float particleSize, glm::vec2 sizeVariance, std::mt19937& random);
+                                                         float particleSize, glm::vec2 sizeVariance, engine::Random& random);
 };
 
 }  // namespace zel

@@ -1,6 +1,7 @@
 #include "globe/ZelTerrainParticleFadableComponent.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,7 +28,7 @@ void ZelTerrainParticleFadableComponent::BuildFromText(std::string_view text) {
     entries_ = ZelTerrainParticleData::ParsePos(text);
     ParticleSystem* system = system_.Get();
     if (!system) return;
-    const auto made = ZelTerrainParticleData::MakeParticles(entries_, earthScale, particleSize, sizeVariance, random_);
+    const auto made = ZelTerrainParticleData::MakeParticles(entries_, earthScale, particleSize, sizeVariance, Engine::Get().Random());
     std::vector<Particle> particles(made.size());
     std::vector<Vec4> custom(made.size());
     for (size_t i = 0; i < made.size(); ++i) {

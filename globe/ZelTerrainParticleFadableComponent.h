@@ -9,7 +9,6 @@
 
 #include <glm/vec2.hpp>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -47,7 +46,6 @@ public:
 private:
     engine::WeakRef<engine::ParticleSystem> system_;
     std::vector<ZelTerrainParticleEntry> entries_;
-    std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace zel

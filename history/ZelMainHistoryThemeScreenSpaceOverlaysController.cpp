@@ -10,10 +10,6 @@ void ZelMainHistoryThemeScreenSpaceOverlaysController::OnCreated() {
         this, &ZelMainHistoryThemeScreenSpaceOverlaysController::UpdateOnHistoryAtlasWantsToDrawLabels);
 }
 
-void ZelMainHistoryThemeScreenSpaceOverlaysController::OnDestroyed() {
-    zel::engine::Signals::Get<HistoryAtlasWantsToDrawLabelsSignal>().RemoveListener(
-        this, &ZelMainHistoryThemeScreenSpaceOverlaysController::UpdateOnHistoryAtlasWantsToDrawLabels);
-}
 
 void ZelMainHistoryThemeScreenSpaceOverlaysController::UpdateOnHistoryAtlasWantsToDrawLabels(
     const std::vector<ZelDbRecordHistoryAtlasLabel>& rows) {

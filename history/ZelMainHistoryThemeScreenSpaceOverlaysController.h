@@ -13,7 +13,6 @@ namespace zel {
 class ZelMainHistoryThemeScreenSpaceOverlaysController : public zel::engine::Component {
 public:
     void OnCreated() override;
-    void OnDestroyed() override;
 
     // The rows of the last HistoryAtlasWantsToDrawLabelsSignal, in their order.
     const std::vector<ZelDbRecordHistoryAtlasLabel>& DisplayedLabelRows() const { return displayedLabelRows_; }

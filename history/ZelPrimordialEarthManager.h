@@ -1,6 +1,9 @@
 #pragma once
 // The service of the primordial theme: its three data sets (geologic units, dinosaurs, map
-// events), the map shown now with its epoch, the dinosaurs of each epoch and the events of a map.
+// events), the map shown now with its epoch, the dinosaurs of each epoch, the events of a map and
+// whether a change to a map may proceed now. It never switches the globe's skin itself: it asks the
+// globe with PrimordialThemeWillChangeMapNowSignal and announces the map once the globe reports it
+// loaded (LoadPrimordialEarthGeochronologicMapEndedSignal).
 
 #include <map>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "content/ZelContentEnums.h"
+#include "engine/core/Routine.h"
 #include "frame/ZelSharedEnums.h"
 #include "frame/ZelSingletonManager.h"
 
@@ -19,6 +23,13 @@ class ZelDinosaurPlaceDataAsset;
 class ZelDinosaurPlaceData;
 class ZelPrimordialMapEventDataAsset;
 class ZelPrimordialMapEventData;
+
+// Whether a primordial map can be shown now.
+enum class ePrimordialEarthChangeMapRequestPermission : int {
+    CanChangeMap = 0,
+    RequireDownloading = 2,
+    OtherReasons_CannotChangeMap = 3,
+};
 
 class PrimordialEarthGeochronologicMapTypeExtension {
 public:
@@ -60,7 +71,25 @@ public:
     std::vector<ZelPrimordialMapEventData*> GetMapEvents(ePrimordialEarthGeochronologicMapType map) const;
     std::vector<ZelPrimordialMapEventData*> GetCurrentMapEvents() const { return GetMapEvents(CurrentGeochronologicMapType); }
 
+    // The map of an epoch; false for the two epochs without a map (Early and Middle Triassic).
+    static bool GetMapTypeForEpochEnum(ZelGeochronologicEnum_Epochs epoch, ePrimordialEarthGeochronologicMapType& map);
+    // No valid epoch record: cannot; the Late Triassic: can (its content is packaged); any other map:
+    // must wait while a primordial remote pack still has bytes to download.
+    ePrimordialEarthChangeMapRequestPermission CheckMapChangePermission(ePrimordialEarthGeochronologicMapType map) const;
+    // Changes the map when the permission allows it.
+    bool TryChangeMap(ePrimordialEarthGeochronologicMapType map);
+    // Asks the globe to show the map now.
+    void ChangeMap(ePrimordialEarthGeochronologicMapType map);
+
+    void AddListeners() override;
+    void RemoveListeners() override;
+    void UpdateOnThemeChangeBegan(eEarthTheme theme);
+    void UpdateOnLoadEarthMapEnded(ZelEarthGeoManagerTypes::eEarthMapType kind, int index);
+    void UpdateOnPrimordialThemeIsAboutToChangeMap(ePrimordialEarthGeochronologicMapType map, float delaySeconds);
+
 private:
+    engine::Routine ChangeMapAfter(ePrimordialEarthGeochronologicMapType map, float delaySeconds);
+
     std::optional<std::map<ZelGeochronologicEnum_Epochs, DinosaurList>> dinosaursEpochMapping_;
 };
 

@@ -43,12 +43,6 @@ void ZelCameraController::AddListeners() {
     Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelCameraController::UpdateOnThemeChangeBegan);
 }
 
-void ZelCameraController::RemoveListeners() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelCameraController::UpdateOnGameSceneStarted);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelCameraController::UpdateOnThemeChangeBegan);
-    ZelManagerBase::RemoveListeners();
-}
-
 float ZelCameraController::GetZoomLevel() const {
     if (SplineFollower* follower = cameraTrackFollower.Get()) return static_cast<float>(follower->GetPercent());
     return ownLevel_;
@@ -82,6 +76,24 @@ Routine ZelCameraController::CheckZoomLevelChangeDone() {
     co_await WaitSeconds(0.1f);
     zoomLevelChangeCheckRoutine.Reset();
     Signals::Get<CameraControllerDoneZoomLevelChangeSignal>().Dispatch();
+}
+
+void ZelCameraController::LookFromZoomLevel(float level, const std::function<void()>& look) {
+    Transform& t = GetGameObject().GetTransform();
+    Camera* camera = MainCamera();
+    const float oldLevel = GetZoomLevel();
+    const Vec3 position = t.Position();
+    const Quat rotation = t.LocalRotation();
+    const float fov = camera ? camera->fieldOfView : 0.0f;
+    const float z = std::clamp(level, 0.0f, 1.0f);
+    SetZoomLevel(z);
+    ApplyTrackTilt();
+    if (camera) camera->fieldOfView = MaxFOV + z * (MinFOV - MaxFOV);
+    look();
+    SetZoomLevel(oldLevel);
+    t.SetPosition(position);
+    t.SetLocalRotation(rotation);
+    if (camera) camera->fieldOfView = fov;
 }
 
 void ZelCameraController::StartFlyToPlaceZooming() { flyZoomRoutine = StartRoutine(FlyToPlaceZoomingRoutine()); }

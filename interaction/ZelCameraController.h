@@ -3,6 +3,8 @@
 // position of the camera's follower on its track and the parameter of the field of view between
 // the widest value (fitted to the screen once) and a per-theme, per-device share of it.
 
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/SplinePath.h"
@@ -67,13 +69,16 @@ public:
     void CameraZoom(float unit);
     void StartFlyToPlaceZooming();
     void StopCurrentFlyToPlaceZoom();
+    // Runs `look` with the camera placed as at a zoom level (its place on the track, its tilt and
+    // its field of view), then puts the camera back; nothing is announced. A fly-to asks where the
+    // visible middle of the closest view will be before the zoom gets there.
+    void LookFromZoomLevel(float level, const std::function<void()>& look);
     void UpdateFovRange(eEarthTheme newTheme);
     float CalculateCameraMaxFOV(float aspectRatio, float distance, float radius) const;
 
     void OnCreated() override;
     void OnStarted() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     engine::RoutineHandle flyZoomRoutine;
     engine::RoutineHandle zoomLevelChangeCheckRoutine;

@@ -103,11 +103,6 @@ void ZelCitySurfaceItemSignage::OnCreated() {
             button->onClick.AddListener(this, &ZelCitySurfaceItemSignage::OnSignageClicked);
 }
 
-void ZelCitySurfaceItemSignage::OnDestroyed() {
-    for (CitySignageSetting* setting : {&normalCitySignageSettings, &capitalCitySignageSettings})
-        if (engine::ui::Button* button = setting->signageButton.Get())
-            button->onClick.RemoveListener(this, &ZelCitySurfaceItemSignage::OnSignageClicked);
-}
 
 const CitySignageSetting* ZelCitySurfaceItemSignage::GetCurrentSetting() const {
     const ZelCitySurfaceItem* city = parentItem.Get();

@@ -97,7 +97,6 @@ public:
 
     // Finds the canvas group (alpha 0 until attached) and listens to both styles' buttons.
     void OnCreated() override;
-    void OnDestroyed() override;
 
     // Parents the sign under its city, picks the style, names it and sets the default height and
     // the city layer's alpha.

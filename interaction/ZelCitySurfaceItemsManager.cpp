@@ -77,11 +77,6 @@ void ZelCitySurfaceItemsManager::AddListeners() {
     engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().AddListener(this, &ZelCitySurfaceItemsManager::UpdateOnReceiveTransformUpdate);
 }
 
-void ZelCitySurfaceItemsManager::RemoveListeners() {
-    engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().RemoveListener(this, &ZelCitySurfaceItemsManager::UpdateOnReceiveTransformUpdate);
-    ZelSingletonManager::RemoveListeners();
-}
-
 ZelCitySurfaceItem* ZelCitySurfaceItemsManager::AddCitySurfaceItem(const ZelCityData& record, bool shown) {
     GameObject* object = engine::Engine::Get().Templates().Instantiate(citySurfaceItemTemplate, citySurfaceItemsRoot);
     ZelCitySurfaceItem* city = object ? object->GetComponent<ZelCitySurfaceItem>() : nullptr;
@@ -159,25 +154,41 @@ void ZelCitySurfaceItemsManager::UpdateVisibleCities() {
     // the overlap step below. It is laid out under its city first.
     if (signGiven)
         if (engine::ui::UISystem* ui = engine::ui::UISystem::Find()) ui->Refresh();
-    OptimizeVisibleCitySurfaceItemsOverlaps();
+    // Signs still moving apart go on doing so once the globe is still; one frame more than the
+    // full steps' spacing, so that a step of its own never falls in a frame with a full step.
+    settleSteps_ = 0;
+    framesUntilSettle_ = OptimizeVisibleCitySurfaceItemsOverlaps() ? kSettleFrames + 1 : 0;
 }
 
-void ZelCitySurfaceItemsManager::OptimizeVisibleCitySurfaceItemsOverlaps() {
-    if (lastVisibleCitySurfaceItems.size() < 2) return;
+void ZelCitySurfaceItemsManager::OnFrame() {
+    if (framesUntilSettle_ == 0 || --framesUntilSettle_ > 0) return;
+    if (const ZelCitySurfaceItemsFadingControl* fading = cityItemsFadingControl.Get(); fading && !fading->IsActiveAndEnabled()) return;
+    // The signs moved by the last step are laid out by the render step between the two.
+    if (OptimizeVisibleCitySurfaceItemsOverlaps() && ++settleSteps_ < kMaxSettleSteps) framesUntilSettle_ = kSettleFrames;
+}
+
+bool ZelCitySurfaceItemsManager::OptimizeVisibleCitySurfaceItemsOverlaps() {
+    if (lastVisibleCitySurfaceItems.size() < 2) return false;
     CurrentVisibleItemRects.clear();
     for (ZelCitySurfaceItem* city : lastVisibleCitySurfaceItems) CurrentVisibleItemRects.emplace_back(city, city->GetSignageScreenSpaceRect());
     CalculateMergedOverlappingClusters();
 
     const engine::Camera* camera = engine::Camera::Main();
     const Vec3 eye = camera ? camera->GetTransform().Position() : Vec3(0);
+    bool moved = false;
     for (std::size_t c = 0; c < clusterCount_; ++c) {
         byDistance_.clear();
         for (ZelCitySurfaceItem* city : CurrentOverlappingClusters[c])
             byDistance_.emplace_back(glm::distance(city->GetTransform().Position(), eye), city);
         SortByDistance(byDistance_);
-        for (std::size_t i = 0; i < byDistance_.size(); ++i)
-            byDistance_[i].second->ApplyOffsetToCurrentHeight((static_cast<float>(i) - 0.5f) * kOverlapHeightStep);
+        for (std::size_t i = 0; i < byDistance_.size(); ++i) {
+            ZelCitySurfaceItem* city = byDistance_[i].second;
+            const float before = city->GetCurrentHeight();
+            city->ApplyOffsetToCurrentHeight((static_cast<float>(i) - 0.5f) * kOverlapHeightStep);
+            moved = moved || city->GetCurrentHeight() != before;
+        }
     }
+    return moved;
 }
 
 void ZelCitySurfaceItemsManager::CalculateMergedOverlappingClusters() {

@@ -2,7 +2,8 @@
 // The globe scene's cities: one city item per city of the content, made when the scene starts, and
 // at every full transform step of the surface items (every third frame while the globe moves) the
 // set of visible cities, the name signs limited to the pool's size nearest the middle of the
-// visible hemisphere, and the overlap step that pushes overlapping signs apart.
+// visible hemisphere, and the overlap step that pushes overlapping signs apart (going on once the
+// globe is still, until no two signs overlap or the signs reach their limits).
 
 #include <cstdint>
 #include <string>
@@ -48,17 +49,24 @@ public:
 
     // The handle height change per place in a cluster, nearest the camera first: (i - 0.5) x this.
     static constexpr float kOverlapHeightStep = 0.5f;
+    // After the globe stops, the overlap step goes on every third frame while it still moves a sign,
+    // up to this many steps (signs that keep trading places in clusters cannot run it for ever).
+    static constexpr int kSettleFrames = 3;
+    static constexpr int kMaxSettleSteps = 200;
 
     void OnCreated() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     // Makes a city item from the template under the root, facing the globe's surface at scale 1.
     ZelCitySurfaceItem* AddCitySurfaceItem(const ZelCityData& record, bool shown);
     // The city steps of a full transform step: visibility, the sign cap, signs, overlaps.
     void UpdateVisibleCities();
-    void OptimizeVisibleCitySurfaceItemsOverlaps();
+    // Returns whether it moved a sign.
+    bool OptimizeVisibleCitySurfaceItemsOverlaps();
     void CalculateMergedOverlappingClusters();
+    // Whether the overlap step still runs without the globe moving.
+    bool IsSettlingSigns() const { return framesUntilSettle_ > 0; }
+    void OnFrame() override;
 
 private:
     void UpdateOnReceiveTransformUpdate(ItemsTransformUpdateRule rule, float zoomLevel);
@@ -73,6 +81,10 @@ private:
     std::vector<std::pair<float, ZelCitySurfaceItem*>> byDistance_;
     std::size_t clusterCount_ = 0;
     std::size_t pairCount_ = 0;
+    // Frames until the next overlap step of its own (0: none due), and its steps since the last
+    // full step.
+    int framesUntilSettle_ = 0;
+    int settleSteps_ = 0;
 };
 
 }  // namespace zel

@@ -151,6 +151,7 @@ void ZelVocalStatusText::OnStarted() {
 void ZelVocalStatusText::OnFrame() {
     ui::Text* text = m_Text.Get();
     if (!text) return;
+    const auto& statusSource = engine::Services::Get<ZelVocalStatusTextServices>().statusSource;
     const std::optional<int> status = statusSource ? statusSource() : std::nullopt;
     std::string shown = status ? StatusName(*status) : std::string();
     if (text->GetText() != shown) text->SetText(std::move(shown));

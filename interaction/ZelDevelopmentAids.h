@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/ZelLatLonItemData.h"
+#include "engine/core/Services.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -79,12 +80,20 @@ public:
     bool CanAutoRotate() override;
 };
 
-// Shows the sound manager's narration status by name. The sound manager lives in a higher
-// folder: the app sets `statusSource`, which gives the status number or none without a sound
-// manager.
+// What the narration readout needs of the sound manager, which lives above (engine::Services).
+struct ZelVocalStatusTextServices {
+    static constexpr const char* kConsumer = "ZelVocalStatusText";
+    // The sound manager's status number, or none without a sound manager.
+    std::function<std::optional<int>()> statusSource;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("statusSource", statusSource);
+    }
+};
+
+// Shows the sound manager's narration status by name.
 class ZelVocalStatusText : public engine::Component {
 public:
-    static inline std::function<std::optional<int>()> statusSource;
     engine::WeakRef<engine::ui::Text> m_Text;
 
     void OnStarted() override;

@@ -428,11 +428,16 @@ Routine ZelEarthInteraction::FlyToSphereLocationRoutine(Vec3 inSphereLocation, f
     float t = 0;
     bool done = false;
     while (!done) {
+        const float before = t;
         t = std::min(t + lerpSpeed, 1.0f);
+        // The share of the remaining way this step covers: the turn's progress follows an eased
+        // curve of t, so it sets off gently, eases out and arrives when t reaches 1.
+        const auto eased = [](float x) { return x * x * (3 - 2 * x); };
+        const float fraction = eased(before) >= 1 ? 1.0f : (eased(t) - eased(before)) / (1 - eased(before));
         Transform& transform = GetGameObject().GetTransform();
         flyToPlaceStartQuaternion = transform.Rotation();
-        flyToPlaceEndQuaternion = GetFlyToLocationEndQuaternion(inSphereLocation, kFrontPoint);
-        transform.SetRotation(math::Nlerp(flyToPlaceStartQuaternion, flyToPlaceEndQuaternion, t));
+        flyToPlaceEndQuaternion = FlyToEndAtClosestView(inSphereLocation);
+        transform.SetRotation(math::Nlerp(flyToPlaceStartQuaternion, flyToPlaceEndQuaternion, fraction));
         done = t >= 1 && !(MainCameraController && MainCameraController->IsFlyZooming());
         Signals::Get<EarthIsFlyingToLocationSignal>().Dispatch(t);
         co_await NextPhysicsStep();
@@ -449,6 +454,25 @@ Quat ZelEarthInteraction::RotationFacing(Vec2 latLon) {
     const Vec3 q = math::Rotate(turn, p);
     const float tilt = glm::degrees(std::atan2(-q.y, -q.z));
     return math::AngleAxis(tilt, math::Right()) * turn;
+}
+
+Quat ZelEarthInteraction::FlyToEndAtClosestView(Vec3 inSphereLocation) {
+    // The place ends at the visible middle point, where the names and the centre readout look.
+    // The camera moves on its track while the fly-to zooms in, so that point is taken as the
+    // closest view will see it: the turn is over within the lerp, and the zoom brings the middle
+    // onto the place.
+    Quat end{1, 0, 0, 0};
+    auto endFromHere = [&] {
+        CalculateEarthRotateKeyPoints();
+        const Vec3 middle = visibleMiddleWorld_ == Vec3(0) ? kFrontPoint : visibleMiddleWorld_;
+        end = GetFlyToLocationEndQuaternion(inSphereLocation, middle);
+    };
+    if (MainCameraController)
+        MainCameraController->LookFromZoomLevel(ZelCameraController::kFlyZoomTargetZoomInPercentage, endFromHere);
+    else
+        endFromHere();
+    CalculateEarthRotateKeyPoints();
+    return end;
 }
 
 Quat ZelEarthInteraction::GetFlyToLocationEndQuaternion(Vec3 start, Vec3 destination) {

@@ -44,7 +44,7 @@ public:
     static constexpr float kMaxDeltaScreenPositionY = 96;
     static constexpr float kSelfSpinEnergyDecayRate = 0.95f;
     static constexpr float kSelfSpinMinEnergy = 100;
-    // Where a fly-to brings its place: above the middle of the side facing the camera.
+    // Where a pinch draws the pinched point: above the middle of the side facing the camera.
     static constexpr engine::Vec3 kFrontPoint{0, 0.4532f, -0.2113f};
     static int EarthLayerMask();
     static int EarthSelectableMask();
@@ -112,6 +112,8 @@ private:
     float ScreenDeltaToRotationAngle(engine::Vec3 screenPoint, engine::Vec3 moved, engine::Vec3 axis);
     float ZoomLevel() const;
     engine::Routine FlyToSphereLocationRoutine(engine::Vec3 inSphereLocation, float lerpSpeed);
+    // The rotation that puts a local point at the visible middle point of the fly-to zoom's view.
+    engine::Quat FlyToEndAtClosestView(engine::Vec3 inSphereLocation);
 
     ZelEarthRotateKeyPoints earthRotatePoints;
     engine::Vec2 centerScreenLatLon_{0};

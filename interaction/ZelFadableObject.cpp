@@ -33,6 +33,8 @@ void ZelFadableObject::OnEnabled() {
 void ZelFadableObject::OnDisabled() {
     if (!disableFadeEffect && mainCameraController)
         mainCameraController->onZoomLevelChanged.RemoveListener(this, &ZelFadableObject::OnZoomLevelChanged);
+    // A fade under way would show its renderer again; the object catches up at the next change.
+    StopRoutine(fadeRoutine_);
 }
 
 Renderer* ZelFadableObject::GetRenderer() { return GetGameObject().GetComponent<Renderer>(); }

@@ -25,11 +25,6 @@ void ZelMainSceneScreenSpaceItemManager::AddListeners() {
     engine::Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelMainSceneScreenSpaceItemManager::UpdateOnThemeChangeBegan);
 }
 
-void ZelMainSceneScreenSpaceItemManager::RemoveListeners() {
-    engine::Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelMainSceneScreenSpaceItemManager::UpdateOnThemeChangeBegan);
-    ZelSingletonManager::RemoveListeners();
-}
-
 void ZelMainSceneScreenSpaceItemManager::UpdateOnThemeChangeBegan(eEarthTheme newTheme) {
     ZelEarthThemeManager* themes = ZelEarthThemeManager::Instance;
     if (themes) themes->ObjectBeginThemeChange(this);

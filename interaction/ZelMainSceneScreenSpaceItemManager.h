@@ -18,7 +18,6 @@ public:
     engine::WeakRef<Corvana::Core::CvnObjectPool> primordialEventItemBoxPool;
 
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void UpdateOnThemeChangeBegan(eEarthTheme newTheme);

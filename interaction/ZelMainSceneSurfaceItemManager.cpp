@@ -23,6 +23,7 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
 #include "globe/ZelTerrainParticleFadableComponent.h"
+#include "interaction/ZelFadableObject.h"
 #include "interaction/ZelMarkerSprites.h"
 #include "interaction/ZelPlaceMarker.h"
 #include "interaction/ZelSpriteAnimation.h"
@@ -56,7 +57,9 @@ void ApplyVote(GameObject& object, eEarthTheme theme, eGeographyEarthMode mode) 
 void SetDecorationEnabled(GameObject* object, bool enabled) {
     if (!object) return;
     if (auto* renderer = object->GetComponent<ParticleSystemRenderer>()) renderer->SetEnabled(enabled);
-    if (auto* fading = object->GetComponent<ZelTerrainParticleFadableComponent>()) fading->SetEnabled(enabled);
+    if (auto* cloud = object->GetComponent<ZelTerrainParticleFadableComponent>()) cloud->SetEnabled(enabled);
+    // The zoom fading too: left listening it would draw a hidden cloud again at the next zoom change.
+    if (auto* fading = object->GetComponent<ZelFadableObject>()) fading->SetEnabled(enabled);
 }
 
 }  // namespace
@@ -160,20 +163,6 @@ void ZelMainSceneSurfaceItemManager::AddListeners() {
     Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>().AddListener(this, &ZelMainSceneSurfaceItemManager::OnDinosaurSpriteLoaded);
 }
 
-void ZelMainSceneSurfaceItemManager::RemoveListeners() {
-    Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<SurfaceItemsForceDirtySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<EarthRotatedHorizontallySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnMovedWithAngle);
-    Signals::Get<EarthRotatedVerticallySignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnMovedWithAngle);
-    Signals::Get<EarthIsFlyingToLocationSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnFlying);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnModeChangeBegan);
-    Signals::Get<CameraControllerCameraFovChangedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnFovChanged);
-    Signals::Get<CameraControllerDoneZoomLevelChangeSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnForceDirty);
-    Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnPrimordialMapLoaded);
-    Signals::Get<DinosaurPlaceMarkerSpriteLoadCompletedSignal>().RemoveListener(this, &ZelMainSceneSurfaceItemManager::OnDinosaurSpriteLoaded);
-}
-
 // ---- knowledge markers ----
 
 Transform* ZelMainSceneSurfaceItemManager::CategoryRoot(eZelPlaceCategory category) const {
@@ -274,8 +263,9 @@ ZelDinosaurPlaceMarker* ZelMainSceneSurfaceItemManager::AddDinosaurMarker(ZelDin
     Vec2 latlon{record.latitude, record.longitude};
     // A find without a place stands somewhere at random (the record keeps 0, 0).
     if (latlon == Vec2(0)) {
-        static std::mt19937 random{std::random_device{}()};
-        latlon = {std::uniform_real_distribution<float>(-80, 80)(random), std::uniform_real_distribution<float>(-170, 170)(random)};
+        engine::Random& random = engine::Random::Shared();
+        latlon.x = std::uniform_real_distribution<float>(-80, 80)(random);
+        latlon.y = std::uniform_real_distribution<float>(-170, 170)(random);
     }
     marker->SetLatlong(latlon);
     if (record.AlwaysUpdateMarker) marker->transformToUpdateCondition = ItemUpdateTransformCondition::Essential;
@@ -296,7 +286,7 @@ GameObject* ZelMainSceneSurfaceItemManager::AddGeoPlaceItem(ZelGeoPlaceData& rec
     GameObject* object = Engine::Get().Templates().Instantiate(geoPlaceItemTemplate);
     if (!object) return nullptr;
     object->SetName(record.nameEN + "_GeoPlaceItem");
-    if (bindGeoPlaceItem) bindGeoPlaceItem(*object, record);
+    if (const auto& bind = ZelMainSceneSurfaceItemManagerServices::Get().bindGeoPlaceItem) bind(*object, record);
     AddSurfaceItem(*object, ZelConversion::GetSpherePointFromLatLon(record.latitude, record.longitude, 0.0f), geoPlaceItemsRoot, false, 0.6f);
     allGeoPlaceItems.push_back(object);
     object->SetActive(shown);
@@ -313,6 +303,7 @@ void ZelMainSceneSurfaceItemManager::ShowGeoPlaces() {
 }
 
 void ZelMainSceneSurfaceItemManager::ShowDinosaurMarkers() {
+    const auto& currentMapDinosaurs = ZelMainSceneSurfaceItemManagerServices::Get().currentMapDinosaurs;
     const std::vector<ZelDinosaurPlaceData*>* list = currentMapDinosaurs ? currentMapDinosaurs() : nullptr;
     if (list) {
         for (ZelDinosaurPlaceData* record : *list)
@@ -328,7 +319,7 @@ void ZelMainSceneSurfaceItemManager::ShowDinosaurMarkers() {
 }
 
 void ZelMainSceneSurfaceItemManager::ShowPrimordialLabels() {
-    if (currentPrimordialMap) primordialGeoLabelsRoot.SetActiveThisEpochMapOnly(currentPrimordialMap());
+    if (const auto& map = ZelMainSceneSurfaceItemManagerServices::Get().currentPrimordialMap) primordialGeoLabelsRoot.SetActiveThisEpochMapOnly(map());
     SetShown(primordialGeoLabelsRoot.allEpochsRoot, true);
 }
 

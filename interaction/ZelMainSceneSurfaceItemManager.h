@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "frame/ZelManagerBase.h"
@@ -52,14 +53,23 @@ struct PrimordialGeoLabelEpochRootReferences {
     void SetActiveThisEpochMapOnly(ePrimordialEarthGeochronologicMapType map);
 };
 
+// What the surface items' manager needs of parts in higher folders (engine::Services): the
+// primordial map shown and its dinosaurs (none for no list), and giving a new geography place item
+// its record.
+struct ZelMainSceneSurfaceItemManagerServices {
+    static constexpr const char* kConsumer = "ZelMainSceneSurfaceItemManager";
+    static const ZelMainSceneSurfaceItemManagerServices& Get() { return engine::Services::Get<ZelMainSceneSurfaceItemManagerServices>(); }
+    std::function<ePrimordialEarthGeochronologicMapType()> currentPrimordialMap;
+    std::function<const std::vector<ZelDinosaurPlaceData*>*()> currentMapDinosaurs;
+    std::function<void(engine::GameObject& item, ZelGeoPlaceData& record)> bindGeoPlaceItem;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("currentPrimordialMap", currentPrimordialMap)("currentMapDinosaurs", currentMapDinosaurs)("bindGeoPlaceItem", bindGeoPlaceItem);
+    }
+};
+
 class ZelMainSceneSurfaceItemManager : public ZelManagerBase, public ZelSingleton<ZelMainSceneSurfaceItemManager> {
 public:
-    // Seams to parts in higher folders (the app fills them): the primordial map shown and its
-    // dinosaurs (none for no list), and giving a new geography place item its record.
-    static inline std::function<ePrimordialEarthGeochronologicMapType()> currentPrimordialMap;
-    static inline std::function<const std::vector<ZelDinosaurPlaceData*>*()> currentMapDinosaurs;
-    static inline std::function<void(engine::GameObject& item, ZelGeoPlaceData& record)> bindGeoPlaceItem;
-
     // Roots; any left unset is made under the manager's object at creation.
     engine::Transform* allPlaceMarkersRoot = nullptr;
     engine::Transform* countryMarkersRoot = nullptr;
@@ -126,7 +136,6 @@ public:
     void OnStarted() override;
     void OnFrame() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
 private:
     void CreateKnowledgeMarkers();

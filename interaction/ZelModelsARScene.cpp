@@ -40,7 +40,6 @@ void ZelModelsARSceneARManager::OnStarted() {
 void ZelModelsARSceneARManager::OnDestroyed() {
     if (Instance != this) return;
     StopRoutine(checkCameraSettingRoutine);
-    UnregisterEvents();
     ZelManagerBase::OnDestroyed();
     ReleaseSingleton(this);
 }
@@ -52,11 +51,6 @@ void ZelModelsARSceneARManager::OnAppFocus(bool hasFocus) {
 void ZelModelsARSceneARManager::AddListeners() {
     ZelManagerBase::AddListeners();
     Signals::Get<GameSceneHasStarted>().AddListener(this, &ZelModelsARSceneARManager::OnGameSceneHasStarted);
-}
-
-void ZelModelsARSceneARManager::RemoveListeners() {
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelModelsARSceneARManager::OnGameSceneHasStarted);
-    ZelManagerBase::RemoveListeners();
 }
 
 void ZelModelsARSceneARManager::RegisterEvents() {

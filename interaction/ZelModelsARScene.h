@@ -53,7 +53,6 @@ public:
     void OnDestroyed() override;
     void OnAppFocus(bool hasFocus) override;
     void AddListeners() override;
-    void RemoveListeners() override;
     void RegisterEvents() override;
     void UnregisterEvents() override;
 

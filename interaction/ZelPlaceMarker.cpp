@@ -1,8 +1,7 @@
 #include "interaction/ZelPlaceMarker.h"
 
-#include <exception>
-
 #include "content/ZelAddressableManager.h"
+#include "content/ZelDownloadGate.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialPlaceData.h"
@@ -10,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SpriteRenderer.h"
-#include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
 #include "interaction/ZelAnimatedObject.h"
@@ -20,42 +18,10 @@ namespace zel {
 
 using namespace engine;
 
-namespace {
-
-// Asks the asset manager (none: nothing can be pending).
-Future<std::int64_t> PendingSizeOf(const std::string& contentKey) {
-    if (ZelAddressableManager* assets = ZelAddressableManager::Instance) return assets->GetDownloadSizeAsync(contentKey);
-    Promise<std::int64_t> none;
-    none.SetValue(0);
-    return none.GetFuture();
-}
-
-}  // namespace
-
 // ---- shared marker behaviour ----
 
 void ZelMarkerBase::GateOnDownloadSize(Future<std::int64_t> pendingBytes, const char* message, std::function<void()> open) {
-    const std::string what = message;
-    pendingBytes.OnComplete([open = std::move(open), what](const Future<std::int64_t>& done) {
-        try {
-            // Nothing to download, or the query failed (-1): open as if all were here.
-            if (done.Get() <= 0) {
-                open();
-                return;
-            }
-            ZelOverlayMessageWindowBuilder()
-                .SetMessage(what)
-                .SetStyle(ZelOverlayMessageWindowProperties::OneButton)
-                .SetLeftButtonText("查看")
-                .SetLeftButtonCloseSelfThenOpen(true)
-                .SetLeftButtonAction([] { Signals::Get<ShowOverlayDownloadRemoteAssetsWindowSignal>().Dispatch(); })
-                .DispatchSignal();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("[Markers] details not opened: ") + e.what());
-        } catch (...) {
-            Log::Error("[Markers] details not opened: unknown error");
-        }
-    });
+    ZelDownloadGate::OpenOrOfferDownload(std::move(pendingBytes), {message, "查看"}, std::move(open));
 }
 
 GameObject* ZelMarkerBase::GetSceneObject() { return &GetGameObject(); }
@@ -157,7 +123,7 @@ void ZelPlaceMarker::OpenPlaceItemDetailsWindow(ZelPlaceData& place) {
 
 void ZelPlaceMarker::OpenDetailsAfterDownloadCheck(ZelPlaceData& place) {
     ZelPlaceData* record = &place;
-    GateOnDownloadSize(PendingSizeOf(place.ContentImageAddressableKey()), "需要下载知识包才可以查看", [record] { OpenPlaceItemDetailsWindow(*record); });
+    GateOnDownloadSize(ZelDownloadGate::PendingBytes(place.ContentImageAddressableKey()), "需要下载知识包才可以查看", [record] { OpenPlaceItemDetailsWindow(*record); });
 }
 
 // ---- dinosaur markers ----
@@ -193,6 +159,7 @@ HeadingPanelUiParameters ZelDinosaurPlaceMarker::ShowInHeadingPanelUiParameters(
     p.headingWindowScale = d.HeadingWindowScale;
     p.headingWindowOffsetY = d.HeadingWindowOffsetY;
     p.headingWindowOffsetX = d.HeadingWindowOffsetX;
+    const auto& dietSprites = ZelDinosaurPlaceMarkerServices::Get().dietSprites;
     const auto badges = DietBadges(d.diet, dietSprites ? dietSprites() : nullptr);
     p.bottomRightImageSprite1 = badges.first;
     p.bottomRightImageSprite2 = badges.second;
@@ -235,7 +202,7 @@ void ZelDinosaurPlaceMarker::OpenDinosaurPlaceItemDetailsWindow(ZelDinosaurPlace
 
 void ZelDinosaurPlaceMarker::OpenDetailsAfterDownloadCheck(ZelDinosaurPlaceData& place) {
     ZelDinosaurPlaceData* record = &place;
-    GateOnDownloadSize(PendingSizeOf(place.ContentImageAddressableKey()), "需要下载恐龙包才可以查看",
+    GateOnDownloadSize(ZelDownloadGate::PendingBytes(place.ContentImageAddressableKey()), "需要下载恐龙包才可以查看",
                        [record] { OpenDinosaurPlaceItemDetailsWindow(*record); });
 }
 

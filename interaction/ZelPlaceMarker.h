@@ -8,6 +8,7 @@
 
 #include "content/ZelContentEnums.h"
 #include "content/ZelSpriteAsset.h"
+#include "engine/core/Services.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tasks.h"
 #include "frame/ZelSharedEnums.h"
@@ -78,13 +79,26 @@ public:
     static void OpenDetailsAfterDownloadCheck(ZelPlaceData& place);
 };
 
+// The primordial theme's diet badges (they belong to the primordial overlays).
+struct ZelDinosaurPlaceMarker_DietSprites {
+    ZelSpriteAsset carnivoreSprite, herbivoreSprite, piscivoreSprite;
+};
+
+// What the dinosaur markers need of the primordial overlays, which live above (engine::Services).
+struct ZelDinosaurPlaceMarkerServices {
+    static constexpr const char* kConsumer = "ZelDinosaurPlaceMarker";
+    static const ZelDinosaurPlaceMarkerServices& Get() { return engine::Services::Get<ZelDinosaurPlaceMarkerServices>(); }
+    // The diet badges, or none.
+    std::function<const ZelDinosaurPlaceMarker_DietSprites*()> dietSprites;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("dietSprites", dietSprites);
+    }
+};
+
 class ZelDinosaurPlaceMarker : public ZelMarkerBase {
 public:
-    // The primordial theme's diet badges (they belong to the primordial overlays; set there).
-    struct DietSprites {
-        ZelSpriteAsset carnivoreSprite, herbivoreSprite, piscivoreSprite;
-    };
-    static inline std::function<const DietSprites*()> dietSprites;
+    using DietSprites = ZelDinosaurPlaceMarker_DietSprites;
 
     ZelDinosaurPlaceData* PlaceData = nullptr;
 

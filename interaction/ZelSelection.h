@@ -43,6 +43,9 @@ public:
     engine::Vec2 clickScreenPosition;
     eSelectionSource source;
     engine::GameObject* sender;
+
+    // A tap on the globe, a real one or a simulated one (not a choice in a window, not the program).
+    bool IsTap() const { return source == eSelectionSource::SurfaceTap || source == eSelectionSource::SimulatedSurfaceTap; }
 };
 
 }  // namespace zel

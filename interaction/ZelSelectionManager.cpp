@@ -43,15 +43,9 @@ void ZelSelectionManager::AddListeners() {
     Signals::Get<GeographyEarthModeChangeBeganSignal>().AddListener(this, &ZelSelectionManager::UpdateOnGeographyEarthModeChangeBegan);
 }
 
-void ZelSelectionManager::RemoveListeners() {
-    Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().RemoveListener(this, &ZelSelectionManager::OnPureMaskFadedOutAtLaunch);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelSelectionManager::UpdateOnThemeChangeBegan);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &ZelSelectionManager::UpdateOnGeographyEarthModeChangeBegan);
-}
-
 void ZelSelectionManager::Select(IZelSelectable* selectable, ZelSelectionEventData& eventData) {
-    if (eventData.source == eSelectionSource::SurfaceTap || eventData.source == eSelectionSource::SimulatedSurfaceTap) {
-        if (playScreenTappedSound) playScreenTappedSound();
+    if (eventData.IsTap()) {
+        if (const auto& play = engine::Services::Get<ZelSelectionManagerServices>().playScreenTappedSound) play();
     }
     if (selectable) {
         GameObject* object = selectable->GetSceneObject();

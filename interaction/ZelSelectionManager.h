@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/core/Services.h"
 #include "engine/core/Object.h"
 #include "frame/ZelManagerBase.h"
 #include "frame/ZelSharedEnums.h"
@@ -15,11 +16,19 @@ namespace zel {
 
 class ZelGeoPlaceItem;
 
+// What the selection needs of the sound manager, which lives above (engine::Services).
+struct ZelSelectionManagerServices {
+    static constexpr const char* kConsumer = "ZelSelectionManager";
+    // Plays the screen-tapped effect.
+    std::function<void()> playScreenTappedSound;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("playScreenTappedSound", playScreenTappedSound);
+    }
+};
+
 class ZelSelectionManager : public ZelManagerBase, public ZelSingleton<ZelSelectionManager> {
 public:
-    // Plays the screen-tapped effect (the sound manager lives in a higher folder; the app sets this).
-    static inline std::function<void()> playScreenTappedSound;
-
     // Announces the new selection, then hands it to the held-item setter. A selection of nothing
     // counts as the sea in the knowledge and geography themes.
     void Select(IZelSelectable* selectable, ZelSelectionEventData& eventData);
@@ -37,7 +46,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
 
     void UpdateOnThemeChangeBegan(eEarthTheme newTheme);
     void UpdateOnGeographyEarthModeChangeBegan(eGeographyEarthMode newMode);

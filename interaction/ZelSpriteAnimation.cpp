@@ -1,5 +1,7 @@
 #include "interaction/ZelSpriteAnimation.h"
 
+#include "engine/core/Engine.h"
+
 #include <cmath>
 #include <limits>
 
@@ -12,10 +14,7 @@ namespace zel {
 
 using namespace engine;
 
-std::mt19937& ZelSpriteAnimationBase::Random() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
+engine::Random& ZelSpriteAnimationBase::Random() { return engine::Random::Shared(); }
 
 void ZelSpriteAnimationBase::Step() {
     std::vector<std::shared_ptr<Sprite>>& frames = Frames();

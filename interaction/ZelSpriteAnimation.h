@@ -4,9 +4,9 @@
 // pause picture (none blanks the holder) before the next loop.
 
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
@@ -46,7 +46,7 @@ protected:
     virtual engine::Color HolderColor() = 0;
     virtual void SetHolderColor(engine::Color color) = 0;
     virtual void SetHolderSprite(std::shared_ptr<engine::Sprite> sprite) = 0;
-    static std::mt19937& Random();
+    static engine::Random& Random();
 };
 
 class ZelSpriteRendererAnimation : public ZelSpriteAnimationBase {

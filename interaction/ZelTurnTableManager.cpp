@@ -67,15 +67,6 @@ void ZelTurnTableManager::AddListeners() {
     Signals::Get<GameSceneHasStarted>().AddListener(this, &ZelTurnTableManager::OnGameSceneHasStarted);
 }
 
-void ZelTurnTableManager::RemoveListeners() {
-    Signals::Get<ExitFullScreenTurnTableSignal>().RemoveListener(this, &ZelTurnTableManager::OnExitFullScreenTurnTable);
-    Signals::Get<ScreenShotIsReadySignal>().RemoveListener(this, &ZelTurnTableManager::OnScreenShotIsReady);
-    Signals::Get<WhileShowingOverlayScreenShotShareWindowSignal>().RemoveListener(this, &ZelTurnTableManager::OnShowingShareWindow);
-    Signals::Get<WhileHidingOverlayScreenShotShareWindowSignal>().RemoveListener(this, &ZelTurnTableManager::OnHidingShareWindow);
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelTurnTableManager::OnGameSceneHasStarted);
-    ZelManagerBase::RemoveListeners();
-}
-
 void ZelTurnTableManager::DoInitialize() {
     if (bInitialized_) return;
     if (auto* spawner = Engine::Get().FindFirst<ZelTurnTableSpawner>(true)) spawnLocation_ = &spawner->GetGameObject();
@@ -366,10 +357,6 @@ void ZelMainSceneTurnTableInteraction::OnCreatedHook() {
     if (ZelTurnTableManager* manager = ZelTurnTableManager::Instance) manager->RegisterModelInteractionEvents(this);
 }
 
-void ZelMainSceneTurnTableInteraction::OnDestroyed() {
-    if (ZelTurnTableManager* manager = ZelTurnTableManager::Instance) manager->UnregisterModelInteractionEvents(this);
-    ZelTurnTableInteractionBase::OnDestroyed();
-}
 
 Camera* ZelMainSceneTurnTableInteraction::GetTurnTableCamera() {
     ZelTurnTableManager* manager = ZelTurnTableManager::Instance;

@@ -66,7 +66,6 @@ public:
     void OnDestroyed() override;
     void OnFrame() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     bool HasInitialized() override { return bInitialized_; }
 
     // Once the "TurnTable" scene has loaded: takes its spawn point, the globe camera and the
@@ -150,7 +149,6 @@ public:
     void SetRenderProjectionImage(engine::GameObject* image) { renderProjectionImage = image; }
 
     void OnCreatedHook() override;
-    void OnDestroyed() override;
     engine::Camera* GetTurnTableCamera() override;
     const ZelTurnTableInteractionSetting* GetInteractionSetting() override;
     const ZelTurnTableAutoRotateSetting* GetAutoRotateSetting() override;

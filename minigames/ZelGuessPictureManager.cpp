@@ -8,7 +8,7 @@
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
-#include "minigames/ZelMiniGameTelemetry.h"
+#include "engagement/ZelTelemetryManager.h"
 
 namespace zel {
 
@@ -59,9 +59,9 @@ void ZelGuessPictureManager::EnterStatus(Status status) {
             CurrentRoundStartTime = kZelMinDateTime;
             CurrentRoundEndTime = kZelMinDateTime;
             switch (GetCurrentGameType()) {
-                case GuessPictureGameType::CountryFlag: ZelMiniGameTelemetry::Click(ZelMiniGameTelemetry::Activity::guessFlag); break;
-                case GuessPictureGameType::Place: ZelMiniGameTelemetry::Click(ZelMiniGameTelemetry::Activity::guessPlace); break;
-                case GuessPictureGameType::City: ZelMiniGameTelemetry::Click(ZelMiniGameTelemetry::Activity::guessCity); break;
+                case GuessPictureGameType::CountryFlag: SendTelemetryClick(TelemetryClickActivity::guessFlag); break;
+                case GuessPictureGameType::Place: SendTelemetryClick(TelemetryClickActivity::guessPlace); break;
+                case GuessPictureGameType::City: SendTelemetryClick(TelemetryClickActivity::guessCity); break;
                 case GuessPictureGameType::None: break;
             }
             break;

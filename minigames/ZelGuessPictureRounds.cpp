@@ -243,7 +243,8 @@ std::array<std::string, 2> ZelGuessPictureManager::SelectPlaceTypeWrongAnswers(c
 
 void ZelGuessPictureManager::AllocateGameRounds(GuessPictureGameType type) {
     gameRounds.clear();
-    engine::Random random = engine::Random::Unseeded();
+    // One source per allocation, drawn from the run's.
+    engine::Random random(engine::Random::Shared().NextUInt());
     switch (type) {
         case GuessPictureGameType::CountryFlag: AllocateCountryFlagRounds(random); break;
         case GuessPictureGameType::Place: AllocatePlaceRounds(random); break;

@@ -12,7 +12,7 @@
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPlayerPrefUtils.h"
-#include "minigames/ZelMiniGameTelemetry.h"
+#include "engagement/ZelTelemetryManager.h"
 
 namespace zel {
 
@@ -140,7 +140,7 @@ void ZelJigsawPuzzleManager::ContinuePreparing(ZelPlaceData& place, Difficulty d
     PuzzleGameController->timer = static_cast<float>(settings.timeLimit);
     entry->image = readable;
     entry->GeneratePuzzle(place.itemID, ZelDeviceManager::IsPad);
-    ZelMiniGameTelemetry::Click(ZelMiniGameTelemetry::Activity::jigsaw);
+    SendTelemetryClick(TelemetryClickActivity::jigsaw);
 }
 
 void ZelJigsawPuzzleManager::FailPreparation(const std::string& why) {

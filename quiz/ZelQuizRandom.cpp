@@ -1,20 +1,16 @@
 #include "quiz/ZelQuizRandom.h"
 
 #include <limits>
-#include <random>
+#include "engine/core/Random.h"
 
 namespace zel {
 
 namespace {
-std::int32_t UnpredictableSeed() {
-    std::random_device device;
-    return static_cast<std::int32_t>(device());
-}
 // NextRaw() lies in [0, 2147483647); dividing by its largest value reaches 1 exactly.
 constexpr double kLargestRaw = std::numeric_limits<std::int32_t>::max() - 1;
 }  // namespace
 
-ZelQuizRandom::ZelQuizRandom() : random_(UnpredictableSeed()) {}
+ZelQuizRandom::ZelQuizRandom() : random_(static_cast<std::int32_t>(engine::Random::Shared().NextUInt() >> 1)) {}
 
 ZelQuizRandom& ZelQuizRandom::Shared() {
     static ZelQuizRandom shared;

@@ -1,7 +1,8 @@
 #pragma once
-// What the quiz needs of the accounts and of the user's achievements and tasks: filled once by the
-// app, checked when the quiz manager starts (an unset member is one log line naming it, and the quiz
-// then does without: a guest, no cached profiles, nothing unlocked).
+// What the quiz needs of the accounts and of the user's achievements and tasks: the account and user
+// activity managers in the app (FromEngagement), stand-ins in tests. Checked when the quiz manager
+// starts (an unset member is one log line naming it, and the quiz then does without: a guest, no
+// cached profiles, nothing unlocked).
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,9 @@ struct ZelQuizServices {
     std::function<bool(const std::string& achievementId)> countAchievement;
     // Marks the task done when it exists and can be done; true when it did.
     std::function<bool(const std::string& taskId)> completeTask;
+
+    // Each member answered by the account manager and the user activity manager.
+    static ZelQuizServices FromEngagement();
 
     // The names of the members left unset.
     std::vector<std::string> Unset() const {

@@ -1,21 +1,31 @@
 #pragma once
 // The app on its sample content in a test: the sample settings with the web service on this
-// machine, an engine on a data folder of its own, and the app's scenes registered.
+// machine, an engine on a data folder of its own, and the app's scenes registered. The engine
+// plays the device as zelglobe does: the desktop native side answers a pad for a screen wider
+// than tall and a phone otherwise.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/ZelAppScenes.h"
+#include "app/ZelDesktopDevice.h"
+#include "app/ZelInputScript.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
+#include "engine/platform/DesktopNativeSide.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/testing/FreePort.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/TempFolder.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "sdk/webservice/CvnWSCore.h"
@@ -41,16 +51,38 @@ protected:
         config.resourcesPath = content / "Resources";
         config.dataPath = dataFolder.Path();
         engine = std::make_unique<engine::Engine>(config);
+        device = std::make_unique<engine::ScopedNativeSide>(
+            std::make_shared<engine::DesktopNativeSide>(app::DesktopDeviceSettings(*settings, *engine, config.dataPath)));
         // A user who has accepted the privacy agreement: its dialog would cover the globe.
         if (privacySigned) engine::PlayerPrefs::SetInt("HasSignedPrivacy", 1);
         if (beforeScenes) beforeScenes();
         ASSERT_TRUE(app::RegisterAppScenes(*engine, content, &error)) << error;
         engine::Log::SetEchoEnabled(false);
     }
+    // Steps frames of 1/60 s until `done` (at most maxFrames); answers `done`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && !done(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        return done();
+    }
     // Loads the title scene and steps until the globe scene it loads is in progress (at most 20 s).
-    void RunUntilGlobeSceneStarted() {
+    bool StartGlobeScene() {
         engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), engine::LoadSceneMode::Single);
-        for (int i = 0; i < 1200 && !GlobeSceneStarted(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        return RunUntil(&GlobeSceneStarted, 1200);
+    }
+    // Runs a script of input steps (frames counted from now) and some frames after it.
+    void Play(const std::string& steps, int after = 30) {
+        std::string error;
+        auto script = app::ZelInputScript::Parse(R"({"steps": [)" + steps + "]}", &error);
+        ASSERT_TRUE(script) << error;
+        for (long long f = 0; f <= script->LastFrame() + after; ++f) {
+            script->Apply(f);
+            engine->StepFrames(1, 1.0f / 60.0f);
+        }
+    }
+    // A script step that taps the middle of a control where it is drawn.
+    static std::string TapOn(const engine::Component& control, int frame) {
+        const engine::Vec2 p = control.GetGameObject().GetComponent<engine::ui::RectTransform>()->GetScreenRect().Center();
+        return R"({"frame": )" + std::to_string(frame) + R"(, "tap": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]}";
     }
     static bool GlobeSceneStarted() {
         return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
@@ -58,6 +90,7 @@ protected:
     void StopApp() {
         Corvana::WebService::CvnWSCore::Shutdown();
         engine.reset();
+        device.reset();
         engine::Log::SetEchoEnabled(true);
         engine::Signals::RemoveAllListeners();
     }
@@ -65,6 +98,7 @@ protected:
     std::filesystem::path content = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
     engine::testing::TempFolder dataFolder{"zel-app"};
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::ScopedNativeSide> device;
     // Set before StartApp for a first start, with the privacy dialog.
     bool privacySigned = true;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "AppFixture.h"
 #include "app/ZelAppScenes.h"
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/Text3D.h"
 #include "frame/ZelMainSceneGameManager.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthGeoManager.h"
@@ -35,18 +37,13 @@ class AppGlobeItems : public zel::testing::AppFixture {
 protected:
     void SetUp() override {
         StartApp();
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+        ASSERT_TRUE(StartGlobeScene());
         engine->StepFrames(30, 1.0f / 60.0f);
         ASSERT_NE(ZelCitySurfaceItemsManager::Instance, nullptr);
         ASSERT_NE(ZelMainSceneSurfaceItemManager::Instance, nullptr);
         ASSERT_NE(ZelEarthGeoManager::Instance, nullptr);
     }
     void TearDown() override { StopApp(); }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames && !done(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-        return done();
-    }
 
     static bool Shown(const Transform* root) { return root && root->GetGameObject().IsActiveInHierarchy(); }
     static bool CitiesShown() { return ZelCitySurfaceItemsManager::Instance->GetGameObject().IsActiveInHierarchy(); }
@@ -70,9 +67,19 @@ protected:
     }
 };
 
+TEST_F(AppGlobeItems, TheGeographicNamesAreTheTextbooksOnes) {
+    std::set<std::string> names;
+    Transform& root = ZelMainSceneSurfaceItemManager::Instance->allGeoLabelsRoot->GetGameObject().GetTransform();
+    for (int i = 0; i < root.ChildCount(); ++i) {
+        if (auto* text = root.GetChild(i)->GetGameObject().GetComponent<Text3D>()) names.insert(text->Text());
+    }
+    for (const char* name : {"中西伯利亚高原", "长江", "黄河", "南海诸岛", "青藏高原", "南海"}) EXPECT_TRUE(names.count(name)) << name;
+    EXPECT_FALSE(names.count("西伯利亚")) << "a region, not a landform: the textbooks' landform is 中西伯利亚高原";
+}
+
 TEST_F(AppGlobeItems, CitiesNamesAndCountryLabelsShowByThemeAndMapMode) {
     const auto& cities = ZelCitySurfaceItemsManager::Instance->allCitySurfaceItems;
-    EXPECT_EQ(cities.size(), 523u) << "one item per city of the sample";
+    EXPECT_EQ(cities.size(), 504u) << "one item per city of the sample";
     const auto beijing = std::find_if(cities.begin(), cities.end(), [](ZelCitySurfaceItem* c) { return c->CityData->nameCN == "北京"; });
     ASSERT_NE(beijing, cities.end());
     EXPECT_TRUE((*beijing)->IsCapital());

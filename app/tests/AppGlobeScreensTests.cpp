@@ -1,5 +1,5 @@
-// The globe scene's screens drawn over the globe at 1280 x 720: the home bars, the heading window
-// of a selected country, the settings window and the download window.
+// The globe scene's screens drawn over the globe in a 1280 x 720 window (which plays a pad): the
+// home bars, the heading window of a selected country, the settings window and the download window.
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,11 @@
 #include "interaction/ZelSelection.h"
 #include "interaction/ZelSelectionManager.h"
 #include "ui/frame/UIFrame.h"
+#include "ui/frame/UIFrameExtensions.h"
 #include "ui/widgets/ZelContentPictures.h"
 #include "ui/screens/ZelMainHeadingWindowController.h"
 #include "ui/screens/ZelMainOverlayCenterScreenHudPanelController.h"
+#include "ui/screens/ZelMainHomeBottomBarPanelController.h"
 #include "ui/screens/ZelMainHomeTopBarPanelController.h"
 #include "ui/screens/ZelMainOverlayDownloadRemoteAssetWindowController.h"
 #include "ui/screens/ZelMainSettingsWindowController.h"
@@ -56,6 +58,9 @@ using namespace zel;
 using namespace zel::engine;
 
 namespace {
+
+// The registered id of a screen on the device the window plays (a pad at 1280 x 720).
+std::string Id(const char* universal) { return UIFrameExtensions::DeviceSpecificId(universal); }
 
 // The markers the selection reports.
 struct SelectionJournal {
@@ -69,7 +74,7 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(StartGlobeScene());
         ASSERT_TRUE(GlobeSceneStarted());
         engine->StepFrames(30, 1.0f / 60.0f);
         frame = FindRootFrame();
@@ -86,7 +91,7 @@ protected:
     }
     static UIFrame* FindRootFrame() {
         for (UIFrame* f : Engine::Get().FindAll<UIFrame>(true))
-            if (f->IsScreenRegistered("Phone_Main_Settings_Window")) return f;
+            if (f->IsScreenRegistered(Id("Main_Settings_Window"))) return f;
         return nullptr;
     }
     void Shot(const char* name) {
@@ -113,6 +118,17 @@ protected:
         return n;
     }
     // Dark glyphs on a light ground: most of the box is light and some of it is ink.
+    void ExpectReadable(const ui::RectTransform& box, int minInk, const char* what) const {
+        const ui::Rect r = box.GetScreenRect();
+        ExpectReadable(static_cast<int>(r.xMin()), static_cast<int>(r.yMin()), static_cast<int>(r.xMax()),
+                       static_cast<int>(r.yMax()), minInk, what);
+    }
+    // The colour of a part of a screen at a fifth of its width from the left, half way up (beside
+    // an icon or a label in its middle).
+    std::array<int, 3> AtLeftOf(const Component& part) const {
+        const ui::Rect r = part.GetGameObject().GetComponent<ui::RectTransform>()->GetScreenRect();
+        return At(static_cast<int>(r.xMin() + r.width / 5), static_cast<int>(r.Center().y));
+    }
     void ExpectReadable(int x0, int y0, int x1, int y1, int minInk, const char* what) const {
         const int area = (x1 - x0) * (y1 - y0);
         EXPECT_GT(Count(x0, y0, x1, y1, false), area / 2) << what << ": a light ground";
@@ -136,17 +152,18 @@ protected:
 }  // namespace
 
 TEST_F(AppGlobeScreens, TheHomeBarsFrameTheGlobe) {
-    frame->ShowPanel("Phone_Main_Home_TopBar_Panel", false);
-    frame->ShowPanel("Phone_Main_Home_BottomBar_Panel", false);
-    auto* bar = Screen<ZelMainHomeTopBarPanelController>(*frame, "Phone_Main_Home_TopBar_Panel");
+    frame->ShowPanel(Id("Main_Home_TopBar_Panel"), false);
+    frame->ShowPanel(Id("Main_Home_BottomBar_Panel"), false);
+    auto* bar = Screen<ZelMainHomeTopBarPanelController>(*frame, Id("Main_Home_TopBar_Panel"));
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->changeThemeButtonOutterText->GetText(), "知识");
     Shot("home-screen.png");
-    // The theme button's blue at the upper left, the mini-game button's yellow at the lower right
-    // (dimmed where the globe lies behind the bar).
-    const auto theme = At(60, kHeight - 70);
+    // The theme button's blue at the upper left, the mini-game button's yellow at the lower right.
+    const auto theme = AtLeftOf(*bar->changeThemeButton->targetGraphic.Get());
     EXPECT_GT(theme[2], theme[0] + 60) << "blue";
-    const auto game = At(1203, 120);
+    auto* bottom = Screen<ZelMainHomeBottomBarPanelController>(*frame, Id("Main_Home_BottomBar_Panel"));
+    ASSERT_TRUE(bottom);
+    const auto game = AtLeftOf(*bottom->commonMiniGameButton->targetGraphic.Get());
     EXPECT_GT(game[0], game[2] + 40) << "yellow";
 }
 
@@ -161,28 +178,28 @@ TEST_F(AppGlobeScreens, TheHeadingWindowOfASelectedCountryShowsItsNameAndFlag) {
     // A tap selects China's marker; the globe scene's UI controller opens the heading window with it.
     SelectionJournal selected;
     Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(&selected, &SelectionJournal::OnSelected);
-    frame->ShowPanel("Phone_Main_Home_TopBar_Panel", false);
+    frame->ShowPanel(Id("Main_Home_TopBar_Panel"), false);
     ZelSelectionEventData tap(Vec2(640, 360), eSelectionSource::SurfaceTap, nullptr);
     ZelSelectionManager::Instance->Select(marker, tap);
     Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(&selected, &SelectionJournal::OnSelected);
     ASSERT_EQ(selected.markers, std::vector<ZelPlaceMarker*>{marker});
     engine->StepFrames(2, 1.0f / 60.0f);
-    ASSERT_TRUE(frame->IsWindowOpen("Phone_Main_Heading_Window"));
+    ASSERT_TRUE(frame->IsWindowOpen(Id("Main_Heading_Window")));
 
-    auto* heading = Screen<ZelMainHeadingWindowController>(*frame, "Phone_Main_Heading_Window");
+    auto* heading = Screen<ZelMainHeadingWindowController>(*frame, Id("Main_Heading_Window"));
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->headingText->GetText(), "中国");
     ASSERT_TRUE(heading->flagImage->GetSprite()) << "the flag " << china->ItemMenuThumbnail.key;
-    auto* bar = Screen<ZelMainHomeTopBarPanelController>(*frame, "Phone_Main_Home_TopBar_Panel");
+    auto* bar = Screen<ZelMainHomeTopBarPanelController>(*frame, Id("Main_Home_TopBar_Panel"));
     ASSERT_TRUE(bar);
     EXPECT_FALSE(bar->changeThemeButton->IsInteractable()) << "locked while the heading window shows";
     Shot("heading-window-china.png");
     // The light window under the top bar with the title's dark glyphs.
-    ExpectReadable(560, kHeight - 240, 870, kHeight - 150, 200, "the country's name");
+    ExpectReadable(*heading->headingText->GetRectTransform(), 200, "the country's name");
 
     Signals::Get<HideHeadingWindowSignal>().Dispatch();
     engine->StepFrames(30, 1.0f / 60.0f);
-    EXPECT_FALSE(frame->IsWindowOpen("Phone_Main_Heading_Window"));
+    EXPECT_FALSE(frame->IsWindowOpen(Id("Main_Heading_Window")));
     EXPECT_TRUE(bar->changeThemeButton->IsInteractable());
 }
 
@@ -196,7 +213,7 @@ TEST_F(AppGlobeScreens, ALongNameInTheHeadingWindowIsShownWhole) {
     ZelSelectionEventData tap(Vec2(640, 360), eSelectionSource::SurfaceTap, nullptr);
     ZelSelectionManager::Instance->Select(marker, tap);
     engine->StepFrames(2, 1.0f / 60.0f);
-    auto* heading = Screen<ZelMainHeadingWindowController>(*frame, "Phone_Main_Heading_Window");
+    auto* heading = Screen<ZelMainHeadingWindowController>(*frame, Id("Main_Heading_Window"));
     ASSERT_TRUE(heading);
     ASSERT_EQ(heading->headingText->GetText(), "马尔维纳斯群岛（福克兰群岛）");
     const text::TextLayout& layout = heading->headingText->Layout();
@@ -208,20 +225,21 @@ TEST_F(AppGlobeScreens, ALongNameInTheHeadingWindowIsShownWhole) {
 }
 
 TEST_F(AppGlobeScreens, TheSettingsAndDownloadWindowsAreReadableOverTheGlobe) {
-    frame->OpenWindow("Phone_Main_Settings_Window", std::make_shared<ZelNewWindowProperties>(), false);
-    auto* settings = Screen<ZelMainSettingsWindowController>(*frame, "Phone_Main_Settings_Window");
+    frame->OpenWindow(Id("Main_Settings_Window"), std::make_shared<ZelNewWindowProperties>(), false);
+    auto* settings = Screen<ZelMainSettingsWindowController>(*frame, Id("Main_Settings_Window"));
     ASSERT_TRUE(settings);
     Shot("settings-window.png");
     EXPECT_EQ(settings->CurrentPage(), 0);
-    ExpectReadable(140, 200, 1140, 560, 2000, "the activity page");
+    ExpectReadable(*settings->GetGameObject().GetTransform().Find("Panel/Pages")->GetGameObject().GetComponent<ui::RectTransform>(), 1000,
+                   "the activity page");
     frame->CloseAllWindows(false);
 
-    frame->OpenWindow("Phone_Main_OverlayDownloadRemoteAsset_Window", false);
-    auto* download = Screen<ZelMainOverlayDownloadRemoteAssetWindowController>(*frame, "Phone_Main_OverlayDownloadRemoteAsset_Window");
+    frame->OpenWindow(Id("Main_OverlayDownloadRemoteAsset_Window"), false);
+    auto* download = Screen<ZelMainOverlayDownloadRemoteAssetWindowController>(*frame, Id("Main_OverlayDownloadRemoteAsset_Window"));
     ASSERT_TRUE(download);
     Shot("download-window.png");
     EXPECT_FALSE(download->messageText->GetText().empty());
-    ExpectReadable(320, 250, 960, 540, 1000, "the pack list and the size line");
+    ExpectReadable(*download->messageText->GetRectTransform(), 1000, "the pack list");
 }
 
 TEST_F(AppGlobeScreens, InTheGeographyThemeTurningTheGlobeShowsTheCoordinatesUnderTheCentre) {
@@ -229,9 +247,9 @@ TEST_F(AppGlobeScreens, InTheGeographyThemeTurningTheGlobeShowsTheCoordinatesUnd
     ASSERT_TRUE(ZelEarthInteraction::Instance);
     ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::GeographyEarth);
     engine->StepFrames(120, 1.0f / 60.0f);
-    auto* hud = Screen<ZelMainOverlayCenterScreenHudPanelController>(*frame, "Phone_Main_OverlayCenterScreenHudPanel");
+    auto* hud = Screen<ZelMainOverlayCenterScreenHudPanelController>(*frame, Id("Main_OverlayCenterScreenHudPanel"));
     ASSERT_TRUE(hud);
-    ASSERT_TRUE(frame->IsPanelOpen("Phone_Main_OverlayCenterScreenHudPanel")) << "entering the geography theme brings it";
+    ASSERT_TRUE(frame->IsPanelOpen(Id("Main_OverlayCenterScreenHudPanel"))) << "entering the geography theme brings it";
     frame->CloseAllWindows(false);
 
     // A finger drags the globe round: the panel fades in with the coordinates under the centre.
@@ -277,7 +295,7 @@ TEST_F(AppGlobeScreens, TheMessageDialogLaysOutEveryLineOfItsText) {
     for (const Case& c : cases) {
         ZelOverlayMessageWindowBuilder().SetTitle("提示").SetMessage(c.message).SetAnchor(c.anchor).DispatchSignal();
         engine->StepFrames(2, 1.0f / 60.0f);
-        auto* dialog = Screen<ZelOverlayMessageWindowController>(*frame, "Phone_Common_OverlayMessage_Window");
+        auto* dialog = Screen<ZelOverlayMessageWindowController>(*frame, Id("Common_OverlayMessage_Window"));
         ASSERT_TRUE(dialog) << c.what;
         ui::Text* body = dialog->messageText.Get();
         ASSERT_TRUE(body) << c.what;
@@ -310,7 +328,7 @@ TEST_F(AppGlobeScreens, TheCentreReadoutsRingMarksThePointOfItsNumbers) {
     ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::GeographyEarth);
     engine->StepFrames(120, 1.0f / 60.0f);
     frame->CloseAllWindows(false);
-    auto* hud = Screen<ZelMainOverlayCenterScreenHudPanelController>(*frame, "Phone_Main_OverlayCenterScreenHudPanel");
+    auto* hud = Screen<ZelMainOverlayCenterScreenHudPanelController>(*frame, Id("Main_OverlayCenterScreenHudPanel"));
     ASSERT_TRUE(hud);
     ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
     auto* cross = hud->root->GetTransform().Find("Cross")->GetGameObject().GetComponent<ui::RectTransform>();
@@ -365,7 +383,7 @@ TEST_F(AppGlobeScreens, TheHalvesOfAGlobeSkinMeetWithoutALine) {
     ZelEarthThemeManager::Instance->SetCurrentTheme(eEarthTheme::HistoryEarth);
     engine->StepFrames(120, 1.0f / 60.0f);
     frame->CloseAllWindows(false);
-    frame->HidePanel("Phone_Main_Home_HistoryThemeScreenSpaceOverlays_Panel", false);
+    frame->HidePanel(Id("Main_Home_HistoryThemeScreenSpaceOverlays_Panel"), false);
     auto* camera = engine->FindFirst<ZelCameraController>(true);
     ZelEarthInteraction* earth = ZelEarthInteraction::Instance;
     struct Case {

@@ -42,7 +42,7 @@ protected:
         std::string error;
         StartApp([&] { host = RenderHost::Create({false, kWidth, kHeight, "test"}, &error); });
         ASSERT_TRUE(host) << error;
-        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(StartGlobeScene());
         ASSERT_TRUE(GlobeSceneStarted());
         // No prompts of the window scheduler here (the sample has packs to download); whatever the
         // scene opened at its start (prompts, notices) goes first.
@@ -54,20 +54,6 @@ protected:
     void TearDown() override {
         host.reset();
         StopApp();
-    }
-    // Runs a script of input steps (frames counted from now) and some frames after it.
-    void Play(const std::string& steps, int after = 30) {
-        std::string error;
-        auto script = app::ZelInputScript::Parse(R"({"steps": [)" + steps + "]}", &error);
-        ASSERT_TRUE(script) << error;
-        for (long long f = 0; f <= script->LastFrame() + after; ++f) {
-            script->Apply(f);
-            engine->StepFrames(1, 1.0f / 60.0f);
-        }
-    }
-    static std::string TapOn(const ui::Button& button, int frame) {
-        const Vec2 p = button.GetGameObject().GetComponent<ui::RectTransform>()->GetScreenRect().Center();
-        return R"({"frame": )" + std::to_string(frame) + R"(, "tap": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]}";
     }
     ZelOverlayMessageWindowController* Dialog() const { return Engine::Get().FindFirst<ZelOverlayMessageWindowController>(true); }
     bool DialogOpen() const { return Dialog() && Dialog()->IsVisible(); }

@@ -32,8 +32,7 @@ public:
 
 TEST_F(AppQuiz, TheGlobeSceneMakesTheQuizWithItsModesWeightsAndBank) {
     LogCapture log;
-    RunUntilGlobeSceneStarted();
-    ASSERT_TRUE(GlobeSceneStarted());
+    ASSERT_TRUE(StartGlobeScene());
     ZelQuizManager* quiz = ZelQuizManager::Instance;
     ASSERT_NE(quiz, nullptr);
     ASSERT_NE(quiz->_challengeModeInstance, nullptr);

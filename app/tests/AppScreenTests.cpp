@@ -1,5 +1,5 @@
-// The app's own screens drawn off-screen at 1280 x 720: the title scene and the globe scene's
-// start. With ZEL_SCREENSHOT_DIR set, each picture is also written there.
+// The app's own screens drawn off-screen at 1280 x 720 (a wide window plays a pad): the title
+// scene and the globe scene's start. With ZEL_SCREENSHOT_DIR set, each picture is also written there.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderHost.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIDrawData.h"
 #include "frame/ZelGameInstance.h"
@@ -80,24 +81,28 @@ TEST_F(AppScreens, TheTitleShowsItsNameOverTheSkyAndTheBoatSailsWithTheLoad) {
             if (Light(x, y) > 720) ++glyphs;
     EXPECT_GT(glyphs, 500);
 
-    // The phone's bar (the pad root is switched off) at a third of the way: the boat's red hull
-    // sits over the bar there. The globe scene's load here ends within a frame, so the bar is set.
-    ZelProgressBarWithBoat* bar = engine->FindFirst<ZelProgressBarWithBoat>();
+    // The device's bar (a wide window plays a pad; the phone's root is switched off) at a third of
+    // the way: the boat's red hull sits over the bar there. The globe scene's load here ends
+    // within a frame, so the bar is set.
+    ZelProgressBarWithBoat* bar = nullptr;
+    for (ZelProgressBarWithBoat* b : engine->FindAll<ZelProgressBarWithBoat>())
+        if (b->GetGameObject().IsActiveInHierarchy()) bar = b;
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->boatShown);
     bar->SetProgress(1.0f / 3.0f, false);
     engine->StepFrames(1, 1.0f / 60.0f);
     Draw("title-loading.png");
-    const auto hull = [&](int x) {
+    const ui::Rect track = bar->GetGameObject().GetComponent<ui::RectTransform>()->GetScreenRect();
+    const auto hull = [&](float x) {
         int red = 0;
-        for (int y = 80; y < 140; ++y) {
-            const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        for (int y = static_cast<int>(track.yMax()); y < static_cast<int>(track.yMax() + track.height); ++y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<int>(x)) * 4;
             if (frame->Rgba()[i] > 200 && frame->Rgba()[i + 2] < 150) ++red;
         }
         return red;
     };
-    EXPECT_GT(hull(kWidth / 2 - 307 + 205), 3) << "the hull a third along the bar";
-    EXPECT_EQ(hull(kWidth / 2 - 307), 0) << "no longer at the start";
+    EXPECT_GT(hull(track.xMin() + track.width / 3), 3) << "the hull a third along the bar";
+    EXPECT_EQ(hull(track.xMin() + 2), 0) << "no longer at the start";
 }
 
 TEST_F(AppScreens, TheGlobeSceneStartsBehindTheMaskAndAsksAFirstUserForThePrivacyConsent) {
@@ -106,12 +111,7 @@ TEST_F(AppScreens, TheGlobeSceneStartsBehindTheMaskAndAsksAFirstUserForThePrivac
     StopApp();
     privacySigned = false;
     SetUp();
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    auto started = [] {
-        return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress;
-    };
-    for (int i = 0; i < 1200 && !started(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    ASSERT_TRUE(started());
+    ASSERT_TRUE(StartGlobeScene());
     Draw("globe-start-mask.png");
     EXPECT_LT(Light(kWidth / 2, kHeight / 2), 60) << "black at the start";
 
@@ -122,29 +122,25 @@ TEST_F(AppScreens, TheGlobeSceneStartsBehindTheMaskAndAsksAFirstUserForThePrivac
     EXPECT_LT(Light(20, 20), 200);
     auto* ui = engine->FindFirst<ZelMainUIController>();
     ASSERT_TRUE(ui && ui->RootFrame() && ui->RootFrame()->CurrentWindow());
-    EXPECT_EQ(ui->RootFrame()->CurrentWindow()->ScreenId(), "Phone_Common_OverlayScrollMessage_Window");
+    EXPECT_EQ(ui->RootFrame()->CurrentWindow()->ScreenId(), "Pad_Common_OverlayScrollMessage_Window") << "a wide window plays a pad";
 }
 
 TEST_F(AppScreens, TheExitLoadingWindowOfASideSceneTakesTheAppBackToTheGlobe) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
     auto inProgress = [this](const char* scene) {
         auto* manager = engine->FindFirst<ZelGameManagerBase>(true);
         return engine->Scenes().ActiveScene() && engine->Scenes().ActiveScene()->Name() == scene && manager &&
                manager->gameState() == eZelGameState::InProgress;
     };
-    for (int i = 0; i < 1200 && !inProgress("MAIN"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    ASSERT_TRUE(inProgress("MAIN"));
+    ASSERT_TRUE(StartGlobeScene());
     ZelGameInstance::Instance->LoadSceneSingle("JigsawPuzzle");
-    for (int i = 0; i < 1200 && !inProgress("JigsawPuzzle"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    ASSERT_TRUE(inProgress("JigsawPuzzle"));
+    ASSERT_TRUE(RunUntil([&] { return inProgress("JigsawPuzzle"); }, 1200));
     engine->StepFrames(30, 1.0f / 60.0f);
 
     Signals::Get<NavigateToWindowSignal>().Dispatch("Common_ExitOffSceneLoading_Window");
     engine->StepFrames(1, 1.0f / 60.0f);
     Draw("exit-loading.png");
     EXPECT_TRUE(Bluish(20, kHeight - 20)) << "the sky of the loading window";
-    for (int i = 0; i < 1200 && !inProgress("MAIN"); ++i) engine->StepFrames(1, 1.0f / 60.0f);
-    EXPECT_TRUE(inProgress("MAIN")) << "back on the globe";
+    EXPECT_TRUE(RunUntil([&] { return inProgress("MAIN"); }, 1200)) << "back on the globe";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class AppSelection : public zel::testing::AppFixture {
 protected:
     void SetUp() override {
         StartApp();
-        RunUntilGlobeSceneStarted();
+        ASSERT_TRUE(StartGlobeScene());
         ASSERT_TRUE(GlobeSceneStarted());
         // The prompts of the start (the pending download) would take the taps.
         engine->StepFrames(30, 1.0f / 60.0f);

@@ -32,6 +32,7 @@
 #include "engine/core/Tasks.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/UITemplates.h"
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/assets/Sha256.h"
 #include "frame/ZelGameInstance.h"
@@ -63,13 +64,6 @@ protected:
     }
     void OnState(eZelGameState s) {
         states.push_back(Engine::Get().FindFirst<ZelGameManagerBase>(true)->GetGameObject().GetScene()->Name() + " " + ToString(s));
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine->StepFrames(1, 1.0f / 60.0f);
-        }
-        return done();
     }
     eZelGameState State() { return Engine::Get().FindFirst<ZelGameManagerBase>(true)->gameState(); }
 
@@ -111,8 +105,7 @@ TEST_F(AppStartUp, SceneDataWithAWrongTypedFieldIsRefusedWithTheFieldNamed) {
 }
 
 TEST_F(AppStartUp, TitleLoadsTheGlobeSceneWhichReachesInProgress) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     EXPECT_EQ(states, (std::vector<std::string>{"MAIN WaitingToStart", "MAIN PrepareForStarting", "MAIN InProgress"}));
     EXPECT_EQ(engine->Scenes().LoadedSceneNames(), (std::vector<std::string>{"MAIN", "TurnTable"}));
     EXPECT_GT(ZelGameInstance::Instance->MainSceneLoadTime, 0.0f);
@@ -150,8 +143,7 @@ TEST_F(AppStartUp, TheGlobeOpensFacingChina) {
 }
 
 TEST_F(AppStartUp, TheGlobeSceneCopiesTheSharePicturesIntoTheDataFolderOnce) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     engine->StepFrames(10, 1.0f / 60.0f);
     const auto folder = dataFolder / "SharedScreenShots";
     for (const char* name : {"globeIcon.png", "share01.jpg", "share02.jpg", "share03.jpg"}) {
@@ -167,8 +159,7 @@ TEST_F(AppStartUp, TheGlobeSceneCopiesTheSharePicturesIntoTheDataFolderOnce) {
 }
 
 TEST_F(AppStartUp, LeavingForTheJigsawSceneReplacesEverySceneAndKeepsPersistentManagers) {
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ZelSoundManager* sound = ZelSoundManager::Instance;
     states.clear();
     ZelGameInstance::Instance->LoadSceneSingle("JigsawPuzzle");
@@ -182,8 +173,7 @@ TEST_F(AppStartUp, LeavingForTheJigsawSceneReplacesEverySceneAndKeepsPersistentM
 
 TEST_F(AppStartUp, TheGlobeSceneLoadsTheWholeSampleContentWithoutAnError) {
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ZelPersistentDataManager* catalogue = ZelPersistentDataManager::Instance;
     ASSERT_NE(catalogue, nullptr);
     ASSERT_NE(catalogue->countryDataAsset, nullptr);
@@ -217,8 +207,7 @@ TEST_F(AppStartUp, TheGlobeSceneBringsTheRemoteCatalogueUpToDateAndLogsEveryPend
     Settings::SetCurrent(settings);
 
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ASSERT_NE(ZelAddressableManager::Instance, nullptr) << "the globe scene's loader makes the asset manager";
     // The host is a folder read on a worker thread: frames go on until its answers are in.
     engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Log, "PendingRemoteAssetsSize ") >= 7; });
@@ -243,8 +232,7 @@ TEST_F(AppStartUp, AWrongTypedRemoteCatalogueIsRefusedAndTheGlobeSceneStillStart
     Settings::SetCurrent(settings);
 
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     engine::testing::StepUntil(*engine, [&] { return log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text") >= 2; });
     EXPECT_EQ(log.Count(LogLevel::Error, "ContentCache/catalog.json: packs[0].name should be a text, not a list"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "catalog.json: packs[0].name should be a text, not a list"), 2) << "the cached copy, then the host's";
@@ -255,8 +243,7 @@ TEST_F(AppStartUp, AWrongTypedRemoteCatalogueIsRefusedAndTheGlobeSceneStillStart
 
 TEST_F(AppStartUp, EnteringTheGeographyThemeColoursTheCountriesOnceAndLogsTheSurfaces) {
     LogCapture log;
-    engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-    ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && ZelMainSceneGameManager::Instance->gameState() == eZelGameState::InProgress; }));
+    ASSERT_TRUE(StartGlobeScene());
     ASSERT_NE(ZelEarthGeoManager::Instance, nullptr);
     ASSERT_NE(ZelEarthThemeManager::Instance, nullptr);
     EXPECT_FALSE(ZelEarthGeoManager::Instance->CanSwitchToGeographyEarthFast());
@@ -288,6 +275,28 @@ struct OpenedWindows {
     std::vector<std::string> ids;
     void On(const std::string& id) { ids.push_back(id); }
 };
+
+// The app on a copy of the sample content (links to its files) with one file taken away or a
+// folder in its place.
+class AppWithoutAFile : public zel::testing::AppFixture {
+protected:
+    void TearDown() override { StopApp(); }
+    // Links every entry of `from` into `to`, except the path `skip` (relative), whose parent
+    // folders are made anew so that only it is missing.
+    static void LinkExcept(const std::filesystem::path& from, const std::filesystem::path& to, const std::filesystem::path& skip) {
+        std::filesystem::create_directories(to);
+        const std::string first = skip.begin()->string();
+        for (const auto& entry : std::filesystem::directory_iterator(from)) {
+            const std::string name = entry.path().filename().string();
+            if (name != first) {
+                std::filesystem::create_symlink(entry.path(), to / name);
+            } else if (std::distance(skip.begin(), skip.end()) > 1) {
+                LinkExcept(entry.path(), to / name, skip.lexically_relative(first));
+            }
+        }
+    }
+};
+
 }  // namespace
 
 // A first start asks for the privacy consent before anything else; the new-download prompt waits
@@ -324,4 +333,55 @@ TEST_F(AppStartUp, TheFirstStartAsksForTheConsentBeforeOfferingTheDownload) {
     EXPECT_EQ(prompts[0].leftButtonText, "查看");
     Signals::Get<WindowJustOpenedSignal>().RemoveListener(&opened, &OpenedWindows::On);
     Signals::Get<ShowOverlayMessageWindowSignal>().RemoveListener(&catcher, &Catch::On);
+}
+
+// Each file the app needs and cannot read (missing, or a folder in its place) is reported in one
+// line naming it, and the app goes on without it.
+TEST_F(AppWithoutAFile, EachFileThatCannotBeReadIsReportedOnceByName) {
+    struct Case {
+        const char* path;
+        bool folder;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"ui/Settings/Phone_MainUISettings.json", false, "the UI settings 'Phone_MainUISettings' did not load"},
+        {"ui/Settings/Phone_MainVideoUISettings.json", false, "the UI settings 'Phone_MainVideoUISettings' did not load"},
+        {"Editor/SoundManager.json", false, "cannot read 'Editor/SoundManager.json' (it is missing)"},
+        {"Editor/SoundManager.json", true, "cannot read 'Editor/SoundManager.json' (it is a folder)"},
+        {"Editor/TurnTableModels.json", false, "cannot read 'Editor/TurnTableModels.json' (it is missing)"},
+        {"Editor/EarthSkinMaterials.json", false, "cannot read 'Editor/EarthSkinMaterials.json' (it is missing)"},
+        {"AssetCatalog.json", false, "AssetCatalog.json' is missing"},
+        {"ui/HeadingWindow.json", true, "HeadingWindow.json' cannot be read: it is a folder"},
+        {"ui/HeadingWindow.json", false, "template 'Phone_Main_Heading_Window' is not registered"},
+    };
+    const std::filesystem::path sample = content;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.folder ? " (a folder)" : " (missing)"));
+        engine::testing::TempFolder copy("zel-app-content");
+        LinkExcept(sample, copy.Path(), c.path);
+        if (c.folder) std::filesystem::create_directories(copy.Path() / c.path);
+        content = copy.Path();
+        // A fresh start: no template of an earlier start in this process is left.
+        engine::ui::UITemplateLibrary::Get().Clear();
+        LogCapture log;
+        StartApp();
+        StartGlobeScene();
+        const int lines = log.Count(LogLevel::Warning, c.reported) + log.Count(LogLevel::Error, c.reported);
+        EXPECT_EQ(lines, 1);
+        StopApp();
+    }
+}
+
+// A cached pack that is missing, of another size or without a digest is reported by name and
+// fetched again; the rest of the cache is kept.
+TEST_F(AppWithoutAFile, ADamagedCachedPackIsReportedByName) {
+    const std::filesystem::path cache = dataFolder.Path() / "ContentCache";
+    files::WriteAtomic(cache / "packs" / "geoMapMaterials.pack", "short");
+    files::WriteAtomic(cache / "manifest.json",
+                       R"({"packs": {"geoMapMaterials": {"sha256": ")" + std::string(64, 'a') + R"(", "size": 4096}}})");
+    LogCapture log;
+    StartApp();
+    StartGlobeScene();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "cached pack '" + (cache / "packs" / "geoMapMaterials.pack").string() + "' is damaged"), 1);
+    EXPECT_FALSE(std::filesystem::exists(cache / "packs" / "geoMapMaterials.pack"));
 }

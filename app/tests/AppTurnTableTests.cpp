@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "engine/ar/ARModule.h"
@@ -14,6 +17,10 @@
 #include "frame/ZelSignals.h"
 #include "interaction/ZelModelsARScene.h"
 #include "interaction/ZelTurnTableManager.h"
+#include "content/ZelPackagedFiles.h"
+#include "content/ZelPersistentDataManager.h"
+#include "content/ZelPlaceData.h"
+#include "frame/ZelConstants.h"
 #include "ui/screens/ZelModelsARUIController.h"
 
 using namespace zel;
@@ -34,21 +41,11 @@ protected:
         ar::ARSimulation::Reset();
         Screen::Reset();
     }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            engine->StepFrames(1, 1.0f / 60.0f);
-        }
-        return done();
-    }
     static bool InProgress() {
         auto* manager = Engine::Get().FindFirst<ZelGameManagerBase>(true);
         return manager && manager->gameState() == eZelGameState::InProgress;
     }
-    void StartGlobe() {
-        engine->Scenes().LoadSceneImmediate(app::TitleSceneName(), LoadSceneMode::Single);
-        ASSERT_TRUE(RunUntil([] { return ZelMainSceneGameManager::Instance && InProgress(); }));
-    }
+    void StartGlobe() { ASSERT_TRUE(StartGlobeScene()); }
 };
 
 TEST_F(AppTurnTable, TheGlobeSceneStartsWithItsModelViewerReadyAndShowsASampleModel) {
@@ -69,6 +66,35 @@ TEST_F(AppTurnTable, TheGlobeSceneStartsWithItsModelViewerReadyAndShowsASampleMo
     EXPECT_EQ(viewer->currentModel()->GetComponent<ZelMainSceneTurnTableInteraction>()->modelBounds().Size(), Vec3(1, 1.5f, 0.8f));
     viewer->QuitTurnTable();
     EXPECT_EQ(Camera::Main(), globe);
+}
+
+// Three knowledge places come with models of their own and the model list's pictures of them,
+// which the build draws into the generated folder.
+TEST_F(AppTurnTable, EverySamplePlaceWithAModelHasItsTemplateAndItsPicture) {
+    StartGlobe();
+    ASSERT_NE(ZelPersistentDataManager::Instance, nullptr);
+    std::vector<std::string> names;
+    for (const ZelPlaceModelData* model : ZelPersistentDataManager::Instance->AllPlaceModels()) {
+        const ZelPlaceData& place = *model->PlaceData;
+        names.push_back(place.itemID);
+        EXPECT_TRUE(engine->Templates().Has(ZelConstants::kResourceFolderModelsRootDir + "/" + model->modelTemplateName())) << place.itemID;
+        ASSERT_TRUE(place.TurnTableThumbnail.IsSet()) << place.itemID;
+        EXPECT_TRUE(ZelPackagedFiles::Resolve(place.TurnTableThumbnail.key)) << place.TurnTableThumbnail.key;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GoldenGateBridge", "GreatWall", "PyramidsOfGiza"}));
+
+    // Each is shown on the turntable as a solid of the model's size.
+    ZelTurnTableManager* viewer = ZelTurnTableManager::Instance;
+    for (const ZelPlaceModelData* model : ZelPersistentDataManager::Instance->AllPlaceModels()) {
+        int shown = 0;
+        viewer->StartFullScreenTurnTable(*model, false, [&shown] { ++shown; });
+        ASSERT_TRUE(RunUntil([&] { return shown == 1; }, 10)) << model->modelTemplateName();
+        const Vec3 size = viewer->currentModel()->GetComponent<ZelMainSceneTurnTableInteraction>()->modelBounds().Size();
+        EXPECT_GT(size.x, 1.0f) << model->modelTemplateName();
+        EXPECT_GT(size.y, 0.5f) << model->modelTemplateName();
+    }
+    viewer->QuitTurnTable();
 }
 
 TEST_F(AppTurnTable, TheGlobeSceneDoesNotStartBeforeTheTurnTableSceneHasLoaded) {

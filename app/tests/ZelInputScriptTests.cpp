@@ -111,6 +111,7 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
         {"{\"steps\": [{\"frame\": 1, \"closeWindows\": 1}]}", "'closeWindows' needs true"},
         {"{\"steps\": [{\"frame\": 1, \"turnTable\": \"\"}]}", "'turnTable' needs a model name"},
         {"{\"steps\": [{\"frame\": 1, \"openArModel\": 3}]}", "'openArModel' needs a model name"},
+        {"{\"steps\": [{\"frame\": 1, \"turn\": \"sideways\"}]}", "'turn' needs \"landscape\" or \"portrait\""},
         {"{\"steps\": [", "not a JSON object"},
     };
     for (const Case& c : cases) {
@@ -121,6 +122,40 @@ TEST(ZelInputScriptTest, AnInvalidScriptIsRefusedNamingTheStepAndField) {
     std::string error;
     EXPECT_FALSE(ZelInputScript::Load("/nonexistent/script.json", &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+// A short script cannot ask for unbounded input: drags repeated past the whole script's budget of
+// input frames and window events, too many steps, or names too long are refused before they are made.
+TEST(ZelInputScriptTest, WhatAScriptMayAskForIsBounded) {
+    auto steps = [](int count, const std::string& step) {
+        std::string text = "{\"steps\": [";
+        for (int i = 0; i < count; ++i) text += (i ? "," : "") + step;
+        return text + "]}";
+    };
+    const std::string longDrag = R"({"frame": 1, "drag": {"from": [0, 0], "by": [100, 0], "frames": 10000}})";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"a few long drags", steps(9, longDrag), ""},
+        {"long drags repeated (a 76 KB text)", steps(1000, longDrag), "more than 100000 window events and other steps"},
+        {"too many steps", steps(10001, R"({"frame": 1, "report": "a"})"), "more than 10000 steps"},
+        {"a long label", steps(1, R"({"frame": 1, "report": ")" + std::string(300, 'x') + "\"}"), "'report' needs a label of at most 256 bytes"},
+        {"a long model name", steps(1, R"({"frame": 1, "turnTable": ")" + std::string(300, 'm') + "\"}"), "at most 256 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto script = ZelInputScript::Parse(c.text, &error);
+        if (*c.expected == '\0') {
+            EXPECT_TRUE(script.has_value()) << "[" << error << "]";
+            continue;
+        }
+        EXPECT_FALSE(script);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/zel-window-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-# The window is 640x360; script positions are screen pixels from the bottom-left corner. A click
-# on the privacy dialog's "同意" (shown once the globe scene starts) accepts it; the prompts that
-# follow it are closed, so the globe takes the input.
+# The window is 640x360 (wider than tall: a pad's layout); script positions are screen pixels
+# from the bottom-left corner. A click on the privacy dialog's "同意" (shown once the globe scene
+# starts) accepts it; the prompts that follow it are closed, so the globe takes the input.
 cat >"$work/script.json" <<'JSON'
 {"steps": [
-  {"frame": 250, "tap": [160, 70]},
+  {"frame": 250, "tap": [248, 83]},
   {"frame": 280, "closeWindows": true},
   {"frame": 300, "report": "before the drag"},
   {"frame": 302, "drag": {"from": [320, 180], "by": [240, 0], "frames": 12}},
@@ -73,3 +73,29 @@ stopped="$(sed -n 's/.*stopped after \([0-9]*\) frames.*/\1/p' "$work/log")"
 [ -n "$stopped" ] && [ "$stopped" -le 700 ] || fail "closing the window should end the run near frame 600 (stopped after '$stopped')"
 grep -a "report\|back key\|resized" "$work/log"
 echo "window run: longitude $lon0 -> $lon1, zoom $zoom2 -> $zoom3, screen $screen0 -> $screen4, stopped after $stopped frames"
+
+# A window taller than wide plays a phone held upright; the phone's turn to landscape (as for a
+# full-screen picture) turns the window, and the turn back stands it upright again.
+cat >"$work/turn.json" <<'JSON'
+{"steps": [
+  {"frame": 60, "report": "upright"},
+  {"frame": 70, "turn": "landscape"},
+  {"frame": 110, "report": "turned"},
+  {"frame": 120, "turn": "portrait"},
+  {"frame": 160, "report": "upright again"},
+  {"frame": 170, "close": true}
+]}
+JSON
+timeout 300 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+  "$zelglobe" --window --frames 1000 --size 360x640 --audio null --settings "$settings" \
+  --data-dir "$work/data-phone" --input "$work/turn.json" >"$work/log" 2>&1
+rc=$?
+log="$(cat "$work/log")"
+[ $rc -eq 0 ] || fail "zelglobe in a phone's window exited $rc"
+read -r _ _ _ up <<<"$(report "upright")"
+read -r _ _ _ turned <<<"$(report "turned")"
+read -r _ _ _ again <<<"$(report "upright again")"
+[ "$up" = "360x640" ] && [ "$turned" = "640x360" ] && [ "$again" = "360x640" ] ||
+  fail "the phone's window should turn 360x640 -> 640x360 -> 360x640: $up, $turned, $again"
+grep -q "window resized to 640x360" "$work/log" || fail "the renderer did not follow the turn"
+echo "phone window run: screen $up -> $turned -> $again"

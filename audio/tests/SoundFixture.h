@@ -54,13 +54,13 @@ protected:
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
         engine::Log::SetEchoEnabled(false);
-        ZelSoundManagerHooks::Reset();
+        engine::Services::Clear();
         // Records make their narration playbacks through these, as the app connects them.
-        ZelContentServices::soundManagerExists = [] { return ZelSoundManager::Instance != nullptr; };
-        ZelContentServices::createPlaceItemPlayback = [](const std::string& key) { return std::make_shared<ZelPlaceItemAudioClipPlayback>(key); };
-        ZelContentServices::createCountryPhrasePlayback = [](const std::string& key) {
+        engine::Services::Set(&ZelContentServices::soundManagerExists, [] { return ZelSoundManager::Instance != nullptr; });
+        engine::Services::Set(&ZelContentServices::createPlaceItemPlayback, [](const std::string& key) { return std::make_shared<ZelPlaceItemAudioClipPlayback>(key); });
+        engine::Services::Set(&ZelContentServices::createCountryPhrasePlayback, [](const std::string& key) {
             return std::make_shared<ZelCountryPhraseAudioClipPlayback>(key);
-        };
+        });
     }
 
     void TearDown() override {
@@ -70,8 +70,8 @@ protected:
         engine_.reset();
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
-        ZelSoundManagerHooks::Reset();
-        ZelContentServices::Reset();
+        engine::Services::Clear();
+        engine::Services::Clear();
         engine::Log::SetEchoEnabled(true);
     }
 

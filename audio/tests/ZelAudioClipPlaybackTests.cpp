@@ -58,8 +58,9 @@ TEST_F(PlaybackTest, EmptyMissingAndBrokenKeys) {
     };
     const Case cases[] = {
         {"", {}},
-        {"no_such_clip", {"OnLoadBegin", "onLoadBegin", "OnLoadEnd", "onLoadComplete", "OnLoadFailed", "onLoadFailed"}},
-        {"broken", {"OnLoadBegin", "onLoadBegin", "OnLoadEnd", "onLoadComplete", "OnLoadFailed", "onLoadFailed"}},
+        // A clip that fails ends its playback: the end handler follows the failure.
+        {"no_such_clip", {"OnLoadBegin", "onLoadBegin", "OnLoadEnd", "onLoadComplete", "OnLoadFailed", "onLoadFailed", "onPlayEnd"}},
+        {"broken", {"OnLoadBegin", "onLoadBegin", "OnLoadEnd", "onLoadComplete", "OnLoadFailed", "onLoadFailed", "onPlayEnd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

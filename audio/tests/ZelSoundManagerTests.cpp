@@ -1,4 +1,6 @@
 #include "audio/ZelSoundManager.h"
+#include "globe/ZelEarthThemeManager.h"
+#include "interaction/ZelModelsARScene.h"
 
 #include <functional>
 #include <map>
@@ -44,6 +46,7 @@ protected:
         AddClip("click", 0.2f, kClick);
         for (int i = 1; i <= 10; ++i) AddClip("count" + std::to_string(i), 0.3f, 0.01f * static_cast<float>(i));
         for (int i = 1; i <= 3; ++i) AddClip("historicalplaces_Qin" + std::to_string(i) + "_videodescriptionCN", 0.5f * static_cast<float>(i), 0.1f * static_cast<float>(i));
+        for (int i = 1; i <= 3; ++i) AddClip("historicalplaces_Han" + std::to_string(i) + "_videodescriptionCN", 0.5f, 0.1f * static_cast<float>(i));
         AddClip("phrase_France", 0.6f, 0.15f);
         Start();
         ZelSoundManagerSettings settings;
@@ -59,8 +62,10 @@ protected:
         settings.voiceLines = {{"quizCountDown_CN", count}};
         sound->ApplySettings(settings);
         Frames(2);
-        ZelSoundManagerHooks::currentTheme = [this] { return theme; };
-        ZelSoundManagerHooks::currentPrimordialMap = [] { return ePrimordialEarthGeochronologicMapType::LateTriassicMap; };
+        // The music follows the theme manager's theme.
+        themes = engine::Objects::Create("Themes")->AddComponent<ZelEarthThemeManager>();
+        SetTheme(eEarthTheme::KnowledgeEarth);
+        engine::Services::Set(&ZelSoundManagerServices::currentPrimordialMap, [] { return ePrimordialEarthGeochronologicMapType::LateTriassicMap; });
 
         panda.itemID = "Panda";
         panda.DescriptionCN = "熊猫吃竹子。它很可爱！";
@@ -76,7 +81,8 @@ protected:
     // The key of the music now current on the music channel, or "".
     std::string Music() const { return sound->CurrentPrimaryBgmPlayback ? sound->CurrentPrimaryBgmPlayback->clipKey : ""; }
 
-    eEarthTheme theme = eEarthTheme::KnowledgeEarth;
+    void SetTheme(eEarthTheme t) { themes->SetTheme(t); }
+    ZelEarthThemeManager* themes = nullptr;
     ZelAnimalPlaceData panda;
     Statuses statuses;
 };
@@ -95,7 +101,7 @@ TEST_F(SoundManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsItsState) {
     EXPECT_EQ(ZelSoundManager::Instance, sound);
     EXPECT_EQ(Music(), "music_knowledge");
     // Its listeners still answer.
-    theme = eEarthTheme::GeographyEarth;
+    SetTheme(eEarthTheme::GeographyEarth);
     Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().Dispatch();
     Seconds(0.6f);
     EXPECT_EQ(Music(), "music_geo");
@@ -160,7 +166,7 @@ TEST_F(SoundManagerTest, ThemeMusicByThemeAndMapWithTheDefaultWhereNoneIsSet) {
                                                           {eEarthTheme::PrimordialEarth, "music_geo"},
                                                           {eEarthTheme::None, "music_default"}};
     for (const auto& [t, key] : cases) {
-        theme = t;
+        SetTheme(t);
         EXPECT_EQ(sound->GetCurrentThemePrimaryBgmClip().AssetGUID(), key) << static_cast<int>(t);
     }
     EXPECT_EQ(sound->GetBgmForPrimordialMap(ePrimordialEarthGeochronologicMapType::LateTriassicMap), &sound->allBgms.LateTriassicPrimordialMapBgm);
@@ -180,8 +186,8 @@ TEST_F(SoundManagerTest, ThemeMusicWaitsForTheLaunchMaskAndFollowsThemeChanges) 
     EXPECT_EQ(Music(), "music_knowledge");
     EXPECT_NEAR(LevelNow(), kThemeKnowledge, 1e-3f);
 
-    theme = eEarthTheme::GeographyEarth;
-    Signals::Get<ThemeChangeEndedSignal>().Dispatch(theme);
+    SetTheme(eEarthTheme::GeographyEarth);
+    Signals::Get<ThemeChangeEndedSignal>().Dispatch(eEarthTheme::GeographyEarth);
     Seconds(0.6f);
     EXPECT_EQ(Music(), "music_geo");
     EXPECT_NEAR(LevelNow(), kThemeGeo, 1e-3f) << "the new music replaced the old one";
@@ -276,7 +282,7 @@ TEST_F(SoundManagerTest, QuizVoiceLinePicksFromTheUnionOfTheSetFlagsEqually) {
     sound->quizWon_CN = {line(0.1f), line(0.2f)};
     sound->quizWonFast_CN = {line(0.3f), line(0.4f)};
     sound->quizLose_CN = {line(0.9f)};
-    sound->SeedRandom(7);
+    engine::Engine::Get().Random().seed(7);
     std::map<int, int> picks;
     for (int i = 0; i < 400; ++i) {
         sound->PlayQuizChoiceChosen(eQuizMatchChoiceChosenSound::won | eQuizMatchChoiceChosenSound::wonfast);
@@ -361,6 +367,29 @@ TEST_F(SoundManagerTest, DinosaurCardStopsAPlaceEffectInsteadOfRoaringAndScreens
     }
 }
 
+// While a scene runs the sound manager hears the AR scene's placer itself: once however often the
+// scene's events are registered, and no more once they are unregistered.
+TEST_F(SoundManagerTest, TheArPlacementSoundFollowsThePlacerWhileTheSceneRuns) {
+    const auto frames = static_cast<std::size_t>(0.2f * 24000.0f);
+    sound->gamePlaySoundClips.arModelPlacedSound.clip =
+        std::make_shared<engine::AudioClip>("placed", 24000, 1, std::vector<std::int16_t>(frames, static_cast<std::int16_t>(kClick * 32767.0f)));
+    sound->RegisterEvents();  // no AR scene: nothing to hear, nothing breaks
+    sound->UnregisterEvents();
+    auto* placer = engine::Objects::Create("AR Session Origin")->AddComponent<ZelARPlaceOnPlane>();
+    sound->RegisterEvents();
+    sound->RegisterEvents();
+    EXPECT_EQ(placer->modelPlacedEvent.ListenerCount(), 1u);
+    placer->modelPlacedEvent.Invoke();
+    Frames(1);
+    EXPECT_NEAR(LevelNow(), kClick, 1e-3f);
+    Seconds(0.3f);
+    sound->UnregisterEvents();
+    EXPECT_EQ(placer->modelPlacedEvent.ListenerCount(), 0u);
+    placer->modelPlacedEvent.Invoke();
+    Frames(1);
+    EXPECT_FLOAT_EQ(LevelNow(), 0.0f);
+}
+
 // ---- Narration ----
 
 TEST_F(SoundManagerTest, OpeningTheDetailsWindowSaysBothNamesOneFrameLater) {
@@ -428,6 +457,45 @@ TEST_F(SoundManagerTest, SlideshowPartsLoadFirstThenPlayInOrderUnderOneStatus) {
     Seconds(1.5f);
     EXPECT_EQ(statuses, (Statuses{{ePlayVocalStatus::PlayingDescCN, ePlayVocalStatus::Stopped},
                                   {ePlayVocalStatus::Stopped, ePlayVocalStatus::PlayingDescCN}}));
+}
+
+// A part that cannot be loaded ends its playback at once (one log line): the slideshow goes on with
+// the next part and ends under the stopped status, whichever part fails.
+TEST_F(SoundManagerTest, ASlideshowPartThatFailsEndsSoTheChainGoesOn) {
+    struct Case {
+        const char* name;
+        int missing;  // 1-based
+        std::vector<float> levels;
+    };
+    const Case cases[] = {
+        {"the middle part", 2, {0.1f, 0.3f}},
+        {"the last part", 3, {0.1f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        statuses.clear();
+        ZelHistoricalPlaceData han;
+        han.itemID = "Han";
+        han.videoDescCNs = {"一。", "二。", "三。"};
+        // The part's clip is gone from the content (its key names no clip).
+        const std::string missingKey = "historicalplaces_Han" + std::to_string(c.missing) + "_videodescriptionCN";
+        (*han.PlayBackVideoDescCNs())[static_cast<std::size_t>(c.missing - 1)]->clipKey = missingKey + "_gone";
+        sound->PlayHistoricalPlaceItemSpeechMainDescCN(han);
+        Frames(3);
+        std::vector<float> levels;
+        for (int i = 0; i < 2; ++i) {
+            Seconds(0.3f);
+            levels.push_back(LevelNow());
+            Seconds(0.2f);
+        }
+        Seconds(1.0f);
+        ASSERT_EQ(levels.size(), c.levels.size());
+        for (size_t i = 0; i < levels.size(); ++i) EXPECT_NEAR(levels[i], c.levels[i], 1e-3f) << i;
+        EXPECT_EQ(sound->VocalStatus(), ePlayVocalStatus::Stopped);
+        EXPECT_EQ(statuses.back(), (std::pair{ePlayVocalStatus::Stopped, ePlayVocalStatus::PlayingDescCN}));
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, missingKey + "_gone"), 1);
+    }
 }
 
 TEST_F(SoundManagerTest, CountryPhraseReportsTheGreetingAchievementEachTime) {

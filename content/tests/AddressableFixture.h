@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Signal.h"
 #include "engine/assets/ContentHostBuilder.h"
@@ -19,7 +20,7 @@
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestMedia.h"
 #include "engine/testing/Waiting.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 
 namespace zel::testing {
 
@@ -75,11 +76,8 @@ protected:
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
         engine::Log::SetEchoEnabled(false);
-        ZelAddressableManagerHooks::onEarthMapMaterialLoaded = [this](bool isLeft, const std::shared_ptr<engine::Material>& m) {
-            handedOver.push_back((isLeft ? "L:" : "R:") + m->name);
-        };
-        ZelAddressableManagerHooks::playingClipKeys = [this] { return playing; };
-        ZelDeviceFacts::hasA8 = nullptr;
+        engine::Services::Provide(ZelAddressableManagerServices{.playingClipKeys = [this] { return playing; }});
+        ZelDeviceManager::HasA8 = true;
 
         std::string catalog = R"({"assets": [)";
         auto add = [&](const std::string& key, const std::string& type, const std::string& path, const std::string& labels = "[]") {
@@ -122,9 +120,8 @@ protected:
         engine_.reset();
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
-        ZelAddressableManagerHooks::onEarthMapMaterialLoaded = nullptr;
-        ZelAddressableManagerHooks::playingClipKeys = nullptr;
-        ZelDeviceFacts::hasA8 = nullptr;
+        engine::Services::Clear();
+        ZelDeviceManager::HasA8 = true;
         engine::Log::SetEchoEnabled(true);
     }
 
@@ -151,6 +148,10 @@ protected:
     TempFolder packaged, data, host, generated;
     ZelAddressableManager* manager = nullptr;
     std::vector<std::string> handedOver;
+    // Notes each half handed over ("L:" or "R:" and the material's name).
+    ZelAddressableManager::EarthHalfAction HandOver() {
+        return [this](bool isLeft, const std::shared_ptr<engine::Material>& m) { handedOver.push_back((isLeft ? "L:" : "R:") + m->name); };
+    }
     std::array<std::string, 3> playing{};
 
 private:

@@ -51,22 +51,20 @@ protected:
         config.generatedPath = GeneratedDir();
         engine_ = std::make_unique<engine::Engine>(config);
 
-        ZelContentServices::Reset();
-        ZelContentServices::spherePointFromLatLon = [this](float lat, float lon) {
-            ++sphereConversions;
-            return glm::vec3(lat, lon, 0.5f);
-        };
-        ZelContentServices::soundManagerExists = [this] { return soundManagerExists; };
-        ZelContentServices::createPlaceItemPlayback = [](const std::string& key) {
-            return std::make_shared<ZelPlaceItemAudioClipPlayback>(key);
-        };
-        ZelContentServices::createCountryPhrasePlayback = [](const std::string& key) {
-            return std::make_shared<ZelCountryPhraseAudioClipPlayback>(key);
-        };
+        engine::Services::Clear();
+        engine::Services::Change<ZelContentServices>([this](ZelContentServices& s) {
+            s.spherePointFromLatLon = [this](float lat, float lon) {
+                ++sphereConversions;
+                return glm::vec3(lat, lon, 0.5f);
+            };
+            s.soundManagerExists = [this] { return soundManagerExists; };
+            s.createPlaceItemPlayback = [](const std::string& key) { return std::make_shared<ZelPlaceItemAudioClipPlayback>(key); };
+            s.createCountryPhrasePlayback = [](const std::string& key) { return std::make_shared<ZelCountryPhraseAudioClipPlayback>(key); };
+        });
     }
     void TearDown() override {
         engine_.reset();
-        ZelContentServices::Reset();
+        engine::Services::Clear();
         engine::Signals::RemoveAllListeners();
         engine::MainThreadQueue::Get().Clear();
     }

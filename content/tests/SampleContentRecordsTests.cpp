@@ -14,6 +14,7 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialMapEventData.h"
 #include "content/ZelPrimordialPlaceData.h"
+#include "engine/platform/DesktopNativeSide.h"
 
 using namespace zel;
 using zel::engine::LogCapture;
@@ -106,7 +107,7 @@ TEST_F(SampleContent, EveryDataSetReadsWithoutAnErrorAndTheCatalogueResolvesItsL
     }
 
     units->UpdateParentUnit();
-    ZelContentServices::primordialUnits = [&] { return units.get(); };
+    engine::Services::Set(&ZelContentServices::primordialUnits, [&] { return units.get(); });
     for (const auto& d : dinosaurs->dinosaurPlaces) {
         EXPECT_NE(d->AppearInEpochObject(), nullptr) << d->itemID;
         const std::string years = d->GetReadableAppearYearText();
@@ -138,4 +139,19 @@ TEST_F(SampleContent, BothTextTablesHoldTheKeysTheAppAsksFor) {
         engine::Objects::Destroy(&m->GetGameObject());
         Step();
     }
+}
+
+// The capitals' clocks on the desktop: every sample capital's zone is one the tz database knows,
+// so the country window's clock shows the capital's own time, never the UTC fallback.
+TEST_F(SampleContent, EveryCapitalsTimeZoneIsKnownToTheTimeZoneDatabase) {
+    auto countries = Load<MaroviCountryDataAsset>("MaroviCountryDataAsset.json");
+    ASSERT_TRUE(countries);
+    const auto now = std::chrono::system_clock::now();
+    int zones = 0;
+    for (const auto& c : countries->Countries) {
+        if (c->CapitalTimeZone.empty()) continue;
+        ++zones;
+        EXPECT_FALSE(engine::DesktopNativeSide::LocalTimeString(c->CapitalTimeZone, now).empty()) << c->nameEN << ": " << c->CapitalTimeZone;
+    }
+    EXPECT_GT(zones, 190);
 }

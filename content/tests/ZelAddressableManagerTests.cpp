@@ -143,31 +143,31 @@ TEST_F(AssetManagerTest, MapMaterialsArePickedByMapAndIndex) {
     };
     for (const Row& row : rows) {
         handedOver.clear();
-        manager->LoadEarthMapMaterial(row.map, row.index);
+        manager->LoadEarthMapMaterial(row.map, row.index, HandOver(), nullptr);
         Frame(2);
         EXPECT_EQ(handedOver, row.handed) << row.name;
     }
     // A loaded pair is handed over at once, left first.
     handedOver.clear();
-    manager->LoadEarthMapMaterial(eEarthMapType::NightViewMap, 0);
+    manager->LoadEarthMapMaterial(eEarthMapType::NightViewMap, 0, HandOver(), nullptr);
     EXPECT_EQ(handedOver, (std::vector<std::string>{"L:night_L", "R:night_R"}));
 }
 
 TEST_F(AssetManagerTest, KnowledgeSkinFollowsTheDeviceAndAMissingHalfLoadsNothing) {
     Start();
-    ZelDeviceFacts::hasA8 = [] { return false; };
+    ZelDeviceManager::HasA8 = false;
     EXPECT_EQ(manager->GetKnowledgeMapMaterial_L().AssetGUID(), "nonA8_L");
     EXPECT_FALSE(manager->HasLoadedDefaultEarthSkinMaterials());
-    manager->LoadEarthMapMaterial(eEarthMapType::KnowledgeMap, 0);
+    manager->LoadEarthMapMaterial(eEarthMapType::KnowledgeMap, 0, HandOver(), nullptr);
     Frame(2);
     EXPECT_EQ(handedOver, (std::vector<std::string>{"L:nonA8_L", "R:nonA8_R"}));
     EXPECT_TRUE(manager->HasLoadedDefaultEarthSkinMaterials());
-    ZelDeviceFacts::hasA8 = [] { return true; };
+    ZelDeviceManager::HasA8 = true;
     EXPECT_FALSE(manager->HasLoadedDefaultEarthSkinMaterials()) << "the capable skin is not loaded yet";
 
     handedOver.clear();
     manager->earthSkinMaterials.earthWaterMapMaterial_R = AssetReferenceMaterial();
-    manager->LoadEarthMapMaterial(eEarthMapType::WaterMap, 0);
+    manager->LoadEarthMapMaterial(eEarthMapType::WaterMap, 0, HandOver(), nullptr);
     Frame(2);
     EXPECT_TRUE(handedOver.empty());
     EXPECT_FALSE(manager->earthSkinMaterials.earthWaterMapMaterial_L.IsValid());

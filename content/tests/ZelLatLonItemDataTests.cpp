@@ -66,7 +66,7 @@ TEST_F(ContentTest, SpherePointIsComputedOnceForUnchangedCoordinates) {
 }
 
 TEST_F(ContentTest, SpherePointWithoutConversionReadsTheOriginAndSaysSo) {
-    ZelContentServices::spherePointFromLatLon = {};
+    engine::Services::Set(&ZelContentServices::spherePointFromLatLon, nullptr);
     zel::engine::LogCapture log;
     ZelCityData d = Item("X", "X");
     d.latitude = 1.0f;
@@ -74,6 +74,6 @@ TEST_F(ContentTest, SpherePointWithoutConversionReadsTheOriginAndSaysSo) {
     EXPECT_EQ(d.GetSpherePoint(), glm::vec3(0.0f));
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "no coordinate conversion is installed"), 1) << "said once, not per call";
     // Installed later, the conversion is used: nothing was cached.
-    ZelContentServices::spherePointFromLatLon = [](float lat, float lon) { return glm::vec3(lat, lon, 1.0f); };
+    engine::Services::Set(&ZelContentServices::spherePointFromLatLon, [](float lat, float lon) { return glm::vec3(lat, lon, 1.0f); });
     EXPECT_EQ(d.GetSpherePoint(), glm::vec3(1.0f, 0.0f, 1.0f));
 }

@@ -2,12 +2,39 @@
 
 #include "content/ZelLocalizationManager.h"
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace zel;
 using zel::engine::LogCapture;
 using zel::engine::LogLevel;
 using Lang = eZelSystemLanguage;
 
 namespace {
+
+// Sets the locale variables for one test and puts them back afterwards.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment() {
+        for (const char* v : kVariables)
+            if (const char* value = std::getenv(v)) saved_.emplace_back(v, value);
+    }
+    ~LocaleEnvironment() {
+        for (const char* v : kVariables) unsetenv(v);
+        for (const auto& [v, value] : saved_) setenv(v.c_str(), value.c_str(), 1);
+    }
+    // The system's locale name ("" for none at all).
+    void Set(const char* locale) {
+        for (const char* v : kVariables) unsetenv(v);
+        if (*locale) setenv("LANG", locale, 1);
+    }
+
+private:
+    static constexpr const char* kVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
 
 class LocalizationTest : public zel::testing::ContentTest {
 protected:
@@ -16,10 +43,7 @@ protected:
         CopyFixtureToPackaged("localizedText_zhCN.json", "Localization/localizedText_zhCN.json");
         CopyFixtureToPackaged("localizedText_en.json", "Localization/localizedText_en.json");
     }
-    void TearDown() override {
-        ZelLocalizationManager::systemLanguageSource = {};
-        ContentTest::TearDown();
-    }
+    LocaleEnvironment locale;
     ZelLocalizationManager* Make(eZelForceLanguage override = eZelForceLanguage::UseSystem) {
         return engine::Objects::Create("localization")->AddComponentWith<ZelLocalizationManager>([&](ZelLocalizationManager& m) {
             m.languageOverride = override;
@@ -33,26 +57,26 @@ TEST_F(LocalizationTest, TheLanguageIsChosenOnceFromTheOverrideOrTheSystem) {
     struct Row {
         const char* what;
         eZelForceLanguage override;
-        Lang system;
+        const char* system;
         Lang chosen;
         const char* share;
     } rows[] = {
-        {"Traditional Chinese device", eZelForceLanguage::UseSystem, Lang::ChineseTraditional, Lang::ChineseSimplified, "我在环球地球仪上探索世界！"},
-        {"Chinese device", eZelForceLanguage::UseSystem, Lang::Chinese, Lang::ChineseSimplified, "我在环球地球仪上探索世界！"},
-        {"French device", eZelForceLanguage::UseSystem, Lang::French, Lang::English, "I am exploring the world on the globe!"},
-        {"unknown device", eZelForceLanguage::UseSystem, Lang::Unknown, Lang::English, "I am exploring the world on the globe!"},
-        {"forced Chinese", eZelForceLanguage::ForceSimplifiedChinese, Lang::English, Lang::ChineseSimplified, "我在环球地球仪上探索世界！"},
-        {"forced English", eZelForceLanguage::ForceEnglish, Lang::ChineseSimplified, Lang::English, "I am exploring the world on the globe!"},
+        {"Traditional Chinese device", eZelForceLanguage::UseSystem, "zh_TW.UTF-8", Lang::ChineseSimplified, "我在环球地球仪上探索世界！"},
+        {"Chinese device", eZelForceLanguage::UseSystem, "zh", Lang::ChineseSimplified, "我在环球地球仪上探索世界！"},
+        {"French device", eZelForceLanguage::UseSystem, "fr_FR.UTF-8", Lang::English, "I am exploring the world on the globe!"},
+        {"unknown device", eZelForceLanguage::UseSystem, "", Lang::English, "I am exploring the world on the globe!"},
+        {"forced Chinese", eZelForceLanguage::ForceSimplifiedChinese, "en_US.UTF-8", Lang::ChineseSimplified, "我在环球地球仪上探索世界！"},
+        {"forced English", eZelForceLanguage::ForceEnglish, "zh_CN.UTF-8", Lang::English, "I am exploring the world on the globe!"},
     };
     for (const Row& row : rows) {
-        ZelLocalizationManager::systemLanguageSource = [&] { return row.system; };
+        locale.Set(row.system);
         ZelLocalizationManager* m = Make(row.override);
         ASSERT_EQ(ZelLocalizationManager::Instance, m) << row.what;
         EXPECT_TRUE(m->IsReady()) << row.what;
         EXPECT_EQ(m->GetAppLanguage(), row.chosen) << row.what;
         EXPECT_EQ(m->GetLocalizedValue("ui-wechatshare-message"), row.share) << row.what;
         // Chosen once: a changed system language no longer matters.
-        ZelLocalizationManager::systemLanguageSource = [] { return Lang::Japanese; };
+        locale.Set("ja_JP.UTF-8");
         EXPECT_EQ(m->GetAppLanguage(), row.chosen) << row.what;
         engine::Objects::Destroy(&m->GetGameObject());
         Step();

@@ -212,7 +212,7 @@ TEST_F(CatalogueTest, CountryByGeometryIndexIsBuiltOnceTheGeometryExists) {
     ZelPersistentDataManager* m = Make();
     EXPECT_EQ(m->GetCountryByCountryGeoIndex(0), nullptr);
     std::vector<std::string> names;
-    ZelContentServices::collectedCountryGeoNames = [&] { return names; };
+    engine::Services::Set(&ZelContentServices::collectedCountryGeoNames, [&] { return names; });
     EXPECT_EQ(m->GetCountryByCountryGeoIndex(0), nullptr);
     names = {"Brazil", "Sealand", "People's Republic of China"};
     EXPECT_EQ(m->GetCountryByCountryGeoIndex(0), Country("Brazil"));

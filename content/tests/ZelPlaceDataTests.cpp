@@ -96,11 +96,11 @@ TEST_F(ContentTest, CountryMiniMapPathAndGeometryLookedUpOnce) {
     EXPECT_EQ(c.MiniMapFileName(), "Chile.png");
     EXPECT_EQ(c.MiniMapRelativePath(), "MiniCountryMaps/Chile.png");
     int asked = 0;
-    ZelContentServices::countryGeoByName = [&](const std::string& name) -> ZelCountryGeo* {
+    engine::Services::Set(&ZelContentServices::countryGeoByName, [&](const std::string& name) -> ZelCountryGeo* {
         ++asked;
         EXPECT_EQ(name, "Chile");
         return nullptr;
-    };
+    });
     EXPECT_FALSE(c.IsCountryGeoInitialized());
     EXPECT_EQ(c.CountryGeo(), nullptr);
     EXPECT_EQ(c.CountryGeo(), nullptr);

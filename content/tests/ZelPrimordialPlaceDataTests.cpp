@@ -97,13 +97,13 @@ TEST_F(ContentTest, DinosaurEpochComesFromThePrimordialUnitsWhileTheyExist) {
     ZelDinosaurPlaceData d = Dino("66");
     d.appearInEpochEnum = ZelGeochronologicEnum_Epochs::LateCretaceous;
     EXPECT_EQ(d.AppearInEpochObject(), nullptr);
-    ZelContentServices::primordialUnits = [&] { return &units; };
+    engine::Services::Set(&ZelContentServices::primordialUnits, [&] { return &units; });
     EXPECT_EQ(d.AppearInEpochObject(), lateEpoch);
     // The manager gone, the found epoch stays.
-    ZelContentServices::primordialUnits = [] { return static_cast<ZelGeochronologicUnitsDataAsset*>(nullptr); };
+    engine::Services::Set(&ZelContentServices::primordialUnits, [] { return static_cast<ZelGeochronologicUnitsDataAsset*>(nullptr); });
     EXPECT_EQ(d.AppearInEpochObject(), lateEpoch);
 
-    ZelContentServices::primordialUnits = [&] { return &units; };
+    engine::Services::Set(&ZelContentServices::primordialUnits, [&] { return &units; });
     ZelDinosaurPlaceData early = Dino("190");
     early.appearInEpochEnum = ZelGeochronologicEnum_Epochs::EarlyJurassic;
     // The epoch of the units has no English name: no epoch record.

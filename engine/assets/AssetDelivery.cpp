@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -404,7 +405,8 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
         initialized = true;
         const fs::path file = PackagedFile(config.packagedCatalogFile);
         std::error_code ec;
-        if (auto text = files::ReadAll(file)) {
+        int code = 0;
+        if (auto text = files::ReadAll(file, &code)) {
             std::vector<std::string> warnings;
             std::string error;
             auto parsed = ContentCatalog::ParsePackaged(*text, {config.packagedPath, config.generatedPath}, &warnings, &error,
@@ -416,9 +418,12 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
                 initError = "could not read the packaged catalogue '" + file.string() + "': " + error;
                 Log::Error(kLog + initError);
             }
-        } else if (fs::exists(file, ec)) {
-            initError = "could not read the packaged catalogue '" + file.string() + "'";
+        } else if (code != ENOENT) {
+            initError = "could not read the packaged catalogue '" + file.string() + "': " + files::ReadFailure(code);
             Log::Error(kLog + initError);
+        } else if (!config.packagedPath.empty() && fs::is_directory(config.packagedPath, ec)) {
+            // Content without its catalogue: nothing packaged can be found by key.
+            Log::Error(std::string(kLog) + "the packaged catalogue '" + file.string() + "' is missing; no packaged asset can be found");
         }
         if (!config.cachePath.empty()) {
             if (auto text = files::ReadAll(config.cachePath / "catalog.json")) {
@@ -513,6 +518,8 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
             }
             if (!Sha256::IsHexDigest(i.sha256) || !fs::is_regular_file(file, ec) ||
                 static_cast<std::int64_t>(fs::file_size(file, ec)) != i.size) {
+                Log::Warning(kLog + std::string("cached pack '") + file.string() +
+                             "' is damaged (missing, not a file, of another size or without a digest); it will be downloaded again");
                 fs::remove(file, ec);
                 continue;
             }

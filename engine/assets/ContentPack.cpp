@@ -64,6 +64,7 @@ std::optional<ContentPack> ContentPack::Open(const std::filesystem::path& file, 
         if (error) *error = "content pack '" + file.filename().string() + "' " + why;
         return std::nullopt;
     };
+    if (!files::IsRegularFile(file)) return fail("is not a regular file");
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail("cannot be opened");
     in.seekg(0, std::ios::end);
@@ -100,7 +101,7 @@ std::optional<ContentPack> ContentPack::Open(const std::filesystem::path& file, 
 
 std::optional<std::string> ContentPack::Read(const std::string& entry) const {
     auto it = entries_.find(entry);
-    if (it == entries_.end()) return std::nullopt;
+    if (it == entries_.end() || !files::IsRegularFile(file_)) return std::nullopt;
     std::ifstream in(file_, std::ios::binary);
     if (!in) return std::nullopt;
     std::string out(it->second.size, '\0');

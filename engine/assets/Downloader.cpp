@@ -86,7 +86,7 @@ struct Outcome {
     std::string error;
 };
 
-Outcome TransferHttp(const std::string& address, Sink& sink, TransferProgress* progress) {
+Outcome TransferHttp(const std::string& address, Sink& sink, TransferProgress* progress, double deadlineSeconds) {
     GlobalInit();
     Outcome out;
     CURL* curl = curl_easy_init();
@@ -112,6 +112,8 @@ Outcome TransferHttp(const std::string& address, Sink& sink, TransferProgress* p
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+    const long deadlineMs = static_cast<long>(std::min(deadlineSeconds, 24.0 * 3600.0) * 1000.0);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(deadlineMs, 1L));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "zelglobe-content/1");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnCurlWrite);
@@ -135,6 +137,10 @@ Outcome TransferHttp(const std::string& address, Sink& sink, TransferProgress* p
         out.error = "could not be written to disk";
     } else if (code == CURLE_HTTP_RETURNED_ERROR) {
         out.error = "was refused with HTTP status " + std::to_string(out.status);
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        char text[96];
+        std::snprintf(text, sizeof text, "took too long (more than %.0f s in all, or too slow for 30 s)", deadlineSeconds);
+        out.error = text;
     } else {
         out.error = std::string("failed: ") + (errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     }
@@ -177,11 +183,16 @@ Outcome TransferLocal(const std::string& address, Sink& sink, TransferProgress* 
     return out;
 }
 
-Outcome Transfer(const std::string& address, Sink& sink, TransferProgress* progress) {
-    return IsRemoteAddress(address) ? TransferHttp(address, sink, progress) : TransferLocal(address, sink, progress);
+Outcome Transfer(const std::string& address, Sink& sink, TransferProgress* progress, double deadlineSeconds) {
+    return IsRemoteAddress(address) ? TransferHttp(address, sink, progress, deadlineSeconds) : TransferLocal(address, sink, progress);
 }
 
 }  // namespace
+
+double DeadlineSeconds(std::int64_t bytes) {
+    if (bytes < 0) return kDeadlineBaseSeconds + kUnknownSizeSeconds;
+    return kDeadlineBaseSeconds + static_cast<double>(bytes) / kSlowestBytesPerSecond;
+}
 
 bool IsRemoteAddress(const std::string& address) { return StartsWith(address, "http://") || StartsWith(address, "https://"); }
 
@@ -215,7 +226,8 @@ DownloadResult ToFile(const DownloadRequest& request, TransferProgress* progress
     sink.maxBytes = request.maxBytes;
     if (request.expectedBytes >= 0 && (sink.maxBytes < 0 || request.expectedBytes < sink.maxBytes)) sink.maxBytes = request.expectedBytes;
     sink.progress = progress;
-    Outcome out = Transfer(request.address, sink, progress);
+    const double deadline = request.deadlineSeconds > 0 ? request.deadlineSeconds : DeadlineSeconds(sink.maxBytes);
+    Outcome out = Transfer(request.address, sink, progress, deadline);
     // The bytes reach the disk before anyone renames the file into place or records it.
     const bool synced = !out.ok || (std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0);
     const bool closed = std::fclose(file) == 0 && synced;
@@ -247,13 +259,13 @@ DownloadResult ToFile(const DownloadRequest& request, TransferProgress* progress
     return result;
 }
 
-FetchResult ToMemory(const std::string& address, std::int64_t maxBytes, TransferProgress* progress) {
+FetchResult ToMemory(const std::string& address, std::int64_t maxBytes, TransferProgress* progress, double deadlineSeconds) {
     FetchResult result;
     Sink sink;
     sink.memory = &result.body;
     sink.maxBytes = maxBytes;
     sink.progress = progress;
-    Outcome out = Transfer(address, sink, progress);
+    Outcome out = Transfer(address, sink, progress, deadlineSeconds > 0 ? deadlineSeconds : DeadlineSeconds(maxBytes));
     result.ok = out.ok;
     result.httpStatus = out.status;
     if (!out.ok) {

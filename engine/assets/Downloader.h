@@ -25,6 +25,9 @@ struct DownloadRequest {
     std::int64_t expectedBytes = -1;
     // A different SHA-256 (hex) fails the download (empty: not checked).
     std::string expectedSha256;
+    // Seconds the whole transfer may take; 0: by its size (download::DeadlineSeconds), so that a
+    // host that trickles bytes cannot keep it alive for ever.
+    double deadlineSeconds = 0;
 };
 
 struct DownloadResult {
@@ -62,9 +65,17 @@ std::string Redact(const std::string& address);
 // `base` and a relative path joined with one '/'; a folder base gives a path.
 std::string Join(const std::string& base, const std::string& relative);
 
-// Blocking transfers for worker threads; `progress` may be null.
+// How long a transfer of `bytes` may take in all: a minute, and a second for every 32 KiB at the
+// slowest rate a download is given; a transfer of unknown size (-1) gets ten minutes more.
+double DeadlineSeconds(std::int64_t bytes);
+inline constexpr double kDeadlineBaseSeconds = 60;
+inline constexpr double kSlowestBytesPerSecond = 32 * 1024;
+inline constexpr double kUnknownSizeSeconds = 600;
+
+// Blocking transfers for worker threads; `progress` may be null. A memory fetch's deadline goes
+// by its limit, unless one is given (seconds above 0).
 DownloadResult ToFile(const DownloadRequest& request, TransferProgress* progress = nullptr);
-FetchResult ToMemory(const std::string& address, std::int64_t maxBytes, TransferProgress* progress = nullptr);
+FetchResult ToMemory(const std::string& address, std::int64_t maxBytes, TransferProgress* progress = nullptr, double deadlineSeconds = 0);
 
 }  // namespace download
 

@@ -1,4 +1,5 @@
 #include "engine/assets/Sha256.h"
+#include "engine/core/Files.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -46,6 +47,7 @@ std::string Sha256::HexOf(std::string_view bytes) {
 }
 
 std::optional<std::string> Sha256::HexOfFile(const std::filesystem::path& file) {
+    if (!files::IsRegularFile(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     Sha256 h;

@@ -93,6 +93,8 @@ AudioMixer::AudioMixer(AudioFormat format, int maxVoices, std::size_t maxBlockFr
     groupCurves_.assign(static_cast<std::size_t>(kMaxGroups) * maxBlock_, 1.0f);
     groupConstant_.assign(kMaxGroups, 1.0f);
     groupMoving_.assign(kMaxGroups, false);
+    groupPeak_.assign(kMaxGroups, 0.0f);
+    limiterRelease_ = std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(format_.sampleRate)));
 }
 
 AudioMixer::~AudioMixer() = default;
@@ -136,6 +138,12 @@ float AudioMixer::GroupGain(int group) const {
     std::lock_guard lock(mutex_);
     if (group < 0 || group >= kMaxGroups) return 0.0f;
     return groups_[static_cast<std::size_t>(group)].gain.value;
+}
+
+float AudioMixer::GroupPeak(int group) const {
+    std::lock_guard lock(mutex_);
+    if (group < 0 || group >= kMaxGroups) return 0.0f;
+    return groupPeak_[static_cast<std::size_t>(group)];
 }
 
 // ---- Voices ----
@@ -459,7 +467,24 @@ void AudioMixer::MixBlock(float* out, std::size_t frames) {
             MixDecoded(v, out, frames);
         }
     }
-    for (std::size_t i = 0; i < frames * oc; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    Limit(out, frames);
+}
+
+void AudioMixer::Limit(float* out, std::size_t frames) {
+    // Both speakers turned down alike, so that the image stays where it is.
+    const std::size_t oc = static_cast<std::size_t>(format_.channels);
+    for (std::size_t f = 0; f < frames; ++f) {
+        float* frame = out + f * oc;
+        float peak = 0.0f;
+        for (std::size_t c = 0; c < oc; ++c) peak = std::max(peak, std::fabs(frame[c]));
+        limiterEnvelope_ = std::max(peak, limiterEnvelope_ * limiterRelease_);
+        if (limiterEnvelope_ > kLimiterCeiling) {
+            const float gain = kLimiterCeiling / limiterEnvelope_;
+            for (std::size_t c = 0; c < oc; ++c) frame[c] *= gain;
+        }
+        // Not a number never reaches the speakers.
+        for (std::size_t c = 0; c < oc; ++c) frame[c] = std::isfinite(frame[c]) ? std::clamp(frame[c], -1.0f, 1.0f) : 0.0f;
+    }
 }
 
 void AudioMixer::MixDecoded(Voice& v, float* out, std::size_t frames) {
@@ -470,6 +495,7 @@ void AudioMixer::MixDecoded(Voice& v, float* out, std::size_t frames) {
     const float* curve = &groupCurves_[static_cast<std::size_t>(v.group) * maxBlock_];
     const float groupGain = groupConstant_[static_cast<std::size_t>(v.group)];
     const bool silent = v.muted;
+    float& groupPeak = groupPeak_[static_cast<std::size_t>(v.group)];
     for (std::size_t f = 0; f < frames; ++f) {
         const float g = (v.gain.Moving() ? v.gain.Next() : v.gain.value) * (groupMoving ? curve[f] : groupGain);
         if (!silent) {
@@ -483,6 +509,7 @@ void AudioMixer::MixDecoded(Voice& v, float* out, std::size_t frames) {
             if (ch > 1) right = static_cast<float>(a[1]) + static_cast<float>(b[1] - a[1]) * frac;
             left *= kPcm * g;
             right *= kPcm * g;
+            groupPeak = std::max(groupPeak, std::max(std::fabs(left), std::fabs(right)));
             if (oc == 2) {
                 out[f * 2] += left;
                 out[f * 2 + 1] += right;
@@ -509,11 +536,16 @@ void AudioMixer::MixStreamed(Voice& v, float* out, std::size_t frames) {
     const bool groupMoving = groupMoving_[static_cast<std::size_t>(v.group)];
     const float* curve = &groupCurves_[static_cast<std::size_t>(v.group) * maxBlock_];
     const float groupGain = groupConstant_[static_cast<std::size_t>(v.group)];
+    float& groupPeak = groupPeak_[static_cast<std::size_t>(v.group)];
     for (std::size_t f = 0; f < n; ++f) {
         const float g = (v.gain.Moving() ? v.gain.Next() : v.gain.value) * (groupMoving ? curve[f] : groupGain);
         if (v.muted) continue;
         const float* in = &s.ring[static_cast<std::size_t>((s.read + f) % s.capacity) * oc];
-        for (std::size_t c = 0; c < oc; ++c) out[f * oc + c] += in[c] * g;
+        for (std::size_t c = 0; c < oc; ++c) {
+            const float sample = in[c] * g;
+            groupPeak = std::max(groupPeak, std::fabs(sample));
+            out[f * oc + c] += sample;
+        }
     }
     s.read += n;
     v.consumed += n;

@@ -51,6 +51,10 @@ public:
     static constexpr int kMaxGroups = 16;
     // Frames of a streamed voice decoded ahead of the mixer (at the output rate).
     static constexpr std::size_t kStreamAheadFrames = 16384;
+    // The master bus's limiter: the mix never goes past this level (-1 dBFS); louder sums are
+    // turned down at once and let back up over the release time, instead of being clipped.
+    static constexpr float kLimiterCeiling = 0.891f;
+    static constexpr float kLimiterReleaseSeconds = 0.1f;
 
     explicit AudioMixer(AudioFormat format, int maxVoices = 128, std::size_t maxBlockFrames = 4096);
     ~AudioMixer();
@@ -66,6 +70,9 @@ public:
     // Gains are clamped to 0..4; a ramp of 0 frames sets the gain at once.
     void SetGroupGain(int group, float gain, std::int64_t rampFrames = 0);
     float GroupGain(int group) const;
+    // The highest level a voice of the group reached in the mix so far (after its own, its
+    // group's and the master's gains, before the limiter); 0 for an unknown group.
+    float GroupPeak(int group) const;
 
     // ---- Voices ----
     // Starts a voice at the mixer's present position; none when the clip is empty or every voice is busy.
@@ -120,6 +127,7 @@ private:
     void MixDecoded(Voice& v, float* out, std::size_t frames);
     void MixStreamed(Voice& v, float* out, std::size_t frames);
     void ComputeGroupGains(std::size_t frames);
+    void Limit(float* out, std::size_t frames);
     void FillStream(Voice& v, Stream& s, std::unique_lock<std::mutex>& lock);
     static std::uint64_t Step(int clipRate, int outRate);
 
@@ -132,6 +140,11 @@ private:
     std::vector<float> groupCurves_;
     std::vector<float> groupConstant_;
     std::vector<bool> groupMoving_;
+    std::vector<float> groupPeak_;
+    // The limiter's gain envelope: the level it holds the mix down from, falling back to the
+    // ceiling over the release time.
+    float limiterEnvelope_ = 0.0f;
+    float limiterRelease_ = 0.0f;
     std::int64_t position_ = 0;
     bool pausedAll_ = false;
     std::uint32_t nextGeneration_ = 1;

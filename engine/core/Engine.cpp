@@ -9,6 +9,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Tasks.h"
 
 #ifndef ZEL_DEFAULT_GENERATED_DIR
@@ -26,7 +27,7 @@ std::filesystem::path DefaultGeneratedPath() {
     return env && *env ? std::filesystem::path(env) : std::filesystem::path(ZEL_DEFAULT_GENERATED_DIR);
 }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.randomSeed) {
     clock_ = config_.clock;
     if (!clock_) {
         auto manual = std::make_shared<ManualClock>();
@@ -50,6 +51,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     Shutdown();
+    // The app's services were provided for this run; an engine made inside another keeps them.
+    if (!previous_) Services::Clear();
     gCurrent = previous_;
 }
 
@@ -318,6 +321,8 @@ void Engine::DestroyComponentNow(Component* c) {
     sweepPending_ = true;
     c->pendingDestroy_ = true;
     CallDisable(c);
+    // Its subscriptions end as its destruction begins.
+    c->Token()->listening = false;
     if (!c->destroyedCalled_) {
         c->destroyedCalled_ = true;
         RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });
@@ -355,6 +360,8 @@ void Engine::DestroyNow(GameObject* object) {
         std::vector<Component*> comps;
         for (auto& c : o->components_) comps.push_back(c.get());
         for (Component* c : comps) {
+            // Its subscriptions end as its destruction begins, whatever it or the others dispatch.
+            c->Token()->listening = false;
             if (!c->destroyedCalled_) {
                 c->destroyedCalled_ = true;
                 RunGuarded("OnDestroyed", c, [c] { c->OnDestroyed(); });

@@ -16,7 +16,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Version.h"
@@ -64,6 +67,8 @@ struct EngineConfig {
     float maximumDeltaTime = 1.0f / 3.0f;
     // Whether preferences are read from and written to <dataPath>/preferences.json.
     bool persistPreferences = true;
+    // The seed of the engine's random source: a run repeats with the seed it was given.
+    std::uint32_t randomSeed = 1;
 };
 
 class Engine {
@@ -77,6 +82,11 @@ public:
     static bool HasCurrent();
     // Distinct for every engine made in this process (services kept per engine compare it).
     unsigned long long Serial() const { return serial_; }
+    // The one random source of a run (pauses, scattered places, particle sizes, picked sounds...),
+    // seeded from the config so that a run can be repeated.
+    // The run's random source (see Random::Shared).
+    ::zel::engine::Random& Random() { return random_; }
+    std::uint32_t RandomSeed() const { return config_.randomSeed; }
 
     // One frame from the clock's elapsed time since the last frame.
     void StepFrame();
@@ -258,6 +268,7 @@ private:
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
     unsigned long long serial_ = 0;
+    ::zel::engine::Random random_;
 };
 
 // Conveniences over the current engine.

@@ -5,11 +5,14 @@
 //     struct OnZoomLevelChanged final : engine::Event<float, float> {};
 //     OnZoomLevelChanged onZoomLevelChanged;                   // field of the owner
 //     camera->onZoomLevelChanged.AddListener(this, &Hud::OnZoom);
+//     button->onClick.AddListener(this, [this] { Close(); });  // a callable owned by `this`
 //     onZoomLevelChanged.Invoke(newLevel, oldLevel);          // by the owner
 //
-// Same rules as signals: order of addition, duplicates run twice, removal takes out the most
-// recent equal entry, invocation walks the list as it stood when it began, a handler of a
-// destroyed engine object is skipped, an exception ends the invocation (logged, not passed on).
+// The controls' events (a button's click, a toggle's or slider's value change) are events too.
+// Same rules as signals (engine/core/ListenerList.h): order of addition, duplicates run twice,
+// removal takes out the most recent equal entry, invocation walks the list as it stood when it
+// began, a handler of a destroyed engine object is skipped, an exception ends the invocation
+// (logged once, not passed on).
 
 #include <cstddef>
 #include <tuple>

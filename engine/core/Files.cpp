@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -24,8 +25,16 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file, int* error
         if (errorCode) *errorCode = code;
         return std::nullopt;
     };
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a pipe in a file's place cannot hold the read up for ever; only a
+    // regular file is read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return fail(errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int code = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        Close(fd);
+        return fail(code);
+    }
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
@@ -42,6 +51,18 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file, int* error
     Close(fd);
     if (errorCode) *errorCode = 0;
     return bytes;
+}
+
+bool IsRegularFile(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string ReadFailure(int errorCode) {
+    if (errorCode == ENOENT) return "it is missing";
+    if (errorCode == EISDIR) return "it is a folder";
+    if (errorCode == EINVAL) return "it is not a regular file";
+    return std::strerror(errorCode);
 }
 
 bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error, int* errorCode,

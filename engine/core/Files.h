@@ -10,8 +10,15 @@ namespace zel::engine::files {
 
 // Whole file as bytes, or nothing when it cannot be read; `errorCode` then holds the errno of the
 // step that failed (ENOENT for a missing file, anything else for a file that exists but cannot be
-// read: permission, I/O error, a folder in its place).
+// read: permission, I/O error, EISDIR for a folder and EINVAL for anything else that is not a
+// regular file, such as a pipe, which is never waited on).
 std::optional<std::string> ReadAll(const std::filesystem::path& file, int* errorCode = nullptr);
+// Whether the path names a regular file (following links); readers that open a stream check it
+// first, so that a pipe or a device in a file's place is refused instead of read.
+bool IsRegularFile(const std::filesystem::path& file);
+// Why a read failed, for a log line: "it is missing", "it is a folder", "it is not a regular
+// file", or the system's words for the error.
+std::string ReadFailure(int errorCode);
 // Writes a temporary file in the same folder (see IsTemporaryName), flushes and syncs it, then
 // renames it over `file` and syncs the folder, so a crash or a full disk keeps the previous
 // content. Creates missing folders unless told not to. On failure: false, a one-line reason and

@@ -1,33 +1,109 @@
 #pragma once
-// The ordered handler list behind signals and component events.
+// The one ordered handler list behind signals, component events and the controls' events.
 //
-// A handler is a target object and a member function, or a free (static) function.
-// Handlers run in the order they were added; the same handler added twice runs twice.
-// Removal takes out one entry equal in target and method, the most recently added.
+// A handler is a target object and a member function, a free (static) function, or a callable
+// (a lambda, a std::function), optionally owned by an engine object. Handlers run in the order
+// they were added; the same handler added twice runs twice. Adding answers a Connection that ends
+// that one entry; removal by target and method takes out one equal entry, the most recent.
+//
+// A handler whose target (or owner) is an engine object ends with that object: from the start of
+// the object's destruction (before its OnDestroyed) it is never called again, and the entry is
+// dropped the next time the list changes. So a component never mirrors its subscriptions by hand.
 //
 // Dispatch walks the list as it stood when the dispatch began: the list is shared
 // copy-on-write, so a dispatch only pins the current storage (no allocation), and an
 // add or remove made while a dispatch holds the storage writes to a fresh copy.
-// A handler whose target is an EngineObject that has been destroyed is never called;
-// such entries are dropped the next time the list changes.
 //
 // A handler that throws ends that dispatch (the handlers after it are not called for it); the
-// exception is reported once, naming the signal and the handler's object, and goes no further,
-// so the dispatcher and the rest of the frame carry on.
+// exception is reported once, naming the event and the handler's object, and goes no further,
+// so the dispatcher (a button, the event system, the frame loop) finishes its own work.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
 
-namespace zel::engine::detail {
+namespace zel::engine {
+
+namespace detail {
 
 // Logs the exception being handled for a handler of `source` whose object is `target` (if any).
 void ReportHandlerFailure(const std::type_info& source, const EngineObject* target) noexcept;
+
+// What a connection reaches of its list: the list may be gone before the connection.
+class ConnectionTarget {
+public:
+    virtual ~ConnectionTarget() = default;
+    virtual bool Disconnect(std::uint64_t id) = 0;
+    virtual bool IsConnected(std::uint64_t id) const = 0;
+};
+
+template <class... Args>
+class ListenerList;
+
+}  // namespace detail
+
+// One subscription. Copies name the same subscription; a connection outliving its list (or its
+// entry) reads as disconnected. Ignoring it is fine: an engine-object subscriber's entries end
+// with the subscriber, and others end with RemoveListener.
+class Connection {
+public:
+    Connection() = default;
+    // The entry is in its list and can still run.
+    bool Connected() const {
+        auto list = list_.lock();
+        return list && list->IsConnected(id_);
+    }
+    // Takes the entry out of its list; nothing when it is gone already.
+    void Disconnect() {
+        if (auto list = list_.lock()) list->Disconnect(id_);
+        list_.reset();
+    }
+
+private:
+    template <class...>
+    friend class detail::ListenerList;
+    Connection(std::weak_ptr<detail::ConnectionTarget> list, std::uint64_t id) : list_(std::move(list)), id_(id) {}
+
+    std::weak_ptr<detail::ConnectionTarget> list_;
+    std::uint64_t id_ = 0;
+};
+
+// A connection that ends its subscription when it goes out of scope (for subscribers that are no
+// engine objects, and for subscriptions narrower than their subscriber's life).
+class ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection connection) : connection_(std::move(connection)) {}
+    ScopedConnection(ScopedConnection&& other) noexcept : connection_(std::exchange(other.connection_, {})) {}
+    ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+        if (this != &other) {
+            connection_.Disconnect();
+            connection_ = std::exchange(other.connection_, {});
+        }
+        return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { connection_.Disconnect(); }
+
+    bool Connected() const { return connection_.Connected(); }
+    void Disconnect() { connection_.Disconnect(); }
+    // Gives the subscription up without ending it.
+    Connection Release() { return std::exchange(connection_, {}); }
+
+private:
+    Connection connection_;
+};
+
+namespace detail {
 
 template <class... Args>
 class ListenerList {
@@ -38,21 +114,27 @@ public:
 
     template <class C, class M>
         requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Args&...>
-    void Add(C* target, M method) {
+    Connection Add(C* target, M method) {
         Entry entry = MakeMember(target, method);
-        if constexpr (std::is_base_of_v<EngineObject, std::remove_cv_t<C>>) {
-            if (target) {
-                entry.object = static_cast<const EngineObject*>(target);
-                entry.token = entry.object->Token();
-            }
-        }
-        Writable().push_back(std::move(entry));
+        if constexpr (std::is_base_of_v<EngineObject, std::remove_cv_t<C>>) entry.SetOwner(target);
+        return Push(std::move(entry));
     }
 
     template <class R, class... P>
         requires std::is_invocable_v<R (*)(P...), Args&...>
-    void Add(R (*function)(P...)) {
-        Writable().push_back(MakeFree(function));
+    Connection Add(R (*function)(P...)) {
+        return Push(MakeFree(function));
+    }
+
+    // A callable; with an owner, it ends when the owner is destroyed.
+    template <class F>
+        requires(!std::is_pointer_v<std::decay_t<F>>) && std::is_invocable_v<std::decay_t<F>&, Args&...>
+    Connection Add(F&& callable, const EngineObject* owner = nullptr) {
+        Entry entry;
+        entry.callable = std::make_shared<std::function<void(Args...)>>(std::forward<F>(callable));
+        entry.invoke = &InvokeCallable;
+        entry.SetOwner(owner);
+        return Push(std::move(entry));
     }
 
     // True when an entry was removed.
@@ -68,19 +150,21 @@ public:
         return RemoveMatching(MakeFree(function));
     }
 
-    void Clear() { entries_.reset(); }
+    void Clear() {
+        if (core_) core_->entries.reset();
+    }
 
     // Handlers that can still run (entries of destroyed owners do not count).
     std::size_t Count() const {
-        if (!entries_) return 0;
         std::size_t n = 0;
-        for (const Entry& e : *entries_) n += e.IsLive() ? 1 : 0;
+        if (const Storage* s = Current())
+            for (const Entry& e : *s) n += e.IsLive() ? 1 : 0;
         return n;
     }
     bool Any() const {
-        if (!entries_) return false;
-        for (const Entry& e : *entries_)
-            if (e.IsLive()) return true;
+        if (const Storage* s = Current())
+            for (const Entry& e : *s)
+                if (e.IsLive()) return true;
         return false;
     }
 
@@ -88,10 +172,10 @@ public:
     // and is reported for `source` (the signal or event class); the list itself is unchanged by
     // it. Returns false when a handler threw.
     bool Invoke(const std::type_info& source, Args... args) const {
-        if (!entries_ || entries_->empty()) return true;
+        if (!core_ || !core_->entries || core_->entries->empty()) return true;
         // Pins this storage: changes made by handlers go to a copy. Held by value so the
         // loop stays valid even if the owner of this list is destroyed by a handler.
-        const std::shared_ptr<Storage> snapshot = entries_;
+        const std::shared_ptr<Storage> snapshot = core_->entries;
         for (const Entry& e : *snapshot) {
             if (!e.IsLive()) continue;
             try {
@@ -111,19 +195,65 @@ private:
     static constexpr std::size_t kMethodSize = 2 * sizeof(void*);
 
     struct Entry {
+        std::uint64_t id = 0;
         void* target = nullptr;
         Invoker invoke = nullptr;
         alignas(void*) unsigned char method[kMethodSize] = {};
-        std::shared_ptr<LifeToken> token;  // set when the target is an engine object
+        // Shared so that a dispatch's pinned copy of the list stays cheap to take.
+        std::shared_ptr<std::function<void(Args...)>> callable;
+        std::shared_ptr<LifeToken> token;  // set when the target or owner is an engine object
         const EngineObject* object = nullptr;  // that object, to name it in failure reports
 
-        bool IsLive() const { return !token || token->alive; }
+        void SetOwner(const EngineObject* owner) {
+            if (!owner) return;
+            object = owner;
+            token = owner->Token();
+        }
+        bool IsLive() const { return !token || (token->alive && token->listening); }
         bool SameHandler(const Entry& other) const {
-            return target == other.target && invoke == other.invoke &&
+            return !callable && !other.callable && target == other.target && invoke == other.invoke &&
                    std::memcmp(method, other.method, kMethodSize) == 0;
         }
     };
     using Storage = std::vector<Entry>;
+
+    struct Core final : ConnectionTarget {
+        std::shared_ptr<Storage> entries;
+        std::uint64_t nextId = 0;
+
+        bool Disconnect(std::uint64_t id) override {
+            if (!entries) return false;
+            for (std::size_t i = 0; i < entries->size(); ++i)
+                if ((*entries)[i].id == id) {
+                    Storage& list = Writable();
+                    std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+                    return true;
+                }
+            return false;
+        }
+        bool IsConnected(std::uint64_t id) const override {
+            if (!entries) return false;
+            for (const Entry& e : *entries)
+                if (e.id == id) return e.IsLive();
+            return false;
+        }
+        // The storage to change: the current one when no dispatch holds it, else a copy.
+        // Entries of destroyed owners are left behind on the way.
+        Storage& Writable() {
+            if (!entries) {
+                entries = std::make_shared<Storage>();
+            } else if (entries.use_count() > 1) {
+                auto copy = std::make_shared<Storage>();
+                copy->reserve(entries->size() + 1);
+                for (const Entry& e : *entries)
+                    if (e.IsLive()) copy->push_back(e);
+                entries = std::move(copy);
+            } else {
+                std::erase_if(*entries, [](const Entry& e) { return !e.IsLive(); });
+            }
+            return *entries;
+        }
+    };
 
     template <class C, class M>
     static void InvokeMember(const Entry& e, Args... args) {
@@ -138,6 +268,8 @@ private:
         std::memcpy(&function, e.method, sizeof(F));
         function(args...);
     }
+
+    static void InvokeCallable(const Entry& e, Args... args) { (*e.callable)(args...); }
 
     template <class C, class M>
     static Entry MakeMember(C* target, M method) {
@@ -161,15 +293,25 @@ private:
         return e;
     }
 
+    const Storage* Current() const { return core_ && core_->entries ? core_->entries.get() : nullptr; }
+
+    Connection Push(Entry entry) {
+        if (!core_) core_ = std::make_shared<Core>();
+        entry.id = ++core_->nextId;
+        const std::uint64_t id = entry.id;
+        core_->Writable().push_back(std::move(entry));
+        return Connection(core_, id);
+    }
+
     bool RemoveMatching(const Entry& wanted) {
-        if (!entries_) return false;
+        const Storage* current = Current();
+        if (!current) return false;
         // Find first, so that a remove of something absent copies nothing.
-        const Storage& current = *entries_;
-        for (std::size_t i = current.size(); i-- > 0;) {
-            const Entry& e = current[i];
+        for (std::size_t i = current->size(); i-- > 0;) {
+            const Entry& e = (*current)[i];
             // A dead entry may carry the address of a newer object; it never matches.
             if (!e.IsLive() || !e.SameHandler(wanted)) continue;
-            Storage& list = Writable();
+            Storage& list = core_->Writable();
             // Writable() drops dead entries, so look the entry up again from the back.
             for (std::size_t j = list.size(); j-- > 0;) {
                 if (list[j].SameHandler(wanted)) {
@@ -182,54 +324,50 @@ private:
         return false;
     }
 
-    // The storage to change: the current one when no dispatch holds it, else a copy.
-    // Entries of destroyed owners are left behind on the way.
-    Storage& Writable() {
-        if (!entries_) {
-            entries_ = std::make_shared<Storage>();
-        } else if (entries_.use_count() > 1) {
-            auto copy = std::make_shared<Storage>();
-            copy->reserve(entries_->size() + 1);
-            for (const Entry& e : *entries_)
-                if (e.IsLive()) copy->push_back(e);
-            entries_ = std::move(copy);
-        } else {
-            std::erase_if(*entries_, [](const Entry& e) { return !e.IsLive(); });
-        }
-        return *entries_;
-    }
-
-    std::shared_ptr<Storage> entries_;
+    std::shared_ptr<Core> core_;
 };
 
-// The add and remove side shared by signals and component events.
+// The add and remove side shared by signals and events.
 template <class... Payload>
 class Subscribable {
 public:
     // Adds a handler: a member function of target taking the payload in order. Adding the
-    // same handler again makes it run again. A destroyed engine-object target is skipped.
+    // same handler again makes it run again. An engine-object target's entries end with it.
     template <class C, class M>
         requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
-    void AddListener(C* target, M method) {
-        listeners_.Add(target, method);
+    Connection AddListener(C* target, M method) {
+        return listeners_.Add(target, method);
     }
     // Adds a static or free function taking the payload in order.
     template <class R, class... P>
         requires std::is_invocable_v<R (*)(P...), Payload&...>
-    void AddListener(R (*function)(P...)) {
-        listeners_.Add(function);
+    Connection AddListener(R (*function)(P...)) {
+        return listeners_.Add(function);
+    }
+    // Adds a callable; it ends through its connection or with RemoveAllListeners.
+    template <class F>
+        requires(!std::is_pointer_v<std::decay_t<F>>) && std::is_invocable_v<std::decay_t<F>&, Payload&...>
+    Connection AddListener(F&& callable) {
+        return listeners_.Add(std::forward<F>(callable));
+    }
+    // Adds a callable that ends with `owner` (an engine object: a component, a scene object).
+    template <class O, class F>
+        requires std::is_base_of_v<EngineObject, O> && (!std::is_member_function_pointer_v<std::decay_t<F>>) &&
+                 std::is_invocable_v<std::decay_t<F>&, Payload&...>
+    Connection AddListener(O* owner, F&& callable) {
+        return listeners_.Add(std::forward<F>(callable), owner);
     }
 
-    // Removes one entry with this target and method, the most recently added; nothing when absent.
+    // Removes one entry with this target and method, the most recently added; false when absent.
     template <class C, class M>
         requires std::is_member_function_pointer_v<M> && std::is_invocable_v<M, C*, Payload&...>
-    void RemoveListener(C* target, M method) {
-        listeners_.Remove(target, method);
+    bool RemoveListener(C* target, M method) {
+        return listeners_.Remove(target, method);
     }
     template <class R, class... P>
         requires std::is_invocable_v<R (*)(P...), Payload&...>
-    void RemoveListener(R (*function)(P...)) {
-        listeners_.Remove(function);
+    bool RemoveListener(R (*function)(P...)) {
+        return listeners_.Remove(function);
     }
 
     bool HasListeners() const { return listeners_.Any(); }
@@ -239,4 +377,5 @@ protected:
     ListenerList<Payload...> listeners_;
 };
 
-}  // namespace zel::engine::detail
+}  // namespace detail
+}  // namespace zel::engine

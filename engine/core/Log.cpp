@@ -188,7 +188,22 @@ void Log::Info(std::string_view message) { Write(LogLevel::Log, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-void Log::Write(LogLevel level, std::string_view message) {
+std::string Log::WithoutCredentials(std::string_view text) {
+    std::string out(text);
+    for (std::size_t scheme = out.find("://"); scheme != std::string::npos; scheme = out.find("://", scheme + 3)) {
+        const std::size_t start = scheme + 3;
+        std::size_t end = start;
+        while (end < out.size() && std::string_view("/?#'\"<>() \t\n").find(out[end]) == std::string_view::npos) ++end;
+        const std::size_t at = out.rfind('@', end == 0 ? 0 : end - 1);
+        if (at != std::string::npos && at >= start && at < end) out.erase(start, at + 1 - start);
+    }
+    return out;
+}
+
+void Log::Write(LogLevel level, std::string_view raw) {
+    // An address's user and password never reach a log line, whoever wrote it.
+    const std::string cleaned = raw.find("://") == std::string_view::npos ? std::string() : WithoutCredentials(raw);
+    const std::string_view message = cleaned.empty() ? raw : std::string_view(cleaned);
     LogState& state = State();
     Sink sink;
     bool echo;

@@ -39,6 +39,9 @@ public:
     // escaped: control characters other than tab and line feed as \xNN, C1 controls as \u0080..
     // \u009F, bytes that are not UTF-8 as \xNN.
     static std::string FormatLine(LogLevel level, std::string_view message, bool terminal);
+    // The text with the user and password of every address in it left out ("http://u:p@host/x"
+    // becomes "http://host/x"); every message is written so.
+    static std::string WithoutCredentials(std::string_view text);
 };
 
 // Collects every message written while it lives (nesting allowed); used by tests.

@@ -13,6 +13,8 @@ class Engine;
 // Shared between an object and every weak reference to it; cleared when the object is destroyed.
 struct LifeToken {
     bool alive = true;
+    // Cleared as the object's destruction begins (before OnDestroyed): its subscriptions end.
+    bool listening = true;
 };
 
 class EngineObject {
@@ -31,7 +33,10 @@ public:
     virtual std::string Describe() const { return "an engine object"; }
 
 protected:
-    void MarkDead() { token_->alive = false; }
+    void MarkDead() {
+        token_->alive = false;
+        token_->listening = false;
+    }
 
 private:
     friend class Engine;

@@ -138,7 +138,7 @@ void PreferenceStore::Load() {
         if (code == ENOENT || code == ENOTDIR) return;  // no file (or no folder) yet
         // Not a broken file: it may be fine once readable again, so it is neither moved nor replaced.
         unreadable_ = true;
-        Log::Error("preferences file '" + file_.string() + "' cannot be read (" + std::strerror(code) +
+        Log::Error("preferences file '" + file_.string() + "' cannot be read (" + files::ReadFailure(code) +
                    "); running with defaults and leaving the file as it is");
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Engine.h"
+
 namespace zel::engine {
 
 Random Random::Unseeded() {
@@ -17,8 +19,9 @@ std::uint32_t Random::StableHash(std::string_view text) {
 }
 
 Random& Random::Shared() {
-    static Random shared = Unseeded();
-    return shared;
+    if (Engine::HasCurrent()) return Engine::Get().Random();
+    static Random withoutEngine = Unseeded();
+    return withoutEngine;
 }
 
 double Random::NextDouble() {

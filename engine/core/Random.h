@@ -2,7 +2,8 @@
 // A seedable pseudo-random source that gives the same numbers for the same seed on every platform
 // and build: a 32-bit Mersenne Twister (its output is fixed by the C++ standard) with our own
 // mapping to ranges (the standard distributions differ between libraries). A seed comes from an
-// integer, from a stable hash of a text, or from the system's entropy source.
+// integer, from a stable hash of a text, or from the system's entropy source. It is a uniform
+// random bit generator, so the standard distributions can draw from it too.
 
 #include <cstdint>
 #include <random>
@@ -19,12 +20,20 @@ public:
     static Random Unseeded();
     // FNV-1a over the text's bytes: a 32-bit hash that never changes between runs or devices.
     static std::uint32_t StableHash(std::string_view text);
-    // The engine's shared source (main thread only), seeded unpredictably at first use; code that
-    // wants repeatable or differing runs reseeds it.
+    // The run's one source (main thread only): the running engine's, seeded from its configuration
+    // (EngineConfig::randomSeed), so a run repeats with its seed; without an engine, a source seeded
+    // unpredictably.
     static Random& Shared();
 
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
     std::uint32_t NextUInt() { return static_cast<std::uint32_t>(engine_()); }
+
+    // The uniform random bit generator's interface.
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return std::mt19937::min(); }
+    static constexpr result_type max() { return std::mt19937::max(); }
+    result_type operator()() { return NextUInt(); }
+    void seed(std::uint32_t value) { Seed(value); }
     // Uniform in [0, 1), with 53 random bits.
     double NextDouble();
     // Uniform in [0, 1) in single precision.

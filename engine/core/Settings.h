@@ -14,9 +14,11 @@ class Settings {
 public:
     Settings() = default;
 
-    // Reads the file; on failure returns nothing and a one-line reason (no values in it).
+    // Reads the file by type (texts, "isPad" true or false, "maxAnswerBytes" a whole number, keys of
+    // its own a text, a number or true or false); on failure returns nothing and a one-line reason
+    // naming the file and the field (never a value).
     static std::optional<Settings> FromFile(const std::filesystem::path& file, std::string* error);
-    static Settings FromJsonText(const std::string& text, std::string* error = nullptr);
+    static Settings FromJsonText(const std::string& text, std::string* error = nullptr, const std::string& fileName = "settings");
 
     // Applies ZEL_<UPPER_SNAKE_KEY> environment variables for the keys known here and the given extra keys.
     void ApplyEnvironment(const std::vector<std::string>& extraKeys = {});

@@ -143,16 +143,54 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (Engine::HasCurrent()) Engine::Get().ActivationChanged(owner_, wasActive);
 }
 
-Transform* Transform::Find(std::string_view path) const {
-    auto slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    for (Transform* child : children_) {
-        if (child->owner_.Name() == head) {
-            if (slash == std::string_view::npos) return child;
-            if (Transform* found = child->Find(path.substr(slash + 1))) return found;
-        }
+Transform* Transform::Find(std::string_view path) const { return const_cast<Transform*>(FindPath(path)); }
+
+const Transform* Transform::FindPath(std::string_view path) const {
+    while (path.starts_with('/')) path.remove_prefix(1);
+    if (path.empty()) return this;
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (head.starts_with('#')) {
+        const std::uint32_t scope = OpensTemplateScope() ? OpensTemplateScope() : TemplateScope();
+        const Transform* found = FindId(head.substr(1), scope);
+        return found ? found->FindPath(rest) : nullptr;
+    }
+    for (const Transform* child : children_)
+        if (child->owner_.Name() == head)
+            if (const Transform* found = child->FindPath(rest)) return found;
+    return nullptr;
+}
+
+const Transform* Transform::FindId(std::string_view id, std::uint32_t scope) const {
+    if (id.empty()) return nullptr;
+    for (const Transform* child : children_) {
+        if (child->identity_ && child->identity_->scope == scope && child->identity_->id == id) return child;
+        if (const Transform* found = child->FindId(id, scope)) return found;
     }
     return nullptr;
+}
+
+Transform::TemplateIdentity& Transform::Identity() {
+    if (!identity_) identity_ = std::make_unique<TemplateIdentity>();
+    return *identity_;
+}
+
+void Transform::SetTemplateId(std::string id, std::uint32_t scope) {
+    TemplateIdentity& identity = Identity();
+    identity.id = std::move(id);
+    identity.scope = scope;
+}
+
+void Transform::SetTemplateScope(std::uint32_t scope) {
+    if (identity_ || scope) Identity().scope = scope;
+}
+
+void Transform::SetOpensTemplateScope(std::uint32_t scope) { Identity().opens = scope; }
+
+const std::string& Transform::TemplateId() const {
+    static const std::string none;
+    return identity_ ? identity_->id : none;
 }
 
 int Transform::SiblingIndex() const {

@@ -4,6 +4,8 @@
 // next read recomputes only the dirty chain, so items that do not move cost nothing per frame.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,8 +83,24 @@ public:
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& Children() const { return children_; }
-    // Direct child by name, or a "a/b/c" path of children.
+    // The one path resolver (screens, template references, animation curves): "a/b/c" names
+    // children step by step (among same-named siblings the first whose rest of the path resolves);
+    // empty segments are skipped, so "" is this transform itself. A segment "#id" is the first
+    // object below, in child order, that the template this transform belongs to (or, for the root
+    // of a template instance, the template it is the root of) gave that id; ids of templates nested
+    // deeper are found through their own roots ("#page/#content").
     Transform* Find(std::string_view path) const;
+
+    // Template-local ids, set by UI templates as they build: the id, the template instance the
+    // object belongs to, and the instance it is the root of (0: none).
+    void SetTemplateId(std::string id, std::uint32_t scope);
+    void SetTemplateScope(std::uint32_t scope);
+    void SetOpensTemplateScope(std::uint32_t scope);
+    const std::string& TemplateId() const;
+    std::uint32_t TemplateScope() const { return identity_ ? identity_->scope : 0; }
+    std::uint32_t OpensTemplateScope() const { return identity_ ? identity_->opens : 0; }
+    // A scope number no template instance has used yet.
+    static std::uint32_t NewTemplateScope() { return ++lastTemplateScope_; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -114,8 +132,19 @@ private:
         MarkDirty();
     }
     void Refresh() const;
+    const Transform* FindPath(std::string_view path) const;
+    const Transform* FindId(std::string_view id, std::uint32_t scope) const;
+
+    // Held apart: few objects carry an id.
+    struct TemplateIdentity {
+        std::string id;
+        std::uint32_t scope = 0;
+        std::uint32_t opens = 0;
+    };
+    TemplateIdentity& Identity();
 
     GameObject& owner_;
+    std::unique_ptr<TemplateIdentity> identity_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0};
@@ -133,6 +162,7 @@ private:
     std::uint32_t revision_ = 0;
     std::uint64_t subtreeRevision_ = 0;
     static inline std::uint64_t hierarchyRevision_ = 0;
+    static inline std::uint32_t lastTemplateScope_ = 0;
 };
 
 }  // namespace zel::engine

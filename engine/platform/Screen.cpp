@@ -16,7 +16,24 @@ struct ScreenState {
     bool portraitUpsideDown = true;
     bool landscapeLeft = true;
     bool landscapeRight = true;
+    Screen::DisplayResize displayResize;
+    const void* displayOwner = nullptr;
 };
+
+// Quarter turns counter-clockwise from portrait.
+int QuarterTurns(ScreenOrientation o) {
+    switch (o) {
+        case ScreenOrientation::LandscapeLeft: return 1;
+        case ScreenOrientation::PortraitUpsideDown: return 2;
+        case ScreenOrientation::LandscapeRight: return 3;
+        default: return 0;
+    }
+}
+
+bool IsLandscape(ScreenOrientation o) { return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight; }
+
+// A counter-clockwise quarter turn brings the top edge to the left.
+SafeAreaInsets TurnedCounterClockwise(SafeAreaInsets i) { return {i.top, i.left, i.bottom, i.right}; }
 
 std::mutex& Mutex() {
     static std::mutex mutex;
@@ -75,7 +92,43 @@ void Screen::SetSafeArea(ScreenRect area) {
 
 ScreenOrientation Screen::Orientation() { return Locked([](ScreenState& s) { return s.orientation; }); }
 void Screen::SetOrientation(ScreenOrientation orientation) {
-    Locked([&](ScreenState& s) { return s.orientation = orientation; });
+    DisplayResize resize;
+    int width = 0, height = 0;
+    Locked([&](ScreenState& s) {
+        if (orientation != ScreenOrientation::AutoRotation && s.orientation != ScreenOrientation::AutoRotation) {
+            for (int k = (QuarterTurns(orientation) - QuarterTurns(s.orientation) + 4) % 4; k > 0; --k)
+                s.insets = TurnedCounterClockwise(s.insets);
+        }
+        s.orientation = orientation;
+        if (orientation == ScreenOrientation::AutoRotation) return 0;
+        const bool wide = s.width > s.height, tall = s.height > s.width;
+        if ((IsLandscape(orientation) && tall) || (!IsLandscape(orientation) && wide)) {
+            width = s.height;
+            height = s.width;
+            resize = s.displayResize;
+            if (!resize) std::swap(s.width, s.height);
+        }
+        return 0;
+    });
+    // Outside the lock: the display sets the size it takes through SetSize.
+    if (resize) resize(width, height);
+}
+
+void Screen::SetDisplayResize(const void* owner, DisplayResize resize) {
+    Locked([&](ScreenState& s) {
+        s.displayResize = std::move(resize);
+        s.displayOwner = owner;
+        return 0;
+    });
+}
+
+void Screen::RemoveDisplayResize(const void* owner) {
+    Locked([&](ScreenState& s) {
+        if (s.displayOwner != owner) return 0;
+        s.displayResize = {};
+        s.displayOwner = nullptr;
+        return 0;
+    });
 }
 
 bool Screen::AutorotateToPortrait() { return Locked([](ScreenState& s) { return s.portrait; }); }
@@ -95,7 +148,12 @@ std::string Screen::GraphicsApiName() { return "Headless"; }
 
 void Screen::Reset() {
     Locked([](ScreenState& s) {
+        // The display stays: it is no setting of the screen but what draws it.
+        Screen::DisplayResize display = std::move(s.displayResize);
+        const void* owner = s.displayOwner;
         s = ScreenState{};
+        s.displayResize = std::move(display);
+        s.displayOwner = owner;
         return 0;
     });
 }

@@ -3,6 +3,7 @@
 // the device may turn to by itself, and the graphics API's name. Headless here: the values are
 // what the runner or a test sets (a 750 x 1334 portrait phone at 326 dpi until then).
 
+#include <functional>
 #include <string>
 
 namespace zel::engine {
@@ -38,7 +39,17 @@ public:
     static void SetSafeArea(ScreenRect area);
 
     static ScreenOrientation Orientation();
+    // Turns the screen as a device turns: a portrait orientation makes it taller than wide, a
+    // landscape one wider than tall (width and height swap when its shape does not fit), and the
+    // insets turn with it. With a display installed the display is asked for the new size and
+    // sets it (at once off-screen, once the window system has resized a window); without one the
+    // size changes here. AutoRotation changes no size.
     static void SetOrientation(ScreenOrientation orientation);
+    // What draws the screen: asked for the size a turn needs. One at a time, named by its owner;
+    // removing it takes the owner, so an older display going leaves a newer one in place.
+    using DisplayResize = std::function<void(int width, int height)>;
+    static void SetDisplayResize(const void* owner, DisplayResize resize);
+    static void RemoveDisplayResize(const void* owner);
 
     // Which orientations automatic rotation may turn to.
     static bool AutorotateToPortrait();
@@ -53,7 +64,7 @@ public:
     // The name of the graphics API the engine renders with.
     static std::string GraphicsApiName();
 
-    // Back to the defaults (used between tests).
+    // Back to the defaults (used between tests); the display stays installed.
     static void Reset();
 };
 

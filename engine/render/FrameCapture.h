@@ -25,6 +25,12 @@ public:
     static void Install(std::weak_ptr<IFrameCapture> capture);
     // Null when no renderer is running.
     static std::shared_ptr<IFrameCapture> Get();
+
+    // Asks the app's loop to draw the coming frame even where it draws only on demand (an
+    // off-screen run draws its last frame alone): a capture needs what its cameras drew.
+    static void RequestDraw();
+    // Whether a draw was asked for since the last call (and clears the request).
+    static bool TakeDrawRequest();
 };
 
 }  // namespace zel::engine

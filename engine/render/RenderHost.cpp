@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/assets/Texture.h"
@@ -19,6 +20,7 @@ namespace {
 
 std::mutex gCaptureMutex;
 std::weak_ptr<IFrameCapture> gCapture;
+std::atomic<bool> gDrawRequested{false};
 
 KeyCode ToKey(SDL_Keycode key) {
     switch (key) {
@@ -84,6 +86,10 @@ std::shared_ptr<IFrameCapture> FrameCapture::Get() {
     return gCapture.lock();
 }
 
+void FrameCapture::RequestDraw() { gDrawRequested = true; }
+
+bool FrameCapture::TakeDrawRequest() { return gDrawRequested.exchange(false); }
+
 std::shared_ptr<RenderHost> RenderHost::Create(const RenderHostOptions& options, std::string* error) {
     std::shared_ptr<RenderHost> host(new RenderHost());
     host->context_ = options.window ? GraphicsContext::CreateWindow(options.title, options.width, options.height, error)
@@ -93,11 +99,38 @@ std::shared_ptr<RenderHost> RenderHost::Create(const RenderHostOptions& options,
     if (!host->renderer_->Initialise(error)) return nullptr;
     host->pointer_.SetScreenHeight(host->context_->Height());
     Screen::SetSize(host->context_->Width(), host->context_->Height(), Screen::Dpi());
+    // A turn of the screen (a phone shown landscape for a full-screen picture) turns the drawing:
+    // off-screen the drawable takes the size at once; a window asks the window system, and the
+    // resize that answers sets the screen's size.
+    std::weak_ptr<RenderHost> weak = host;
+    Screen::SetDisplayResize(host.get(), [weak](int width, int height) {
+        if (auto self = weak.lock()) self->TakeTurnedSize(width, height);
+    });
     FrameCapture::Install(host);
     return host;
 }
 
-RenderHost::~RenderHost() { renderer_.reset(); }
+void RenderHost::TakeTurnedSize(int width, int height) {
+    if (context_->IsWindow()) {
+        if (!context_->RequestWindowSize(width, height))
+            Log::Warning("[Render] the window cannot turn to " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    context_->MakeCurrent();
+    if (!context_->Resize(width, height) && (context_->Width() != width || context_->Height() != height)) {
+        Log::Warning("[Render] the drawing cannot turn to " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    pointer_.SetScreenHeight(context_->Height());
+    Screen::SetSize(context_->Width(), context_->Height(), Screen::Dpi());
+    drawn_ = false;
+    Log::Info("[Render] turned to " + std::to_string(context_->Width()) + "x" + std::to_string(context_->Height()));
+}
+
+RenderHost::~RenderHost() {
+    Screen::RemoveDisplayResize(this);
+    renderer_.reset();
+}
 
 bool RenderHost::PumpEvents() {
     if (!context_->IsWindow()) return true;

@@ -60,6 +60,8 @@ public:
 
 private:
     RenderHost() = default;
+    // The size a turn of the screen asks for (Screen::SetOrientation).
+    void TakeTurnedSize(int width, int height);
     std::unique_ptr<GraphicsContext> context_;
     std::unique_ptr<SceneRenderer> renderer_;
     PointerTranslator pointer_;

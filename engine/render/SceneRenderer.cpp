@@ -510,6 +510,7 @@ void SceneRenderer::RenderCurrent() {
     const ui::UIDrawData* data = system ? &system->BuildDrawData() : nullptr;
     worldUi_ = data;
     uploadedUi_ = nullptr;
+    drawnCameras_.clear();
     Render(collected_);
     if (data) DrawUi(*data);
     worldUi_ = nullptr;
@@ -650,8 +651,12 @@ void SceneRenderer::DrawUi(const ui::UIDrawData& data) {
     if (worldUi_ != &data) uploadedUi_ = nullptr;
     UploadUi(data);
     UseUiProgram(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), false);
-    for (const ui::UIDrawCanvas& canvas : data.canvases)
-        if (!canvas.worldSpace) DrawUiCanvas(data, canvas);
+    for (const ui::UIDrawCanvas& canvas : data.canvases) {
+        if (canvas.worldSpace) continue;
+        // A camera's canvas went with that camera's pass (or stays hidden by its culling mask).
+        if (canvas.camera && std::find(drawnCameras_.begin(), drawnCameras_.end(), canvas.camera) != drawnCameras_.end()) continue;
+        DrawUiCanvas(data, canvas);
+    }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -778,6 +783,11 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
             ++stats_.occluded;
             continue;
         }
+        if (occluder_ && item.renderer && (occluder_->withinOutlineLayers & (1 << item.renderer->GetGameObject().Layer())) != 0 &&
+            !WithinOutline(*occluder_, pass.position, item.renderer->WorldBounds())) {
+            ++stats_.outsideOutline;
+            continue;
+        }
         visible_.push_back(&item);
     }
     int runIndex = 0;
@@ -818,12 +828,48 @@ void SceneRenderer::DrawPass(const CameraPass& pass) {
         }
     }
     DrawWorldCanvases(pass, viewProjection);
+    if (pass.camera) drawnCameras_.push_back(pass.camera);
+    DrawCameraCanvases(pass);
 }
 
-void SceneRenderer::ApplyState(const Material* material, bool dynamic) {
+void SceneRenderer::DrawCameraCanvases(const CameraPass& pass) {
+    if (!worldUi_ || !pass.camera) return;
+    bool started = false;
+    for (const ui::UIDrawCanvas& canvas : worldUi_->canvases) {
+        if (canvas.worldSpace || canvas.camera != pass.camera || !canvas.canvas || canvas.batchCount == 0) continue;
+        if ((pass.camera->cullingMask & (1 << canvas.canvas->GetGameObject().Layer())) == 0) continue;
+        if (!started) {
+            if (!UploadUi(*worldUi_)) return;
+            started = true;
+            // The canvas covers the whole target, in the screen's pixels, as it does the screen.
+            glViewport(0, 0, std::max(1, pass.targetWidth), std::max(1, pass.targetHeight));
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            UseUiProgram(glm::ortho(0.0f, static_cast<float>(context_.Width()), 0.0f, static_cast<float>(context_.Height()), -1.0f, 1.0f),
+                         false);
+        }
+        DrawUiCanvas(*worldUi_, canvas);
+    }
+    if (started) {
+        appliedState_.reset();
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void SceneRenderer::ApplyState(const Material* material, bool dynamic, bool twoSided) {
     RenderState state;
     if (material) {
         state = material->state;
+        // A ribbon's winding follows the direction its points run in, which says nothing of a
+        // front: both sides are drawn.
+        if (twoSided) state.cull = CullMode::Off;
     } else if (dynamic) {
         state.blend = BlendMode::Alpha;
         state.depthWrite = false;
@@ -1013,7 +1059,7 @@ void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Mat
     constexpr float kTextSoftness = 0.06f;
     if (text) BuildText(item);
     if (scratch_.empty()) return;
-    ApplyState(material, true);
+    ApplyState(material, true, item.kind == RenderKind::Line || item.kind == RenderKind::Particles);
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(),
@@ -1192,6 +1238,21 @@ bool SceneRenderer::HiddenBehind(const Occluder& occluder, Vec3 eye, const Bound
     const float itemAngle = std::acos(std::clamp(glm::dot(toItem / itemDistance, axis), -1.0f, 1.0f));
     const float itemHalf = std::asin(std::clamp(r / itemDistance, 0.0f, 1.0f));
     return itemAngle + itemHalf < coneHalf;
+}
+
+bool SceneRenderer::WithinOutline(const Occluder& occluder, Vec3 eye, const Bounds& box) {
+    // The box's bounding sphere fits inside the cone the occluder's silhouette spans from the eye.
+    const Vec3 toCentre = occluder.centre - eye;
+    const float d = glm::length(toCentre);
+    if (occluder.radius <= 0 || d <= occluder.radius) return true;
+    const Vec3 toItem = box.center - eye;
+    const float itemDistance = glm::length(toItem);
+    const float r = glm::length(box.extents);
+    if (itemDistance <= r) return false;
+    const float coneHalf = std::asin(occluder.radius / d);
+    const float itemAngle = std::acos(std::clamp(glm::dot(toItem / itemDistance, toCentre / d), -1.0f, 1.0f));
+    const float itemHalf = std::asin(std::clamp(r / itemDistance, 0.0f, 1.0f));
+    return itemAngle + itemHalf <= coneHalf;
 }
 
 void SceneRenderer::Evict() {

@@ -45,6 +45,8 @@ struct RenderStats {
     // triangles skipped so.
     int occluded = 0;
     int occludedClusters = 0;
+    // Items on the occluder's outline layers skipped because they reached past its outline.
+    int outsideOutline = 0;
 };
 
 class SceneRenderer {
@@ -68,14 +70,19 @@ public:
     void DrawUi(const ui::UIDrawData& data);
 
     // An opaque sphere in world space (the globe): items whose bounds lie wholly behind it, as seen
-    // from a pass's camera, are not drawn. None by default.
+    // from a pass's camera, are not drawn. Items on the layers of `withinOutlineLayers` (what stands
+    // on the globe) are drawn only while they lie wholly inside its outline, so that nothing on the
+    // globe stands out past its edge. None by default.
     struct Occluder {
         Vec3 centre{0};
         float radius = 0;
+        int withinOutlineLayers = 0;
     };
     void SetOccluder(std::optional<Occluder> occluder) { occluder_ = occluder; }
     // Whether a world box is wholly hidden behind the occluder from `eye`.
     static bool HiddenBehind(const Occluder& occluder, Vec3 eye, const Bounds& box);
+    // Whether a world box, seen from `eye`, lies wholly inside the occluder's outline.
+    static bool WithinOutline(const Occluder& occluder, Vec3 eye, const Bounds& box);
 
     // Whether runs of small surfaces are merged into one draw (on by default; off to compare).
     void SetMergeSurfaces(bool on) { mergeSurfaces_ = on; }
@@ -108,6 +115,9 @@ private:
     void UseUiShading(const Program& program);
     void DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas);
     void DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection);
+    // Canvases bound to the pass's camera (render mode camera), over what the pass drew, when the
+    // camera's culling mask holds their layer.
+    void DrawCameraCanvases(const CameraPass& pass);
     void DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection);
     void DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text);
     // `drawnTexture`: the texture drawn instead of the material's (a sprite's picture).
@@ -119,7 +129,7 @@ private:
     static bool SameBatch(const DrawItem& a, const DrawItem& b);
     void DrawMerged(int pass, int run, std::span<const DrawItem* const> items, const Mat4& viewProjection);
     static constexpr int kMergeVertexLimit = 4096;
-    void ApplyState(const Material* material, bool dynamic);
+    void ApplyState(const Material* material, bool dynamic, bool twoSided = false);
     unsigned TextureFor(const std::shared_ptr<Texture>& texture);
     unsigned GlyphPage(int page);
     unsigned TargetFramebuffer(const CameraPass& pass);
@@ -149,6 +159,8 @@ private:
     // The UI drawn with this frame's passes (its canvases in the world), and what was uploaded.
     const ui::UIDrawData* worldUi_ = nullptr;
     const ui::UIDrawData* uploadedUi_ = nullptr;
+    // The cameras that drew a pass this frame: their canvases are not drawn over the screen again.
+    std::vector<const Camera*> drawnCameras_;
     unsigned dynamicVao_ = 0;
     unsigned dynamicVbo_ = 0;
     unsigned whiteTexture_ = 0;

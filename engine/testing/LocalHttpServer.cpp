@@ -189,6 +189,17 @@ struct LocalHttpServer::Impl {
             });
             return;
         }
+        if (fault == HttpFault::Trickle) {
+            auto body = std::make_shared<std::string>(std::move(answer.body));
+            res.set_content_provider(body->size(), answer.contentType, [this, body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(waitMutex);
+                wake.wait_for(lock, std::chrono::milliseconds(50));
+                if (stopping || !sink.is_writable()) return false;
+                lock.unlock();
+                return sink.write(body->data() + offset, 1);
+            });
+            return;
+        }
         if (answer.chunked) {
             auto body = std::make_shared<std::string>(std::move(answer.body));
             res.set_chunked_content_provider(answer.contentType, [body](std::size_t offset, httplib::DataSink& sink) {

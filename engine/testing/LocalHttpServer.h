@@ -63,6 +63,8 @@ enum class HttpFault {
     Stall,
     // No answer at all until Release() or Stop().
     Hold,
+    // One byte of the body every 50 ms: the transfer never stalls, and takes as long as the body is.
+    Trickle,
 };
 
 class LocalHttpServer {

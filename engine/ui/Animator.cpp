@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 namespace {
@@ -68,23 +69,6 @@ std::map<std::string, AnimatedSetter>& Properties() {
     return properties;
 }
 
-GameObject* FindChild(GameObject& root, const std::string& path) {
-    GameObject* at = &root;
-    std::size_t start = 0;
-    while (at && start < path.size()) {
-        const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? path.size() : slash + 1;
-        GameObject* next = nullptr;
-        for (Transform* c : at->GetTransform().Children())
-            if (c->GetGameObject().Name() == part) {
-                next = &c->GetGameObject();
-                break;
-            }
-        at = next;
-    }
-    return at;
-}
 
 float FrameTime(bool unscaled) {
     Engine& e = Engine::Get();
@@ -109,8 +93,7 @@ void AnimationClip::SampleAt(GameObject& root, float time) const {
     for (const auto& b : bindings) {
         auto it = props.find(b.property);
         if (it == props.end()) continue;
-        GameObject* target = FindChild(root, b.path);
-        if (target) it->second(*target, b.curve.Evaluate(time));
+        if (Transform* target = root.GetTransform().Find(b.path)) it->second(target->GetGameObject(), b.curve.Evaluate(time));
     }
 }
 
@@ -263,6 +246,72 @@ void ClipAnimation::OnFrame() {
         if (s.clip->loop && length > 0) t = std::fmod(std::fmod(t, length) + length, length);
         s.clip->SampleAt(GetGameObject(), t);
     }
+}
+
+// ---- Template properties ----
+
+void Animator::DescribeProperties(UIProperties<Animator>& p) {
+    p.Field("unscaledTime", &Animator::unscaledTime).Field("speed", &Animator::speed);
+    // [{"name", "clip", "speed"}]; the first state (or "default") plays when enabled.
+    p.Custom("states", [](Animator& animator, const TemplateJson& v, TemplateBuild& b) {
+        if (!v.is_array()) {
+            b.Warn(std::string(b.Property()) + " wants a list of states");
+            return false;
+        }
+        auto controller = std::make_shared<AnimatorController>(animator.controller ? *animator.controller : AnimatorController{});
+        for (const auto& s : v) {
+            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("clip") || !s["clip"].is_string()) {
+                b.Warn(std::string(b.Property()) + ": a state wants \"name\" and \"clip\"");
+                continue;
+            }
+            auto clip = b.Library().Clip(s["clip"].get<std::string>());
+            if (!clip) {
+                b.Warn("no clip '" + s["clip"].get<std::string>() + "'");
+                continue;
+            }
+            float speed = 1;
+            if (s.contains("speed")) b.ReadFloat(s["speed"], speed, b.Property());
+            controller->states.push_back({s["name"].get<std::string>(), std::move(clip), speed});
+        }
+        animator.controller = std::move(controller);
+        animator.Rebind();
+        return true;
+    });
+    p.With<std::string>("default", [](Animator& animator, std::string name) {
+        auto controller = std::make_shared<AnimatorController>(animator.controller ? *animator.controller : AnimatorController{});
+        controller->defaultState = std::move(name);
+        animator.controller = std::move(controller);
+        animator.Rebind();
+    });
+}
+
+void ClipAnimation::DescribeProperties(UIProperties<ClipAnimation>& p) {
+    p.Field("playOnEnable", &ClipAnimation::playOnEnable).Field("unscaledTime", &ClipAnimation::unscaledTime);
+    p.Custom("clips", [](ClipAnimation& a, const TemplateJson& v, TemplateBuild& b) {
+        if (!v.is_array()) {
+            b.Warn(std::string(b.Property()) + " wants a list of clip names");
+            return false;
+        }
+        for (const auto& n : v) {
+            auto clip = n.is_string() ? b.Library().Clip(n.get<std::string>()) : nullptr;
+            if (!clip)
+                b.Warn("no clip '" + (n.is_string() ? n.get<std::string>() : n.dump()) + "'");
+            else
+                a.AddClip(std::move(clip));
+        }
+        return true;
+    });
+    p.Custom("clip", [](ClipAnimation& a, const TemplateJson& v, TemplateBuild& b) {
+        std::string name;
+        if (!b.ReadString(v, name, b.Property())) return false;
+        auto clip = b.Library().Clip(name);
+        if (!clip) {
+            b.Warn("no clip '" + name + "'");
+            return false;
+        }
+        a.SetClip(std::move(clip));
+        return true;
+    });
 }
 
 }  // namespace zel::engine::ui

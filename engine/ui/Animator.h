@@ -20,6 +20,9 @@ class GameObject;
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 // Writes one animated value to an object. Properties: "alpha" (canvas group, else graphic alpha),
 // "color.r" / ".g" / ".b" / ".a" (graphic), "scale" (uniform x and y), "scale.x", "scale.y",
 // "position.x", "position.y" (anchored position), "size.x", "size.y" (size delta), "rotation"
@@ -63,6 +66,8 @@ struct AnimatorController {
 
 class Animator : public Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Animator>& p);
     std::shared_ptr<const AnimatorController> controller;
     // Advance by real time, ignoring the time scale.
     bool unscaledTime = false;
@@ -97,6 +102,8 @@ private:
 // Clips played by name, each with its own time and speed.
 class ClipAnimation : public Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<ClipAnimation>& p);
     struct ClipState {
         std::shared_ptr<const AnimationClip> clip;
         float time = 0;

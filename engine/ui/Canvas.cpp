@@ -7,6 +7,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 
@@ -95,6 +97,31 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
             return std::exp2(logW + (logH - logW) * t);
         }
     }
+}
+
+// ---- Template properties ----
+
+void Canvas::DescribeProperties(UIProperties<Canvas>& p) {
+    p.Call("sortingOrder", &Canvas::SetSortingOrder);
+    p.EnumField("renderMode", {"Overlay", "Camera", "World"}, &Canvas::renderMode);
+    p.Field("planeDistance", &Canvas::planeDistance);
+    // The camera that draws a camera canvas: an object of the template with a Camera.
+    p.Ref("camera", &Canvas::worldCamera);
+}
+
+void CanvasScaler::DescribeProperties(UIProperties<CanvasScaler>& p) {
+    using S = CanvasScaler;
+    p.EnumField("scaleMode", {"ConstantPixelSize", "ScaleWithScreenSize"}, &S::uiScaleMode);
+    p.Field("scaleFactor", &S::scaleFactor).Field("referenceResolution", &S::referenceResolution);
+    p.EnumField("matchMode", {"MatchWidthOrHeight", "Expand", "Shrink"}, &S::screenMatchMode);
+    p.Field("match", &S::matchWidthOrHeight);
+}
+
+void GraphicRaycaster::DescribeProperties(UIProperties<GraphicRaycaster>& p) { p.Field("alphaThreshold", &GraphicRaycaster::alphaThreshold); }
+
+void CanvasGroup::DescribeProperties(UIProperties<CanvasGroup>& p) {
+    p.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable);
+    p.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts).Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace zel::engine::ui

@@ -15,10 +15,15 @@ class Camera;
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas final : public UIBehaviour {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Canvas>& p);
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // The camera of a camera canvas (an overlay canvas ignores it).
     WeakRef<Camera> worldCamera;
@@ -58,6 +63,8 @@ private:
 // Scales a canvas so that its layout matches a reference resolution on every screen.
 class CanvasScaler final : public UIBehaviour {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<CanvasScaler>& p);
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     // How width and height are weighed: by `matchWidthOrHeight` (0 width, 1 height, blended in
     // log space), or the smaller (Expand) or larger (Shrink) of the two ratios.
@@ -77,6 +84,8 @@ public:
 // pointer rays pass through the graphics below. `ignoreParentGroups` starts afresh here.
 class CanvasGroup final : public Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<CanvasGroup>& p);
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -89,8 +98,14 @@ public:
 // The pointer-input caster of a canvas: while it is disabled, the canvas takes no pointer input.
 class GraphicRaycaster final : public Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<GraphicRaycaster>& p);
     // Hits on graphics whose alpha is below this are ignored (0: every target counts).
     float alphaThreshold = 0.0f;
+    // Held (while a window of its screens moves in or out), its canvas delivers no events, but a
+    // pointer over its graphics still counts as over the interface: what lies behind it, the globe,
+    // takes no touch either.
+    bool held = false;
 };
 
 }  // namespace zel::engine::ui

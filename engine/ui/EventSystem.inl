@@ -1,6 +1,7 @@
 #pragma once
 // Template parts of EventSystem.h.
 
+#include "engine/core/Failure.h"
 #include "engine/core/GameObject.h"
 
 namespace zel::engine::ui {
@@ -23,8 +24,10 @@ bool EventSystem::Execute(GameObject* object, F&& call) {
     std::vector<WeakRef<Component>> targets;
     for (const auto& c : object->Components())
         if (c && !c->IsBeingDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    // A handler that throws is reported once and the others still run: the press's bookkeeping
+    // around this call finishes whatever a handler does.
     for (auto& t : targets)
-        if (Component* c = t.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+        if (Component* c = t.Get(); c && c->IsActiveAndEnabled()) RunGuarded("a pointer event handler", c, [&] { call(*dynamic_cast<H*>(c)); });
     return !targets.empty();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 
@@ -165,5 +166,9 @@ void VerticalGradient::ModifyMesh(UIMesh& mesh) {
         v.color = Multiply(v.color, c);
     }
 }
+
+// ---- Template properties ----
+
+void VerticalGradient::DescribeProperties(UIProperties<VerticalGradient>& p) { p.Field("top", &VerticalGradient::top).Field("bottom", &VerticalGradient::bottom); }
 
 }  // namespace zel::engine::ui

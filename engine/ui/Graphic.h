@@ -19,8 +19,14 @@ class Material;
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class Graphic : public UIBehaviour {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     // How the graphic tests the stencil written by the masks above it.
     enum class StencilMode {
         // Drawn only inside every mask above it.
@@ -101,6 +107,9 @@ protected:
 // A copy of the mesh drawn under it, moved by `effectDistance` and tinted `effectColor`.
 class Shadow : public BaseMeshEffect {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     Color EffectColor() const { return effectColor_; }
     void SetEffectColor(Color c);
     Vec2 EffectDistance() const { return effectDistance_; }
@@ -128,11 +137,23 @@ public:
 // `bottom` at its bottom edge.
 class VerticalGradient final : public BaseMeshEffect {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<VerticalGradient>& p);
     Color top{1, 1, 1, 1};
     Color bottom{1, 1, 1, 1};
     void ModifyMesh(UIMesh& mesh) override;
 };
 
 Color Multiply(Color a, Color b);
+
+template <class P>
+void Graphic::DescribeProperties(P& p) {
+    p.Call("color", &Graphic::SetColor).Call("alpha", &Graphic::SetAlpha).Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+template <class P>
+void Shadow::DescribeProperties(P& p) {
+    p.Call("color", &Shadow::SetEffectColor).Call("distance", &Shadow::SetEffectDistance).Field("useGraphicAlpha", &Shadow::useGraphicAlpha);
+}
 
 }  // namespace zel::engine::ui

@@ -7,6 +7,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 namespace {
@@ -306,6 +307,24 @@ void RawImage::OnPopulateMesh(UIMesh& mesh) {
     const ui::Rect r = GetRectTransform() ? GetRectTransform()->GetRect() : ui::Rect{};
     mesh.BeginPart({texture_, -1});
     mesh.AddRect(r.Min(), r.Max(), {uvRect_.x, uvRect_.y, uvRect_.xMax(), uvRect_.yMax()}, GetColor());
+}
+
+// ---- Template properties ----
+
+void Image::DescribeProperties(UIProperties<Image>& p) {
+    Graphic::DescribeProperties(p);
+    p.Call("sprite", &Image::SetSprite);
+    p.Enum<Image::Type>("type", {"Simple", "Sliced", "Filled"}, [](Image& i, Image::Type v) { i.SetType(v); });
+    p.Enum<Image::FillMethod>("fillMethod", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
+                              [](Image& i, Image::FillMethod v) { i.SetFillMethod(v); });
+    p.Call("fillOrigin", &Image::SetFillOrigin).Call("fillAmount", &Image::SetFillAmount).Call("fillClockwise", &Image::SetFillClockwise);
+    p.Call("fillCenter", &Image::SetFillCenter).Call("preserveAspect", &Image::SetPreserveAspect);
+    p.Call("pixelsPerUnitMultiplier", &Image::SetPixelsPerUnitMultiplier);
+}
+
+void RawImage::DescribeProperties(UIProperties<RawImage>& p) {
+    Graphic::DescribeProperties(p);
+    p.With<Vec4>("uvRect", [](RawImage& i, Vec4 v) { i.SetUvRect({v.x, v.y, v.z, v.w}); });
 }
 
 }  // namespace zel::engine::ui

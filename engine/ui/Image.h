@@ -15,8 +15,13 @@ class Sprite;
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class Image : public Graphic, public ILayoutElement {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Image>& p);
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins: Horizontal Left 0 / Right 1; Vertical Bottom 0 / Top 1; Radial90 corners
@@ -82,6 +87,8 @@ private:
 // A texture drawn in the rectangle with a uv rectangle.
 class RawImage : public Graphic {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<RawImage>& p);
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
     void SetTexture(std::shared_ptr<Texture> texture);
     // (x, y, width, height) in 0..1 of the texture.

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 namespace {
@@ -416,6 +417,35 @@ void ContentSizeFitter::Fit(int axis) {
     if (mode == FitMode::Unconstrained || !r) return;
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*r, axis) : LayoutUtility::GetPreferredSize(*r, axis);
     r->SetSizeWithCurrentAnchors(axis == 0 ? Axis::Horizontal : Axis::Vertical, size);
+}
+
+// ---- Template properties ----
+
+void VerticalLayoutGroup::DescribeProperties(UIProperties<VerticalLayoutGroup>& p) { HorizontalOrVerticalLayoutGroup::DescribeProperties(p); }
+
+void HorizontalLayoutGroup::DescribeProperties(UIProperties<HorizontalLayoutGroup>& p) { HorizontalOrVerticalLayoutGroup::DescribeProperties(p); }
+
+void GridLayoutGroup::DescribeProperties(UIProperties<GridLayoutGroup>& p) {
+    using G = GridLayoutGroup;
+    LayoutGroup::DescribeProperties(p);
+    p.Call("cellSize", &G::SetCellSize).Call("spacing", &G::SetSpacing);
+    p.Enum<G::Corner>("startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}, [](G& g, G::Corner c) { g.SetStartCorner(c); });
+    p.Enum<G::StartAxis>("startAxis", {"Horizontal", "Vertical"}, [](G& g, G::StartAxis a) { g.SetStartAxis(a); });
+    p.Enum<G::Constraint>("constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"}, [](G& g, G::Constraint c) { g.SetConstraint(c); });
+    p.Call("constraintCount", &G::SetConstraintCount);
+}
+
+void LayoutElement::DescribeProperties(UIProperties<LayoutElement>& p) {
+    using E = LayoutElement;
+    p.Call("ignoreLayout", &E::SetIgnoreLayout).Call("minWidth", &E::SetMinWidth).Call("minHeight", &E::SetMinHeight);
+    p.Call("preferredWidth", &E::SetPreferredWidth).Call("preferredHeight", &E::SetPreferredHeight);
+    p.Call("flexibleWidth", &E::SetFlexibleWidth).Call("flexibleHeight", &E::SetFlexibleHeight).Call("layoutPriority", &E::SetLayoutPriority);
+}
+
+void ContentSizeFitter::DescribeProperties(UIProperties<ContentSizeFitter>& p) {
+    using F = ContentSizeFitter;
+    p.Enum<F::FitMode>("horizontal", {"Unconstrained", "MinSize", "PreferredSize"}, [](F& f, F::FitMode m) { f.SetHorizontalFit(m); });
+    p.Enum<F::FitMode>("vertical", {"Unconstrained", "MinSize", "PreferredSize"}, [](F& f, F::FitMode m) { f.SetVerticalFit(m); });
 }
 
 }  // namespace zel::engine::ui

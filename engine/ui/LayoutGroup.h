@@ -15,6 +15,9 @@
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class RectTransform;
 
 // Sizes of a rectangle as the layout sees them: the highest-priority element with an opinion.
@@ -37,6 +40,8 @@ void ForceRebuildLayoutImmediate(RectTransform* rect);
 // parent's layout altogether.
 class LayoutElement final : public UIBehaviour, public ILayoutElement, public ILayoutIgnorer {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<LayoutElement>& p);
     bool IgnoreLayout() const override { return ignoreLayout_; }
     void SetIgnoreLayout(bool v) { Set(ignoreLayout_, v); }
     float MinWidth() const override { return minWidth_; }
@@ -73,6 +78,9 @@ private:
 // Base of the layout groups: the children it arranges, padding, alignment and its own sizes.
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     RectOffset Padding() const { return padding_; }
     void SetPadding(RectOffset p);
     TextAnchor ChildAlignment() const { return childAlignment_; }
@@ -116,6 +124,9 @@ private:
 // Children in a row (horizontal) or a column (vertical).
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     float Spacing() const { return spacing_; }
     void SetSpacing(float s);
     // Whether children are sized by the group (from their layout sizes), and whether they take
@@ -135,6 +146,8 @@ private:
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<HorizontalLayoutGroup>& p);
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override;
@@ -143,6 +156,8 @@ public:
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<VerticalLayoutGroup>& p);
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override;
@@ -152,6 +167,8 @@ public:
 // Children in cells of one size, row by row (or column by column).
 class GridLayoutGroup final : public LayoutGroup {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<GridLayoutGroup>& p);
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class StartAxis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -188,6 +205,8 @@ private:
 // Sizes its own rectangle to the minimum or preferred size of its content.
 class ContentSizeFitter final : public UIBehaviour, public ILayoutSelfController {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<ContentSizeFitter>& p);
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode HorizontalFit() const { return horizontal_; }
     FitMode VerticalFit() const { return vertical_; }
@@ -206,5 +225,22 @@ private:
     FitMode horizontal_ = FitMode::Unconstrained;
     FitMode vertical_ = FitMode::Unconstrained;
 };
+
+template <class P>
+void LayoutGroup::DescribeProperties(P& p) {
+    p.Call("padding", &LayoutGroup::SetPadding).Call("childAlignment", &LayoutGroup::SetChildAlignment);
+}
+
+template <class P>
+void HorizontalOrVerticalLayoutGroup::DescribeProperties(P& p) {
+    LayoutGroup::DescribeProperties(p);
+    using G = HorizontalOrVerticalLayoutGroup;
+    p.Call("spacing", &G::SetSpacing)
+        .Field("controlWidth", &G::childControlWidth)
+        .Field("controlHeight", &G::childControlHeight)
+        .Field("expandWidth", &G::childForceExpandWidth)
+        .Field("expandHeight", &G::childForceExpandHeight)
+        .Field("reverse", &G::reverseArrangement);
+}
 
 }  // namespace zel::engine::ui

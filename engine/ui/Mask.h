@@ -8,8 +8,13 @@
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class Mask final : public UIBehaviour {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Mask>& p);
     // Whether the mask's own graphic is drawn too (it always writes the stencil).
     bool showMaskGraphic = true;
 
@@ -19,6 +24,8 @@ public:
 
 class RectMask2D final : public UIBehaviour {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<RectMask2D>& p);
     // Insets of the clip rectangle from the rectangle's edges (left, bottom, right, top).
     Vec4 padding{0, 0, 0, 0};
 

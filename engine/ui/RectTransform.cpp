@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 namespace {
@@ -289,6 +290,62 @@ void RectTransform::OnDisabled() {
 void RectTransform::OnDestroyed() {
     GetTransform().NoteSubtreeChanged();
     if (UISystem* system = UISystem::Find()) system->Forget(this);
+}
+
+// ---- Template properties ----
+
+namespace {
+
+// Anchor presets: where in the parent a rectangle hangs.
+bool AnchorPreset(const std::string& name, Vec2& min, Vec2& max) {
+    struct Preset {
+        const char* name;
+        Vec2 min, max;
+    };
+    static const Preset presets[] = {
+        {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},   {"stretch", {0, 0}, {1, 1}},         {"top", {0.5f, 1}, {0.5f, 1}},
+        {"bottom", {0.5f, 0}, {0.5f, 0}},         {"left", {0, 0.5f}, {0, 0.5f}},     {"right", {1, 0.5f}, {1, 0.5f}},
+        {"top-left", {0, 1}, {0, 1}},             {"top-right", {1, 1}, {1, 1}},       {"bottom-left", {0, 0}, {0, 0}},
+        {"bottom-right", {1, 0}, {1, 0}},         {"top-stretch", {0, 1}, {1, 1}},     {"bottom-stretch", {0, 0}, {1, 0}},
+        {"middle-stretch", {0, 0.5f}, {1, 0.5f}}, {"left-stretch", {0, 0}, {0, 1}},    {"right-stretch", {1, 0}, {1, 1}},
+        {"center-stretch", {0.5f, 0}, {0.5f, 1}},
+    };
+    for (const Preset& p : presets)
+        if (name == p.name) {
+            min = p.min;
+            max = p.max;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void RectTransform::DescribeProperties(UIProperties<RectTransform>& p) {
+    using R = RectTransform;
+    p.Call("anchorMin", &R::SetAnchorMin).Call("anchorMax", &R::SetAnchorMax);
+    // A preset name; a stretched preset keeps the parent's size (offsets 0) unless "size" follows.
+    p.Custom("anchors", [](R& r, const TemplateJson& v, TemplateBuild& b) {
+        std::string name;
+        if (!b.ReadString(v, name, b.Property())) return false;
+        Vec2 min, max;
+        if (!AnchorPreset(name, min, max)) {
+            b.Warn(std::string(b.Property()) + ": no anchor preset '" + name + "'");
+            return false;
+        }
+        r.SetAnchors(min, max);
+        Vec2 size = r.SizeDelta();
+        if (min.x != max.x) size.x = 0;
+        if (min.y != max.y) size.y = 0;
+        r.SetSizeDelta(size);
+        return true;
+    });
+    p.Call("pivot", &R::SetPivot).Call("position", &R::SetAnchoredPosition).Call("size", &R::SetSizeDelta);
+    p.Call("offsetMin", &R::SetOffsetMin).Call("offsetMax", &R::SetOffsetMax);
+    // Insets from the parent's edges (left, bottom, right, top), stretched.
+    p.With<Vec4>("insets", [](R& r, Vec4 v) { r.Stretch(v); });
+    p.With<Vec2>("scale", [](R& r, Vec2 s) { r.SetLocalScale({s.x, s.y, 1}); });
+    p.Call("rotation", &R::SetLocalRotationZ);
 }
 
 }  // namespace zel::engine::ui

@@ -19,8 +19,13 @@
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class RectTransform final : public UIBehaviour {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<RectTransform>& p);
     enum class Edge { Left, Right, Top, Bottom };
 
     Vec2 AnchorMin() const { return anchorMin_; }

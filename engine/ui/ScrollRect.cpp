@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 namespace {
@@ -196,6 +197,17 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     c->SetAnchoredPosition(p);
     UpdateBounds();
     velocity_[axis] = 0;
+}
+
+// ---- Template properties ----
+
+void ScrollRect::DescribeProperties(UIProperties<ScrollRect>& p) {
+    using S = ScrollRect;
+    p.Ref("content", &S::content).Ref("viewport", &S::viewport);
+    p.Field("horizontal", &S::horizontal).Field("vertical", &S::vertical);
+    p.EnumField("movementType", {"Unrestricted", "Elastic", "Clamped"}, &S::movementType);
+    p.Field("elasticity", &S::elasticity).Field("inertia", &S::inertia).Field("decelerationRate", &S::decelerationRate);
+    p.Field("scrollSensitivity", &S::scrollSensitivity);
 }
 
 }  // namespace zel::engine::ui

@@ -7,10 +7,13 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIBehaviour.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "engine/ui/UIGeometry.h"
 
 namespace zel::engine::ui {
+
+template <class C>
+class UIProperties;
 
 class RectTransform;
 
@@ -21,6 +24,8 @@ class ScrollRect final : public UIBehaviour,
                          public IEndDragHandler,
                          public IScrollHandler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<ScrollRect>& p);
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     WeakRef<RectTransform> content;
@@ -35,7 +40,7 @@ public:
     // Share of the speed kept after one second.
     float decelerationRate = 0.135f;
     float scrollSensitivity = 1.0f;
-    UIEvent<Vec2> onValueChanged;
+    Event<Vec2> onValueChanged;
 
     Vec2 Velocity() const { return velocity_; }
     void SetVelocity(Vec2 v) { velocity_ = v; }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 
@@ -283,6 +284,32 @@ void Slider::OnDrag(PointerEventData& e) {
 void Slider::OnEnabled() {
     Selectable::OnEnabled();
     UpdateVisuals();
+}
+
+// ---- Template properties ----
+
+void Button::DescribeProperties(UIProperties<Button>& p) { Selectable::DescribeProperties(p); }
+
+void Toggle::DescribeProperties(UIProperties<Toggle>& p) {
+    Selectable::DescribeProperties(p);
+    p.Call("isOn", &Toggle::SetIsOnWithoutNotify);
+    p.RefWith("graphic", [](Toggle& toggle, GameObject& target, TemplateBuild&) {
+        if (auto* g = target.GetComponent<Graphic>()) toggle.SetGraphic(g);
+    });
+    p.RefWith("group", [](Toggle& toggle, GameObject& target, TemplateBuild&) {
+        if (auto* g = target.GetComponent<ToggleGroup>()) toggle.SetGroup(g);
+    });
+    p.EnumField("transition", {"None", "Fade"}, &Toggle::toggleTransition);
+}
+
+void ToggleGroup::DescribeProperties(UIProperties<ToggleGroup>& p) { p.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+
+void Slider::DescribeProperties(UIProperties<Slider>& p) {
+    Selectable::DescribeProperties(p);
+    p.With<Vec2>("range", [](Slider& s, Vec2 r) { s.SetRange(r.x, r.y); });
+    p.Call("value", &Slider::SetValueWithoutNotify).Call("wholeNumbers", &Slider::SetWholeNumbers);
+    p.Enum<Slider::Direction>("direction", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}, [](Slider& s, Slider::Direction d) { s.SetDirection(d); });
+    p.Ref("fillRect", &Slider::fillRect).Ref("handleRect", &Slider::handleRect);
 }
 
 }  // namespace zel::engine::ui

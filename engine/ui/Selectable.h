@@ -9,9 +9,12 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIBehaviour.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 
 namespace zel::engine::ui {
+
+template <class C>
+class UIProperties;
 
 class Graphic;
 class RectTransform;
@@ -33,6 +36,9 @@ class Selectable : public UIBehaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     enum class Transition { None, ColorTint };
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
@@ -73,7 +79,9 @@ private:
 // Runs its click listeners when pressed and released over it.
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    UIEvent<> onClick;
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Button>& p);
+    Event<> onClick;
     void OnPointerClick(PointerEventData& e) override;
     // What a click does: the listeners, when the button is active and interactable.
     void Press();
@@ -84,10 +92,12 @@ class ToggleGroup;
 // An on/off switch; its graphic (a check mark) shows while it is on.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Toggle>& p);
     enum class ToggleTransition { None, Fade };
     ToggleTransition toggleTransition = ToggleTransition::Fade;
     WeakRef<Graphic> graphic;
-    UIEvent<bool> onValueChanged;
+    Event<bool> onValueChanged;
 
     bool IsOn() const { return isOn_; }
     // Notifies the listeners when the value changes.
@@ -115,6 +125,8 @@ private:
 // At most one toggle of the group is on; with `allowSwitchOff` false, one always is.
 class ToggleGroup final : public UIBehaviour {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<ToggleGroup>& p);
     bool allowSwitchOff = false;
     void NotifyToggleOn(Toggle* toggle, bool notify = true);
     bool AnyTogglesOn() const;
@@ -136,10 +148,12 @@ private:
 // dragging along its direction.
 class Slider final : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Slider>& p);
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     WeakRef<RectTransform> fillRect;
     WeakRef<RectTransform> handleRect;
-    UIEvent<float> onValueChanged;
+    Event<float> onValueChanged;
 
     Direction GetDirection() const { return direction_; }
     void SetDirection(Direction d);
@@ -168,5 +182,12 @@ private:
     float min_ = 0, max_ = 1, value_ = 0;
     bool wholeNumbers_ = false;
 };
+
+template <class P>
+void Selectable::DescribeProperties(P& p) {
+    p.Call("interactable", &Selectable::SetInteractable).Ref("targetGraphic", &Selectable::targetGraphic);
+    p.EnumField("transition", {"None", "ColorTint"}, &Selectable::transition);
+    p.Field("colors", &Selectable::colors);
+}
 
 }  // namespace zel::engine::ui

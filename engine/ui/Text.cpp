@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel::engine::ui {
 
@@ -334,5 +335,63 @@ void RichText::ApplyGradient() {
     SetCornerColors(gradientOn_, corners);
 }
 void RichText::SetLineSpacing(float hundredths) { SetLineSpacingValue(1.0f + hundredths / 100.0f); }
+
+// ---- Template properties ----
+
+void Text::DescribeProperties(UIProperties<Text>& p) {
+    Graphic::DescribeProperties(p);
+    p.With<std::string>("text", [](Text& x, std::string s) { x.SetText(std::move(s)); });
+    p.Call("fontSize", &Text::SetFontSize).Call("alignment", &Text::SetAlignment);
+    p.With<bool>("bold", [](Text& x, bool b) { x.SetFontStyle(b ? Text::FontStyle::Bold : Text::FontStyle::Normal); });
+    p.With<bool>("richText", [](Text& x, bool b) { x.SetSupportRichText(b); });
+    p.With<bool>("wrap", [](Text& x, bool b) { x.SetHorizontalOverflow(b ? Text::HorizontalOverflow::Wrap : Text::HorizontalOverflow::Overflow); });
+    p.With<bool>("truncate", [](Text& x, bool b) { x.SetVerticalOverflow(b ? Text::VerticalOverflow::Truncate : Text::VerticalOverflow::Overflow); });
+    p.Call("bestFit", &Text::SetResizeTextForBestFit);
+    p.With<Vec2>("bestFitRange", [](Text& x, Vec2 r) { x.SetResizeTextRange(static_cast<int>(r.x), static_cast<int>(r.y)); });
+    p.Call("lineSpacing", &Text::SetLineSpacing);
+}
+
+void RichText::DescribeProperties(UIProperties<RichText>& p) {
+    Graphic::DescribeProperties(p);
+    p.With<std::string>("text", [](RichText& x, std::string s) { x.SetText(std::move(s)); });
+    p.Call("fontSize", &RichText::SetFontSize);
+    p.Custom("alignment", [](RichText& x, const TemplateJson& v, TemplateBuild& b) {
+        // "<Vertical><Horizontal>": Top, Middle, Bottom, Baseline, Midline, Capline with Left, Center, Right, Justified.
+        std::string s;
+        if (!b.ReadString(v, s, b.Property())) return false;
+        const std::pair<const char*, int> vertical[] = {{"Top", RichTextAlignment::Top},         {"Middle", RichTextAlignment::Middle},
+                                                        {"Bottom", RichTextAlignment::Bottom},   {"Baseline", RichTextAlignment::Baseline},
+                                                        {"Midline", RichTextAlignment::Midline}, {"Capline", RichTextAlignment::Capline}};
+        const std::pair<const char*, int> horizontal[] = {{"Left", RichTextAlignment::Left},
+                                                          {"Center", RichTextAlignment::Center},
+                                                          {"Right", RichTextAlignment::Right},
+                                                          {"Justified", RichTextAlignment::Justified}};
+        for (const auto& [vn, vf] : vertical)
+            for (const auto& [hn, hf] : horizontal)
+                if (s == std::string(vn) + hn) {
+                    x.SetAlignment(vf | hf);
+                    return true;
+                }
+        b.Warn(std::string(b.Property()) + ": '" + s + "' is not an alignment such as \"MiddleCenter\"");
+        return false;
+    });
+    p.Call("autoSize", &RichText::SetEnableAutoSizing).Call("fontSizeMin", &RichText::SetFontSizeMin).Call("fontSizeMax", &RichText::SetFontSizeMax);
+    p.Call("wrap", &RichText::SetEnableWordWrapping).Call("bold", &RichText::SetBold).Call("lineSpacing", &RichText::SetLineSpacing);
+    p.Enum<RichText::OverflowMode>("overflow", {"Overflow", "Ellipsis", "Truncate"}, [](RichText& x, RichText::OverflowMode m) { x.SetOverflowMode(m); });
+    // Corner colours [top-left, top-right, bottom-left, bottom-right].
+    p.Custom("gradient", [](RichText& x, const TemplateJson& v, TemplateBuild& b) {
+        if (!v.is_array() || v.size() != 4) {
+            b.Warn(std::string(b.Property()) + " wants four colours");
+            return false;
+        }
+        RichText::VertexGradient g;
+        Color* corners[4] = {&g.topLeft, &g.topRight, &g.bottomLeft, &g.bottomRight};
+        for (int i = 0; i < 4; ++i)
+            if (!b.ReadColor(v[static_cast<std::size_t>(i)], *corners[i], b.Property())) return false;
+        x.SetColorGradient(g);
+        x.SetEnableVertexGradient(true);
+        return true;
+    });
+}
 
 }  // namespace zel::engine::ui

@@ -16,6 +16,9 @@
 
 namespace zel::engine::ui {
 
+template <class C>
+class UIProperties;
+
 class TextGraphic : public Graphic, public ILayoutElement {
 public:
     const std::string& GetText() const { return text_; }
@@ -93,6 +96,8 @@ private:
 // The plain label.
 class Text final : public TextGraphic {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<Text>& p);
     enum class HorizontalOverflow { Wrap, Overflow };
     enum class VerticalOverflow { Truncate, Overflow };
     enum class FontStyle { Normal, Bold };
@@ -141,6 +146,8 @@ constexpr int MiddleJustified = Middle | Justified;
 // The signed-distance-field label.
 class RichText final : public TextGraphic {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(UIProperties<RichText>& p);
     enum class OverflowMode { Overflow, Ellipsis, Truncate };
     // Colours of a glyph's corners.
     struct VertexGradient {

@@ -387,12 +387,12 @@ bool UISystem::WorldCanvasPoint(const Canvas& canvas, Vec2 screen, Vec2& point) 
     return true;
 }
 
-void UISystem::RaycastAll(Vec2 screen, std::vector<RaycastHit>& out) {
+void UISystem::RaycastAll(Vec2 screen, std::vector<RaycastHit>& out, bool includeHeld) {
     out.clear();
     Refresh();
     for (std::size_t ci = order_.size(); ci-- > 0;) {
         UICanvasState& s = *order_[ci];
-        if (!s.raycaster || !s.raycaster->IsActiveAndEnabled()) continue;
+        if (!s.raycaster || !s.raycaster->IsActiveAndEnabled() || (s.raycaster->held && !includeHeld)) continue;
         // A canvas in the world is hit where its camera's ray through the point meets its plane;
         // its elements are placed in the canvas's own space.
         Vec2 point = screen;
@@ -424,7 +424,7 @@ void UISystem::RaycastAll(Vec2 screen, std::vector<RaycastHit>& out) {
 
 bool UISystem::IsPointerOverUI(Vec2 screen) {
     static thread_local std::vector<RaycastHit> hits;
-    RaycastAll(screen, hits);
+    RaycastAll(screen, hits, true);
     return !hits.empty();
 }
 

@@ -139,7 +139,9 @@ public:
     // Every ray-cast target under the screen point that its canvas group and caster let through,
     // topmost first. `out` is cleared first. Canvases in the world take the point through their
     // event camera (the main camera when none is set).
-    void RaycastAll(Vec2 screen, std::vector<RaycastHit>& out);
+    // The hits under the point, topmost first; canvases whose raycaster is held count only with
+    // `includeHeld`.
+    void RaycastAll(Vec2 screen, std::vector<RaycastHit>& out, bool includeHeld = false);
     // The point of a world canvas's own space under the screen point, seen by its event camera;
     // false when the camera does not see the point or the ray misses the canvas's plane.
     static bool WorldCanvasPoint(const Canvas& canvas, Vec2 screen, Vec2& point);

@@ -1,6 +1,8 @@
 #include "engine/ui/UITemplates.h"
+#include "engine/core/Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -17,7 +19,10 @@ namespace zel::engine::ui {
 namespace {
 
 constexpr int kMaxNesting = 16;
-const char* const kNodeKeys[] = {"name", "active", "rect", "style", "template", "set", "children"};
+// The most objects one template may build: nesting a template twice in each of a few children makes
+// their number grow as a power of two with the depth, and a damaged file would build for ever.
+constexpr int kMaxBuiltObjects = 5'000;
+const char* const kNodeKeys[] = {"name", "id", "active", "rect", "style", "template", "slot", "set", "children"};
 
 bool IsNodeKey(const std::string& key) {
     return std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const char* k) { return key == k; }) != std::end(kNodeKeys);
@@ -98,35 +103,62 @@ std::shared_ptr<AnimationClip> ParseClip(const std::string& name, const Template
 
 // ---- TemplateBuild ----
 
-TemplateBuild::TemplateBuild(UITemplateLibrary& library, std::string templateName, GameObject& root)
-    : library_(library), templateName_(std::move(templateName)), root_(root), current_(&root) {}
+TemplateBuild::TemplateBuild(UITemplateLibrary& library, std::string templateName, std::string origin, GameObject& root, std::uint32_t scope,
+                             TemplateBuild* enclosing)
+    : library_(library),
+      templateName_(std::move(templateName)),
+      origin_(std::move(origin)),
+      root_(root),
+      scope_(scope),
+      enclosing_(enclosing),
+      current_(&root) {}
+
+void TemplateBuild::AfterBuild(std::function<void()> action) {
+    TemplateBuild* outermost = this;
+    while (outermost->enclosing_) outermost = outermost->enclosing_;
+    outermost->afterBuild_.push_back(std::move(action));
+}
+
+void TemplateBuild::RunAfterBuild() {
+    for (std::size_t i = 0; i < afterBuild_.size(); ++i) afterBuild_[i]();
+    afterBuild_.clear();
+}
 
 GameObject* TemplateBuild::Find(const std::string& path) const {
-    GameObject* at = &root_;
-    std::size_t start = 0;
-    while (at && start < path.size()) {
-        const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? path.size() : slash + 1;
-        if (part.empty()) continue;
-        GameObject* next = nullptr;
-        for (Transform* c : at->GetTransform().Children())
-            if (c->GetGameObject().Name() == part) {
-                next = &c->GetGameObject();
-                break;
-            }
-        at = next;
-    }
-    return at;
+    Transform* t = root_.GetTransform().Find(path);
+    return t ? &t->GetGameObject() : nullptr;
 }
 
 void TemplateBuild::Warn(const std::string& message) const {
-    Log::Warning("UI template '" + templateName_ + "', object '" + PathOf(current_, &root_) + "': " + message);
+    Log::Warning("UI template '" + templateName_ + "' (" + origin_ + "), object '" + PathOf(current_, &root_) + "': " + message);
 }
+
+namespace {
+
+bool InRange(double x) { return std::isfinite(x) && std::fabs(x) <= kMaxTemplateNumber; }
+
+std::string RangeText() {
+    std::ostringstream out;
+    out << "-" << kMaxTemplateNumber << " to " << kMaxTemplateNumber;
+    return out.str();
+}
+
+// A number, or a list of numbers, one of which lies out of range (other shapes are not checked here).
+bool OutOfRange(const TemplateJson& v) {
+    if (v.is_number()) return !InRange(v.get<double>());
+    if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const TemplateJson& e) { return e.is_number(); })) return false;
+    return std::any_of(v.begin(), v.end(), [](const TemplateJson& e) { return !InRange(e.get<double>()); });
+}
+
+}  // namespace
 
 bool TemplateBuild::ReadFloat(const TemplateJson& v, float& out, const char* what) const {
     if (!v.is_number()) {
         Warn(std::string(what) + " wants a number");
+        return false;
+    }
+    if (!InRange(v.get<double>())) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
         return false;
     }
     out = v.get<float>();
@@ -135,6 +167,10 @@ bool TemplateBuild::ReadFloat(const TemplateJson& v, float& out, const char* wha
 bool TemplateBuild::ReadInt(const TemplateJson& v, int& out, const char* what) const {
     if (!v.is_number_integer()) {
         Warn(std::string(what) + " wants a whole number");
+        return false;
+    }
+    if (!InRange(v.get<double>())) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
         return false;
     }
     out = v.get<int>();
@@ -157,6 +193,10 @@ bool TemplateBuild::ReadString(const TemplateJson& v, std::string& out, const ch
     return true;
 }
 bool TemplateBuild::ReadVec2(const TemplateJson& v, Vec2& out, const char* what) const {
+    if (OutOfRange(v)) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
+        return false;
+    }
     if (v.is_number()) {
         out = Vec2(v.get<float>());
         return true;
@@ -169,6 +209,10 @@ bool TemplateBuild::ReadVec2(const TemplateJson& v, Vec2& out, const char* what)
     return true;
 }
 bool TemplateBuild::ReadVec4(const TemplateJson& v, Vec4& out, const char* what) const {
+    if (OutOfRange(v)) {
+        Warn(std::string(what) + ": " + v.dump() + " is out of range (" + RangeText() + ")");
+        return false;
+    }
     if (v.is_number()) {
         out = Vec4(v.get<float>());
         return true;
@@ -314,7 +358,7 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
         for (const auto& [name, value] : doc["styles"].items()) styles_[name] = value;
     if (doc.contains("templates"))
         for (const auto& [name, value] : doc["templates"].items()) {
-            templates_[name] = value;
+            templates_[name] = {value, origin};
             if (Engine::HasCurrent()) {
                 const std::string n = name;
                 Engine::Get().Templates().Register(n, [this, n](GameObject& o) { BuildInto(n, o); });
@@ -324,21 +368,22 @@ bool UITemplateLibrary::LoadText(const std::string& text, const std::string& ori
 }
 
 bool UITemplateLibrary::LoadFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "UI templates '" + file.string() + "': cannot be read";
+    int code = 0;
+    auto text = files::ReadAll(file, &code);
+    if (!text) {
+        if (error) *error = "UI templates '" + file.string() + "' cannot be read: " + files::ReadFailure(code);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file.filename().string(), error);
+    return LoadText(*text, file.filename().string(), error);
 }
 
 int UITemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
+    // Every ".json" entry is a template file: one that is a folder or another kind of file is
+    // reported by LoadFile below.
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) {
         Log::Warning("UI templates: cannot list '" + folder.string() + "': " + ec.message());
         return 0;
@@ -369,9 +414,16 @@ bool UITemplateLibrary::BuildInto(const std::string& templateName, GameObject& o
         Log::Warning("UI templates: no template '" + templateName + "'");
         return false;
     }
-    TemplateBuild build(*this, templateName, object);
-    BuildNode(it->second, object, build, 0);
+    // A template built while another one builds (a component that makes its own) shares its count.
+    const bool outermost = buildDepth_++ == 0;
+    if (outermost) builtObjects_ = 0;
+    const std::uint32_t scope = Transform::NewTemplateScope();
+    object.GetTransform().SetOpensTemplateScope(scope);
+    TemplateBuild build(*this, templateName, it->second.origin, object, scope);
+    BuildNode(it->second.node, object, build, 0);
     build.RunDeferred();
+    build.RunAfterBuild();
+    --buildDepth_;
     return true;
 }
 
@@ -387,6 +439,11 @@ GameObject* UITemplateLibrary::Instantiate(const std::string& templateName, Tran
 
 void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, TemplateBuild& build, int depth) {
     build.SetCurrent(&object);
+    if (++builtObjects_ > kMaxBuiltObjects) {
+        if (builtObjects_ == kMaxBuiltObjects + 1)
+            build.Warn("builds more than " + std::to_string(kMaxBuiltObjects) + " objects; the rest is left out");
+        return;
+    }
     if (!node.is_object()) {
         build.Warn("a node is not an object");
         return;
@@ -394,7 +451,23 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
     if (node.contains("name") && node["name"].is_string()) object.SetName(node["name"].get<std::string>());
     // Every UI object has a rectangle, made before anything that asks for it.
     if (!object.GetComponent<RectTransform>()) object.AddComponent<RectTransform>();
+    // The template instance's root belongs to the template that made it (or to none).
+    const bool ownRoot = &object == &build.Root();
+    if (!ownRoot) object.GetTransform().SetTemplateScope(build.Scope());
+    if (node.contains("id")) {
+        std::string id;
+        if (build.ReadString(node["id"], id, "id")) {
+            if (ownRoot)
+                build.Warn("an id on a template's own root names nothing (the root is \"\")");
+            else if (id.empty() || id.find_first_of("/#") != std::string::npos)
+                build.Warn("id '" + id + "' is empty or holds '/' or '#'");
+            else
+                object.GetTransform().SetTemplateId(id, build.Scope());
+        }
+    }
 
+    // Where this node's children go: under the node, or in the slot of the template it is made from.
+    GameObject* childParent = &object;
     if (node.contains("template")) {
         std::string nested;
         if (build.ReadString(node["template"], nested, "template")) {
@@ -404,11 +477,24 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
             } else if (depth >= kMaxNesting) {
                 build.Warn("templates nest deeper than " + std::to_string(kMaxNesting) + " (a template inside itself?)");
             } else {
-                // The nested template resolves its own paths from this object.
+                // The nested template resolves its own paths and ids from this object. A template
+                // made from another at its root extends it: the two share their ids.
                 const std::string keepName = object.Name();
-                TemplateBuild inner(*this, nested, object);
-                BuildNode(it->second, object, inner, depth + 1);
+                const std::uint32_t scope = ownRoot ? build.Scope() : Transform::NewTemplateScope();
+                object.GetTransform().SetOpensTemplateScope(scope);
+                TemplateBuild inner(*this, nested, it->second.origin, object, scope, &build);
+                BuildNode(it->second.node, object, inner, depth + 1);
                 inner.RunDeferred();
+                const TemplateJson& nestedNode = it->second.node;
+                if (nestedNode.is_object() && nestedNode.contains("slot")) {
+                    std::string slot;
+                    if (inner.ReadString(nestedNode["slot"], slot, "slot")) {
+                        if (GameObject* at = inner.Find(slot))
+                            childParent = at;
+                        else
+                            inner.Warn("slot: no object at '" + slot + "'");
+                    }
+                }
                 if (node.contains("name")) object.SetName(keepName);
                 build.SetCurrent(&object);
             }
@@ -436,7 +522,7 @@ void UITemplateLibrary::BuildNode(const TemplateJson& node, GameObject& object, 
             build.Warn("\"children\" is not a list");
         } else {
             for (const auto& child : node["children"]) {
-                GameObject* c = Objects::Create("GameObject", &object.GetTransform());
+                GameObject* c = Objects::Create("GameObject", &childParent->GetTransform());
                 BuildNode(child, *c, build, depth);
             }
             build.SetCurrent(&object);
@@ -468,7 +554,7 @@ void UITemplateLibrary::ApplyComponent(const std::string& name, const TemplateJs
         build.Warn("the values of '" + name + "' are not an object");
         return;
     }
-    Component* c = type->second.getOrAdd(object);
+    Component* c = type->second.getOrAdd(object, build);
     if (!c) return;
     for (const auto& [prop, value] : props.items()) {
         auto setter = type->second.properties.find(prop);
@@ -486,7 +572,7 @@ void UITemplateLibrary::ApplySet(const TemplateJson& set, GameObject& object, Te
         build.Warn("\"set\" is not an object");
         return;
     }
-    TemplateBuild local(*this, build.TemplateName(), object);
+    TemplateBuild local(*this, build.TemplateName(), build.Origin(), object, build.Scope(), &build);
     for (const auto& [key, value] : set.items()) {
         // "path/Component.property": the last '/' ends the path, the '.' after it splits the rest.
         const std::size_t slash = key.rfind('/');

@@ -16,7 +16,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
-#include "frame/ZelDeviceFacts.h"
 #include "frame/ZelPlayerPrefUtils.h"
 
 using namespace zel;
@@ -157,8 +156,6 @@ TEST_F(ZelDeviceManagerTest, ATabletIsHeldInLandscape) {
     EXPECT_FALSE(Screen::AutorotateToPortrait());
     EXPECT_FALSE(Screen::AutorotateToPortraitUpsideDown());
     EXPECT_EQ(capture.Count(LogLevel::Log, "******** The chosen graphics API is " + Screen::GraphicsApiName()), 1);
-    EXPECT_TRUE(ZelDeviceFacts::IsPad()) << "the shared device facts follow the manager";
-    EXPECT_TRUE(ZelDeviceFacts::HasA8());
 }
 
 TEST_F(ZelDeviceManagerTest, APhoneIsHeldInPortrait) {
@@ -167,7 +164,7 @@ TEST_F(ZelDeviceManagerTest, APhoneIsHeldInPortrait) {
     Create();
     EXPECT_FALSE(ZelDeviceManager::IsPad);
     EXPECT_TRUE(ZelDeviceManager::HasA8);
-    EXPECT_FALSE(ZelDeviceFacts::IsPad());
+    EXPECT_FALSE(ZelDeviceManager::IsPad);
     EXPECT_EQ(Screen::Orientation(), ScreenOrientation::Portrait);
     EXPECT_FALSE(Screen::AutorotateToLandscapeLeft());
     EXPECT_FALSE(Screen::AutorotateToLandscapeRight());
@@ -235,6 +232,15 @@ TEST_F(ZelDeviceManagerTest, APhoneTurnsForFullScreenContentAndBack) {
     }
     EXPECT_TRUE(Screen::AutorotateToPortrait()) << "only the orientation changes, not the permissions";
     EXPECT_FALSE(Screen::AutorotateToLandscapeLeft());
+
+    // The screen takes the turn's shape (a desktop window or a headless run follows the device).
+    Screen::SetSize(750, 1334);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    Signals::Get<MiniGameJigsawSceneAboutToLoadSignal>().Dispatch();
+    EXPECT_EQ(Screen::Width(), 1334) << "the jigsaw scene shows a phone in landscape";
+    EXPECT_EQ(Screen::Height(), 750);
+    Signals::Get<MiniGameJigsawSceneAboutToLeaveSignal>().Dispatch();
+    EXPECT_EQ(Screen::Width(), 750) << "and upright again after it";
 
     // The listeners live as long as the manager.
     Objects::Destroy(&manager->GetGameObject());

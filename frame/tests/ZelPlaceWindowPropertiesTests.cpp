@@ -77,3 +77,29 @@ TEST(ZelPlaceWindowPropertiesTest, DetailsRecordsKeepPlaceAndReturnButton) {
     ZelMainDinosaurPlaceDetailsWindowProperties dinosaur(Unread<ZelDinosaurPlaceData>(), true);
     EXPECT_EQ(dinosaur.PlaceData, &Unread<ZelDinosaurPlaceData>());
 }
+
+TEST(ZelPlaceWindowPropertiesTest, GeographyEventAndCardRecordsKeepTheirItem) {
+    ZelMainGeoPlaceDetailsWindowProperties geo(Unread<ZelGeoPlaceData>());
+    EXPECT_EQ(geo.placeData, &Unread<ZelGeoPlaceData>());
+    EXPECT_TRUE(geo.OpenAsNew);
+    ZelMainPrimordialMapEventDetailsWindowProperties event(Unread<ZelPrimordialMapEventData>());
+    EXPECT_EQ(event.EventData, &Unread<ZelPrimordialMapEventData>());
+    ZelMainOverlayDinosaurCardWindowProperties card(Unread<ZelDinosaurPlaceData>());
+    EXPECT_EQ(card.DinosaurData, &Unread<ZelDinosaurPlaceData>());
+}
+
+TEST(ZelPlaceWindowPropertiesTest, TheViewersKindsFollowItsRecordsAlternatives) {
+    using Viewer = ZelMainPlace2dFullScreenWindowProperties;
+    using Kind = Viewer::ePlaceType;
+    EXPECT_EQ(static_cast<int>(Kind::Invalid), 0);
+    const Viewer knowledge(&Unread<ZelPlaceData>(), false);
+    const Viewer geo(&Unread<ZelGeoPlaceData>());
+    const Viewer dinosaur(&Unread<ZelDinosaurPlaceData>());
+    const Viewer event(&Unread<ZelPrimordialMapEventData>());
+    EXPECT_EQ(static_cast<int>(knowledge.PlaceData.index()) + 1, static_cast<int>(Kind::KnowledgePlace));
+    EXPECT_EQ(static_cast<int>(geo.PlaceData.index()) + 1, static_cast<int>(Kind::GeoPlace));
+    EXPECT_EQ(static_cast<int>(dinosaur.PlaceData.index()) + 1, static_cast<int>(Kind::DinosaurPlace));
+    EXPECT_EQ(static_cast<int>(event.PlaceData.index()) + 1, static_cast<int>(Kind::PrimordialMapEvent));
+    EXPECT_FALSE(knowledge.DescIsChinese);
+    EXPECT_TRUE(geo.DescIsChinese) << "the other kinds are always Chinese";
+}

@@ -67,6 +67,9 @@ std::string Fields(const std::string& year, const std::string& month, const std:
     return json + "}";
 }
 
+constexpr const char* kAppId = "abcde12345";
+constexpr const char* kAppKey = "k3y0fth3app4t3st1ng0";
+
 class ZelTimeUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,7 +87,7 @@ protected:
         Signals::RemoveAllListeners();
         MainThreadQueue::Get().Clear();
     }
-    void UseServer() { CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", server_.Address(), "globe"); }
+    void UseServer() { CvnWSCore::Initialize(kAppId, kAppKey, server_.Address(), "globe"); }
     ZelTimeUtil* Create() { return Objects::Create("GameInstance")->AddComponent<ZelTimeUtil>(); }
     // Steps frames until the sync in flight has come back (the transfer runs on its own thread).
     void AwaitSync(ZelTimeUtil& clock) {
@@ -145,7 +148,8 @@ TEST_F(ZelTimeUtilTest, NumericTextsServeAsNumbers) {
 }
 
 // A broken answer keeps the offset of the last good sync and writes nothing to the log.
-TEST_F(ZelTimeUtilTest, BrokenAnswersKeepTheOffsetSilently) {
+// A failed sync keeps the offset and says so in one line, without the request's keys.
+TEST_F(ZelTimeUtilTest, BrokenAnswersKeepTheOffsetWithOneLineEach) {
     UseServer();
     server_.Answer(200, AheadBy(minutes(2)));
     ZelTimeUtil* clock = Create();
@@ -172,7 +176,9 @@ TEST_F(ZelTimeUtilTest, BrokenAnswersKeepTheOffsetSilently) {
         AwaitSync(*clock);
         ASSERT_TRUE(clock->localServerDelta) << body;
         EXPECT_EQ(*clock->localServerDelta, minutes(2)) << body;
-        EXPECT_TRUE(capture.Entries().empty()) << body;
+        ASSERT_EQ(capture.Entries().size(), 1u) << body;
+        EXPECT_EQ(capture.Count(LogLevel::Warning, "[ZelTimeUtil] the server clock could not be read"), 1) << body;
+        for (const char* key : {kAppId, kAppKey}) EXPECT_EQ(capture.Entries()[0].message.find(key), std::string::npos) << body;
     }
 }
 
@@ -208,10 +214,12 @@ TEST_F(ZelTimeUtilTest, FocusSyncsAtMostOnceAMinute) {
 }
 
 TEST_F(ZelTimeUtilTest, ANoAnswerServerLeavesTheDeviceClock) {
-    CvnWSCore::Initialize("abcde12345", "k3y0fth3app4t3st1ng0", "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()), "globe");
+    CvnWSCore::Initialize(kAppId, kAppKey, "http://127.0.0.1:" + std::to_string(engine::testing::FreePort()), "globe");
+    LogCapture capture;
     ZelTimeUtil* clock = Create();
     AwaitSync(*clock);
     EXPECT_FALSE(clock->localServerDelta);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "[ZelTimeUtil] the server clock could not be read"), 1);
     EXPECT_EQ(clock->GetTimeNowUtc8(), DeviceUtc() + hours(8));
 }
 

@@ -93,11 +93,34 @@ TEST_F(ZelUtilityPluginTest, BridgesWithoutNativeImplementationDoNothing) {
     ZelUtilityPlugin::GetCameraAuthorizationSetting();
     bool called = false;
     ZelUtilityPlugin::InitRequestCameraAuthorizationSettingResponseCallback([&](int) { called = true; });
-    ZelNotificationsPlugin::SendLocalNotification("tryquiz", "title", "body", 1, 2, 3, 4);
-    ZelNotificationsPlugin::CancelAllLocalNotifications("tryquiz");
-    ZelNotificationsPlugin::GetNotificationAuthorizationSetting();
     ZelNotificationsPlugin::InitRequestNotificationAuthorizationSettingResponseCallback([&](int) { called = true; });
     engine.StepFrames(3);
     EXPECT_FALSE(called);
+    EXPECT_TRUE(side->Calls().empty());
+}
+
+// Local notifications go to the activity's methods on Android, with their arguments in order; off
+// Android nothing is called, and a native failure is logged and goes no further.
+TEST_F(ZelUtilityPluginTest, NotificationsGoThroughTheActivity) {
+    {
+        Engine engine(ConfigFor(RuntimePlatform::Android));
+        ZelNotificationsPlugin::SendLocalNotification("tryquiz", "title", "body", 1, 2, 3, 4);
+        ZelNotificationsPlugin::CancelAllLocalNotifications("tryquiz");
+        ZelNotificationsPlugin::GetNotificationAuthorizationSetting();
+        ZelNotificationsPlugin::ResetNotificationBadgeNumber();
+        auto sent = side->CallsNamed("Notifications_Send");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].args, (NativeArgs{"tryquiz", "title", "body", 1, 2, 3, 4}));
+        EXPECT_EQ(side->CountOf("Notifications_CancelByCategory"), 1u);
+        EXPECT_EQ(side->CountOf("Notifications_GetAuthorization"), 1u);
+        EXPECT_EQ(side->CountOf("Notifications_ResetBadge"), 1u);
+        side->Fail("Notifications_Send", "no channel");
+        LogCapture capture;
+        ZelNotificationsPlugin::SendLocalNotification("tryquiz", "title", "body", 0, 0, 0, 1);
+        EXPECT_TRUE(capture.Contains("no channel"));
+    }
+    side->ClearCalls();
+    Engine desktop(ConfigFor(RuntimePlatform::Desktop));
+    ZelNotificationsPlugin::SendLocalNotification("tryquiz", "title", "body", 1, 2, 3, 4);
     EXPECT_TRUE(side->Calls().empty());
 }

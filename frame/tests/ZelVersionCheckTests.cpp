@@ -94,7 +94,9 @@ TEST_F(VersionCheckTest, APatchNumberAboveNineIsNewer) {
     EXPECT_EQ(counter.prompts, 1) << "1.2.10 is newer than 1.2.9";
 }
 
-TEST_F(VersionCheckTest, FailuresEndTheCheckSilentlyWithoutADate) {
+// A failed check ends without a date, so that the next start asks again, and says so in one line
+// without the request's keys.
+TEST_F(VersionCheckTest, FailuresEndTheCheckWithOneLineAndWithoutADate) {
     struct Case {
         const char* name;
         int status;
@@ -114,5 +116,9 @@ TEST_F(VersionCheckTest, FailuresEndTheCheckSilentlyWithoutADate) {
         EXPECT_EQ(counter.prompts, 0) << c.name;
         EXPECT_FALSE(PlayerPrefs::HasKey("LastVersionCheckDate")) << c.name << ": the next start asks again";
         EXPECT_EQ(capture.Count(LogLevel::Error), 0) << c.name;
+        ASSERT_EQ(capture.Entries().size(), 1u) << c.name;
+        EXPECT_EQ(capture.Count(LogLevel::Warning, "[ZelMainSceneGameManager] the version check failed"), 1) << c.name;
+        for (const char* key : {"abcdefghij", "abcdefghijklmnopqrst"})
+            EXPECT_EQ(capture.Entries()[0].message.find(key), std::string::npos) << c.name;
     }
 }

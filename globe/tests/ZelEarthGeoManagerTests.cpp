@@ -1,7 +1,6 @@
 // The country layer and the skin switch of the earth geo manager on the sample frontier data.
 #include "globe/ZelEarthGeoManager.h"
 
-#include "content/ZelContentServices.h"
 #include "content/ZelCountryPlaceData.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -88,7 +87,7 @@ protected:
         journal = std::make_unique<MapJournal>();
     }
     void TearDown() override {
-        ZelEarthGeoManager::Hooks::placeOfMarker = {};
+        engine::Services::Clear();
         GlobeEngineTest::TearDown();
     }
 
@@ -207,10 +206,6 @@ TEST_F(ZelEarthGeoManagerTest, PoliticalColouringGivesEveryRecordedCountryASurfa
     m->ColorAllCountries();
     EXPECT_EQ(m->CachedSurfaceCount(), cached);
     EXPECT_EQ(log.Count(LogLevel::Log, "country surfaces ("), 1);
-    // The content records reach the geometry through the manager.
-    ASSERT_TRUE(ZelContentServices::countryGeoByName);
-    EXPECT_EQ(ZelContentServices::countryGeoByName("Japan"), m->GetCountryGeo("Japan"));
-    EXPECT_EQ(ZelContentServices::collectedCountryGeoNames().size(), countries.size());
 }
 
 TEST_F(ZelEarthGeoManagerTest, RegionsListedAsSharingAColourTakeTheirCountrysColour) {
@@ -227,6 +222,40 @@ TEST_F(ZelEarthGeoManagerTest, RegionsListedAsSharingAColourTakeTheirCountrysCol
         EXPECT_EQ(ColorOf(m->CachedSurface(index * 1000)), china);
         EXPECT_EQ(*m->RecordedColor(name), china);
     }
+}
+
+TEST_F(ZelEarthGeoManagerTest, HighlightingAStateLightsItsRegionsAndEndingItGivesThemBackTheirColour) {
+    auto* themes = Make<ZelEarthThemeManager>("Themes");
+    Make<ZelGeographyEarthModeManager>("Modes");
+    skins.immediate = true;
+    CountryGeoColorSetting colors = SampleColors();
+    colors.sharedColors = {{"Taiwan", "China"}, {"Hong Kong", "China"}, {"Macao", "China"}};
+    ZelEarthGeoManager* m = MakeManager(colors);
+    themes->SetTheme(eEarthTheme::GeographyEarth);
+    Step();
+    const int china = m->GetCountryGeoIndex("China");
+    ASSERT_NE(m->HighlightCountryAllRegions(china, false), nullptr);
+    EXPECT_EQ(m->HighlightedPartIndices().size(), 3u);
+    const Color chinaColour = *m->RecordedColor("China");
+    for (const char* name : {"Taiwan", "Hong Kong", "Macao"}) {
+        const int index = m->GetCountryGeoIndex(name);
+        ASSERT_NE(m->CachedSurface(index * 1000), nullptr) << name;
+        EXPECT_EQ(MaterialOf(m->CachedSurface(index * 1000)), "HUD") << name << " lights up with China";
+    }
+    EXPECT_NE(MaterialOf(m->CachedSurface(m->GetCountryGeoIndex("Japan") * 1000)), "HUD");
+    m->TurnOffCountryHighlight();
+    EXPECT_TRUE(m->HighlightedPartIndices().empty());
+    for (const char* name : {"Taiwan", "Hong Kong", "Macao"}) {
+        GameObject* surface = m->CachedSurface(m->GetCountryGeoIndex(name) * 1000);
+        EXPECT_EQ(MaterialOf(surface), "ColoredAlpha") << name;
+        EXPECT_EQ(ColorOf(surface), chinaColour) << name;
+    }
+    // Outside the political map the lit regions go away with the state.
+    themes->SetTheme(eEarthTheme::KnowledgeEarth);
+    Step();
+    ASSERT_NE(m->HighlightCountryAllRegions(china, false), nullptr);
+    m->TurnOffCountryHighlight();
+    EXPECT_FALSE(m->CachedSurface(m->GetCountryGeoIndex("Taiwan") * 1000)->IsActiveSelf());
 }
 
 TEST_F(ZelEarthGeoManagerTest, AHighlightCarriesTheHudMaterialAndAClosedOutlineAndEndsBackInItsColour) {
@@ -306,7 +335,7 @@ TEST_F(ZelEarthGeoManagerTest, AKnowledgeMarkerHighlightsItsCountryExceptIsrael)
     japan.nameEN = "Japan";
     israel.nameEN = "Israel";
     ZelPlaceData* selected = nullptr;
-    ZelEarthGeoManager::Hooks::placeOfMarker = [&selected](ZelPlaceMarker*) { return selected; };
+    engine::Services::Set(&ZelEarthGeoManagerServices::placeOfMarker, [&selected](ZelPlaceMarker*) { return selected; });
     ZelEarthGeoManager* m = MakeManager();
     auto* marker = reinterpret_cast<ZelPlaceMarker*>(&japan);
     // The selection data is declared only (its owner lives above the globe) and never read here.
@@ -421,6 +450,62 @@ TEST_F(ZelEarthGeoManagerTest, HalvesOfASupersededSwitchAreDroppedAndAFailedLoad
     EXPECT_EQ(log.Count(LogLevel::Warning, "did not load"), 1);
 }
 
+// The two halves on the globe always belong to one map: a switch whose second half fails takes
+// its first half back off, also when the half of a replaced switch came in between.
+TEST_F(ZelEarthGeoManagerTest, AFailedSecondHalfTakesTheFirstHalfBackOff) {
+    ZelEarthGeoManager* m = MakeManager();
+    skins.Deliver(0);
+    Step();
+    ASSERT_EQ(Halves(m), (std::vector<std::string>{"L0", "R0"}));
+
+    m->SetMap(eEarthMapType::NightViewMap, -1);
+    skins.requests.back().onHalf(true, Named("nightL"));
+    Step();
+    skins.requests.back().onFailed("missing reference");
+    Step(2);
+    EXPECT_FALSE(m->IsSwitchingMap());
+    EXPECT_EQ(m->CurrentMap(), eEarthMapType::KnowledgeMap);
+    EXPECT_EQ(Halves(m), (std::vector<std::string>{"L0", "R0"}));
+
+    // A half of a replaced switch, then the failure of the one that replaced it.
+    m->SetMap(eEarthMapType::WaterMap, -1);
+    skins.requests.back().onHalf(false, Named("waterR"));
+    Step();
+    m->SetMap(eEarthMapType::HistoryMap, -1);
+    skins.requests.back().onFailed("offline");
+    // A half handed over after the failure stays off too.
+    skins.requests.back().onHalf(true, Named("historyL"));
+    Step(2);
+    EXPECT_EQ(m->CurrentMap(), eEarthMapType::KnowledgeMap);
+    EXPECT_EQ(Halves(m), (std::vector<std::string>{"L0", "R0"}));
+}
+
+// Choosing the map shown while another skin is still loading switches back: the last choice wins,
+// with the political map's country colours.
+TEST_F(ZelEarthGeoManagerTest, TheMapShownChosenWhileAnotherLoadsWins) {
+    ZelEarthGeoManager* m = MakeManager();
+    skins.Deliver(0);
+    Step();
+    ASSERT_TRUE(m->SetMap(eEarthMapType::PoliticalMap, -1));
+    skins.Deliver(1);
+    Step();
+    ASSERT_EQ(m->CurrentMap(), eEarthMapType::PoliticalMap);
+
+    EXPECT_TRUE(m->SetMap(eEarthMapType::NightViewMap, -1));
+    EXPECT_TRUE(m->SetMap(eEarthMapType::PoliticalMap, -1)) << "the night load is still running";
+    EXPECT_FALSE(m->SetMap(eEarthMapType::PoliticalMap, -1)) << "the political map is coming already";
+    ASSERT_EQ(skins.requests.size(), 4u);
+    skins.Deliver(2);  // the night pair comes late
+    skins.Deliver(3);
+    Step(2);
+    EXPECT_EQ(m->CurrentMap(), eEarthMapType::PoliticalMap);
+    EXPECT_EQ(Halves(m), (std::vector<std::string>{"L3", "R3"}));
+    const int china = m->GetCountryGeoIndex("China");
+    const GameObject* surface = m->CachedSurface(china * 1000 + m->GetCountryGeo(china)->mainRegionIndex());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->IsActiveSelf()) << "the countries are coloured again";
+}
+
 TEST_F(ZelEarthGeoManagerTest, WithoutTheKnowledgePairTheSceneStartsAnywayAndHalvesWaitForTheMesh) {
     engine::LogCapture log;
     ZelEarthGeoManager* failing = MakeManager(SampleColors(), false);
@@ -528,10 +613,10 @@ TEST_F(ZelEarthGeoManagerTest, CountryLabelsTakeTheirNameSizeAndPlaceOnceEach) {
     m->countryLabelsTransformOverrides = {{"China", glm::vec3(0.1f, 0.2f, 0.3f), glm::vec2(7, 3), turned},
                                           {"Nowhere", glm::vec3(1), glm::vec2(1), turned}};
     std::vector<std::string> itemsGiven;
-    ZelEarthGeoManager::Hooks::onCountryLabelMade = [&itemsGiven](GameObject&, ZelCountryPlaceData* r) { itemsGiven.push_back(r->itemID); };
+    engine::Services::Set(&ZelEarthGeoManagerServices::onCountryLabelMade, [&itemsGiven](GameObject&, ZelCountryPlaceData* r) { itemsGiven.push_back(r->itemID); });
 
     m->DrawCountryLabelTexts();
-    ZelEarthGeoManager::Hooks::onCountryLabelMade = {};
+    engine::Services::Set(&ZelEarthGeoManagerServices::onCountryLabelMade, nullptr);
     auto label = [&](const std::string& id) -> GameObject* {
         Transform* t = labels->GetTransform().Find("CountryLabel_" + id);
         return t ? &t->GetGameObject() : nullptr;

@@ -5,7 +5,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ParticleSystemRenderer.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthGeoManager.h"
 #include "globe/tests/GlobeTestSupport.h"
@@ -27,15 +27,17 @@ protected:
         globe->AddComponentWith<ZelEarthGeoManager>([](ZelEarthGeoManager& m) {
             m.hooks.loadEarthMapMaterial = [](eEarthMapType, int, ZelEarthGeoManager::HalfAction, ZelEarthGeoManager::FailAction) {};
         });
-        ZelZoomSource::zoomLevel = [this] { return level; };
-        ZelZoomSource::zoomLevelChanged = [this] { return &zoomChanged; };
+        engine::Services::Change<ZelEarthVisualControlServices>([this](ZelEarthVisualControlServices& s) {
+            s.zoomLevel = [this] { return level; };
+            s.zoomLevelChanged = [this] { return &zoomChanged; };
+        });
         control = engine::Objects::Create("EarthVisualControl")->AddComponentWith<ZelEarthVisualControl>([](ZelEarthVisualControl& c) {
             c.mapsUseZoomLevel = eEarthMapType::KnowledgeMap | eEarthMapType::SatelliteMap;
         });
     }
     void TearDown() override {
-        ZelZoomSource::Reset();
-        ZelDeviceFacts::hasA8 = {};
+        engine::Services::Clear();
+        ZelDeviceManager::HasA8 = true;
         GlobeEngineTest::TearDown();
     }
     // Puts a fresh pair on the globe and announces the end of its switch.
@@ -91,11 +93,11 @@ TEST_F(ZelEarthVisualControlTest, OnlyTheListedMapsTakeTheZoomLevel) {
 }
 
 TEST_F(ZelEarthVisualControlTest, WithoutCapableHardwareNothingIsWritten) {
-    ZelDeviceFacts::hasA8 = [] { return false; };
+    ZelDeviceManager::HasA8 = false;
     Show(eEarthMapType::KnowledgeMap);
     Zoom(0.5f);
     EXPECT_EQ(Written(left), -9.0f);
-    ZelZoomSource::Reset();
+    engine::Services::Clear();
     EXPECT_FLOAT_EQ(ZelEarthVisualControl::CurrentZoomLevel(), -1.0f);
 }
 

@@ -26,7 +26,7 @@ protected:
         parent->SetLayer(6);
     }
     void TearDown() override {
-        ZelEarthGeoManager::Hooks::placeOfMarker = {};
+        engine::Services::Clear();
         GlobeEngineTest::TearDown();
     }
     ZelGridManager* MakeGrid(std::vector<float> angles = {-30.0f, 0.0f, 45.0f}) {
@@ -168,7 +168,7 @@ TEST_F(ZelGridManagerTest, ThemesShowAndHideTheNineDashAndExtraLines) {
 TEST_F(ZelGridManagerTest, TheNineDashLineLooksSelectedExactlyWhileChinasMarkerIs) {
     ZelGridManager* grid = MakeGrid();
     ZelCountryPlaceData place;
-    ZelEarthGeoManager::Hooks::placeOfMarker = [&place](ZelPlaceMarker*) { return &place; };
+    engine::Services::Set(&ZelEarthGeoManagerServices::placeOfMarker, [&place](ZelPlaceMarker*) { return &place; });
     auto* marker = reinterpret_cast<ZelPlaceMarker*>(&place);
     // The selection data is declared only (its owner lives above the globe) and never read here.
     alignas(16) unsigned char dataStorage[64] = {};

@@ -6,6 +6,7 @@
 #include "engine/scene/ParticleSystemRenderer.h"
 #include "globe/ZelTerrainParticleFadableComponent.h"
 #include "globe/tests/GlobeTestSupport.h"
+#include "engine/testing/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(ZelTerrainParticleDataTest, GroupsOfFourGiveZYXAndSpriteType) {
 
 TEST(ZelTerrainParticleDataTest, ParticlesAreScaledSizedAndCarryTheirSpriteType) {
     const auto entries = ZelTerrainParticleData::ParsePos("[1,2,3,4],[0,0,1,2]");
-    std::mt19937 random(3);
+    engine::Random random(3);
     const auto particles = ZelTerrainParticleData::MakeParticles(entries, 0.5f, 0.02f, {0.5f, 1.5f}, random);
     ASSERT_EQ(particles.size(), 2u);
     EXPECT_FLOAT_EQ(particles[0].position.x, 1.5f);
@@ -91,4 +92,25 @@ TEST_F(ZelTerrainParticleFadableComponentTest, TheCloudCarriesEveryGroupAndFades
     material->SetFloat("_Alpha", 1.0f);
     cloud->SetRenderComponentAlpha(0.3f);
     EXPECT_FLOAT_EQ(cloud->GetRenderComponentAlpha(), 0.3f);
+}
+
+// The cloud's sizes are drawn from the run's random source: a run repeats with its seed.
+TEST(ZelTerrainParticleFadableComponentSeedTest, TheCloudsSizesRepeatWithTheRunsSeed) {
+    auto sizes = [](std::uint32_t seed) {
+        engine::testing::HeadlessEngine::Options options;
+        options.configure = [seed](engine::EngineConfig& c) { c.randomSeed = seed; };
+        engine::testing::HeadlessEngine engine(options);
+        engine::GameObject* o = engine::Objects::Create("TerrainCloud");
+        auto* system = o->AddComponent<engine::ParticleSystem>();
+        auto* cloud = o->AddComponentWith<ZelTerrainParticleFadableComponent>([](ZelTerrainParticleFadableComponent& c) {
+            c.sizeVariance = {0.5f, 1.5f};
+        });
+        cloud->BuildFromText("[1,2,3,4],[5,6,7,1],[0,1,0,2]");
+        std::vector<float> out;
+        for (const auto& p : system->Particles()) out.push_back(p.startSize);
+        for (const auto& d : system->CustomData(0)) out.push_back(d.x);
+        return out;
+    };
+    EXPECT_EQ(sizes(3), sizes(3));
+    EXPECT_NE(sizes(3), sizes(4));
 }

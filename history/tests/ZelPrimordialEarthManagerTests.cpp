@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "content/MaroviDataAssets.h"
+#include "content/ZelAddressableManager.h"
 #include "content/ZelContentServices.h"
 #include "content/ZelGeochronologicUnit.h"
 #include "content/ZelPrimordialMapEventData.h"
@@ -29,7 +31,11 @@ protected:
         zel::engine::EngineConfig config;
         config.persistPreferences = false;
         engine_ = std::make_unique<zel::engine::Engine>(config);
-        ZelContentServices::Reset();
+        engine::Services::Clear();
+        // As the app provides it: the units of the running manager.
+        engine::Services::Set(&ZelContentServices::primordialUnits, []() -> ZelGeochronologicUnitsDataAsset* {
+            return ZelPrimordialEarthManager::Instance ? ZelPrimordialEarthManager::Instance->geochronologicUnitsDataAsset.get() : nullptr;
+        });
         units = std::make_shared<ZelGeochronologicUnitsDataAsset>();
         auto jurassic = std::make_unique<ZelGeochronologicUnit_Period>();
         jurassic->nameEn = "Jurassic";
@@ -52,7 +58,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        ZelContentServices::Reset();
+        engine::Services::Clear();
         zel::engine::Signals::RemoveAllListeners();
     }
     void AddEpoch(Epoch e, const char* name, float start, float end) {
@@ -117,7 +123,6 @@ TEST_F(PrimordialTest, CreationLinksTheUnitsAndOffersThemToTheDinosaurs) {
     zel::engine::Objects::Destroy(&m->GetGameObject());
     engine_->StepFrames(1);
     EXPECT_EQ(ZelPrimordialEarthManager::Instance, nullptr);
-    EXPECT_FALSE(ZelContentServices::primordialUnits);
 }
 
 TEST_F(PrimordialTest, DinosaursByMapAndByTheCurrentMap) {
@@ -171,4 +176,82 @@ TEST(ZelDbRecordHistoryAtlasLabel, TheAliasWinsWhenItIsNotNull) {
     EXPECT_EQ(label.GetChineseName(), "");
     label.ChineseNameAlias = "罗马";
     EXPECT_EQ(label.GetChineseName(), "罗马");
+}
+
+namespace {
+
+// The map requests the manager sends to the globe and the maps it announces, in order.
+struct MapsHeard {
+    std::vector<Map> asked, announced;
+    void Asked(Map m) { asked.push_back(m); }
+    void Announced(Map m) { announced.push_back(m); }
+    void Listen() {
+        zel::engine::Signals::Get<PrimordialThemeWillChangeMapNowSignal>().AddListener(this, &MapsHeard::Asked);
+        zel::engine::Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().AddListener(this, &MapsHeard::Announced);
+    }
+};
+
+}  // namespace
+
+TEST(ZelPrimordialEarthManager, TheMapOfAnEpochIsNamedAfterIt) {
+    const std::pair<Epoch, std::optional<Map>> cases[] = {
+        {Epoch::EarlyTriassic, std::nullopt}, {Epoch::MiddleTriassic, std::nullopt},      {Epoch::LateTriassic, Map::LateTriassicMap},
+        {Epoch::EarlyJurassic, Map::EarlyJurassicMap}, {Epoch::LateCretaceous, Map::LateCretaceousMap},
+    };
+    for (const auto& [epoch, expected] : cases) {
+        Map map = Map::Count;
+        const bool found = ZelPrimordialEarthManager::GetMapTypeForEpochEnum(epoch, map);
+        EXPECT_EQ(found, expected.has_value()) << static_cast<int>(epoch);
+        if (expected) {
+            EXPECT_EQ(map, *expected);
+        }
+    }
+}
+
+TEST_F(PrimordialTest, AMapMayWaitForItsDownloadOrHaveNoEpoch) {
+    using P = ePrimordialEarthChangeMapRequestPermission;
+    ZelPrimordialEarthManager* m = Make();
+    EXPECT_EQ(m->CheckMapChangePermission(Map::EarlyJurassicMap), P::CanChangeMap);  // no asset manager: nothing pending
+    EXPECT_EQ(m->CheckMapChangePermission(Map::LateJurassicMap), P::OtherReasons_CannotChangeMap);
+    auto* assets = zel::engine::Objects::Create("assets")->AddComponent<ZelAddressableManager>();
+    assets->pendingAllRemoteAssetsSize[ZelAddressableManager::kRemoteAssetLabel_dinosaurMapMaterials] = 4096;
+    EXPECT_EQ(m->CheckMapChangePermission(Map::EarlyJurassicMap), P::RequireDownloading);
+    EXPECT_EQ(m->CheckMapChangePermission(Map::LateTriassicMap), P::CanChangeMap);  // its content is packaged
+    EXPECT_FALSE(m->TryChangeMap(Map::EarlyJurassicMap));
+    // Not measured yet (-1) or nothing left counts as downloaded.
+    assets->pendingAllRemoteAssetsSize[ZelAddressableManager::kRemoteAssetLabel_dinosaurMapMaterials] = -1;
+    assets->pendingAllRemoteAssetsSize[ZelAddressableManager::kRemoteAssetLabel_primordialMapEventAssets] = 0;
+    EXPECT_EQ(m->CheckMapChangePermission(Map::EarlyJurassicMap), P::CanChangeMap);
+}
+
+TEST_F(PrimordialTest, EnteringTheThemeAsksForTheLastMapAndOnlyAPrimordialLoadChangesIt) {
+    MapsHeard heard;
+    heard.Listen();
+    ZelPrimordialEarthManager* m = Make();
+    zel::engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::HistoryEarth);
+    EXPECT_TRUE(heard.asked.empty());
+    zel::engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::PrimordialEarth);
+    EXPECT_EQ(heard.asked, (std::vector<Map>{Map::LateTriassicMap}));
+    EXPECT_EQ(m->CurrentMapEpochObject, nullptr);  // only the globe's report changes the map
+
+    zel::engine::Signals::Get<LoadEarthMapEndedSignal>().Dispatch(ZelEarthGeoManagerTypes::eEarthMapType::KnowledgeMap, 5);
+    EXPECT_EQ(m->CurrentGeochronologicMapType, Map::LateTriassicMap);
+    zel::engine::Signals::Get<LoadEarthMapEndedSignal>().Dispatch(ZelEarthGeoManagerTypes::eEarthMapType::PrimordialEarthMap, 5);
+    EXPECT_EQ(m->CurrentGeochronologicMapType, Map::LateCretaceousMap);
+    EXPECT_EQ(m->CurrentMapEpochObject, units->allEpochs[3].get());
+    EXPECT_EQ(heard.announced, (std::vector<Map>{Map::LateCretaceousMap}));
+    zel::engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::PrimordialEarth);
+    EXPECT_EQ(heard.asked.back(), Map::LateCretaceousMap);
+}
+
+TEST_F(PrimordialTest, DelayedRequestsReachTheGlobeInTheOrderTheirDelaysEnd) {
+    MapsHeard heard;
+    heard.Listen();
+    Make();
+    zel::engine::Signals::Get<PrimordialThemeIsAboutToChangeMapSignal>().Dispatch(Map::EarlyJurassicMap, 0.5f);
+    zel::engine::Signals::Get<PrimordialThemeIsAboutToChangeMapSignal>().Dispatch(Map::LateCretaceousMap, 0.2f);
+    zel::engine::Signals::Get<PrimordialThemeIsAboutToChangeMapSignal>().Dispatch(Map::LateJurassicMap, 0.0f);  // no epoch: refused
+    EXPECT_TRUE(heard.asked.empty());
+    engine_->StepFrames(10, 0.1f);
+    EXPECT_EQ(heard.asked, (std::vector<Map>{Map::LateCretaceousMap, Map::EarlyJurassicMap}));
 }

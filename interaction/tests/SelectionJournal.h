@@ -30,13 +30,13 @@ struct SelectionJournal {
         engine::Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(this, &SelectionJournal::OnKnowledge);
         engine::Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().AddListener(this, &SelectionJournal::OnDinosaur);
         engine::Signals::Get<GeoPlaceItemSelectionChangedSignal>().AddListener(this, &SelectionJournal::OnGeo);
-        ZelSelectionManager::playScreenTappedSound = [] { ++current->taps; };
+        engine::Services::Set(&ZelSelectionManagerServices::playScreenTappedSound, [] { ++current->taps; });
     }
     ~SelectionJournal() {
         engine::Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().RemoveListener(this, &SelectionJournal::OnKnowledge);
         engine::Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().RemoveListener(this, &SelectionJournal::OnDinosaur);
         engine::Signals::Get<GeoPlaceItemSelectionChangedSignal>().RemoveListener(this, &SelectionJournal::OnGeo);
-        ZelSelectionManager::playScreenTappedSound = nullptr;
+        engine::Services::Set(&ZelSelectionManagerServices::playScreenTappedSound, nullptr);
         current = nullptr;
     }
     void OnKnowledge(ZelPlaceMarker* marker, bool oceanic, ZelSelectionEventData& data) {

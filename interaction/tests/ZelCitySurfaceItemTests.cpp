@@ -546,6 +546,32 @@ TEST_F(ZelStackedCitySignsTest, OverlappingSignsArePushedApartStepAfterStepUntil
     EXPECT_EQ(farther->GetCurrentHeight(), heights[1]);
 }
 
+// Signs that still overlap when the globe comes to rest go on spreading apart every third frame
+// without any movement, until they no longer overlap; then the step rests too.
+TEST_F(ZelStackedCitySignsTest, SignsOverlappingWhenTheGlobeStopsSpreadUntilApart) {
+    const engine::Vec2 middle = MiddleLatLon();
+    ZelCitySurfaceItem* a = AddCity(middle.x, middle.y);
+    ZelCitySurfaceItem* b = AddCity(middle.x + 0.02f, middle.y);
+    FullStep();  // the last step of a movement
+    ASSERT_FALSE(manager->CurrentOverlappingClusters.empty());
+    EXPECT_TRUE(manager->IsSettlingSigns());
+    const float start[] = {a->GetCurrentHeight(), b->GetCurrentHeight()};
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_EQ(a->GetCurrentHeight(), start[0]) << "not in the frames a full step could still come in";
+    int frames = 0;
+    for (; frames < 600 && manager->IsSettlingSigns(); ++frames) Step();
+    EXPECT_FALSE(manager->IsSettlingSigns());
+    Step();
+    const Rect p = a->GetSignageScreenSpaceRect(), q = b->GetSignageScreenSpaceRect();
+    EXPECT_FALSE(p.xMax() > q.xMin() && q.xMax() > p.xMin() && p.yMax() > q.yMin() && q.yMax() > p.yMin());
+    EXPECT_GT(std::abs(a->GetCurrentHeight() - b->GetCurrentHeight()), 20.0f);
+    EXPECT_GT(frames, 3 * 40) << "one step every third frame";
+    const float rest[] = {a->GetCurrentHeight(), b->GetCurrentHeight()};
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_EQ(a->GetCurrentHeight(), rest[0]);
+    EXPECT_EQ(b->GetCurrentHeight(), rest[1]);
+}
+
 TEST_F(ZelCitySurfaceItemsManagerTest, ClustersMergeInOnePassOverTheOverlappingPairs) {
     ZelCitySurfaceItem* city[5];
     for (int i = 0; i < 5; ++i) city[i] = AddCity(0, static_cast<float>(i));

@@ -47,17 +47,17 @@ TEST_F(DevelopmentAidsTest, NarrationReadoutNamesTheStatusOrShowsNothing) {
     ui::Text* text = MakeText("VocalText");
     text->SetText("old");
     text->GetGameObject().AddComponent<ZelVocalStatusText>();
-    ZelVocalStatusText::statusSource = nullptr;
+    engine::Services::Set(&ZelVocalStatusTextServices::statusSource, nullptr);
     Step();
     EXPECT_EQ(text->GetText(), "") << "no sound manager";
     int status = 3;
-    ZelVocalStatusText::statusSource = [&status] { return std::optional<int>(status); };
+    engine::Services::Set(&ZelVocalStatusTextServices::statusSource, [&status] { return std::optional<int>(status); });
     Step();
     EXPECT_EQ(text->GetText(), "PlayingDescCN");
     status = 0;
     Step();
     EXPECT_EQ(text->GetText(), "Stopped");
-    ZelVocalStatusText::statusSource = nullptr;
+    engine::Services::Set(&ZelVocalStatusTextServices::statusSource, nullptr);
 }
 
 TEST_F(DevelopmentAidsTest, TestSceneTurntableTogglesStylesTurnsAndZooms) {

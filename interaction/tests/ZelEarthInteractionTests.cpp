@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "frame/ZelSignals.h"
 #include "globe/ZelConversion.h"
@@ -69,6 +71,42 @@ TEST_F(ZelEarthInteractionTest, ADragCarriesTheSurfaceWithTheFingerAndAFlickSpin
     EXPECT_FALSE(interaction->IsRotating());
 }
 
+// While a finger is held, the globe turns by this frame's movement: a finger that comes to rest
+// stops the turn at once, and one that creeps half a pixel a frame turns it by that half pixel,
+// never by the last large step again.
+TEST_F(ZelEarthInteractionTest, AHeldFingerTurnsTheGlobeByThisFramesMovementOnly) {
+    auto turnOf = [this](const engine::Quat& before) {
+        const float d = std::min(std::abs(glm::dot(before, earth->GetTransform().Rotation())), 1.0f);
+        return 2.0f * std::acos(d) * engine::math::kRad2Deg;
+    };
+    Vec2 at = Centre();
+    Step(Finger(at, {0, 0}, TouchPhase::Began));
+    for (int i = 0; i < 5; ++i) {
+        at += Vec2(20, 0);
+        Step(Finger(at, {20, 0}, TouchPhase::Moved));
+    }
+    // Twenty pixels a frame turns the globe by a few degrees a frame.
+    engine::Quat before = earth->GetTransform().Rotation();
+    at += Vec2(20, 0);
+    Step(Finger(at, {20, 0}, TouchPhase::Moved));
+    const float large = turnOf(before);
+    EXPECT_GT(large, 0.5f);
+
+    // At rest: nothing turns, frame after frame.
+    for (int i = 0; i < 5; ++i) {
+        before = earth->GetTransform().Rotation();
+        Step(Finger(at, {0, 0}, TouchPhase::Stationary));
+        EXPECT_LT(turnOf(before), 1e-3f) << "rest frame " << i;
+    }
+    // Creeping half a pixel a frame: a turn of about a fortieth of the large one.
+    before = earth->GetTransform().Rotation();
+    at += Vec2(0.5f, 0);
+    Step(Finger(at, {0.5f, 0}, TouchPhase::Moved));
+    EXPECT_GT(turnOf(before), 0.0f);
+    EXPECT_LT(turnOf(before), large * 0.1f);
+    Step(Finger(at, {0, 0}, TouchPhase::Ended));
+}
+
 TEST_F(ZelEarthInteractionTest, SpinNeedsTenPixelsAndARestingFingerRestartsTheMeasurement) {
     struct Case {
         Vec2 step;
@@ -105,23 +143,78 @@ TEST_F(ZelEarthInteractionTest, TiltStopsBeforeThePoleCrossesTheUpperPivot) {
     EXPECT_LE(poleAngle, pivotAngle + 0.01f);
 }
 
-TEST_F(ZelEarthInteractionTest, FlyToBringsThePlaceToTheFrontNorthUpEvenFromTheAntipode) {
+// The angle in degrees between two rotations.
+float TurnBetween(engine::Quat a, engine::Quat b) {
+    return 2.0f * std::acos(std::min(std::abs(glm::dot(a, b)), 1.0f)) * engine::math::kRad2Deg;
+}
+
+// A fly-to ends with the place at the visible middle point of the closest view (where the names and
+// the centre readout look), north up, also under a camera that tilts as it zooms in. It turns the
+// short way with no detour and eases out: the turn is over when the lerp's t reaches 1, with its
+// smallest steps last, and the zoom then brings the visible middle onto the place. A place at the
+// true antipode of that middle point (no cross product to turn about) turns about a perpendicular.
+TEST_F(ZelEarthInteractionTest, FlyToBringsThePlaceToTheVisibleMiddleNorthUpEvenFromTheAntipode) {
     struct Case {
         const char* name;
+        float tilt;
         float lat, lon;
+        bool antipode;
     };
-    const Case cases[] = {{"Beijing", 39.9f, 116.4f}, {"front's antipode", 0.0f, 0.0f}, {"Moscow", 55.75f, 37.6f}};
+    const float tilt = ZelCameraController::kMaxLocalRotationX;
+    const Case cases[] = {
+        {"Beijing", 0, 39.9f, 116.4f, false},
+        {"Beijing, tilting camera", tilt, 39.9f, 116.4f, false},
+        {"Moscow, tilting camera", tilt, 55.75f, 37.6f, false},
+        {"the antipode of the middle", 0, 0, 0, true},
+        {"the antipode of the middle, tilting camera", tilt, 0, 0, true},
+    };
+    constexpr float kLerpSpeed = 0.02f;
     for (const Case& c : cases) {
-        const Vec3 place = ZelConversion::GetSpherePointFromLatLon(Vec2(c.lat, c.lon));
-        interaction->FlyToLocation(place, 0.02f);
-        EXPECT_TRUE(interaction->IsFlyingToLocation());
-        for (int i = 0; i < 400 && interaction->IsFlyingToLocation(); ++i) engine_->StepFrames(1, 0.02f);
-        EXPECT_FALSE(interaction->IsFlyingToLocation()) << c.name;
-        const Vec3 now = earth->GetTransform().TransformPoint(place);
-        EXPECT_LT(glm::distance(now, ZelEarthInteraction::kFrontPoint), 0.03f) << c.name;
-        // North stays up: the globe's up axis leans neither left nor right.
-        EXPECT_NEAR(earth->GetTransform().Up().x, 0.0f, 1e-3f) << c.name;
+        SCOPED_TRACE(c.name);
+        controller->trackTiltAtClosest = c.tilt;
+        earth->GetTransform().SetRotation(engine::Quat(1, 0, 0, 0));
+        Vec3 place = ZelConversion::GetSpherePointFromLatLon(Vec2(c.lat, c.lon));
+        if (c.antipode) {
+            // Unturned, local and world points agree: opposite the closest view's middle point.
+            controller->CameraZoom(100000);
+            engine_->StepFrames(1, 0.02f);
+            place = -interaction->EarthVisibleMiddlePointWorldPostion();
+        }
         controller->CameraZoom(-100000);
+        engine_->StepFrames(1, 0.02f);
+        const engine::Quat start = earth->GetTransform().Rotation();
+
+        interaction->FlyToLocation(place, kLerpSpeed);
+        EXPECT_TRUE(interaction->IsFlyingToLocation());
+        std::vector<float> steps;
+        engine::Quat last = start;
+        for (int i = 0; i < 400 && interaction->IsFlyingToLocation(); ++i) {
+            engine_->StepFrames(1, 0.02f);
+            const engine::Quat now = earth->GetTransform().Rotation();
+            ASSERT_FALSE(std::isnan(now.w));
+            steps.push_back(TurnBetween(last, now));
+            last = now;
+        }
+        EXPECT_FALSE(interaction->IsFlyingToLocation());
+
+        const Vec3 now = earth->GetTransform().TransformPoint(place);
+        EXPECT_LT(glm::distance(now, interaction->EarthVisibleMiddlePointWorldPostion()), 0.004f);
+        const Vec2 latLon = ZelConversion::GetLatLonFromSpherePoint(place);
+        EXPECT_NEAR(interaction->CenterScreenLatLon().x, latLon.x, 0.3f) << "the centre readout reads the place";
+        EXPECT_NEAR(interaction->CenterScreenLatLon().y, latLon.y, 0.3f);
+        EXPECT_NEAR(earth->GetTransform().Up().x, 0.0f, 1e-3f) << "north stays up";
+
+        // The short way: all steps together turn no further than from start to end.
+        float turned = 0, largest = 0;
+        for (const float step : steps) turned += step;
+        for (const float step : steps) largest = std::max(largest, step);
+        EXPECT_LE(turned, TurnBetween(start, earth->GetTransform().Rotation()) * 1.02f + 0.2f);
+        // Eased out within the lerp: the last lerp steps are its smallest, and nothing turns after.
+        const size_t lerpSteps = static_cast<size_t>(std::lround(1.0f / kLerpSpeed));
+        ASSERT_GE(steps.size(), lerpSteps);
+        EXPECT_LT(steps[lerpSteps - 1], largest * 0.1f);
+        EXPECT_LT(steps[lerpSteps - 2], largest * 0.3f);
+        for (size_t i = lerpSteps; i < steps.size(); ++i) EXPECT_LT(steps[i], 1e-3f) << "step " << i;
     }
 }
 

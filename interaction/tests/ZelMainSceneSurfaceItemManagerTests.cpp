@@ -6,14 +6,24 @@
 #include "content/ZelPlaceData.h"
 #include "content/ZelPrimordialPlaceData.h"
 #include "engine/core/GameObject.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Collider.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystemRenderer.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/testing/HeadlessEngine.h"
 #include "frame/ZelSignals.h"
 #include "globe/ZelEarthThemeManager.h"
+#include "globe/ZelTerrainParticleFadableComponent.h"
 #include "interaction/ZelAnimatedObject.h"
+#include "interaction/ZelCameraController.h"
+#include "interaction/ZelFadableObject.h"
 #include "interaction/ZelMainSceneSurfaceItemManager.h"
 #include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSpriteAnimation.h"
 
 namespace zel {
 namespace {
@@ -57,7 +67,7 @@ protected:
         engine_.Step();
     }
     ~SurfaceItemManagerTest() override {
-        ZelMainSceneSurfaceItemManager::currentMapDinosaurs = nullptr;
+        engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, nullptr);
         engine::Signals::Get<SurfaceItemsReceiveTransformUpdateSignal>().RemoveListener(&broadcasts, &BroadcastJournal::On);
     }
     // The rules broadcast over the next `frames` frames, one entry per broadcast.
@@ -177,6 +187,62 @@ TEST_F(SurfaceItemManagerTest, GroupsFollowTheThemeAndChildrenGroupsLetTheirItem
     EXPECT_EQ(themes->BusyCount(), 0) << "the manager finished its part of each change";
 }
 
+// A terrain cloud fades with the zoom through its material's alpha property; hidden for a theme it
+// stays hidden through later zoom changes (also one whose fade was under way), and shown again it
+// catches up at the next change.
+TEST_F(SurfaceItemManagerTest, ATreeCloudFadesWithTheZoomAndStaysHiddenForATheme) {
+    GameObject* cameraObject = engine::Objects::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>();
+    auto* camera = cameraObject->AddComponent<ZelCameraController>();
+    GameObject* trees = engine::Objects::Create("Trees");
+    trees->SetTag("EarthTreeTag");
+    auto* system = trees->AddComponent<engine::ParticleSystem>();
+    trees->AddComponent<ZelTerrainParticleFadableComponent>();
+    auto* fading = trees->AddComponent<ZelTerrainParticleFading>();
+    fading->zoomLevelToAlphaCurve = std::make_shared<Corvana::Math::CvnAnimationCurveAsset>(engine::AnimationCurve::Linear(0, 0, 1, 1));
+    auto material = std::make_shared<engine::Material>("Terrain");
+    material->SetFloat("_Alpha", 0.0f);
+    engine::Renderer* renderer = system->Renderer();
+    renderer->SetSharedMaterial(material);
+    engine_.Step();
+    auto stepSeconds = [this](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) engine_.Step(1, 0.05f);
+    };
+
+    camera->CameraZoom(1.0f / camera->GetPinchZoomSpeed());  // to level 1
+    engine_.Step(1, 0.05f);
+    EXPECT_GT(material->GetFloat("_Alpha"), 0.0f);
+    EXPECT_LT(material->GetFloat("_Alpha"), 1.0f) << "in steps, not at once";
+    stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Alpha"), 1.0f);
+    EXPECT_TRUE(renderer->IsEnabled());
+    camera->CameraZoom(-1.0f / camera->GetPinchZoomSpeed());  // back to 0
+    stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Alpha"), 0.0f);
+    EXPECT_FALSE(renderer->IsEnabled()) << "nothing drawn at alpha 0";
+
+    auto* themes = engine::Objects::Create("Themes")->AddComponent<ZelEarthThemeManager>();
+    manager->groupItemsThemeDrawSettings.trees = T::KnowledgeEarth;
+    camera->CameraZoom(1.0f / camera->GetPinchZoomSpeed());
+    engine_.Step(1, 0.05f);
+    ASSERT_TRUE(fading->IsFading());
+    themes->SetTheme(eEarthTheme::HistoryEarth);
+    engine_.Step(2);
+    EXPECT_FALSE(renderer->IsEnabled());
+    stepSeconds(1.0f);
+    camera->CameraZoom(-0.5f / camera->GetPinchZoomSpeed());
+    stepSeconds(1.0f);
+    EXPECT_FALSE(renderer->IsEnabled()) << "a zoom change does not bring a hidden cloud back";
+
+    themes->SetTheme(eEarthTheme::KnowledgeEarth);
+    engine_.Step(2);
+    EXPECT_TRUE(renderer->IsEnabled());
+    camera->CameraZoom(0.5f / camera->GetPinchZoomSpeed());
+    stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(material->GetFloat("_Alpha"), 1.0f) << "shown again, it follows the zoom";
+}
+
 TEST_F(SurfaceItemManagerTest, DinosaurMarkersFollowTheMapShownAndAFindWithoutAPlaceStandsAtRandom) {
     manager->groupItemsThemeDrawSettings.dinosaurMarkers = T::PrimordialEarth;
     ZelDinosaurPlaceData rex, raptor;
@@ -187,7 +253,7 @@ TEST_F(SurfaceItemManagerTest, DinosaurMarkersFollowTheMapShownAndAFindWithoutAP
     raptor.customizedColliderX = 2;
     raptor.customizedColliderY = 3;
     std::vector<ZelDinosaurPlaceData*> map{&rex, &raptor};
-    ZelMainSceneSurfaceItemManager::currentMapDinosaurs = [&map] { return &map; };
+    engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, [&map] { return &map; });
 
     engine::Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().Dispatch(ePrimordialEarthGeochronologicMapType::LateCretaceousMap);
     ASSERT_EQ(manager->allDinosaurMarkers.size(), 2u);
@@ -210,7 +276,7 @@ TEST_F(SurfaceItemManagerTest, DinosaurMarkersFollowTheMapShownAndAFindWithoutAP
     EXPECT_TRUE(r->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(v->GetGameObject().IsActiveSelf());
     // No list at all hides every marker and still shows the root.
-    ZelMainSceneSurfaceItemManager::currentMapDinosaurs = [] { return static_cast<const std::vector<ZelDinosaurPlaceData*>*>(nullptr); };
+    engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, [] { return static_cast<const std::vector<ZelDinosaurPlaceData*>*>(nullptr); });
     engine::Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::PrimordialEarth);
     EXPECT_FALSE(r->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(manager->dinosaurMarkersRoot->GetGameObject().IsActiveSelf());
@@ -224,6 +290,54 @@ TEST_F(SurfaceItemManagerTest, ASecondManagerRemovesItself) {
     engine_.Step();
     EXPECT_EQ(ZelMainSceneSurfaceItemManager::Instance, manager);
     EXPECT_EQ(engine::Engine::Get().FindFirst<ZelMainSceneSurfaceItemManager>(true), manager);
+}
+
+// Where a find without a place stands and how long an animated marker pauses are drawn from the
+// run's random source: a run repeats with its seed, another seed draws otherwise.
+TEST(SurfaceItemSeedTest, APlacelessFindAndAMarkersPauseRepeatWithTheRunsSeed) {
+    auto draws = [](std::uint32_t seed) {
+        engine::testing::HeadlessEngine::Options options;
+        options.configure = [seed](engine::EngineConfig& c) { c.randomSeed = seed; };
+        engine::testing::HeadlessEngine engine(options);
+        engine->Templates().Register("DinosaurPlaceMarker", [](GameObject& o) {
+            o.AddComponent<engine::SpriteRenderer>();
+            o.AddComponent<engine::BoxCollider>();
+            o.AddComponent<ZelDinosaurPlaceMarker>();
+        });
+        auto* manager = engine::Objects::Create("SurfaceItems")->AddComponent<ZelMainSceneSurfaceItemManager>();
+        engine.Step();
+        manager->groupItemsThemeDrawSettings.dinosaurMarkers = T::PrimordialEarth;
+        ZelDinosaurPlaceData rex;
+        rex.nameEN = "Tyrannosaurus";
+        std::vector<ZelDinosaurPlaceData*> map{&rex};
+        engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, [&map] { return &map; });
+        engine::Signals::Get<LoadPrimordialEarthGeochronologicMapEndedSignal>().Dispatch(ePrimordialEarthGeochronologicMapType::LateCretaceousMap);
+        engine::Services::Set(&ZelMainSceneSurfaceItemManagerServices::currentMapDinosaurs, nullptr);
+        std::vector<float> out;
+        if (const ZelDinosaurPlaceMarker* marker = rex.MarkerObject.Get()) {
+            out.push_back(marker->Latlong().x);
+            out.push_back(marker->Latlong().y);
+        }
+
+        GameObject* object = engine::Objects::Create("Animated");
+        object->AddComponent<engine::SpriteRenderer>();
+        auto* animation = object->AddComponent<ZelSpriteRendererAnimation>();
+        auto frame = [] { return std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(4, 4)); };
+        animation->sprites = {frame(), frame()};
+        animation->speed = 0.1f;
+        animation->minInterval = 1;
+        animation->maxInterval = 5;
+        animation->Reset();
+        for (int step = 0; step < 60; ++step) {
+            engine.Step(1, 0.1f);
+            if (animation->intervalTime > 0 && (out.empty() || out.back() != animation->intervalTime)) out.push_back(animation->intervalTime);
+        }
+        return out;
+    };
+    const std::vector<float> first = draws(5);
+    EXPECT_GE(first.size(), 4u) << "a place and at least two pauses";
+    EXPECT_EQ(first, draws(5));
+    EXPECT_NE(first, draws(6));
 }
 
 }  // namespace

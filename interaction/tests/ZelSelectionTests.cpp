@@ -257,9 +257,9 @@ TEST_F(SelectionTest, HeadingParametersOfCountriesPlacesAndDinosaurs) {
     rex.diet = eDinosaurDiet::carnivorous;
     ZelDinosaurPlaceMarker* rexMarker = MakeMarker<ZelDinosaurPlaceMarker>("Rex");
     rexMarker->PlaceData = &rex;
-    ZelDinosaurPlaceMarker::dietSprites = [&badges] { return &badges; };
+    engine::Services::Set(&ZelDinosaurPlaceMarkerServices::dietSprites, [&badges] { return &badges; });
     HeadingPanelUiParameters d = rexMarker->ShowInHeadingPanelUiParameters();
-    ZelDinosaurPlaceMarker::dietSprites = nullptr;
+    engine::Services::Set(&ZelDinosaurPlaceMarkerServices::dietSprites, nullptr);
     EXPECT_EQ(d.titleText, "霸王龙");
     EXPECT_TRUE(d.willUseSquareImage);
     EXPECT_EQ(d.markerSpriteReference, "dinoplace_Trex_marker");

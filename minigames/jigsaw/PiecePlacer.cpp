@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "minigames/jigsaw/JigsawRandom.h"
 #include "minigames/jigsaw/PuzzlePiece.h"
 
 namespace Tessellor {
@@ -44,7 +45,7 @@ void PiecePlacer::PlacePieces() {
     placedCentres_.clear();
     placedRects_.reserve(pieces.size());
     placedCentres_.reserve(pieces.size());
-    Random& random = Random::Shared();
+    Random& random = JigsawRandom();
     for (PuzzlePiece* piece : pieces) {
         const Vec2 size = SizeOf(piece);
         Rect found;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "minigames/jigsaw/JigsawRandom.h"
 #include "minigames/jigsaw/PuzzlePieceGroup.h"
 
 namespace Tessellor {
@@ -308,7 +309,7 @@ void PuzzleController::ReturnPiece(int index, float time) {
     if (index < 0) {
         const std::vector<int>& candidates = enablePiecesGroups ? ungroupedPieces : movedPieces;
         if (candidates.empty()) return;
-        index = candidates[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(candidates.size())))];
+        index = candidates[static_cast<std::size_t>(JigsawRandom().Range(0, static_cast<int>(candidates.size())))];
     }
     PuzzlePiece& piece = pieces[static_cast<std::size_t>(index)];
     piece.transform->SetLocalRotation(randomizeRotation ? piece.startRotation : math::Identity());

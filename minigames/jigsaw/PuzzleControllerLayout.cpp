@@ -11,6 +11,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "minigames/jigsaw/JigsawRandom.h"
 #include "minigames/jigsaw/PiecePlacer.h"
 #include "minigames/jigsaw/PuzzleController.h"
 #include "minigames/jigsaw/PuzzlePieceGroup.h"
@@ -24,7 +25,7 @@ namespace {
 void ReseedWithWallClockMillisecond() {
     const auto sinceEpoch = Time::UtcNow().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
-    Random::Shared().Seed(static_cast<std::uint32_t>(ms));
+    JigsawRandom().Seed(static_cast<std::uint32_t>(ms));
 }
 
 // Texts of the saved layout are read and written the same way in every locale.
@@ -159,7 +160,7 @@ std::optional<std::string> PuzzleController::DecomposePuzzle(bool allowUnassembl
         if (!placer.Place(areas[a].compactness)) return std::string("Could not find a suitable place for all pieces");
         for (const auto& [piece, centre] : placer.PlacedPieces) targetPositions[GetPieceId(*piece)] = Vec3(centre, 0);
     }
-    Random& random = Random::Shared();
+    Random& random = JigsawRandom();
     for (int i : dealt) {
         auto it = targetPositions.find(i);
         if (it == targetPositions.end()) continue;

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "minigames/jigsaw/JigsawRandom.h"
 #include "minigames/jigsaw/TextureUtility.h"
 
 namespace Tessellor {
@@ -46,7 +47,7 @@ PuzzleController* PuzzleGenerator_Runtime::CreatePuzzleFromImage(const std::shar
         }
         // Edge shapes differ between runs.
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Time::UtcNow().time_since_epoch()).count() % 1000;
-        Random::Shared().Seed(static_cast<std::uint32_t>(ms));
+        JigsawRandom().Seed(static_cast<std::uint32_t>(ms));
 
         if (!subElement || subElement->Width() < 1 || subElement->Height() < 1) throw std::runtime_error("there is no knob template");
         const int sw = subElement->Width();
@@ -107,7 +108,7 @@ std::vector<PuzzleElement> PuzzleGenerator_Runtime::GeneratePuzzlePieces(int col
 
     std::vector<PuzzleElement> grid;
     grid.reserve(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
-    Random& random = Random::Shared();
+    Random& random = JigsawRandom();
     auto randomEdge = [&random] { return random.Range(-1, 1) == 0 ? 1 : -1; };
     for (int y = 0; y < rows_; ++y)
         for (int x = 0; x < cols_; ++x) {

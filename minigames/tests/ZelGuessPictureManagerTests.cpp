@@ -7,7 +7,7 @@
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelSignals.h"
 #include "minigames/ZelGuessPictureManager.h"
-#include "minigames/ZelMiniGameTelemetry.h"
+#include "engagement/ZelTelemetryManager.h"
 
 namespace {
 
@@ -16,6 +16,14 @@ using Corvana::Math::CvnAnimationCurveAsset;
 using zel::engine::AnimationCurve;
 using zel::engine::Signals;
 using Status = GuessPictureMatchStatus;
+
+// The activities of the click events the managers dispatch.
+struct ClickLog {
+    std::vector<TelemetryClickActivity> activities;
+    void OnEvent(ZelTelemetryEvent& event) {
+        if (auto* click = dynamic_cast<ZelTelemetryClickEvent*>(&event)) activities.push_back(click->Activity);
+    }
+};
 
 struct Heard {
     std::vector<Status> statuses;
@@ -47,10 +55,6 @@ protected:
         Step();
         manager->countryFlagsDifficulty = {{"中国", 1}, {"法国", 2}, {"巴西", 3}};
     }
-    void TearDown() override {
-        ZelMiniGameTelemetry::sendClick = nullptr;
-        EngineTest::TearDown();
-    }
     void ShowPicture() { Signals::Get<MiniGameGuessPictureRoundImageLoadedSignal>().Dispatch(); }
     void AnswerCorrectly() { Signals::Get<MiniGameGuessPictureCorrectAnswerGivenFromUiSignal>().Dispatch(); }
     void AnswerWrongly() { Signals::Get<MiniGameGuessPictureWrongAnswerGivenFromUiSignal>().Dispatch(); }
@@ -60,11 +64,11 @@ protected:
 };
 
 TEST_F(GuessPictureMatchTest, AMatchOfCorrectAnswersRunsToItsEnd) {
-    std::vector<ZelMiniGameTelemetry::Activity> clicks;
-    ZelMiniGameTelemetry::sendClick = [&](ZelMiniGameTelemetry::Activity a) { clicks.push_back(a); };
+    ClickLog clicks;
+    Signals::Get<TelemetryEventSignal>().AddListener(&clicks, &ClickLog::OnEvent);
     manager->StartGame(GuessPictureGameType::CountryFlag);
     EXPECT_EQ(manager->MatchStatus(), Status::GameWaitingToStart);
-    EXPECT_EQ(clicks, (std::vector<ZelMiniGameTelemetry::Activity>{ZelMiniGameTelemetry::Activity::guessFlag}));
+    EXPECT_EQ(clicks.activities, (std::vector<TelemetryClickActivity>{TelemetryClickActivity::guessFlag}));
     for (int round = 1; round <= 3; ++round) {
         Step();
         ASSERT_EQ(manager->MatchStatus(), Status::RoundWaitingToStart) << round;

@@ -1,5 +1,5 @@
 #pragma once
-// The SDK's component base: its life brackets its signal listeners.
+// The SDK's component base: it subscribes to its signals at creation; the subscriptions end with it.
 
 #include "engine/core/Component.h"
 
@@ -9,10 +9,11 @@ class CvnBehaviour : public zel::engine::Component {
 public:
     // Engine callback at creation: adds the listeners.
     void OnCreated() override { AddListeners(); }
-    // Engine callback at destruction: removes them.
+    // Engine callback at destruction.
     void OnDestroyed() override { RemoveListeners(); }
-    // Subclasses subscribe to their signals and events here, and unsubscribe in RemoveListeners.
+    // Subclasses subscribe to their signals and events here; those end with the component.
     virtual void AddListeners() {}
+    // At destruction, for teardown that is no subscription.
     virtual void RemoveListeners() {}
 };
 

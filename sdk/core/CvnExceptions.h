@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -56,6 +57,11 @@ class CvnJsonReaderException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// One line on why a request failed, for its caller's log: the service's code and the start of
+// its message, or the transfer's or the reader's reason. It never holds the request's headers (the
+// app's id, key and signature), and an endless answer is cut short.
+std::string DescribeFailure(const std::exception& failure);
 
 }  // namespace WebService
 }  // namespace Corvana

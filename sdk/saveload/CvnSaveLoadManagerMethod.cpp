@@ -2,80 +2,24 @@
 
 #include "engine/core/Log.h"
 #include "sdk/saveload/CvnBinaryArchive.h"
-#include "sdk/core/CvnCrypto.h"
+#include "sdk/core/CvnDeploymentCipher.h"
 #include "sdk/saveload/CvnJsonArchive.h"
 
 namespace Corvana::SaveLoad {
 
 using zel::engine::Log;
 
-namespace {
-
-struct CipherSettings {
-    std::mutex mutex;
-    std::string password;
-    std::string salt;
-    std::optional<std::pair<std::string, std::string>> derived;  // key, vector
-    int derivations = 0;
-};
-
-CipherSettings& Settings() {
-    static CipherSettings settings;
-    return settings;
-}
-
-}  // namespace
-
 void CvnSaveLoadManagerEncrypter::Configure(std::string password, std::string saltText) {
-    auto& s = Settings();
-    std::lock_guard lock(s.mutex);
-    if (password.empty() || saltText.empty()) {
-        password.clear();
-        saltText.clear();
-    }
-    if (s.password != password || s.salt != saltText) s.derived.reset();
-    s.password = std::move(password);
-    s.salt = std::move(saltText);
+    CvnDeploymentCipher::Configure(std::move(password), std::move(saltText));
 }
 
-bool CvnSaveLoadManagerEncrypter::IsConfigured() {
-    auto& s = Settings();
-    std::lock_guard lock(s.mutex);
-    return !s.password.empty();
-}
+bool CvnSaveLoadManagerEncrypter::IsConfigured() { return CvnDeploymentCipher::IsConfigured(); }
 
-int CvnSaveLoadManagerEncrypter::DerivationCount() {
-    auto& s = Settings();
-    std::lock_guard lock(s.mutex);
-    return s.derivations;
-}
+int CvnSaveLoadManagerEncrypter::DerivationCount() { return CvnDeploymentCipher::DerivationCount(); }
 
-std::optional<CvnSaveLoadManagerEncrypter::KeyMaterial> CvnSaveLoadManagerEncrypter::Material() {
-    auto& s = Settings();
-    std::lock_guard lock(s.mutex);
-    if (s.password.empty()) return std::nullopt;
-    if (!s.derived) {
-        std::string bytes = CvnCrypto::Pbkdf2HmacSha1(s.password, s.salt, kIterations, 48);
-        ++s.derivations;
-        s.derived.emplace(bytes.substr(0, 32), bytes.substr(32, 16));
-    }
-    return KeyMaterial{s.derived->first, s.derived->second};
-}
+std::string CvnSaveLoadManagerEncrypter::Encrypt(std::string_view plain) const { return CvnDeploymentCipher::Encrypt(plain); }
 
-std::string CvnSaveLoadManagerEncrypter::Encrypt(std::string_view plain) const {
-    auto material = Material();
-    if (!material) throw std::logic_error("save files have no password and salt set");
-    return CvnCrypto::AesCbcEncrypt(material->key, material->iv, plain);
-}
-
-std::string CvnSaveLoadManagerEncrypter::Decrypt(std::string_view cipher) const {
-    auto material = Material();
-    if (!material) throw CvnDecryptException("no password and salt are set for save files");
-    std::string error;
-    auto plain = CvnCrypto::AesCbcDecrypt(material->key, material->iv, cipher, &error);
-    if (!plain) throw CvnDecryptException(error);
-    return std::move(*plain);
-}
+std::string CvnSaveLoadManagerEncrypter::Decrypt(std::string_view cipher) const { return CvnDeploymentCipher::Decrypt(cipher); }
 
 std::string CvnSaveLoadManagerMethodBinary::Save(const CvnRecord& record) { return CvnBinaryArchive::Write(record); }
 

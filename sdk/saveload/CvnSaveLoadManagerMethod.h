@@ -3,24 +3,19 @@
 // enciphered with AES-256-CBC under a key derived from the deployment's password and salt.
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "sdk/core/CvnDeploymentCipher.h"
 #include "sdk/saveload/CvnRecord.h"
 
 namespace Corvana::SaveLoad {
 
 enum class CvnSaveLoadManagerMethods { Json = 0, JsonEncrypted = 1, Binary = 2, BinaryEncrypted = 3 };
 
-// A file that does not decipher: another password or salt, a damaged or cut file, or no password
-// and salt set at all.
-class CvnDecryptException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using Corvana::CvnDecryptException;
 
 class ICvnSaveLoadManagerMethod {
 public:
@@ -38,7 +33,7 @@ public:
 // reused for every file.
 class CvnSaveLoadManagerEncrypter {
 public:
-    static constexpr int kIterations = 1000;
+    static constexpr int kIterations = CvnDeploymentCipher::kIterations;
 
     virtual ~CvnSaveLoadManagerEncrypter() = default;
 
@@ -53,13 +48,6 @@ public:
     virtual std::string Encrypt(std::string_view plain) const;
     // Throws CvnDecryptException when the content does not decipher.
     virtual std::string Decrypt(std::string_view cipher) const;
-
-private:
-    struct KeyMaterial {
-        std::string key;
-        std::string iv;
-    };
-    static std::optional<KeyMaterial> Material();
 };
 
 class CvnSaveLoadManagerMethodBinary : public ICvnSaveLoadManagerMethod {

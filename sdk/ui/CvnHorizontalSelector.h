@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 
 namespace zel::engine::ui {
 class Animator;
@@ -22,7 +22,7 @@ public:
         std::string itemTitle = "Item Title";
     };
     // The new index.
-    struct SelectorEvent final : zel::engine::ui::UIEvent<int> {};
+    struct SelectorEvent final : zel::engine::Event<int> {};
 
     zel::engine::WeakRef<zel::engine::ui::RichText> label;
     zel::engine::WeakRef<zel::engine::ui::RichText> labelHelper;

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 
 namespace Corvana::UI {
 
@@ -15,7 +15,7 @@ namespace Corvana::UI {
 template <class... T>
 class CvnUiClickSoundComponent : public zel::engine::Component {
 public:
-    using ClickEvent = zel::engine::ui::UIEvent<T...>;
+    using ClickEvent = zel::engine::Event<T...>;
 
     // The event of the last registration; null at first.
     ClickEvent* registeredClickEvent = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -48,6 +49,10 @@ void CvnUiGradientEffect::ModifyMesh(UIMesh& mesh) {
                       Color2.a + t * (Color1.a - Color2.a)};
         v.color = {ToByte(g.r * v.color.r), ToByte(g.g * v.color.g), ToByte(g.b * v.color.b), ToByte(g.a * v.color.a)};
     }
+}
+
+void CvnUiGradientEffect::DescribeProperties(zel::engine::ui::UIProperties<CvnUiGradientEffect>& p) {
+    p.Field("Color1", &CvnUiGradientEffect::Color1).Field("Color2", &CvnUiGradientEffect::Color2).Field("Angle", &CvnUiGradientEffect::Angle);
 }
 
 }  // namespace Corvana::UI::Effects

@@ -8,10 +8,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIGeometry.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace Corvana::UI::Effects {
 
 class CvnUiGradientEffect : public zel::engine::ui::BaseMeshEffect {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(zel::engine::ui::UIProperties<CvnUiGradientEffect>& p);
     // A 2 x 3 affine map; a point (x, y) maps to (m02 + x m00 - y m01, m12 + x m10 + y m11).
     struct Matrix2x3 {
         float m00 = 0, m01 = 0, m02 = 0, m10 = 0, m11 = 0, m12 = 0;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -11,10 +12,19 @@ namespace Corvana::UI {
 
 void CvnUiSafeArea::ApplySafeArea() {
     auto* rect = GetGameObject().GetComponent<RectTransform>();
-    const auto w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    appliedWidth_ = Screen::Width();
+    appliedHeight_ = Screen::Height();
+    appliedArea_ = Screen::SafeArea();
+    const auto w = static_cast<float>(appliedWidth_), h = static_cast<float>(appliedHeight_);
     if (!rect || w <= 0 || h <= 0) return;
-    const ScreenRect area = Screen::SafeArea();
+    const ScreenRect& area = appliedArea_;
     rect->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
 }
+
+void CvnUiSafeArea::OnLateFrame() {
+    if (Screen::Width() != appliedWidth_ || Screen::Height() != appliedHeight_ || !(Screen::SafeArea() == appliedArea_)) ApplySafeArea();
+}
+
+void CvnUiSafeArea::DescribeProperties(zel::engine::ui::UIProperties<CvnUiSafeArea>&) {}
 
 }  // namespace Corvana::UI

@@ -3,10 +3,60 @@
 #include "sdk/core/CvnExceptions.h"
 #include "sdk/webservice/CvnJsonConverter.h"
 #include "sdk/webservice/CvnWSCore.h"
+#include <cctype>
+#include "engine/core/Log.h"
+#include "sdk/core/CvnCrypto.h"
+#include "sdk/core/CvnDeploymentCipher.h"
 
 namespace Corvana::WebService::AccountService {
 
 using zel::engine::Future;
+
+namespace {
+
+constexpr std::string_view kEncipheredPrefix = "CVNE1:";
+
+std::optional<std::string> FromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CvnASUser::IsSafeId(std::string_view id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (unsigned char c : id)
+        if (!std::isalnum(c) && c != '_' && c != '-') return false;
+    return true;
+}
+
+std::string CvnASUser::EncodeUserFile(const std::string& json) {
+    return std::string(kEncipheredPrefix) + CvnCrypto::ToHex(CvnDeploymentCipher::Encrypt(json));
+}
+
+std::optional<std::string> CvnASUser::DecodeUserFile(const std::string& text) {
+    if (text.rfind(kEncipheredPrefix, 0) != 0) return text;
+    auto bytes = FromHex(std::string_view(text).substr(kEncipheredPrefix.size()));
+    if (!bytes || !CvnDeploymentCipher::IsConfigured()) return std::nullopt;
+    try {
+        return CvnDeploymentCipher::Decrypt(*bytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 CvnASUser::CvnASUser() : CvnWSObject(CLASS_NAME) {}
 
@@ -42,7 +92,18 @@ std::shared_ptr<CvnASUser>& CvnASUser::CurrentSlot() {
 
 std::shared_ptr<CvnASUser> CvnASUser::CurrentUser() { return CurrentSlot(); }
 
-void CvnASUser::ResetCurrentUserForTests() { CurrentSlot().reset(); }
+void CvnASUser::SetCurrent(std::shared_ptr<CvnASUser> user) {
+    CurrentSlot() = std::move(user);
+    if (auto client = CvnWSCore::HttpClient())
+        client->SetSessionToken(CurrentSlot() ? CurrentSlot()->SessionToken : std::nullopt);
+}
+
+std::uint64_t& CvnASUser::LogoutCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
+void CvnASUser::ResetCurrentUserForTests() { SetCurrent(nullptr); }
 
 std::shared_ptr<CvnASUser> CvnASUser::GenerateUser(const CvnWSObjectData* record) {
     if (!record) return nullptr;
@@ -83,34 +144,76 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::LoginWithAuthDataAndUserInfo(CvnDi
         Future<CvnDictionaryPtr> request = client->Post<CvnDictionaryPtr>("users", nullptr, body);
         CvnDictionaryPtr answer = co_await request;
         auto record = CvnWSObjectData::Decode(answer);
+        std::optional<std::string> token;
+        if (record) {
+            const CvnValue given = record->CustomPropertyDict.Get("sessionToken");
+            if (const std::string* text = given.AsText()) token = *text;
+            record->CustomPropertyDict.Remove("sessionToken");
+        }
         user = GenerateUser(record.get());
+        if (user) user->SessionToken = token;
     } catch (const std::exception&) {
         co_return nullptr;
     }
-    // An answer that names no user is not a login; the user signed in before stays.
-    if (!user || user->UserId().empty()) co_return nullptr;
-    CurrentSlot() = user;
+    // An answer that names no user (or an id unfit for paths and file names) is not a login; the
+    // user signed in before stays.
+    if (!user || !IsSafeId(user->UserId())) co_return nullptr;
+    SetCurrent(user);
     Future<void> saved = SaveToLocal();
     co_await saved;
     co_return CurrentSlot();
 }
 
+Future<std::optional<std::string>> CvnASUser::StoredSessionTokenFor(std::string userId) {
+    auto persistence = CvnWSCore::PersistenceController();
+    if (!persistence) co_return std::nullopt;
+    Future<std::optional<std::string>> read = persistence->ReadText(USER_DATA);
+    std::optional<std::string> text = co_await read;
+    if (!text || text->empty()) co_return std::nullopt;
+    std::optional<std::string> json = DecodeUserFile(*text);
+    if (!json) co_return std::nullopt;
+    try {
+        CvnWSObjectPtr parsed = ParseObject(*json);
+        if (!parsed || parsed->Item("UserId").ToText() != userId) co_return std::nullopt;
+        const CvnValue token = parsed->Item("SessionToken");
+        if (const std::string* text = token.AsText(); text && !text->empty()) co_return *text;
+    } catch (const std::exception&) {
+    }
+    co_return std::nullopt;
+}
+
 Future<std::shared_ptr<CvnASUser>> CvnASUser::BecomeWithUserId(std::string userId) {
     if (userId.empty()) throw CvnArgumentNullException("lastASUserId");
+    if (!IsSafeId(userId)) throw CvnArgumentException("userId");
     auto client = CvnWSCore::HttpClient();
     if (!client) throw std::logic_error("the web service client is not initialised");
+    const std::uint64_t logouts = LogoutCount();
+    std::optional<std::string> token;
+    if (auto current = CurrentSlot(); current && current->UserId() == userId) token = current->SessionToken;
+    if (!token) {
+        Future<std::optional<std::string>> stored = StoredSessionTokenFor(userId);
+        token = co_await stored;
+    }
     std::string path = "users/" + CvnHttpClient::EscapeDataString(userId);
+    // The token goes with this request: without a current user the client carries none yet.
+    const std::optional<std::string> previous = client->SessionToken();
+    client->SetSessionToken(token);
     Future<CvnDictionaryPtr> request = client->Get<CvnDictionaryPtr>(path);
+    client->SetSessionToken(previous);
     CvnDictionaryPtr answer = co_await request;
     if (!answer) throw CvnJsonReaderException("expected a user object, found an empty answer");
     auto record = CvnWSObjectData::Decode(answer);
+    if (record) record->CustomPropertyDict.Remove("sessionToken");
     auto user = GenerateUser(record.get());
-    CurrentSlot() = user;
+    if (!user || user->UserId() != userId) throw CvnJsonReaderException("the answer is not the user asked for");
+    user->SessionToken = token;
+    if (LogoutCount() == logouts) SetCurrent(user);
     co_return user;
 }
 
 Future<void> CvnASUser::Logout() {
-    CurrentSlot().reset();
+    ++LogoutCount();
+    SetCurrent(nullptr);
     auto persistence = CvnWSCore::PersistenceController();
     if (!persistence) return Future<void>::Completed();
     return persistence->Delete(USER_DATA);
@@ -121,7 +224,17 @@ Future<void> CvnASUser::SaveToLocal() {
         auto user = CurrentSlot();
         auto persistence = CvnWSCore::PersistenceController();
         if (!user || !persistence) co_return;
-        std::string text = user->ToString();
+        std::string text;
+        if (CvnDeploymentCipher::IsConfigured()) {
+            text = EncodeUserFile(user->ToString());
+        } else {
+            // A token in the clear would let anyone who reads the file act as the user.
+            zel::engine::Log::Warning(
+                "[CvnASUser] no save password and salt are set: the user file is kept without its session token");
+            CvnASUser copy(*user);
+            copy.SessionToken.reset();
+            text = copy.ToString();
+        }
         Future<void> written = persistence->WriteText(USER_DATA, std::move(text));
         co_await written;
     } catch (const std::exception&) {
@@ -139,7 +252,11 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::GetCurrent() {
     CvnWSObjectPtr parsed;
     bool unreadable = false;
     try {
-        parsed = ParseObject(*text);
+        std::optional<std::string> json = DecodeUserFile(*text);
+        if (json)
+            parsed = ParseObject(*json);
+        else
+            unreadable = true;
     } catch (const std::exception&) {
         unreadable = true;
     }
@@ -160,7 +277,10 @@ Future<std::shared_ptr<CvnASUser>> CvnASUser::GetCurrent() {
     user->Merge(&names);
     if (auto platform = user->Item("UserPlatform").AsInt32(); platform && *platform >= 0 && *platform <= 3)
         user->restoredPlatform_ = static_cast<Platform>(*platform);
-    CurrentSlot() = user;
+    const CvnValue token = user->Item("SessionToken");
+    if (const std::string* text = token.AsText(); text && !text->empty()) user->SessionToken = *text;
+    if (!IsSafeId(user->UserId())) co_return nullptr;
+    SetCurrent(user);
     co_return user;
 }
 

@@ -71,6 +71,28 @@ void CvnHttpClient::AddAddtionalHeader(const std::string& name, const std::strin
     additionalHeaders_[name] = value;
 }
 
+void CvnHttpClient::SetSessionToken(std::optional<std::string> token) {
+    if (token && token->empty()) token.reset();
+    sessionToken_ = std::move(token);
+}
+
+bool CvnHttpClient::IsAcceptedServer(std::string_view server) {
+    auto startsWith = [&](std::string_view prefix) {
+        return server.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), server.begin(), [](char p, char c) {
+                   return p == std::tolower(static_cast<unsigned char>(c));
+               });
+    };
+    if (startsWith("https://")) {
+        std::string_view host = server.substr(8);
+        return !host.empty() && host.front() != '/' && host.front() != ':';
+    }
+    constexpr std::string_view kLocal = "http://127.0.0.1";
+    if (!startsWith(kLocal)) return false;
+    // "http://127.0.0.1.example.com" names another host.
+    return server.size() == kLocal.size() || server[kLocal.size()] == ':' || server[kLocal.size()] == '/';
+}
+
 void CvnHttpClient::SetUtcClock(UtcClock clock) {
     clock_ = clock ? std::move(clock) : UtcClock(&DefaultUtcNow);
 }
@@ -145,6 +167,7 @@ CvnHttpClient::Prepared CvnHttpClient::Prepare(const std::string& path, const st
     }
     AddHeaderLine(lines, "X-CVN-Development", "false");
     for (const auto& [name, value] : additionalHeaders_) AddHeaderLine(lines, name, value);
+    if (sessionToken_ && !CarriesHeader(lines, kSessionHeader)) AddHeaderLine(lines, kSessionHeader, *sessionToken_);
     for (const auto& [name, task] : runtimeHeaderTasks_) {
         if (!CarriesHeader(lines, name)) p.runtimeTasks.emplace_back(name, task);
     }

@@ -31,6 +31,8 @@ public:
 
     // The product token that names the SDK in the User-Agent header.
     static constexpr const char* kSDKName = "CvnSDK";
+    // The header that carries the signed-in user's session token.
+    static constexpr const char* kSessionHeader = "X-CVN-Session";
     // Transfers that take longer fail with a time-out (the HTTP facility's usual limit).
     static constexpr std::chrono::milliseconds kDefaultTimeout{100'000};
 
@@ -106,6 +108,15 @@ public:
     // Stores a fixed header, replacing an earlier one. Ignored when the name or the value is empty.
     void AddAddtionalHeader(const std::string& name, const std::string& value);
 
+    // The signed-in user's session token, sent with every request while set: the service takes it
+    // as the proof that the user named in a path is the one asking. Never logged.
+    void SetSessionToken(std::optional<std::string> token);
+    const std::optional<std::string>& SessionToken() const { return sessionToken_; }
+
+    // Whether the client talks to the address: https to any host, plain http only to 127.0.0.1
+    // (a service on this machine, such as the stand-in of local runs and tests).
+    static bool IsAcceptedServer(std::string_view server);
+
     // Server address without trailing "/", then "/" + project and "/" + API version by the flags,
     // then "/" + path unchanged; then "?" and the pairs "key=value" joined by "&". Query keys and
     // values are data and are percent-encoded; the path is the caller's and is not (callers encode
@@ -161,6 +172,7 @@ private:
     std::vector<std::string> defaultHeaders_;
     std::map<std::string, RuntimeHeaderTask> runtimeHeaderTasks_;
     std::map<std::string, std::string> additionalHeaders_;
+    std::optional<std::string> sessionToken_;
     UtcClock clock_;
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
     int64_t maxAnswerBytes_ = CvnHttpTransport::kDefaultMaxAnswerBytes;

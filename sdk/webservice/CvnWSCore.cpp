@@ -27,6 +27,7 @@ void CvnWSCore::Initialize(const std::string& appId, const std::string& appKey, 
     if (appKey.empty()) throw CvnArgumentException("appKey");
     if (server.empty()) throw CvnArgumentException("server");
     if (project.empty()) throw CvnArgumentException("project");
+    if (!CvnHttpClient::IsAcceptedServer(server)) throw CvnArgumentException("server");
     auto& s = State();
     // The client it replaces stops too: nobody may keep a transfer thread running past the run.
     if (s.client) s.client->Shutdown();

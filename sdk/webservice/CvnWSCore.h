@@ -16,7 +16,8 @@ public:
     static constexpr const char* APIVersion = "2.0";
 
     // Checks the four settings in this order and throws CvnArgumentException naming the first
-    // empty one ("appId", "appKey", "server", "project"), changing nothing; otherwise stores them
+    // empty one ("appId", "appKey", "server", "project"), or "server" for an address the client
+    // does not talk to (see CvnHttpClient::IsAcceptedServer), changing nothing; otherwise stores them
     // and makes the client, shutting down the one it replaces (see CvnHttpClient::Shutdown). The
     // application key is kept only inside the client, for signing.
     static void Initialize(const std::string& appId, const std::string& appKey, const std::string& server,

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -22,8 +25,8 @@ using nlohmann::json;
 
 namespace {
 
-std::string Digest(const NarrationLine& line, int rate) {
-    return engine::Sha256::HexOf(line.voice + '\0' + line.text + '\0' + std::to_string(rate));
+std::string Digest(const NarrationLine& line, int rate, float peakLevel) {
+    return engine::Sha256::HexOf(line.voice + '\0' + line.text + '\0' + std::to_string(rate) + '\0' + std::to_string(peakLevel));
 }
 
 // Starts the program with arguments and no shell; stdout goes to /dev/null. -1 when it cannot start.
@@ -65,6 +68,17 @@ engine::AudioClip Reduce(const engine::AudioClip& clip, int targetRate) {
     return engine::AudioClip(clip.name, rate, 1, std::move(s));
 }
 
+// Scales the samples so that the loudest one stands at `level` of full scale (silence stays).
+engine::AudioClip Normalize(const engine::AudioClip& clip, float level) {
+    std::vector<std::int16_t> s = clip.Data();
+    int loudest = 0;
+    for (const std::int16_t v : s) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+    if (loudest == 0) return clip;
+    const double gain = static_cast<double>(level) * 32767.0 / loudest;
+    for (std::int16_t& v : s) v = static_cast<std::int16_t>(std::clamp(std::lround(v * gain), -32768l, 32767l));
+    return engine::AudioClip(clip.name, clip.Frequency(), clip.Channels(), std::move(s));
+}
+
 json ReadManifest(const fs::path& folder) {
     auto text = engine::files::ReadAll(folder / ".manifest.json");
     json doc = text ? json::parse(*text, nullptr, false) : json::object();
@@ -103,7 +117,7 @@ SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const fs::pa
         std::set<std::string> wanted;
         for (const NarrationLine* line : folderLines) {
             wanted.insert(line->key + ".wav");
-            const std::string digest = Digest(*line, options.targetRate);
+            const std::string digest = Digest(*line, options.targetRate, options.peakLevel);
             const fs::path wav = folder / (line->key + ".wav");
             if (manifest.value(line->key, std::string()) == digest && fs::is_regular_file(wav, ec)) {
                 kept[line->key] = digest;
@@ -136,7 +150,8 @@ SynthesisReport Synthesize(const std::vector<NarrationLine>& lines, const fs::pa
             auto raw = engine::files::ReadAll(job.rawFile);
             if (raw) clip = engine::wav::Decode(*raw, job.line->key, &error);
         }
-        if (clip && engine::files::WriteAtomic(job.folder / (job.line->key + ".wav"), engine::wav::Encode(Reduce(*clip, options.targetRate)), &error)) {
+        if (clip && engine::files::WriteAtomic(job.folder / (job.line->key + ".wav"),
+                                               engine::wav::Encode(Normalize(Reduce(*clip, options.targetRate), options.peakLevel)), &error)) {
             manifests[job.line->folder][job.line->key] = job.digest;
             ++report.made;
         } else {

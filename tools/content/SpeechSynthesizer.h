@@ -1,6 +1,7 @@
 #pragma once
 // Speaks narration lines into WAVE clips with espeak-ng, several at a time, then halves the rate
-// (22050 to 11025 samples a second) to keep the sample small. Work already done is kept: each
+// (22050 to 11025 samples a second) to keep the sample small and brings each clip's peak to
+// `peakLevel` (-3 dBFS), leaving the mix room for the music under it. Work already done is kept: each
 // clip folder has a ".manifest.json" with a digest of every clip's voice and text, and a clip
 // whose digest is unchanged is not spoken again. Clips of keys no longer in the lines are removed.
 
@@ -17,6 +18,8 @@ struct SynthesisOptions {
     int jobs = 4;
     // Clips at a whole multiple of this rate are brought down to it.
     int targetRate = 11025;
+    // The level each clip's loudest sample is scaled to (-3 dBFS).
+    float peakLevel = 0.708f;
 };
 
 struct SynthesisReport {

@@ -34,6 +34,11 @@ struct CountryFacts {
     std::string leadCN;  // a reviewed opening of the description, in place of the composed one
     std::string leadEN;
     std::vector<std::string> extraFactsCN;
+    std::string locationCN;      // "位于南大西洋": where an island or territory lies, in place of its continent
+    std::string locationEN;
+    std::string surroundedByCN;  // "四周被太平洋、印度洋和大西洋环绕": the sea around a place without neighbours
+    std::string capitalNoteCN;   // a reviewed capital sentence, in place of "首都是…"
+    std::string capitalNoteEN;
     std::string capitalEN;
     std::string capitalCN;
     double capitalLat = 0.0;

@@ -75,17 +75,6 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
         }
         r.capitalZones_ = TextMap(table.value("capitalZones", json::object()));
         r.capitalCities_ = TextMap(table.value("capitals", json::object()));
-        const json populations = table.value("populations", json::object());
-        r.populationYear_ = populations.value("sourceYear", 0);
-        r.countryJsonNames_ = TextMap(populations.value("countryJsonNames", json::object()));
-        const json figures = populations.value("figures", json::object());
-        for (const auto& [code, figure] : figures.items()) {
-            if (figure.is_null()) {
-                r.populations_[code] = std::nullopt;
-            } else {
-                r.populations_[code] = PopulationFigure{figure.at("value").get<double>(), figure.at("year").get<int>()};
-            }
-        }
         auto readSpecial = [&](const json& section, EntityKind kind) {
             for (const auto& [code, entry] : section.items()) {
                 if (code == "about") {
@@ -117,12 +106,6 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
         }
         r.partOf_ = TextMap(table.value("capitalsOfParts", json::object()));
         r.flagOf_ = TextMap(table.value("flagOf", json::object()));
-        const json areas = table.value("areas", json::object());
-        for (const auto& [code, value] : areas.items()) {
-            if (code != "about") {
-                r.areas_[code] = value.get<double>();
-            }
-        }
         const json borders = table.value("bordersThroughParts", json::object());
         for (const auto& [state, entry] : borders.items()) {
             if (state == "about") {
@@ -130,6 +113,41 @@ std::optional<CountryReview> CountryReview::FromJson(const json& table, std::str
             }
             for (const auto& neighbour : CodeSet(entry.at("neighbours"))) {
                 r.borderParts_[{state, neighbour}] = entry.at("partCN").get<std::string>();
+            }
+        }
+        const json cities = table.value("cities", json::object());
+        r.citiesLeftOut_ = TextMap(cities.value("leaveOut", json::object()));
+        r.cityEnglishNames_ = TextMap(cities.value("englishNames", json::object()));
+        const json standard = table.value("standardMap", json::object());
+        r.standardJoins_ = TextMap(standard.value("joins", json::object()));
+        for (const json& border : standard.value("borders", json::array())) {
+            StandardMapBorder b;
+            const auto units = border.at("units").get<std::vector<std::string>>();
+            const auto box = border.at("box").get<std::vector<double>>();
+            if (units.size() != 2 || box.size() != 4 || box[0] >= box[2] || box[1] >= box[3]) {
+                *error = "a border of standardMap needs two units and a box [minLat, minLon, maxLat, maxLon]";
+                return std::nullopt;
+            }
+            b.a = units[0];
+            b.b = units[1];
+            b.box = {box[0], box[1], box[2], box[3]};
+            b.about = border.value("about", b.a + "-" + b.b);
+            r.standardBorders_.push_back(std::move(b));
+        }
+        const json places = table.value("places", json::object());
+        for (const auto& [code, entry] : places.items()) {
+            if (code == "about") {
+                continue;
+            }
+            Place& place = r.places_[code];
+            place.locationCN = entry.value("locationCN", "");
+            place.locationEN = entry.value("locationEN", "");
+            place.surroundedByCN = entry.value("surroundedByCN", "");
+            place.capitalCN = entry.value("capitalCN", "");
+            place.capitalEN = entry.value("capitalEN", "");
+            if (place.locationCN.empty() != place.locationEN.empty() || place.capitalCN.empty() != place.capitalEN.empty()) {
+                *error = "places of " + code + " needs its location and capital sentences in both languages";
+                return std::nullopt;
             }
         }
         r.pointOnly_ = CodeSet(table.value("pointOnly", json::object()).value("codes", json::array()));
@@ -197,9 +215,14 @@ std::optional<std::string> CountryReview::FlagOf(const std::string& code) const 
     return it == flagOf_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
-std::optional<std::string> CountryReview::CountryJsonName(const std::string& code) const {
-    const auto it = countryJsonNames_.find(code);
-    return it == countryJsonNames_.end() ? std::nullopt : std::optional<std::string>(it->second);
+std::optional<std::string> CountryReview::CityLeftOut(const std::string& geonamesId) const {
+    const auto it = citiesLeftOut_.find(geonamesId);
+    return it == citiesLeftOut_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::string> CountryReview::CityEnglishName(const std::string& geonamesId) const {
+    const auto it = cityEnglishNames_.find(geonamesId);
+    return it == cityEnglishNames_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
 bool CountryReview::Apply(CountryFacts& f, std::string* error) const {
@@ -236,13 +259,12 @@ bool CountryReview::Apply(CountryFacts& f, std::string* error) const {
         f.currencyCN = name->second;
     }
     f.noCurrency = noCurrency_.count(f.alpha2) > 0;
-    if (const auto figure = populations_.find(f.alpha2); figure != populations_.end()) {
-        f.population = figure->second;
-    } else if (f.population) {
-        f.population->year = populationYear_;
-    }
-    if (const auto area = areas_.find(f.alpha2); area != areas_.end()) {
-        f.area = area->second;
+    if (const auto place = places_.find(f.alpha2); place != places_.end()) {
+        f.locationCN = place->second.locationCN;
+        f.locationEN = place->second.locationEN;
+        f.surroundedByCN = place->second.surroundedByCN;
+        f.capitalNoteCN = place->second.capitalCN;
+        f.capitalNoteEN = place->second.capitalEN;
     }
     f.pointOnly = pointOnly_.count(f.alpha2) > 0;
     return true;

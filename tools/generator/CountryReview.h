@@ -1,10 +1,11 @@
 #pragma once
 // The reviewed table of corrections over the country sources (tools/sample-data/country-review.json):
-// standard Chinese names and currencies, continents, capital zones, population figures, the standing
+// standard Chinese names and currencies, continents, capital zones, the standing
 // of every entity (state, region, territory, disputed area) and the places the atlas draws as part of
 // another record.
 
 #include "tools/generator/CountryFacts.h"
+#include "tools/geodata/StandardMapMerge.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,13 @@
 #include <vector>
 
 namespace zel::tools {
+
+// A border that follows the standard map within a box (藏南, the 阿里 borders, 黑瞎子岛).
+struct StandardMapBorder {
+    std::string a, b;  // the two units, by ISO code
+    GeoBox box;
+    std::string about;
+};
 
 class CountryReview {
 public:
@@ -41,16 +49,24 @@ public:
     const std::map<std::string, std::string>& Names() const { return names_; }
     // The Chinese name of a currency code when the table corrects it.
     std::optional<std::string> CurrencyName(const std::string& currencyCode) const;
-    // country-json's name for a code, where its abbreviation list points elsewhere.
-    std::optional<std::string> CountryJsonName(const std::string& code) const;
-    int PopulationSourceYear() const { return populationYear_; }
     // The Chinese name of the overseas part through which a state borders a neighbour, when the
     // state's outline holds that part.
     std::optional<std::string> BorderPart(const std::string& state, const std::string& neighbour) const;
     // The state whose flag a region is shown with, when it is not its own.
     std::optional<std::string> FlagOf(const std::string& code) const;
 
-    // Applies the table to one record's facts: name, continents, standing, currency, population, area.
+    // Why a place of the city data is no city of its own (a district beside its city, a second entry),
+    // when the table leaves it out.
+    std::optional<std::string> CityLeftOut(const std::string& geonamesId) const;
+    const std::map<std::string, std::string>& CitiesLeftOut() const { return citiesLeftOut_; }
+    // The English name a city carries today, where the city data keeps an old one.
+    std::optional<std::string> CityEnglishName(const std::string& geonamesId) const;
+
+    // Atlas units the standard map does not print, by atlas name, and the ISO code of the unit they join.
+    const std::map<std::string, std::string>& StandardMapJoins() const { return standardJoins_; }
+    const std::vector<StandardMapBorder>& StandardMapBorders() const { return standardBorders_; }
+
+    // Applies the table to one record's facts: name, continents, standing, currency.
     // False with the reason when the record's standing is not reviewed (neither a state nor listed).
     bool Apply(CountryFacts& facts, std::string* error) const;
 
@@ -63,6 +79,12 @@ private:
         std::vector<std::string> factsCN;
     };
 
+    // Where a place lies and what is around it, and reviewed capital sentences.
+    struct Place {
+        std::string locationCN, locationEN, surroundedByCN, capitalCN, capitalEN;
+    };
+
+    std::map<std::string, Place> places_;
     std::set<std::string> sovereign_;
     std::set<std::string> unMembers_;
     std::map<std::string, std::string> names_;
@@ -72,15 +94,15 @@ private:
     std::map<std::string, std::vector<std::string>> continents_;
     std::map<std::string, std::string> capitalZones_;
     std::map<std::string, std::string> capitalCities_;
-    int populationYear_ = 0;
-    std::map<std::string, std::string> countryJsonNames_;
-    std::map<std::string, std::optional<PopulationFigure>> populations_;
     std::map<std::string, Special> specials_;
     std::map<std::string, std::string> partOf_;
     std::set<std::string> pointOnly_;
     std::map<std::string, std::string> flagOf_;
-    std::map<std::string, double> areas_;
     std::map<std::pair<std::string, std::string>, std::string> borderParts_;  // (state, neighbour) -> part
+    std::map<std::string, std::string> standardJoins_;
+    std::map<std::string, std::string> citiesLeftOut_;
+    std::map<std::string, std::string> cityEnglishNames_;
+    std::vector<StandardMapBorder> standardBorders_;
 };
 
 }  // namespace zel::tools

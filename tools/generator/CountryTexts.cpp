@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <iomanip>
 #include <sstream>
 
 namespace zel::tools {
@@ -102,11 +103,27 @@ std::string ChineseApprox(double value) {
         const double tenths = std::round(value / 1e3);
         out.precision(std::fmod(tenths, 10.0) == 0.0 ? 0 : 1);
         out << "约" << tenths / 10.0 << "万";
-    } else {
+    } else if (value >= 10) {
         out.precision(0);
         out << "约" << std::round(value);
+    } else {
+        // Small figures keep two significant digits after the point a child reads ("约0.44"), never "约0".
+        int decimals = 1;
+        while (decimals < 4 && std::round(value * std::pow(10.0, decimals)) < 10) {
+            ++decimals;
+        }
+        std::string text = (std::ostringstream() << std::fixed << std::setprecision(decimals) << value).str();
+        while (text.find('.') != std::string::npos && (text.back() == '0' || text.back() == '.')) {
+            text.pop_back();
+        }
+        out << "约" << text;
     }
     return out.str();
+}
+
+std::string ChinesePeople(double value) {
+    // Below ten thousand the figure reads as a count of people: "约830人".
+    return ChineseApprox(value) + (value < 1e4 ? "人" : "");
 }
 
 std::string EnglishApprox(double value) {
@@ -118,6 +135,8 @@ std::string EnglishApprox(double value) {
     } else if (value >= 1e6) {
         out.precision(1);
         out << value / 1e6 << " million";
+    } else if (value < 10) {
+        out << ChineseApprox(value).substr(std::string("约").size());
     } else {
         std::string digits = std::to_string(static_cast<long long>(std::round(value)));
         for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
@@ -139,11 +158,13 @@ std::string ChineseContinent(const std::string& continent) {
 std::string DescriptionCN(const CountryFacts& f) {
     std::string text = f.leadCN;
     if (text.empty()) {
-        text = f.nameCN + ContinentsCN(f);
+        text = f.nameCN + (f.locationCN.empty() ? ContinentsCN(f) : f.locationCN);
         if (f.kind == EntityKind::Territory) {
             text += "，" + f.relationCN;
         }
-        if (f.ShowsCapital()) {
+        if (!f.capitalNoteCN.empty()) {
+            text += "，" + f.capitalNoteCN;
+        } else if (f.ShowsCapital()) {
             text += (f.kind == EntityKind::Sovereign ? "，首都是" : "，首府是") + CapitalNameCN(f);
         }
     }
@@ -151,32 +172,37 @@ std::string DescriptionCN(const CountryFacts& f) {
         text += "，面积" + ChineseApprox(f.area) + "平方千米";
     }
     if (f.population && f.population->value > 0) {
-        text += "，人口" + ChineseApprox(f.population->value) + "（" + std::to_string(f.population->year) + "年）";
+        text += "，人口" + ChinesePeople(f.population->value) + "（" + std::to_string(f.population->year) + "年）";
     }
     return text + "。";
 }
 
 std::string DescriptionEN(const std::string& englishName, const CountryFacts& f) {
     std::string text = f.leadEN;
+    // Sentences follow each other with one full stop, also after "Washington D.C.".
+    auto next = [&text](const std::string& sentence) { text += (text.back() == '.' ? " " : ". ") + sentence; };
     if (text.empty()) {
-        text = englishName + " " + ContinentsEN(f);
+        text = englishName + " " + (f.locationEN.empty() ? ContinentsEN(f) : f.locationEN);
         if (f.kind == EntityKind::Territory) {
             text += " and " + f.relationEN;
         }
-        if (f.ShowsCapital()) {
-            text += ". Its capital is " + f.capitalEN;
+        if (!f.capitalNoteEN.empty()) {
+            next(f.capitalNoteEN);
+        } else if (f.ShowsCapital()) {
+            next("Its capital is " + f.capitalEN);
         }
     }
     const bool people = f.population && f.population->value > 0;
     if (f.area > 0) {
-        text += ". It covers about " + EnglishApprox(f.area) + " square kilometres";
+        std::string sentence = "It covers about " + EnglishApprox(f.area) + " square kilometres";
         if (people) {
-            text += " and had about " + EnglishApprox(f.population->value) + " inhabitants in " + std::to_string(f.population->year);
+            sentence += " and had about " + EnglishApprox(f.population->value) + " inhabitants in " + std::to_string(f.population->year);
         }
+        next(sentence);
     } else if (people) {
-        text += ". It had about " + EnglishApprox(f.population->value) + " inhabitants in " + std::to_string(f.population->year);
+        next("It had about " + EnglishApprox(f.population->value) + " inhabitants in " + std::to_string(f.population->year));
     }
-    return text + ".";
+    return text.back() == '.' ? text : text + ".";
 }
 
 std::optional<std::string> NeighbourFactCN(const CountryFacts& subject, const std::vector<NeighbourMention>& neighbours) {
@@ -207,28 +233,46 @@ std::optional<std::string> NeighbourFactCN(const CountryFacts& subject, const st
     if (bordersParent || subject.kind == EntityKind::Region) {
         return std::nullopt;
     }
-    return subject.nameCN + "没有陆上邻国。";
+    // Only a state has neighbouring countries or none; an island territory or a continent lies in the sea.
+    if (!subject.surroundedByCN.empty()) {
+        return subject.nameCN + subject.surroundedByCN + "。";
+    }
+    return subject.nameCN + (subject.kind == EntityKind::Sovereign ? "没有陆上邻国。" : "四面环海。");
 }
 
 std::string CurrencyFactCN(const CountryFacts& f) {
     return f.currencyCN.empty() ? std::string() : f.nameCN + "使用的货币是" + f.currencyCN + "。";
 }
 
+std::string ZoneNameCN(int minutes) {
+    static const char* kNumbers[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二"};
+    if (minutes % 60 != 0 || std::abs(minutes) > 12 * 60) {
+        return "";  // not one of the 24 time zones of the textbooks
+    }
+    const int hours = minutes / 60;
+    if (hours == 0) {
+        return "中时区";
+    }
+    return std::string(hours > 0 ? "东" : "西") + kNumbers[std::abs(hours)] + "区";
+}
+
 std::string ZoneFactCN(const CountryFacts& f, const ZoneOffsets& offsets) {
     const int standard = offsets.standardMinutes;
     if (f.alpha2 == "CN" && standard == kBeijingMinutes && !offsets.summerMinutes) {
-        return f.nameCN + "全国统一使用北京时间（UTC+8）。";
+        return f.nameCN + "全国统一使用北京时间，也就是东八区的区时。";
     }
     const std::string place = f.ShowsCapital() ? CapitalNameCN(f) : f.nameCN;
-    const int diff = standard - kBeijingMinutes;
-    const std::string relation = diff == 0  ? "与北京时间相同"
-                                 : diff < 0 ? "比北京时间慢" + ChineseDuration(-diff)
-                                            : "比北京时间快" + ChineseDuration(diff);
+    auto relation = [](int minutes) {
+        const int diff = minutes - kBeijingMinutes;
+        return diff == 0 ? std::string("与北京时间相同")
+                         : (diff < 0 ? "比北京时间慢" + ChineseDuration(-diff) : "比北京时间快" + ChineseDuration(diff));
+    };
+    const std::string zone = ZoneNameCN(standard);
+    std::string text = zone.empty() ? place + "的时间" + relation(standard) : place + "使用" + zone + "的区时，" + relation(standard);
     if (offsets.summerMinutes) {
-        return place + "的标准时间是" + UtcOffsetText(standard) + "，" + relation + "；夏季实行夏令时，改用" +
-               UtcOffsetText(*offsets.summerMinutes) + "。";
+        text += "；夏季实行夏令时，时间拨快" + ChineseDuration(*offsets.summerMinutes - standard) + "，" + relation(*offsets.summerMinutes);
     }
-    return place + "的时间是" + UtcOffsetText(standard) + "，" + relation + "。";
+    return text + "。";
 }
 
 }  // namespace zel::tools

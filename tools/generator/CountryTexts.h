@@ -1,7 +1,7 @@
 #pragma once
 // The Chinese and English texts of a country record, composed from its reviewed facts: the
 // description, the neighbour fact (counting states only), the currency and the capital's clock as
-// a UTC offset against Beijing time.
+// its time zone and its difference from Beijing time.
 
 #include "tools/generator/CountryFacts.h"
 
@@ -24,8 +24,12 @@ std::optional<ZoneOffsets> OffsetsOfZone(const std::string& zone, int year);
 
 // "UTC+8", "UTC-3", "UTC+5:30", "UTC+0".
 std::string UtcOffsetText(int minutes);
-// "约13.9亿", "约960万", "约3.6万", "约826": two significant figures below a hundred thousand.
+// The textbook name of a whole-hour offset: "东八区", "西五区", "中时区"; empty for others (UTC+5:30).
+std::string ZoneNameCN(int minutes);
+// "约13.9亿", "约960万", "约3.6万", "约826", "约0.44": two significant figures below a hundred thousand.
 std::string ChineseApprox(double value);
+// A population: as ChineseApprox, with 人 below ten thousand ("约830人").
+std::string ChinesePeople(double value);
 std::string EnglishApprox(double value);
 std::string ChineseContinent(const std::string& continent);
 
@@ -49,7 +53,8 @@ std::optional<std::string> NeighbourFactCN(const CountryFacts& subject, const st
 
 std::string CurrencyFactCN(const CountryFacts& f);
 
-// "哈拉雷的时间是UTC+2，比北京时间慢6小时。" for the record's capital (or the region itself).
+// "哈拉雷使用东二区的区时，比北京时间慢6小时。" for the record's capital (or the region itself), in the
+// words of Chinese textbooks.
 std::string ZoneFactCN(const CountryFacts& f, const ZoneOffsets& offsets);
 
 }  // namespace zel::tools

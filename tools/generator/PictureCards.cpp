@@ -1,5 +1,7 @@
 #include "tools/generator/PictureCards.h"
 
+#include <functional>
+
 #include "engine/core/Utf.h"
 
 #include <ft2build.h>
@@ -249,13 +251,27 @@ void PictureCards::DrawText(Canvas& canvas, const std::string& text, double cx, 
     }
 }
 
-std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::string& title, Rgba tint) const {
+namespace {
+
+// The first character of a UTF-8 text.
+std::string FirstCharacter(const std::string& text) {
+    if (text.empty()) {
+        return text;
+    }
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return text.substr(0, length);
+}
+
+}  // namespace
+
+std::optional<Canvas> PictureCards::FramedCard(const std::string& title, Rgba tint, const std::function<bool(Canvas&)>& drawCentre) const {
     constexpr int kWidth = 512;
     constexpr int kHeight = 384;
     Canvas canvas(kWidth, kHeight, Lighter(tint, 0.82));
     // A lighter disc behind the glyph and a white name band, like a flash card.
     FillDisc(canvas, kWidth * 0.5, 150, 118, Lighter(tint, 0.55));
-    if (!DrawGlyph(canvas, glyph, kWidth * 0.5, 150, 168)) {
+    if (!drawCentre(canvas)) {
         return std::nullopt;
     }
     FillRoundedRect(canvas, 24, 284, kWidth - 24, kHeight - 20, 22, {255, 255, 255, 255});
@@ -277,6 +293,28 @@ std::optional<Canvas> PictureCards::UntitledCard(const std::string& glyph, Rgba 
     }
     FillRoundedRect(canvas, 12, 12, 100, 44, 10, {255, 255, 255, 255});
     DrawText(canvas, "示意图", 56, 36, 22, {110, 110, 110, 255}, 80);
+    return canvas;
+}
+
+std::optional<Canvas> PictureCards::Card(const std::string& glyph, const std::string& title, Rgba tint) const {
+    return FramedCard(title, tint, [&](Canvas& canvas) { return DrawGlyph(canvas, glyph, canvas.width * 0.5, 150, 168); });
+}
+
+Canvas PictureCards::NeutralCard(const std::string& title) const {
+    // No glyph shows the thing: the name stands alone, large in the disc and once more on the band.
+    const Rgba grey{150, 150, 150, 255};
+    return *FramedCard(title, grey, [&](Canvas& canvas) {
+        DrawText(canvas, FirstCharacter(title), canvas.width * 0.5, 196, 130, Darker(grey, 0.5), 200);
+        return true;
+    });
+}
+
+Canvas PictureCards::NeutralMarker(const std::string& title) const {
+    Canvas canvas(128, 128);
+    const Rgba grey{150, 150, 150, 255};
+    FillDisc(canvas, 64, 64, 62, Darker(grey, 0.15));
+    FillDisc(canvas, 64, 64, 54, {255, 255, 255, 255});
+    DrawText(canvas, FirstCharacter(title), 64, 90, 64, Darker(grey, 0.5), 90);
     return canvas;
 }
 

@@ -7,6 +7,7 @@
 #include "tools/generator/Raster.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ public:
     std::optional<Canvas> Card(const std::string& glyph, const std::string& title, Rgba tint) const;
     // The same card without a title: the glyph alone, larger, on its disc.
     std::optional<Canvas> UntitledCard(const std::string& glyph, Rgba tint) const;
+    // A grey card for a thing no glyph shows (a pyramid, a horned dinosaur): its name alone, its first
+    // character large in the disc and the whole name on the band.
+    Canvas NeutralCard(const std::string& title) const;
+    // The marker of such a thing: the first character of its name in the disc.
+    Canvas NeutralMarker(const std::string& title) const;
     // A 128 x 128 round marker with the glyph in a white disc ringed by the tint colour.
     std::optional<Canvas> Marker(const std::string& glyph, Rgba tint) const;
     // A 320 x 240 stand-in for a flag the flag set does not have: grey, crossed out and labelled "暂无旗帜".
@@ -47,6 +53,10 @@ public:
                   int maxWidth) const;
 
 private:
+    // The card around its centre: the tinted field and disc, the name band and the "示意图" tag; none
+    // when drawCentre cannot draw.
+    std::optional<Canvas> FramedCard(const std::string& title, Rgba tint, const std::function<bool(Canvas&)>& drawCentre) const;
+
     struct Fonts;
     explicit PictureCards(std::unique_ptr<Fonts> fonts);
     std::unique_ptr<Fonts> fonts_;

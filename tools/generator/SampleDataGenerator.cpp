@@ -1,7 +1,9 @@
 #include "tools/generator/SampleDataGenerator.h"
 
+#include "globe/ZelGridGeometry.h"
 #include "globe/ZelRegionGeo.h"
 #include "tools/generator/PrimordialDrift.h"
+#include "tools/generator/TsvRows.h"
 #include "tools/geodata/CountryNeighbours.h"
 
 #include <algorithm>
@@ -59,7 +61,6 @@ const std::map<std::string, std::string> kEnglishNames = {
     {"Curaçao", "Curacao"},
     {"Côte d'Ivoire", "Ivory Coast"},
     {"Åland", "Aland Islands"},
-    {"N. Cyprus", "Northern Cyprus"},
     {"eSwatini", "Eswatini"},
     {"Macedonia", "North Macedonia"},
     {"Vatican", "Vatican City"},
@@ -87,10 +88,6 @@ struct SpecialEntity {
     bool politicalOnly;
 };
 const std::map<std::string, SpecialEntity> kSpecialEntities = {
-    {"Kosovo", {"XK", "科索沃", "Europe", "Europe/Belgrade", false}},
-    {"Somaliland", {"XS", "索马里兰", "Africa", "Africa/Mogadishu", true}},
-    {"N. Cyprus", {"XC", "北塞浦路斯", "Asia", "Asia/Famagusta", true}},
-    {"Siachen Glacier", {"XG", "锡亚琴冰川", "Asia", "Asia/Kolkata", true}},
     {"Indian Ocean Ter.", {"XI", "澳大利亚印度洋领地", "Oceania", "Indian/Christmas", true}},
     {"Ashmore and Cartier Is.", {"XA", "阿什莫尔和卡捷群岛", "Oceania", "Australia/Perth", true}},
 };
@@ -183,23 +180,14 @@ std::vector<std::vector<std::string>> ReadTable(const fs::path& path, size_t fie
         *error = "cannot read " + path.string();
         return rows;
     }
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> row;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) {
-            row.push_back(cell);
-        }
+    ForEachTsvRow(in, [&](int lineNumber, std::vector<std::string> row) {
         if (row.size() < fields) {
             *error = path.filename().string() + " line " + std::to_string(lineNumber) + " has fewer than " + std::to_string(fields) + " fields";
-            continue;
+        } else {
+            rows.push_back(std::move(row));
         }
-        rows.push_back(std::move(row));
-    }
+        return true;
+    });
     return rows;
 }
 
@@ -248,9 +236,7 @@ bool SampleDataGenerator::LoadSources() {
     const fs::path ex = options_.extractedDir;
     bool ok = load(iso / "iso_3166-1.json", iso3166_) && load(iso / "iso_4217.json", iso4217_) &&
               load(ex / "countries-list.json", countriesList_) && load(ex / "cities.json", cities_) &&
-              load(ex / "country-by-population.json", populationByName_) &&
-              load(ex / "country-by-surface-area.json", areaByName_) &&
-              load(ex / "country-by-abbreviation.json", abbreviationByName_) && load(ex / "versions.json", versions_);
+              load(ex / "versions.json", versions_) && load(ex / "licences.json", licences_);
     if (!ok) {
         return false;
     }
@@ -302,6 +288,18 @@ bool SampleDataGenerator::LoadSources() {
     if (!review_) {
         return Fail(error);
     }
+    {
+        std::ifstream figures(options_.tablesDir / "country-figures.tsv");
+        figures_ = figures ? CountryFigures::Parse(figures, &error) : std::nullopt;
+        if (!figures_) {
+            return Fail("country-figures.tsv: " + (figures ? error : std::string("cannot be read")));
+        }
+        std::ifstream positions(options_.tablesDir / "city-positions.tsv");
+        cityPositions_ = positions ? CityPositions::Parse(positions, &error) : std::nullopt;
+        if (!cityPositions_) {
+            return Fail("city-positions.tsv: " + (positions ? error : std::string("cannot be read")));
+        }
+    }
     for (const auto& row : ReadTable(options_.tablesDir / "picture-glyphs.tsv", 2, &error)) {
         glyphs_[row[0]] = row[1];
     }
@@ -319,6 +317,74 @@ bool SampleDataGenerator::LoadSources() {
     return load(ex / "debian-versions.json", debianVersions_) && errors_ == 0;
 }
 
+bool SampleDataGenerator::LoadStandardMap() {
+    std::string error;
+    const auto source = ReadJsonFile(options_.extractedDir / "standard-map.json", &error);
+    if (!source) {
+        return Fail(error);
+    }
+    for (const json& unit : source->at("units")) {
+        const std::string code = unit.at("code").get<std::string>();
+        if (code == "-99") {
+            continue;  // the units without a code are the ones the reviewed joins take care of
+        }
+        StandardMapUnit& out = standardMap_[code];
+        const json& parts = unit.at("parts");
+        size_t index = 0;
+        for (const json& polygon : unit.at("polygons")) {
+            std::vector<GeoRing> rings;
+            for (const json& ring : polygon) {
+                rings.push_back(GeoRingRepair::FromLonLat(ring.get<std::vector<std::array<double, 2>>>()));
+            }
+            error.clear();
+            const auto regions = GeoRingRepair::RegionsOfPolygon(rings, &error);
+            if (!error.empty()) {
+                return Fail("standard map " + code + ": " + error);
+            }
+            out.regions.insert(out.regions.end(), regions.begin(), regions.end());
+            // A named part of the unit (the islands of China the annotated copy marks), but not the
+            // regions drawn as units of their own.
+            const std::string part = parts.at(index++).get<std::string>();
+            if (!part.empty() && part.rfind("中国", 0) != 0) {
+                for (const GeoRing& ring : regions) {
+                    out.islands.push_back({part, ring});
+                }
+            }
+        }
+    }
+    // The ten-dash line is one of the globe's own lines, not a surface: its table must be the standard
+    // map's, dash by dash, within about a kilometre.
+    for (const json& dash : source->at("tenDashLine")) {
+        const GeoRing outline = GeoRingRepair::FromLonLat(dash.get<std::vector<std::array<double, 2>>>());
+        tenDashLine_.push_back(StandardMapMerge::CentreLineOfDash(outline));
+        if (tenDashLine_.back().empty()) {
+            return Fail("a dash of the standard map's ten-dash line is no thin outline");
+        }
+    }
+    const auto& drawn = ZelGridGeometry::NineDashLineCoordinates();
+    bool same = drawn.size() == tenDashLine_.size();
+    for (size_t i = 0; same && i < drawn.size(); ++i) {
+        same = drawn[i].size() == tenDashLine_[i].size();
+        for (size_t k = 0; same && k < drawn[i].size(); ++k) {
+            same = glm::distance(glm::dvec2(drawn[i][k]), tenDashLine_[i][k]) < 0.01;
+        }
+    }
+    if (!same) {
+        std::ostringstream table;
+        table.precision(7);
+        for (const auto& dash : tenDashLine_) {
+            table << "{";
+            for (const auto& p : dash) {
+                table << "{" << p.x << "f, " << p.y << "f}, ";
+            }
+            table << "},\n";
+        }
+        return Fail("the globe's ten-dash line (ZelGridGeometry::NineDashLineCoordinates) is not the standard map's; its dashes are:\n" +
+                    table.str());
+    }
+    return true;
+}
+
 bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<AtlasCountry>& out) {
     std::string error;
     auto source = ReadJsonFile(options_.extractedDir / ("countries-" + resolution + ".json"), &error);
@@ -334,7 +400,6 @@ bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<
         const auto renamed = kEnglishNames.find(country.atlasName);
         country.englishName = renamed == kEnglishNames.end() ? country.atlasName : renamed->second;
         country.record = SerializedCountryGeoData(country.englishName, "");
-        double bestArea = -1.0;
         for (const json& polygon : feature.at("polygons")) {
             std::vector<GeoRing> rings;
             for (const json& ring : polygon) {
@@ -364,60 +429,168 @@ bool SampleDataGenerator::BuildAtlas(const std::string& resolution, std::vector<
                 Note(resolution + " " + country.atlasName + ": a ring whose edges cross became " +
                      std::to_string(regions.size()) + " loops");
             }
-            for (const GeoRing& ring : regions) {
-                std::vector<glm::vec2> latlon;
-                latlon.reserve(ring.size());
-                for (const auto& p : ring) {
-                    latlon.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
-                }
-                GeoRingRepair::DropConsecutiveDuplicates(latlon);
-                if (const auto problem = GeoRingRepair::ProblemOfRegion(latlon)) {
-                    Fail(resolution + " " + country.atlasName + " region " + std::to_string(country.record.regions.size()) +
-                         ": " + *problem);
-                    continue;
-                }
-                ZelRegionGeo region;
-                region.UpdatePointsAndRect(latlon);
-                SerializedRegionGeoData data(static_cast<int>(country.record.regions.size()));
-                data.latlon = latlon;
-                data.latlonCenter = region.latlonCenter();
-                data.min = region.latlonRect2D().min();
-                data.max = region.latlonRect2D().max();
-                GeoRing asFloat;
-                for (const auto& p : latlon) {
-                    asFloat.emplace_back(p.x, p.y);
-                }
-                const double area = CosLatArea(asFloat);
-                if (area > bestArea) {
-                    bestArea = area;
-                    country.record.mainRegionIndex = data.regionIndex;
-                    country.mainRegionArea = area;
-                    const glm::dvec2 c = Centroid(asFloat);
-                    country.visualCentre = region.Contains(static_cast<float>(c.x), static_cast<float>(c.y))
-                                               ? c
-                                               : glm::dvec2(region.latlonCenter());
-                }
-                country.record.regions.push_back(std::move(data));
-            }
+            country.flatRegions.insert(country.flatRegions.end(), regions.begin(), regions.end());
         }
-        if (country.record.regions.empty()) {
-            Fail(resolution + " " + country.atlasName + " has no region");
-            continue;
-        }
-        glm::vec2 lo = country.record.regions.front().min;
-        glm::vec2 hi = country.record.regions.front().max;
-        for (const auto& r : country.record.regions) {
-            lo = glm::min(lo, r.min);
-            hi = glm::max(hi, r.max);
-        }
-        country.record.min = lo;
-        country.record.max = hi;
-        country.record.latlonCenter = country.record.regions[static_cast<size_t>(country.record.mainRegionIndex)].latlonCenter;
         out.push_back(std::move(country));
     }
     Note(resolution + ": " + std::to_string(out.size()) + " countries, " + std::to_string(splitRings) +
          " rings split at the antimeridian, " + std::to_string(polarRings) + " closed through a pole");
+    if (!FollowStandardMap(resolution, out)) {
+        return false;
+    }
+    for (auto it = out.begin(); it != out.end();) {
+        FinishRegions(resolution, *it);
+        if (it->record.regions.empty()) {
+            Fail(resolution + " " + it->atlasName + " has no region");
+            it = out.erase(it);
+        } else {
+            ++it;
+        }
+    }
     return errors_ == 0;
+}
+
+std::string SampleDataGenerator::CodeOfAtlasCountry(const AtlasCountry& country) const {
+    if (const auto special = kSpecialEntities.find(country.atlasName); special != kSpecialEntities.end()) {
+        return special->second.code;
+    }
+    for (const json& entry : iso3166_.at("3166-1")) {
+        if (entry.at("numeric") == country.numericId) {
+            return entry.at("alpha_2").get<std::string>();
+        }
+    }
+    return "";
+}
+
+bool SampleDataGenerator::FollowStandardMap(const std::string& resolution, std::vector<AtlasCountry>& atlas) {
+    auto find = [&](const std::string& code) -> AtlasCountry* {
+        for (AtlasCountry& c : atlas) {
+            if (CodeOfAtlasCountry(c) == code) {
+                return &c;
+            }
+        }
+        return nullptr;
+    };
+    // Units the standard map does not print join the unit they belong to. Their source rings go with
+    // them, so the joined unit borders what they bordered; their border with it is its own and counts
+    // for nothing.
+    for (const auto& join : review_->StandardMapJoins()) {
+        const auto& [atlasName, code] = join;
+        const auto part = std::find_if(atlas.begin(), atlas.end(), [&](const AtlasCountry& c) { return c.atlasName == join.first; });
+        AtlasCountry* into = find(code);
+        if (part == atlas.end() && resolution != "50m") {
+            continue;  // the coarse atlas has no such small unit
+        }
+        if (part == atlas.end() || !into) {
+            return Fail(resolution + ": the standard map joins " + atlasName + " to " + code + ", but the atlas lacks one of them");
+        }
+        std::string error;
+        auto joined = StandardMapMerge::Join(into->flatRegions, part->flatRegions, &error);
+        if (!joined) {
+            return Fail(resolution + " " + atlasName + " joined to " + code + ": " + error);
+        }
+        into->flatRegions = std::move(*joined);
+        into->sourceRings.insert(into->sourceRings.end(), part->sourceRings.begin(), part->sourceRings.end());
+        atlas.erase(part);
+    }
+    // The reviewed borders follow the standard map's lines within their boxes. The moved borders are
+    // new edges: both sides get them as source rings, so the neighbour test sees them.
+    for (const StandardMapBorder& border : review_->StandardMapBorders()) {
+        AtlasCountry* a = find(border.a);
+        AtlasCountry* b = find(border.b);
+        const auto standardA = standardMap_.find(border.a);
+        const auto standardB = standardMap_.find(border.b);
+        if (!a || !b || standardA == standardMap_.end() || standardB == standardMap_.end()) {
+            return Fail(resolution + ": the border " + border.about + " needs " + border.a + " and " + border.b +
+                        " in the atlas and in the standard map");
+        }
+        std::string error;
+        const auto moved = StandardMapMerge::FollowBorder(a->flatRegions, b->flatRegions, standardA->second.regions,
+                                                          standardB->second.regions, border.box, &error);
+        if (!moved) {
+            return Fail(resolution + " " + border.about + ": " + error);
+        }
+        if (*moved <= 0.0) {
+            return Fail(resolution + " " + border.about + ": the standard map moves nothing there; check the box");
+        }
+        Note(resolution + " " + border.about + ": " + std::to_string(*moved) + " square degrees follow the standard map");
+        for (AtlasCountry* c : {a, b}) {
+            c->sourceRings.insert(c->sourceRings.end(), c->flatRegions.begin(), c->flatRegions.end());
+        }
+    }
+    // The islands the annotated standard map names that the detail lacks.
+    for (const auto& [code, unit] : standardMap_) {
+        AtlasCountry* owner = find(code);
+        for (const StandardMapIsland& island : unit.islands) {
+            bool drawn = false;
+            for (const AtlasCountry& c : atlas) {
+                drawn = drawn || StandardMapMerge::Overlaps(island.ring, c.flatRegions);
+            }
+            if (drawn) {
+                continue;
+            }
+            if (!owner) {
+                return Fail(resolution + ": the standard map's " + island.name + " belongs to " + code + ", which the atlas lacks");
+            }
+            owner->flatRegions.push_back(island.ring);
+            owner->sourceRings.push_back(island.ring);
+            ++owner->islandsAdded[island.name];
+        }
+        if (owner) {
+            for (const auto& [name, count] : owner->islandsAdded) {
+                Note(resolution + " " + owner->atlasName + ": " + std::to_string(count) + " islands of " + name + " from the standard map");
+            }
+        }
+    }
+    return errors_ == 0;
+}
+
+void SampleDataGenerator::FinishRegions(const std::string& resolution, AtlasCountry& country) {
+    double bestArea = -1.0;
+    for (const GeoRing& ring : country.flatRegions) {
+        std::vector<glm::vec2> latlon;
+        latlon.reserve(ring.size());
+        for (const auto& p : ring) {
+            latlon.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+        }
+        GeoRingRepair::DropConsecutiveDuplicates(latlon);
+        if (const auto problem = GeoRingRepair::ProblemOfRegion(latlon)) {
+            Fail(resolution + " " + country.atlasName + " region " + std::to_string(country.record.regions.size()) + ": " + *problem);
+            continue;
+        }
+        ZelRegionGeo region;
+        region.UpdatePointsAndRect(latlon);
+        SerializedRegionGeoData data(static_cast<int>(country.record.regions.size()));
+        data.latlon = latlon;
+        data.latlonCenter = region.latlonCenter();
+        data.min = region.latlonRect2D().min();
+        data.max = region.latlonRect2D().max();
+        GeoRing asFloat;
+        for (const auto& p : latlon) {
+            asFloat.emplace_back(p.x, p.y);
+        }
+        const double area = CosLatArea(asFloat);
+        if (area > bestArea) {
+            bestArea = area;
+            country.record.mainRegionIndex = data.regionIndex;
+            country.mainRegionArea = area;
+            const glm::dvec2 c = Centroid(asFloat);
+            country.visualCentre = region.Contains(static_cast<float>(c.x), static_cast<float>(c.y)) ? c : glm::dvec2(region.latlonCenter());
+        }
+        country.record.regions.push_back(std::move(data));
+    }
+    if (country.record.regions.empty()) {
+        return;
+    }
+    glm::vec2 lo = country.record.regions.front().min;
+    glm::vec2 hi = country.record.regions.front().max;
+    for (const auto& r : country.record.regions) {
+        lo = glm::min(lo, r.min);
+        hi = glm::max(hi, r.max);
+    }
+    country.record.min = lo;
+    country.record.max = hi;
+    country.record.latlonCenter = country.record.regions[static_cast<size_t>(country.record.mainRegionIndex)].latlonCenter;
 }
 
 bool SampleDataGenerator::AddPointOnlyCountries() {
@@ -485,20 +658,6 @@ bool SampleDataGenerator::BuildCountryFacts() {
         isoByNumeric[entry.at("numeric").get<std::string>()] = &entry;
         isoByAlpha2[entry.at("alpha_2").get<std::string>()] = &entry;
     }
-    std::map<std::string, std::string> nameByAlpha2;  // country-json's English name per code
-    for (const json& e : abbreviationByName_) {
-        if (e.contains("abbreviation") && e["abbreviation"].is_string()) {
-            nameByAlpha2[e["abbreviation"].get<std::string>()] = e["country"].get<std::string>();
-        }
-    }
-    auto valueByName = [](const json& list, const std::string& name, const char* field) -> double {
-        for (const json& e : list) {
-            if (e["country"] == name && e[field].is_number()) {
-                return e[field].get<double>();
-            }
-        }
-        return 0.0;
-    };
     std::map<std::string, std::string> currencyNames;
     for (const json& c : iso4217_.at("4217")) {
         currencyNames[c.at("alpha_3").get<std::string>()] = c.at("name").get<std::string>();
@@ -572,28 +731,9 @@ bool SampleDataGenerator::BuildCountryFacts() {
         } else if (f.continent.empty()) {
             Fail("no continent for " + country.englishName);
         }
-        // Population and area from country-json, by its English name for the code; the reviewed
-        // table's names and figures win.
-        std::vector<std::string> names;
-        if (const auto reviewed = review_->CountryJsonName(f.alpha2)) {
-            names.push_back(*reviewed);
-        }
-        if (const auto cjName = nameByAlpha2.find(f.alpha2); cjName != nameByAlpha2.end()) {
-            names.push_back(cjName->second);
-        }
-        for (const std::string& name : names) {
-            if (f.area <= 0) {
-                f.area = valueByName(areaByName_, name, "area");
-            }
-            if (!f.population) {
-                if (const double value = valueByName(populationByName_, name, "population"); value > 0) {
-                    f.population = PopulationFigure{value, review_->PopulationSourceYear()};
-                }
-            }
-        }
         f.sourceContinent = f.continent;
         std::string error;
-        if (!review_->Apply(f, &error)) {
+        if (!review_->Apply(f, &error) || !figures_->Apply(f, &error)) {
             Fail(error);
             continue;
         }
@@ -620,7 +760,9 @@ bool SampleDataGenerator::BuildCountryFacts() {
         const std::string fc = city.at("featureCode").get<std::string>();
         const auto listed = countriesList_.find(code);
         const bool listedCapital = listed != countriesList_.end() && listed->value("capital", "") == city.at("name").get<std::string>();
-        if (fc != "PPLC" && !listedCapital) {
+        const auto reviewedCapital = review_->CapitalCityId(code);
+        const bool reviewed = reviewedCapital && *reviewedCapital == std::to_string(city.at("id").get<long long>());
+        if (fc != "PPLC" && !listedCapital && !reviewed) {
             continue;
         }
         const auto it = countryByAlpha2_.find(code);
@@ -651,7 +793,7 @@ bool SampleDataGenerator::BuildCountryFacts() {
             f.capitalCityId = std::to_string(city.at("id").get<long long>());
             f.capitalLat = city.at("lat").get<double>();
             f.capitalLon = city.at("lon").get<double>();
-            if (f.capitalEN.empty() || named) {
+            if (f.capitalEN.empty() || named || review_->CapitalCityId(code)) {
                 f.capitalEN = name;
             }
             const std::string id = std::to_string(city.at("id").get<long long>());
@@ -694,6 +836,11 @@ bool SampleDataGenerator::BuildCountryFacts() {
     }
     if (missingCapitalCN) {
         Note(std::to_string(missingCapitalCN) + " capitals lack a Chinese name");
+    }
+    for (const auto& [code, row] : figures_->Rows()) {
+        if (!countryByAlpha2_.count(code)) {
+            Fail("country-figures.tsv lists " + code + ", which has no record");
+        }
     }
     for (const std::string& code : review_->UnMembers()) {
         if (!countryByAlpha2_.count(code)) {
@@ -857,27 +1004,51 @@ bool SampleDataGenerator::WriteCountries() {
     return WriteJson("MaroviCountryDataAsset.json", asset);
 }
 
-namespace {
-
-// Places the source list puts somewhere else than the city its name and population stand for.
-struct CityPosition {
-    long long id;
-    double latitude, longitude;
-};
-constexpr CityPosition kCityPositionCorrections[] = {
-    // 濮阳 (Henan): the source sets it at 29.46N 119.89E, in Zhejiang.
-    {1798425, 35.76189, 115.02930},
-};
-
-}  // namespace
+bool SampleDataGenerator::CheckCapitalPositions() {
+    // Every seat of a record stands where the reviewed table puts it, under the name it gives.
+    for (size_t i = 0; i < facts_.size(); ++i) {
+        const CountryFacts& f = facts_[i];
+        if (!f.hasCapital) {
+            continue;
+        }
+        const ReviewedCity* row = cityPositions_->Capital(f.alpha2);
+        if (!row && f.kind == EntityKind::Region) {
+            row = cityPositions_->ById(f.capitalCityId);
+        }
+        if (!row) {
+            Fail("the capital " + f.capitalEN + " of " + hiRes_[i].englishName + " has no row in city-positions.tsv");
+            continue;
+        }
+        if (const auto why = CityPositions::Misplaced(*row, f.capitalLat, f.capitalLon)) {
+            Fail(*why + " (GeoNames " + f.capitalCityId + ")");
+        }
+        if (!f.capitalCN.empty() && f.capitalCN != row->nameCN) {
+            Fail("the capital of " + hiRes_[i].englishName + " is " + f.capitalCN + " in city-names-zh.tsv but " + row->nameCN +
+                 " in city-positions.tsv");
+        }
+    }
+    return errors_ == 0;
+}
 
 bool SampleDataGenerator::WriteCities() {
+    if (!CheckCapitalPositions()) {
+        return false;
+    }
+    static const std::set<std::string> kChinese = {"CN", "TW", "HK", "MO"};
     ordered_json list = ordered_json::array();
     int missingCN = 0;
+    std::set<std::string> leftOut;
+    std::map<std::string, const json*> byId;
     for (const json& city : cities_) {
         const std::string fc = city.at("featureCode").get<std::string>();
         const double population = city.at("population").get<double>();
         const std::string code = city.at("country").get<std::string>();
+        const std::string id = std::to_string(city.at("id").get<long long>());
+        byId[id] = &city;
+        if (review_->CityLeftOut(id)) {
+            leftOut.insert(id);
+            continue;
+        }
         // A place the atlas draws as part of another record belongs to that record's country.
         auto country = countryByAlpha2_.find(code);
         const auto parent = review_->ParentOfPart(code);
@@ -885,12 +1056,15 @@ bool SampleDataGenerator::WriteCities() {
         if (part) {
             country = countryByAlpha2_.find(*parent);
         }
-        const std::string id = std::to_string(city.at("id").get<long long>());
         // The capital is the one chosen for the country record, so both data sets agree; only a
         // state's capital is a country capital, the seat of a region, territory or part is regional.
         const bool seatOfPart = part && fc == "PPLC";
         const bool capital = country != countryByAlpha2_.end() && !part && facts_[country->second].capitalCityId == id;
         const bool stateCapital = capital && facts_[country->second].kind == EntityKind::Sovereign;
+        // The Chinese cities are the reviewed table's (below), China's capital among them.
+        if (kChinese.count(code) && !stateCapital) {
+            continue;
+        }
         if (!capital && !seatOfPart && population < 1000000) {
             continue;
         }
@@ -900,19 +1074,55 @@ bool SampleDataGenerator::WriteCities() {
         }
         ordered_json r;
         r["itemID"] = "city_" + id;
-        r["nameEN"] = city.at("name").get<std::string>();
-        double latitude = city.at("lat").get<double>(), longitude = city.at("lon").get<double>();
-        for (const CityPosition& fix : kCityPositionCorrections)
-            if (std::to_string(fix.id) == id) {
-                latitude = fix.latitude;
-                longitude = fix.longitude;
-            }
-        r["latitude"] = Rounded(latitude, 5);
-        r["longitude"] = Rounded(longitude, 5);
+        // A capital carries the English name its country record gives it, so both sides agree (Astana,
+        // not the city data's Nur-Sultan).
+        r["nameEN"] = capital ? facts_[country->second].capitalEN : review_->CityEnglishName(id).value_or(city.at("name").get<std::string>());
+        r["latitude"] = Rounded(city.at("lat").get<double>(), 5);
+        r["longitude"] = Rounded(city.at("lon").get<double>(), 5);
         r["nameCN"] = zh == cityNamesZh_.end() ? "" : zh->second;
         r["countryEN"] = country == countryByAlpha2_.end() ? "" : hiRes_[country->second].englishName;
         r["population"] = static_cast<int32_t>(population);
         r["cityType"] = stateCapital ? 4 : (capital || seatOfPart || (fc.rfind("PPLA", 0) == 0 && fc.size() == 4)) ? 2 : 1;
+        list.push_back(std::move(r));
+    }
+    for (const auto& [id, why] : review_->CitiesLeftOut()) {
+        if (!leftOut.count(id)) {
+            Fail("country-review.json leaves out the city " + id + " (" + why + "), which the city data lacks");
+        }
+    }
+    // The Chinese cities: one point per city, at the city and not a district or beach of it.
+    for (const ReviewedCity* row : cityPositions_->ChineseCities()) {
+        const auto country = countryByAlpha2_.find(row->code);
+        if (country == countryByAlpha2_.end()) {
+            Fail("city-positions.tsv: " + row->nameCN + " belongs to " + row->code + ", which has no record");
+            continue;
+        }
+        ordered_json r;
+        double latitude = row->latitude, longitude = row->longitude;
+        std::string nameEN = row->key;
+        if (!row->geonamesId.empty()) {
+            const auto city = byId.find(row->geonamesId);
+            if (city == byId.end()) {
+                Fail("city-positions.tsv: the city data has no GeoNames " + row->geonamesId + " (" + row->nameCN + ")");
+                continue;
+            }
+            latitude = city->second->at("lat").get<double>();
+            longitude = city->second->at("lon").get<double>();
+            nameEN = city->second->at("name").get<std::string>();
+            if (const auto why = CityPositions::Misplaced(*row, latitude, longitude)) {
+                Fail(*why + " (GeoNames " + row->geonamesId + ")");
+            }
+        } else {
+            nameEN[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(nameEN[0])));
+        }
+        r["itemID"] = "city_" + (row->geonamesId.empty() ? row->key : row->geonamesId);
+        r["nameEN"] = nameEN;
+        r["latitude"] = Rounded(latitude, 5);
+        r["longitude"] = Rounded(longitude, 5);
+        r["nameCN"] = row->nameCN;
+        r["countryEN"] = hiRes_[country->second].englishName;
+        r["population"] = static_cast<int32_t>(row->population);
+        r["cityType"] = row->kind == "provincial" ? 2 : 1;
         list.push_back(std::move(r));
     }
     if (missingCN) {
@@ -921,7 +1131,7 @@ bool SampleDataGenerator::WriteCities() {
     ordered_json asset;
     asset["importExportSetting"] = {{"CSVFile", ""}};
     asset["MajorCities"] = std::move(list);
-    return WriteJson("MaroviCityDataAsset.json", asset);
+    return errors_ == 0 && WriteJson("MaroviCityDataAsset.json", asset);
 }
 
 bool SampleDataGenerator::WriteCountrySettings() {
@@ -1091,7 +1301,7 @@ bool SampleDataGenerator::Run() {
     if (!LoadSources()) {
         return false;
     }
-    if (!BuildAtlas("50m", hiRes_) || !AddPointOnlyCountries() || !BuildAtlas("110m", lowRes_) || !CheckRequiredNames()) {
+    if (!LoadStandardMap() || !BuildAtlas("50m", hiRes_) || !AddPointOnlyCountries() || !BuildAtlas("110m", lowRes_) || !CheckRequiredNames()) {
         return false;
     }
     BuildNeighbours();
@@ -1101,8 +1311,28 @@ bool SampleDataGenerator::Run() {
     fs::create_directories(options_.dataDir);
     bool ok = WriteFrontier() && WriteCountries() && WriteCities() && WriteCountrySettings() && WriteFlags() && WriteMiniMaps() && WriteSkins() &&
               CheckHandWrittenSets() && PlacePrimordialRecords() && WritePictureCards();
+    // Pictures of records that are gone (a unit the standard map joined to another) are removed.
+    std::set<std::string> pictures;
+    for (const CountryFacts& f : facts_) {
+        pictures.insert(f.itemID + ".png");
+    }
+    for (const char* folder : {"Flags", "MiniCountryMaps"}) {
+        for (const auto& entry : fs::directory_iterator(options_.dataDir / folder)) {
+            if (entry.path().extension() == ".png" && !pictures.count(entry.path().filename().string())) {
+                Note("removing " + entry.path().string() + ", which no record uses");
+                fs::remove(entry.path());
+            }
+        }
+    }
     ordered_json sources;
     sources["npm"] = versions_;
+    sources["npmLicences"] = licences_;
+    sources["standardMap"] = {
+        {"package", "@surbowl/world-geo-json-zh"},
+        {"version", versions_.value("@surbowl/world-geo-json-zh", "")},
+        {"licence", licences_.value("@surbowl/world-geo-json-zh", "")},
+        {"follows", {"中国地图 GS(2023)2767", "世界地图 GS(2021)5443", "GS京(2022)1061"}},
+        {"note", "Natural Earth 50m and 110m detail, moved to the standard map's lines where it differs; not an officially reviewed map"}};
     sources["debian"] = debianVersions_;
     WriteJson("sources.json", sources);
     return ok && errors_ == 0;

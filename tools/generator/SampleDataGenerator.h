@@ -4,15 +4,19 @@
 // pictures, and checks the hand-written data sets against them.
 
 #include "globe/ZelFrontierDataAsset.h"
+#include "tools/generator/CityPositions.h"
 #include "tools/generator/CountryFacts.h"
+#include "tools/generator/CountryFigures.h"
 #include "tools/generator/CountryReview.h"
 #include "tools/generator/PictureCards.h"
 #include "tools/generator/Raster.h"
 #include "tools/geodata/GeoRingRepair.h"
 #include "tools/geodata/MoCatalog.h"
+#include "tools/geodata/StandardMapMerge.h"
 #include "tools/generator/CountryTexts.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -39,10 +43,24 @@ struct AtlasCountry {
     std::string englishName;  // the name the records use
     std::string numericId;
     std::vector<GeoRing> sourceRings;  // every ring as stored, for the shared-border test
+    std::vector<GeoRing> flatRegions;  // the repaired regions, (latitude, longitude), while the standard map moves them
+    std::map<std::string, int> islandsAdded;  // islands of the standard map by the name of their group
     SerializedCountryGeoData record;
     double mainRegionArea = 0.0;  // square degrees scaled by cos(latitude)
     glm::dvec2 visualCentre{0.0, 0.0};
     bool pointOnly = false;  // a state without an outline in the atlas, placed at its capital
+};
+
+// An island of the standard map, with the name of the group the annotated copy puts it in.
+struct StandardMapIsland {
+    std::string name;
+    GeoRing ring;
+};
+
+// One unit of the standard map by ISO code: its repaired regions and its named islands.
+struct StandardMapUnit {
+    std::vector<GeoRing> regions;
+    std::vector<StandardMapIsland> islands;
 };
 
 // A picture the generator draws for the hand-written sets: a content picture card or a marker.
@@ -63,12 +81,17 @@ public:
 private:
     bool LoadSources();
     bool BuildAtlas(const std::string& resolution, std::vector<AtlasCountry>& out);
+    bool LoadStandardMap();
+    bool FollowStandardMap(const std::string& resolution, std::vector<AtlasCountry>& atlas);
+    void FinishRegions(const std::string& resolution, AtlasCountry& country);
+    std::string CodeOfAtlasCountry(const AtlasCountry& country) const;
     bool AddPointOnlyCountries();
     bool CheckRequiredNames();
     void BuildNeighbours();
     bool BuildCountryFacts();
     bool WriteFrontier();
     bool WriteCountries();
+    bool CheckCapitalPositions();
     bool WriteCities();
     bool WriteCountrySettings();
     bool WriteFlags();
@@ -89,15 +112,15 @@ private:
     nlohmann::json iso4217_;
     nlohmann::json countriesList_;
     nlohmann::json cities_;
-    nlohmann::json populationByName_;
-    nlohmann::json areaByName_;
-    nlohmann::json abbreviationByName_;
     nlohmann::json versions_;
+    nlohmann::json licences_;
     std::optional<MoCatalog> countryNamesZh_;
     std::optional<MoCatalog> currencyNamesZh_;
     std::map<std::string, std::vector<std::pair<std::string, glm::dvec2>>> zonesByCountry_;
     std::map<std::string, std::string> cityNamesZh_;  // GeoNames id -> Chinese name
 
+    std::map<std::string, StandardMapUnit> standardMap_;  // by ISO code
+    std::vector<std::vector<glm::dvec2>> tenDashLine_;      // the standard map's dashes as centre lines
     std::vector<AtlasCountry> hiRes_;
     std::vector<AtlasCountry> lowRes_;
     std::vector<std::set<int>> neighbours_;  // indices into hiRes_
@@ -105,6 +128,8 @@ private:
     std::map<std::string, size_t> countryByAlpha2_;
     std::vector<PictureItem> pictures_;     // pictures and markers the hand-written sets name
     std::optional<CountryReview> review_;
+    std::optional<CountryFigures> figures_;
+    std::optional<CityPositions> cityPositions_;
     std::map<std::string, std::string> glyphs_;                // picture-glyphs.tsv
     std::map<std::string, glm::dvec2> primordialSites_;        // primordial-sites.tsv, today's (lat, lon)
     std::vector<Canvas> epochLand_;                            // land of each primordial map, as drawn

@@ -91,48 +91,6 @@ Canvas Downscale(const Canvas& source, int factor) {
 
 }  // namespace
 
-// Kosovo's flag from its design: a blue field, the country's outline in gold and six white stars in an
-// arc above it. The outline is the atlas's own.
-Canvas KosovoFlag(const SerializedCountryGeoData& record) {
-    constexpr int kW = 320;
-    constexpr int kH = 240;
-    Canvas flag(kW, kH, {36, 74, 165, 255});
-    glm::dvec2 lo(1e9), hi(-1e9);
-    for (const auto& r : record.regions) {
-        lo = glm::min(lo, glm::dvec2(r.min));
-        hi = glm::max(hi, glm::dvec2(r.max));
-    }
-    const double stretch = std::cos((lo.x + hi.x) * 0.5 * M_PI / 180.0);
-    const double w = std::max((hi.y - lo.y) * stretch, 1e-6);
-    const double h = std::max(hi.x - lo.x, 1e-6);
-    const double scale = std::min(140.0 / w, 108.0 / h);
-    const double ox = (kW - w * scale) * 0.5;
-    const double oy = 114.0 + (108.0 - h * scale) * 0.5;
-    std::vector<std::vector<glm::dvec2>> polygons;
-    for (const auto& r : record.regions) {
-        std::vector<glm::dvec2> poly;
-        for (const glm::vec2 p : r.latlon) {
-            poly.emplace_back(ox + (p.y - lo.y) * stretch * scale, oy + (hi.x - p.x) * scale);
-        }
-        polygons.push_back(std::move(poly));
-    }
-    flag.FillEvenOdd(polygons, Rgba{208, 166, 80, 255});
-    // Six five-pointed stars on an arc over the map.
-    for (int star = 0; star < 6; ++star) {
-        const double angle = (-37.5 + star * 15.0) * M_PI / 180.0;
-        const double cx = kW * 0.5 + 150.0 * std::sin(angle);
-        const double cy = 232.0 - 150.0 * std::cos(angle);
-        std::vector<glm::dvec2> points;
-        for (int k = 0; k < 10; ++k) {
-            const double a = -M_PI / 2 + k * M_PI / 5;
-            const double radius = k % 2 == 0 ? 11.0 : 4.4;
-            points.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
-        }
-        flag.FillEvenOdd({points}, Rgba{255, 255, 255, 255});
-    }
-    return flag;
-}
-
 bool SampleDataGenerator::WriteFlags() {
     const fs::path source = options_.shareDir / "iso-flags-png-320x240";
     const fs::path dir = options_.dataDir / "Flags";
@@ -152,16 +110,15 @@ bool SampleDataGenerator::WriteFlags() {
         std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         const fs::path flag = source / (code + ".png");
         const fs::path target = dir / (f.itemID + ".png");
-        if (fs::exists(flag)) {
+        // A disputed area shows no state's or territory's flag, whatever the flag set holds for it.
+        if (fs::exists(flag) && f.kind != EntityKind::Disputed) {
             fs::copy_file(flag, target, fs::copy_options::overwrite_existing);
             continue;
         }
-        if (f.alpha2 == "XK") {
-            ok = WritePng(target, KosovoFlag(hiRes_[i].record), &error) && ok;
-            continue;
-        }
         // No flag in the set: a picture that says so, rather than a made-up flag.
-        Note("no flag for " + f.itemID + "; it is marked as missing");
+        if (f.kind != EntityKind::Disputed) {
+            Note("no flag for " + f.itemID + "; it is marked as missing");
+        }
         ok = WritePng(target, cards->MissingFlag(), &error) && ok;
     }
     if (!ok) {
@@ -205,9 +162,32 @@ bool SampleDataGenerator::WriteMiniMaps() {
             }
             return 0.0;
         };
+        // A state's map shows the regions drawn in its colour with it (China's shows 台湾, 香港 and 澳门),
+        // and China's the ten-dash line round the islands of the South China Sea.
+        std::vector<const SerializedRegionGeoData*> regions;
+        for (const auto& r : record.regions) {
+            regions.push_back(&r);
+        }
+        for (size_t k = 0; k < hiRes_.size(); ++k) {
+            if (k != i && facts_[k].kind == EntityKind::Region && facts_[k].parentCode == facts_[i].alpha2) {
+                for (const auto& r : hiRes_[k].record.regions) {
+                    regions.push_back(&r);
+                }
+            }
+        }
+        const bool tenDashLine = facts_[i].alpha2 == "CN";
         std::vector<std::pair<const SerializedRegionGeoData*, double>> chosen;
         glm::dvec2 boxLo(1e9), boxHi(-1e9);
-        for (const auto& r : record.regions) {
+        if (tenDashLine) {
+            for (const auto& dash : tenDashLine_) {
+                for (const glm::dvec2& p : dash) {
+                    boxLo = glm::min(boxLo, p);
+                    boxHi = glm::max(boxHi, p);
+                }
+            }
+        }
+        for (const SerializedRegionGeoData* region : regions) {
+            const auto& r = *region;
             const double shift = shiftOf(r);
             const glm::dvec2 rmin(r.min.x, r.min.y + shift);
             const glm::dvec2 rmax(r.max.x, r.max.y + shift);
@@ -224,16 +204,39 @@ bool SampleDataGenerator::WriteMiniMaps() {
         const double scale = kInner / std::max(w, h);
         const double ox = (kSize - w * scale) * 0.5;
         const double oy = (kSize - h * scale) * 0.5;
+        auto pixelOf = [&](double lat, double lon) { return glm::dvec2(ox + (lon - boxLo.y) * stretch * scale, oy + (boxHi.x - lat) * scale); };
         std::vector<std::vector<glm::dvec2>> polygons;
+        std::vector<glm::dvec2> dots;  // islands smaller than a pixel or two
         for (const auto& [r, shift] : chosen) {
             std::vector<glm::dvec2> poly;
             for (const glm::vec2 p : r->latlon) {
-                poly.emplace_back(ox + (p.y + shift - boxLo.y) * stretch * scale, oy + (boxHi.x - p.x) * scale);
+                poly.push_back(pixelOf(p.x, p.y + shift));
+            }
+            const glm::dvec2 lo = pixelOf(r->max.x, r->min.y + shift);
+            const glm::dvec2 hi = pixelOf(r->min.x, r->max.y + shift);
+            if (hi.x - lo.x < 2.0 && hi.y - lo.y < 2.0) {
+                dots.push_back((lo + hi) * 0.5);
             }
             polygons.push_back(std::move(poly));
         }
         Canvas canvas(kSize, kSize);
         canvas.FillEvenOdd(polygons, land);
+        for (const glm::dvec2& d : dots) {
+            canvas.FillCircle(d.x, d.y, 1.5, land);
+        }
+        if (tenDashLine) {
+            for (const auto& dash : tenDashLine_) {
+                for (size_t k = 1; k < dash.size(); ++k) {
+                    const glm::dvec2 a = pixelOf(dash[k - 1].x, dash[k - 1].y);
+                    const glm::dvec2 b = pixelOf(dash[k].x, dash[k].y);
+                    const int steps = std::max(1, static_cast<int>(glm::length(b - a) * 2.0));
+                    for (int t = 0; t <= steps; ++t) {
+                        const glm::dvec2 at = a + (b - a) * (static_cast<double>(t) / steps);
+                        canvas.FillCircle(at.x, at.y, 0.9, land);
+                    }
+                }
+            }
+        }
         // Countries smaller than a pixel still show a dot.
         if (w * scale < 3 && h * scale < 3) {
             canvas.FillCircle(kSize * 0.5, kSize * 0.5, 4, land);
@@ -447,7 +450,7 @@ bool SampleDataGenerator::CheckHandWrittenSets() {
             const std::string id = r.at("itemID").get<std::string>();
             card("dinoplace_" + id + "_image", id, nameOf(r));
             if (files.insert("Pictures/dinoplace_" + id + "_marker.png").second) {
-                pictures_.push_back({"Pictures/dinoplace_" + id + "_marker.png", id, "", true});
+                pictures_.push_back({"Pictures/dinoplace_" + id + "_marker.png", id, nameOf(r), true});
             }
             std::string found = r.at("foundInCountryText").get<std::string>();
             size_t start = 0;
@@ -517,7 +520,11 @@ bool SampleDataGenerator::WritePictureCards() {
             continue;
         }
         const Rgba tint = HashColour(item.glyphKey);
-        const auto canvas = item.marker ? cards->Marker(glyph->second, tint) : cards->Card(glyph->second, item.title, tint);
+        // "-": no glyph of the font shows the thing, and a wrong one would teach a wrong picture.
+        const bool neutral = glyph->second == "-";
+        const auto canvas = neutral       ? std::optional<Canvas>(item.marker ? cards->NeutralMarker(item.title) : cards->NeutralCard(item.title))
+                            : item.marker ? cards->Marker(glyph->second, tint)
+                                          : cards->Card(glyph->second, item.title, tint);
         if (!canvas) {
             Fail(item.file + ": the emoji font has no glyph " + glyph->second);
             continue;

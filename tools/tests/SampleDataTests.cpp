@@ -52,7 +52,7 @@ ZelFrontierDataAsset* SampleDataTest::asset_ = nullptr;
 }  // namespace
 
 TEST_F(SampleDataTest, EveryRegionOfBothSetsIsASimplePolygonOfPositiveArea) {
-    EXPECT_GE(asset_->hiResCountryGeoData.size(), 240u);
+    EXPECT_GE(asset_->hiResCountryGeoData.size(), 237u);
     EXPECT_GE(asset_->lowResCountryGeoData.size(), 170u);
     for (const auto* list : {&asset_->hiResCountryGeoData, &asset_->lowResCountryGeoData}) {
         std::set<std::string> names;

@@ -1,5 +1,7 @@
 // Rules of the sample-content generator on small fixtures: the reviewed table, the composed texts
 // (neighbours, descriptions, clocks), the primordial drift and the picture cards.
+#include "tools/generator/CityPositions.h"
+#include "tools/generator/CountryFigures.h"
 #include "tools/generator/CountryReview.h"
 #include "tools/generator/CountryTexts.h"
 #include "tools/generator/PictureCards.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 using namespace zel::tools;
 using nlohmann::json;
@@ -27,9 +30,9 @@ json SmallReview() {
         "continents": {"RU": ["Europe", "Asia"]},
         "capitalZones": {"BR": "America/Sao_Paulo"},
         "capitals": {"SZ": "934985"},
-        "areas": {"CN": 9600000},
         "bordersThroughParts": {"FR": {"partCN": "法属圭亚那", "neighbours": ["BR", "SR"]}},
-        "populations": {"sourceYear": 2018, "figures": {"TW": {"value": 23588932, "year": 2019}, "AQ": null}},
+        "places": {"GS": {"locationCN": "位于南大西洋", "locationEN": "lies in the South Atlantic Ocean"},
+                   "AQ": {"surroundedByCN": "四周被太平洋、印度洋和大西洋环绕"}},
         "regions": {"HK": {"of": "CN", "leadCN": "中国香港位于中国南部", "factsCN": ["中国香港北面与深圳相邻。"]},
                     "TW": {"of": "CN", "leadCN": "中国台湾位于中国东南沿海"}},
         "disputed": {"XG": {"leadCN": "锡亚琴冰川位于喀喇昆仑山脉"}, "AQ": {"leadCN": "南极洲是地球最南端的大陆"}},
@@ -63,12 +66,8 @@ TEST(CountryReviewTest, AppliesNamesStandingsCurrenciesAndFigures) {
     EXPECT_EQ(hk.extraFactsCN, std::vector<std::string>{"中国香港北面与深圳相邻。"});
 
     CountryFacts cn = Facts("CN", "中国");
-    cn.area = 9572900;
-    cn.population = PopulationFigure{1.39e9, 0};
     ASSERT_TRUE(review->Apply(cn, &error));
     EXPECT_EQ(cn.kind, EntityKind::Sovereign);
-    EXPECT_EQ(cn.area, 9600000);  // the textbook figure wins over the source's
-    EXPECT_EQ(cn.population->year, 2018);  // the source's figures carry the source's year
 
     CountryFacts jo = Facts("JO");
     jo.currencyCode = "JOD";
@@ -78,15 +77,8 @@ TEST(CountryReviewTest, AppliesNamesStandingsCurrenciesAndFigures) {
     ASSERT_TRUE(review->Apply(gs, &error));
     EXPECT_EQ(gs.kind, EntityKind::Territory);
     EXPECT_EQ(gs.relationCN, "是英国的海外领地");
-
-    // A reviewed figure replaces the source's, and null removes it.
-    CountryFacts tw = Facts("TW");
-    ASSERT_TRUE(review->Apply(tw, &error));
-    EXPECT_EQ(tw.population->year, 2019);
-    CountryFacts aq = Facts("AQ");
-    aq.population = PopulationFigure{1000, 2018};
-    ASSERT_TRUE(review->Apply(aq, &error));
-    EXPECT_FALSE(aq.population);
+    EXPECT_EQ(gs.locationCN, "位于南大西洋");
+    EXPECT_EQ(gs.locationEN, "lies in the South Atlantic Ocean");
 
     CountryFacts xg = Facts("XG");
     ASSERT_TRUE(review->Apply(xg, &error));
@@ -130,7 +122,7 @@ TEST(CountryReviewTest, MalformedTablesAreRefusedWithAReason) {
         {"a region of no state", [](json& t) { t["regions"]["HK"].erase("of"); }, "names no state"},
         {"a code listed twice", [](json& t) { t["territories"]["groups"][0]["codes"].push_back("HK"); }, "listed twice"},
         {"empty continents", [](json& t) { t["continents"]["RU"] = json::array(); }, "empty"},
-        {"a figure without its year", [](json& t) { t["populations"]["figures"]["TW"].erase("year"); }, "year"},
+        {"a place in one language only", [](json& t) { t["places"]["GS"].erase("locationEN"); }, "both languages"},
     };
     for (const Case& c : cases) {
         json table = SmallReview();
@@ -138,6 +130,86 @@ TEST(CountryReviewTest, MalformedTablesAreRefusedWithAReason) {
         std::string error;
         EXPECT_FALSE(CountryReview::FromJson(table, &error)) << c.name;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(CountryFiguresTest, EveryRecordTakesItsReviewedAreaAndDatedPopulation) {
+    std::istringstream table("# code area population year\nCN\t9600000\t1411778724\t2020\nVA\t0.44\t496\t2023\nAQ\t14000000\t\t\n");
+    std::string error;
+    const auto figures = CountryFigures::Parse(table, &error);
+    ASSERT_TRUE(figures) << error;
+    CountryFacts cn = Facts("CN", "中国");
+    cn.area = 9572900;  // whatever a source said before
+    ASSERT_TRUE(figures->Apply(cn, &error));
+    EXPECT_EQ(cn.area, 9600000);
+    ASSERT_TRUE(cn.population);
+    EXPECT_EQ(cn.population->year, 2020);
+    CountryFacts va = Facts("VA");
+    ASSERT_TRUE(figures->Apply(va, &error));
+    EXPECT_DOUBLE_EQ(va.area, 0.44);
+    CountryFacts aq = Facts("AQ");
+    aq.population = PopulationFigure{1000, 2018};
+    ASSERT_TRUE(figures->Apply(aq, &error));
+    EXPECT_FALSE(aq.population) << "no permanent population: no figure";
+    CountryFacts zz = Facts("ZZ");
+    EXPECT_FALSE(figures->Apply(zz, &error));
+    EXPECT_NE(error.find("ZZ"), std::string::npos);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"CN\t\t1411778724\t2020\n", "area"},
+        {"CN\t0\t1\t2020\n", "area"},
+        {"CN\t9600000\tmany\t2020\n", "population"},
+        {"CN\t9600000\t1411778724\t\n", "year"},
+        {"CN\t9600000\t1\t2020\nCN\t9600000\t1\t2020\n", "twice"},
+    };
+    for (const auto& [text, says] : refused) {
+        std::istringstream in(text);
+        error.clear();
+        EXPECT_FALSE(CountryFigures::Parse(in, &error)) << text;
+        EXPECT_NE(error.find(says), std::string::npos) << text << ": " << error;
+        EXPECT_NE(error.find("line"), std::string::npos) << error;
+    }
+}
+
+TEST(CityPositionsTest, ACityMoreThanFifteenKilometresFromItsReviewedPlaceIsRefused) {
+    std::istringstream table(
+        "# code kind key name lat lon id population\n"
+        "CN\tcapital\tcn\t北京\t39.904\t116.407\t\t\n"
+        "CN\tcity\txuzhou\t徐州\t34.205\t117.284\t-\t9083790\n"
+        "CN\tcity\tsanya\t三亚\t18.253\t109.512\t1796556\t1031396\n");
+    std::string error;
+    const auto positions = CityPositions::Parse(table, &error);
+    ASSERT_TRUE(positions) << error;
+    const ReviewedCity* beijing = positions->Capital("CN");
+    ASSERT_NE(beijing, nullptr);
+    EXPECT_EQ(positions->Capital("JP"), nullptr);
+    ASSERT_EQ(positions->ChineseCities().size(), 2u);
+    EXPECT_EQ(positions->ChineseCities()[0]->geonamesId, "") << "the city data lacks Xuzhou itself";
+    EXPECT_EQ(positions->ById("1796556")->nameCN, "三亚");
+    EXPECT_EQ(positions->ById(""), nullptr);
+
+    // The source's Beijing is 1 km off; its 铜山 district stands 12 km from Xuzhou, the beach 大东海
+    // 3 km from Sanya; 濮阳 placed in Zhejiang is a thousand kilometres off.
+    EXPECT_NEAR(CityPositions::DistanceKm(39.904, 116.407, 39.9075, 116.39723), 0.9, 0.1);
+    EXPECT_FALSE(CityPositions::Misplaced(*beijing, 39.9075, 116.39723));
+    const auto far = CityPositions::Misplaced(*beijing, 29.46, 119.89);
+    ASSERT_TRUE(far);
+    EXPECT_NE(far->find("北京"), std::string::npos);
+    EXPECT_NE(far->find("km"), std::string::npos);
+    EXPECT_TRUE(CityPositions::Misplaced(*beijing, 40.04, 116.407)) << "15 km is the limit";
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"CN\tcapital\tcn\t北京\tnorth\t116.4\t\t\n", "number"},
+        {"CN\tcapital\tcn\t北京\t139.9\t116.4\t\t\n", "off the globe"},
+        {"CN\ttown\tcn\t北京\t39.9\t116.4\t\t\n", "kind"},
+        {"CN\tcapital\tcn\t\t39.9\t116.4\t\t\n", "Chinese name"},
+        {"CN\tcapital\tcn\t北京\t39.9\t116.4\t\t\nCN\tcapital\tcn2\t南京\t32.0\t118.8\t\t\n", "two capitals"},
+    };
+    for (const auto& [text, says] : refused) {
+        std::istringstream in(text);
+        error.clear();
+        EXPECT_FALSE(CityPositions::Parse(in, &error)) << text;
+        EXPECT_NE(error.find(says), std::string::npos) << text << ": " << error;
     }
 }
 
@@ -187,6 +259,15 @@ TEST(CountryTextsTest, NeighbourFactCountsStatesOnly) {
 
     CountryFacts japan = Facts("JP", "日本");
     EXPECT_EQ(NeighbourFactCN(japan, {}), "日本没有陆上邻国。");
+    // Only a state has neighbouring countries or none: an island territory lies in the sea, a
+    // continent says what is around it.
+    CountryFacts helena = Facts("SH", "圣赫勒拿");
+    helena.kind = EntityKind::Territory;
+    EXPECT_EQ(NeighbourFactCN(helena, {}), "圣赫勒拿四面环海。");
+    CountryFacts antarctica = Facts("AQ", "南极洲");
+    antarctica.kind = EntityKind::Disputed;
+    antarctica.surroundedByCN = "四周被太平洋、印度洋和大西洋环绕";
+    EXPECT_EQ(NeighbourFactCN(antarctica, {}), "南极洲四周被太平洋、印度洋和大西洋环绕。");
 
     // A region speaks of no neighbouring countries: not of its own state, nor of having none.
     CountryFacts hk = Facts("HK", "中国香港");
@@ -207,11 +288,35 @@ TEST(CountryTextsTest, DescriptionsNameCapitalsOnlyOfStatesAndDateTheirFigures) 
     russia.capitalCN = "莫斯科";
     russia.capitalEN = "Moscow";
     russia.area = 17098242;
-    russia.population = PopulationFigure{144478050, 2018};
-    EXPECT_EQ(DescriptionCN(russia), "俄罗斯地跨欧洲和亚洲，首都是莫斯科，面积约1710万平方千米，人口约1.44亿（2018年）。");
+    russia.population = PopulationFigure{145440000, 2023};
+    EXPECT_EQ(DescriptionCN(russia), "俄罗斯地跨欧洲和亚洲，首都是莫斯科，面积约1710万平方千米，人口约1.45亿（2023年）。");
     EXPECT_EQ(DescriptionEN("Russia", russia),
               "Russia lies in Europe and Asia. Its capital is Moscow. It covers about 17.1 million square kilometres and "
-              "had about 144.5 million inhabitants in 2018.");
+              "had about 145.4 million inhabitants in 2023.");
+
+    // One full stop after "D.C.", decimals for a small area, 人 after a small population.
+    CountryFacts usa = Facts("US", "美国");
+    usa.continent = "North America";
+    usa.hasCapital = true;
+    usa.capitalEN = "Washington D.C.";
+    usa.area = 9372610;
+    EXPECT_EQ(DescriptionEN("United States of America", usa),
+              "United States of America lies in North America. Its capital is Washington D.C. It covers about 9.4 million square kilometres.");
+    CountryFacts vatican = Facts("VA", "梵蒂冈");
+    vatican.continent = "Europe";
+    vatican.area = 0.44;
+    vatican.population = PopulationFigure{496, 2023};
+    EXPECT_EQ(DescriptionCN(vatican), "梵蒂冈位于欧洲，面积约0.44平方千米，人口约496人（2023年）。");
+    EXPECT_EQ(DescriptionEN("Vatican City", vatican),
+              "Vatican City lies in Europe. It covers about 0.44 square kilometres and had about 496 inhabitants in 2023.");
+
+    // A reviewed capital sentence stands in place of the composed one.
+    CountryFacts palestine = Facts("PS", "巴勒斯坦");
+    palestine.continent = "Asia";
+    palestine.hasCapital = true;
+    palestine.capitalCN = "东耶路撒冷";
+    palestine.capitalNoteCN = "以东耶路撒冷为首都";
+    EXPECT_EQ(DescriptionCN(palestine), "巴勒斯坦位于亚洲，以东耶路撒冷为首都。");
 
     CountryFacts hk = Facts("HK", "中国香港");
     hk.kind = EntityKind::Region;
@@ -229,27 +334,32 @@ TEST(CountryTextsTest, DescriptionsNameCapitalsOnlyOfStatesAndDateTheirFigures) 
     gs.kind = EntityKind::Territory;
     gs.relationCN = "是英国的海外领地";
     gs.continent = "Antarctica";
+    gs.locationCN = "位于南大西洋";
     gs.hasCapital = true;
     gs.capitalCN = "格里特维肯";
-    EXPECT_EQ(DescriptionCN(gs), "南乔治亚岛和南桑威奇群岛位于南极洲，是英国的海外领地，首府是格里特维肯。");
+    EXPECT_EQ(DescriptionCN(gs), "南乔治亚岛和南桑威奇群岛位于南大西洋，是英国的海外领地，首府是格里特维肯。");
 }
 
 TEST(CountryTextsTest, NumbersReadAsRoundedChineseFigures) {
     const std::pair<double, const char*> rows[] = {
         {1392730000, "约13.9亿"}, {144478050, "约1.44亿"}, {9600000, "约960万"}, {745000, "约75万"},
         {36000, "约3.6万"},       {30000, "约3万"},        {826, "约826"},     {30, "约30"},
+        {2.02, "约2"},            {0.44, "约0.44"},        {0.4, "约0.4"},     {0.051, "约0.051"},
     };
     for (const auto& [value, text] : rows) {
         EXPECT_EQ(ChineseApprox(value), text) << value;
     }
+    EXPECT_EQ(ChinesePeople(9800), "约9800人");
+    EXPECT_EQ(ChinesePeople(38600), "约3.9万");
 }
 
-TEST(CountryTextsTest, ClocksReadAsUtcOffsetsAgainstBeijingTime) {
-    EXPECT_EQ(UtcOffsetText(120), "UTC+2");
-    EXPECT_EQ(UtcOffsetText(-180), "UTC-3");
+TEST(CountryTextsTest, ClocksReadInTheWordsOfTextbooks) {
     EXPECT_EQ(UtcOffsetText(330), "UTC+5:30");
-    EXPECT_EQ(UtcOffsetText(-570), "UTC-9:30");
-    EXPECT_EQ(UtcOffsetText(0), "UTC+0");
+    const std::pair<int, const char*> zones[] = {{480, "东八区"}, {-300, "西五区"}, {0, "中时区"}, {720, "东十二区"},
+                                                 {-720, "西十二区"}, {330, ""}, {780, ""}};
+    for (const auto& [minutes, name] : zones) {
+        EXPECT_EQ(ZoneNameCN(minutes), name) << minutes;
+    }
 
     struct Row {
         const char* zone;
@@ -258,14 +368,14 @@ TEST(CountryTextsTest, ClocksReadAsUtcOffsetsAgainstBeijingTime) {
         const char* text;
     };
     const Row rows[] = {
-        {"Africa/Harare", "ZW", "哈拉雷", "哈拉雷的时间是UTC+2，比北京时间慢6小时。"},
-        {"America/Sao_Paulo", "BR", "巴西利亚", "巴西利亚的时间是UTC-3，比北京时间慢11小时。"},
-        {"Asia/Kolkata", "IN", "新德里", "新德里的时间是UTC+5:30，比北京时间慢2小时30分钟。"},
-        {"Asia/Tokyo", "JP", "东京", "东京的时间是UTC+9，比北京时间快1小时。"},
-        {"Europe/Paris", "FR", "巴黎", "巴黎的标准时间是UTC+1，比北京时间慢7小时；夏季实行夏令时，改用UTC+2。"},
+        {"Africa/Harare", "ZW", "哈拉雷", "哈拉雷使用东二区的区时，比北京时间慢6小时。"},
+        {"America/Sao_Paulo", "BR", "巴西利亚", "巴西利亚使用西三区的区时，比北京时间慢11小时。"},
+        {"Asia/Kolkata", "IN", "新德里", "新德里的时间比北京时间慢2小时30分钟。"},
+        {"Asia/Tokyo", "JP", "东京", "东京使用东九区的区时，比北京时间快1小时。"},
+        {"Europe/Paris", "FR", "巴黎", "巴黎使用东一区的区时，比北京时间慢7小时；夏季实行夏令时，时间拨快1小时，比北京时间慢6小时。"},
         // Summer in the south: standard time is still the smaller offset.
-        {"Australia/Sydney", "AU", "堪培拉", "堪培拉的标准时间是UTC+10，比北京时间快2小时；夏季实行夏令时，改用UTC+11。"},
-        {"Asia/Shanghai", "CN", "北京", "中国全国统一使用北京时间（UTC+8）。"},
+        {"Australia/Sydney", "AU", "堪培拉", "堪培拉使用东十区的区时，比北京时间快2小时；夏季实行夏令时，时间拨快1小时，比北京时间快3小时。"},
+        {"Asia/Shanghai", "CN", "北京", "中国全国统一使用北京时间，也就是东八区的区时。"},
     };
     for (const Row& row : rows) {
         const auto offsets = OffsetsOfZone(row.zone, 2026);
@@ -276,6 +386,7 @@ TEST(CountryTextsTest, ClocksReadAsUtcOffsetsAgainstBeijingTime) {
         const std::string text = ZoneFactCN(f, *offsets);
         EXPECT_EQ(text, row.text) << row.zone;
         EXPECT_EQ(text.find('/'), std::string::npos) << "a zone id is no text for a reader";
+        EXPECT_EQ(text.find("UTC"), std::string::npos) << "no UTC offsets for children";
     }
     EXPECT_FALSE(OffsetsOfZone("Mars/Olympus_Mons", 2026));
 
@@ -284,7 +395,7 @@ TEST(CountryTextsTest, ClocksReadAsUtcOffsetsAgainstBeijingTime) {
     hk.kind = EntityKind::Region;
     hk.hasCapital = true;
     hk.capitalCN = "维多利亚城";
-    EXPECT_EQ(ZoneFactCN(hk, *OffsetsOfZone("Asia/Hong_Kong", 2026)), "中国香港的时间是UTC+8，与北京时间相同。");
+    EXPECT_EQ(ZoneFactCN(hk, *OffsetsOfZone("Asia/Hong_Kong", 2026)), "中国香港使用东八区的区时，与北京时间相同。");
 }
 
 TEST(PrimordialDriftTest, RecordsMoveWithTheirContinentAsTheSkinsDo) {
@@ -354,4 +465,23 @@ TEST(PictureCardsTest, CardsShowTheGlyphInColourAndTheNameBelow) {
 
     EXPECT_FALSE(cards->Card("A", "字母", tint));
     EXPECT_FALSE(cards->Marker("", tint));
+
+    // A thing no glyph shows: a grey card with its name, the first character large in the disc.
+    const Canvas plain = cards->NeutralCard("三角龙");
+    ASSERT_EQ(plain.width, 512);
+    int grey = 0, darkInk = 0, coloured = 0;
+    for (const Rgba& p : plain.pixels) {
+        coloured += !(p.r == p.g && p.g == p.b);
+        grey += p.r == p.g && p.g == p.b;
+    }
+    for (int y = 90; y < 210; ++y) {
+        for (int x = 180; x < 332; ++x) {
+            darkInk += plain.At(x, y).r < 120;
+        }
+    }
+    EXPECT_EQ(coloured, 0);
+    EXPECT_GT(darkInk, 1000) << "三 in the disc";
+    const Canvas dot = cards->NeutralMarker("剑龙");
+    EXPECT_EQ(dot.At(0, 0).a, 0);
+    EXPECT_EQ(dot.At(64, 20).a, 255);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 
 #include "engine/core/Files.h"
 #include "engine/testing/TempFolder.h"
@@ -40,6 +44,12 @@ TEST_F(SpeechSynthesizerTest, SpeaksEachLineOnceAndLongerTextsLastLonger) {
     EXPECT_EQ(name->Frequency(), 11025) << "brought down from the synthesiser's 22050";
     EXPECT_GT(name->Length(), 0.2f);
     EXPECT_GT(desc->Length(), 2.0f * name->Length()) << "a real clip length drives the subtitles";
+    // Every clip peaks at about -3 dBFS, leaving the mix room for the music under it.
+    for (const auto& clip : {name, desc}) {
+        int loudest = 0;
+        for (const std::int16_t v : clip->Data()) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+        EXPECT_NEAR(20.0 * std::log10(loudest / 32767.0), -3.0, 0.1);
+    }
 
     // Unchanged lines are kept; a changed text is spoken again; a line gone takes its clip along.
     lines[2].text = "People's Republic of China";

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -187,6 +188,17 @@ void ZelWindowFadeTransition::Animate(Transform& target, std::function<void()> w
             RunPending();
         }
     });
+}
+
+// ---- Template properties ----
+
+void SimpleFadeTransition::DescribeProperties(engine::ui::UIProperties<SimpleFadeTransition>& p) {
+    p.Field("fadeOut", &SimpleFadeTransition::fadeOut).Field("fadeDuration", &SimpleFadeTransition::fadeDuration);
+}
+
+void ZelWindowFadeTransition::DescribeProperties(engine::ui::UIProperties<ZelWindowFadeTransition>& p) {
+    p.Field("fadeOut", &ZelWindowFadeTransition::fadeOut).Ref("canvasGroup", &ZelWindowFadeTransition::canvasGroup);
+    p.Ref("rootDialogRT", &ZelWindowFadeTransition::rootDialogRT);
 }
 
 }  // namespace zel

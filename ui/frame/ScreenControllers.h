@@ -18,6 +18,8 @@
 
 namespace zel::engine {
 namespace ui {
+template <class C>
+class UIProperties;
 struct AnimationClip;
 class CanvasGroup;
 class RectTransform;
@@ -47,6 +49,13 @@ public:
 
     engine::WeakRef<ATransitionComponent> animIn;
     engine::WeakRef<ATransitionComponent> animOut;
+
+    // The properties a UI template may set on every screen (engine/ui/UIProperties.h): "animIn" and
+    // "animOut" name the objects whose transition shows and hides the screen.
+    template <class P>
+    static void DescribeProperties(P& p) {
+        p.Ref("animIn", &AUIScreenController::animIn).Ref("animOut", &AUIScreenController::animOut);
+    }
 
     AUIScreenController() {
         if constexpr (std::is_default_constructible_v<T>) properties = std::make_shared<T>();
@@ -97,17 +106,14 @@ public:
     void OnCreated() override { AddListeners(); }
     void OnDestroyed() override {
         screenDestroyed_.Invoke(this);
-        inTransitionFinished_.RemoveAllListeners();
-        inTransitionStarted_.RemoveAllListeners();
-        outTransitionFinished_.RemoveAllListeners();
-        outTransitionStarted_.RemoveAllListeners();
-        closeRequest_.RemoveAllListeners();
-        screenDestroyed_.RemoveAllListeners();
         RemoveListeners();
     }
 
 protected:
+    // Subscribes to signals and to the screen's parts (at creation); the subscriptions end with
+    // the screen, so there is nothing to undo.
     virtual void AddListeners() {}
+    // At destruction, for teardown that is no subscription.
     virtual void RemoveListeners() {}
     virtual void OnPropertiesSet() {}
     virtual void WhileHiding() {}
@@ -196,6 +202,18 @@ public:
     // Asks the window layer to close this window (a close button binds to it).
     void UI_Close() { this->CloseRequest().Invoke(this); }
 
+    // A window's template sets the flags of the record it is made with: "hideOnForegroundLost",
+    // "isPopup", "isOverlay", "windowQueuePriority" ("ForceForeground" or "Enqueue").
+    template <class P>
+    static void DescribeProperties(P& p) {
+        AUIScreenController<T, IWindowController>::DescribeProperties(p);
+        p.template With<bool>("hideOnForegroundLost", [](AWindowController& w, bool on) { if (w.properties) w.properties->SetHideOnForegroundLost(on); });
+        p.template With<bool>("isPopup", [](AWindowController& w, bool on) { if (w.properties) w.properties->SetIsPopup(on); });
+        p.template With<bool>("isOverlay", [](AWindowController& w, bool on) { if (w.properties) w.properties->SetIsOverlay(on); });
+        p.template Enum<WindowPriority>("windowQueuePriority", {"ForceForeground", "Enqueue"},
+                                        [](AWindowController& w, WindowPriority priority) { if (w.properties) w.properties->SetWindowQueuePriority(priority); });
+    }
+
 protected:
     // Drawn over its siblings.
     void HierarchyFixOnShow() override { this->GetTransform().SetAsLastSibling(); }
@@ -219,11 +237,20 @@ public:
     PanelPriority Priority() const override {
         return this->properties ? this->properties->GetPriority() : PanelPriority::None;
     }
+
+    // A panel's template sets its record's "priority" ("None", "Prioritary", "Tutorial", "Blocker").
+    template <class P>
+    static void DescribeProperties(P& p) {
+        AUIScreenController<T, IPanelController>::DescribeProperties(p);
+        p.template Enum<PanelPriority>("priority", {"None", "Prioritary", "Tutorial", "Blocker"},
+                                       [](APanelController& panel, PanelPriority priority) { if (panel.properties) panel.properties->SetPriority(priority); });
+    }
 };
 
 // Fades the screen's canvas group in or out, driven by the frame time.
 class SimpleFadeTransition final : public ATransitionComponent {
 public:
+    static void DescribeProperties(engine::ui::UIProperties<SimpleFadeTransition>& p);
     float fadeDuration = 0.5f;
     bool fadeOut = false;
 
@@ -260,6 +287,7 @@ private:
 // settles at 1 in 0.15 s more (0.25 s); hiding fades out and shrinks to 0.75 in 0.15 s.
 class ZelWindowFadeTransition final : public ATransitionComponent {
 public:
+    static void DescribeProperties(engine::ui::UIProperties<ZelWindowFadeTransition>& p);
     engine::WeakRef<engine::ui::CanvasGroup> canvasGroup;
     engine::WeakRef<engine::ui::RectTransform> rootDialogRT;
     bool fadeOut = false;

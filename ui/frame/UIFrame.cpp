@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -184,12 +185,14 @@ void UIFrame::HideAllPanels(bool animate) {
     if (PanelUILayer* panels = panelLayer.Get()) panels->HideAll(animate);
 }
 
+// While a window moves in or out its screens take no input, and neither does what lies behind
+// them: a tap on a dialog fading in never reaches the globe.
 void UIFrame::OnRequestScreenBlock() {
-    if (auto* caster = graphicRaycaster_.Get()) caster->SetEnabled(false);
+    if (auto* caster = graphicRaycaster_.Get()) caster->held = true;
 }
 
 void UIFrame::OnRequestScreenUnblock() {
-    if (auto* caster = graphicRaycaster_.Get()) caster->SetEnabled(true);
+    if (auto* caster = graphicRaycaster_.Get()) caster->held = false;
 }
 
 void UIFrame::OnAllWindowsClosed() { AllWindowsClosedEvent.Invoke(); }
@@ -235,6 +238,25 @@ UIFrame* UISettings::CreateUIInstance(bool instanceAndRegisterScreens, Transform
         if (deactivateScreenObjects && screen->IsActiveSelf()) screen->SetActive(false);
     }
     return frame;
+}
+
+// ---- Template properties ----
+
+void UIFrame::DescribeProperties(engine::ui::UIProperties<UIFrame>& p) {
+    // Built frames initialise once the whole template is built (their layers are children).
+    p.WhenAdded([](UIFrame& f) { f.initializeOnCreated = false; });
+    p.Custom("initializeOnCreated", [](UIFrame& frame, const engine::ui::TemplateJson& v, engine::ui::TemplateBuild& b) {
+        bool value = false;
+        if (!b.ReadBool(v, value, b.Property())) return false;
+        frame.initializeOnCreated = value;
+        if (value) {
+            engine::WeakRef<UIFrame> ref(&frame);
+            b.Defer([ref] {
+                if (UIFrame* f = ref.Get()) f->Initialize();
+            });
+        }
+        return true;
+    });
 }
 
 }  // namespace zel

@@ -14,6 +14,11 @@
 #include "ui/frame/IUIScreenController.h"
 #include "ui/frame/UILayers.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel::engine {
 class Camera;
 class GameObject;
@@ -31,6 +36,8 @@ enum class ScreenKind { None, Window, Panel };
 
 class UIFrame : public engine::Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<UIFrame>& p);
     struct AllWindowsClosed final : engine::Event<> {};
 
     // Run Initialize when the component is made (a frame built from a template initialises once

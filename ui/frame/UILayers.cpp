@@ -2,6 +2,7 @@
 
 #include "engine/core/Signal.h"
 #include "frame/ZelSignals.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 
@@ -324,6 +325,41 @@ void PanelUILayer::ReparentScreen(IUIScreenController& controller, Transform& sc
 bool PanelUILayer::IsPanelVisible(const std::string& id) const {
     const IPanelController* panel = Find(id);
     return panel && panel->IsVisible();
+}
+
+// ---- Template properties ----
+
+void ZelWindowParaLayer::DescribeProperties(engine::ui::UIProperties<ZelWindowParaLayer>& p) { p.Ref("darkenBgObject", &WindowParaLayer::darkenBgObject); }
+
+void WindowOverlayLayer::DescribeProperties(engine::ui::UIProperties<WindowOverlayLayer>&) {}
+
+void WindowUILayer::DescribeProperties(engine::ui::UIProperties<WindowUILayer>& p) {
+    p.Ref("priorityParaLayer", &WindowUILayer::priorityParaLayer).Ref("overlayParaLayer", &WindowUILayer::overlayParaLayer);
+}
+
+void PanelUILayer::DescribeProperties(engine::ui::UIProperties<PanelUILayer>& p) {
+    // [{"priority": "Blocker", "targetParent": "Blocker"}, ...]
+    p.Custom("priorityLayers", [](PanelUILayer& layer, const engine::ui::TemplateJson& v, engine::ui::TemplateBuild& b) {
+        if (!v.is_array()) {
+            b.Warn("priorityLayers is not a list");
+            return false;
+        }
+        engine::WeakRef<PanelUILayer> ref(&layer);
+        for (const auto& entry : v) {
+            int priority = 0;
+            if (!entry.is_object() || !entry.contains("priority") || !entry.contains("targetParent") ||
+                !b.ReadEnum(entry["priority"], {"None", "Prioritary", "Tutorial", "Blocker"}, priority, "priority")) {
+                b.Warn("a priority layer needs \"priority\" and \"targetParent\"");
+                continue;
+            }
+            const std::size_t index = layer.priorityLayers.paraLayers.size();
+            layer.priorityLayers.paraLayers.push_back({static_cast<PanelPriority>(priority), {}});
+            b.ReadReference(entry["targetParent"], "targetParent", [ref, index](engine::GameObject* target) {
+                if (PanelUILayer* l = ref.Get(); l && index < l->priorityLayers.paraLayers.size()) l->priorityLayers.paraLayers[index].targetParent = target;
+            });
+        }
+        return true;
+    });
 }
 
 }  // namespace zel

@@ -18,6 +18,11 @@
 #include "engine/core/Object.h"
 #include "ui/frame/IUIScreenController.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel {
 
 // The base of both layers: screens registered by id.
@@ -119,6 +124,8 @@ public:
 // The app's pop-up layer: also tells the scene (blur, panel dimming) when the background shows.
 class ZelWindowParaLayer final : public WindowParaLayer {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelWindowParaLayer>& p);
     void RefreshDarken() override;
     void DarkenBG() override;
 };
@@ -126,6 +133,8 @@ public:
 // The parent of overlay windows, which leave the window below on screen; no background.
 class WindowOverlayLayer final : public engine::Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<WindowOverlayLayer>& p);
     std::vector<engine::WeakRef<engine::GameObject>> containedScreens;
     void AddScreen(engine::Transform& screenTransform);
 };
@@ -139,6 +148,8 @@ struct WindowHistoryEntry {
 
 class WindowUILayer final : public AUILayer<IWindowController> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<WindowUILayer>& p);
     struct RequestScreenBlockEvent final : engine::Event<> {};
     struct RequestScreenUnblockEvent final : engine::Event<> {};
     struct AllWindowsClosedEvent final : engine::Event<> {};
@@ -204,6 +215,8 @@ struct PanelPriorityLayerList {
 
 class PanelUILayer final : public AUILayer<IPanelController> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<PanelUILayer>& p);
     PanelPriorityLayerList priorityLayers;
 
     void ShowScreen(IPanelController& screen, bool animate) override;

@@ -1,7 +1,8 @@
 #pragma once
-// Finding the parts of a screen built from its template: a component on the object at a path of
-// child names below the screen's root. A missing part is one warning naming the screen and the
-// path; the screen works on without it.
+// Finding the parts of a screen built from its template, the way its template's references do: a
+// component on the object at a path from the screen's root that Transform::Find resolves, by the
+// ids the template gives its parts ("#closeButton", "#bgmVolumeRow/#slider"). A missing part is
+// one warning naming the screen and the path; the screen works on without it.
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,6 @@
 namespace zel::ui_find {
 
 inline engine::GameObject* Object(const engine::GameObject& root, std::string_view path) {
-    if (path.empty()) return const_cast<engine::GameObject*>(&root);
     if (engine::Transform* t = root.GetTransform().Find(path)) return &t->GetGameObject();
     engine::Log::Warning("screen '" + root.Name() + "' has no part '" + std::string(path) + "'");
     return nullptr;

@@ -1,6 +1,7 @@
 #include "ui/frame/ZelWebPage.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 
 namespace zel {
 
@@ -14,11 +15,12 @@ bool ZelWebPage::Open(const std::string& url) {
         engine::Log::Warning("[WebPage] not opening '" + url + "': not an http or https address");
         return false;
     }
-    if (!opener) {
+    const auto& open = engine::Services::Get<ZelWebPageServices>().open;
+    if (!open) {
         engine::Log::Info("[WebPage] no browser here to open " + url);
         return false;
     }
-    opener(url);
+    open(url);
     return true;
 }
 

@@ -20,11 +20,6 @@ protected:
         engine::Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &ZelSceneTimeHooks::PreparingForStart);
         engine::Signals::Get<GameSceneIsLeaving>().AddListener(this, &ZelSceneTimeHooks::SceneLeaving);
     }
-    void RemoveListeners() override {
-        engine::Signals::Get<GameSceneIsPreparingForStart>().RemoveListener(this, &ZelSceneTimeHooks::PreparingForStart);
-        engine::Signals::Get<GameSceneIsLeaving>().RemoveListener(this, &ZelSceneTimeHooks::SceneLeaving);
-        Base::RemoveListeners();
-    }
     // A window overrides this, calls the base first, then fills itself from Properties().
     void OnPropertiesSet() override { PlatformSpecificOnPropertiesSet(); }
     // Listeners on events that exist only while the scene runs are added and removed here.

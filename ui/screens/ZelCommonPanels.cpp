@@ -1,5 +1,8 @@
 #include "ui/screens/ZelCommonPanels.h"
 
+#include <memory>
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -19,9 +22,9 @@
 #include "ui/widgets/ZelProgressBarWithBoat.h"
 #include "ui/frame/ZelScreenIds.h"
 #include "ui/widgets/ZelUIExtensions.h"
-#include "ui/frame/ZelFrameTemplateComponents.h"
 #include "ui/frame/ZelWebPage.h"
 #include "ui/screens/ZelOverlayMessageWindowController.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 
@@ -45,17 +48,11 @@ void ZelCommonPureMaskPanelController::AddListeners() {
     Signals::Get<PureMaskPanelStartFadeInSignal>().AddListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
 }
 
-void ZelCommonPureMaskPanelController::RemoveListeners() {
-    Signals::Get<PureMaskPanelStartFadeOutSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeOut);
-    Signals::Get<PureMaskPanelStartFadeInSignal>().RemoveListener(this, &ZelCommonPureMaskPanelController::OnStartingFadeIn);
-    ZelPanelController::RemoveListeners();
-}
-
 void ZelCommonPureMaskPanelController::OnPropertiesSet() {
     ZelPanelController::OnPropertiesSet();
     // A colour shown now holds: a fade still running would paint over it and, at its end, hide
     // the mask that was just asked for (a full-screen picture must open out of black).
-    fade_.Kill();
+    SettleFade();
     if (maskImage && properties) maskImage->SetColor(properties->ColorOnShown);
 }
 
@@ -72,24 +69,44 @@ Color ZelCommonPureMaskPanelController::CurrentColor() const { return maskImage 
 
 bool ZelCommonPureMaskPanelController::IsFading() const { return fade_.IsActive(); }
 
+void ZelCommonPureMaskPanelController::SettleFade() {
+    // An action may start another fade; that one is settled too.
+    for (int i = 0; i < 8 && (fade_.IsActive() || fadeAction_); ++i) {
+        fade_.Kill();
+        auto slot = std::exchange(fadeAction_, nullptr);
+        if (slot && *slot) std::exchange(*slot, nullptr)();
+    }
+}
+
+namespace {
+// Runs the action held in a fade's slot once, whoever comes first.
+void RunOnce(const std::shared_ptr<std::function<void()>>& slot) {
+    if (slot && *slot) std::exchange(*slot, nullptr)();
+}
+}  // namespace
+
 void ZelCommonPureMaskPanelController::OnStartingFadeOut(ZelCommonPureMaskFadeOutParameters& parameters, const std::function<void()>& action) {
     if (!IsVisible() || !maskImage) return;
     const bool close = parameters.CloseAfterFadeOut;
-    fade_.Kill();
+    SettleFade();
+    auto slot = std::make_shared<std::function<void()>>(action);
+    fadeAction_ = slot;
     fade_ = ui::UITweens::ColorTo(*maskImage, parameters.FadedOutTargetColor, parameters.FadeOutDuration);
-    fade_.OnComplete([close, action] {
+    fade_.OnComplete([close, slot] {
         if (close) Signals::Get<RequestHidePanelSignal>().Dispatch(ZelScreenIds::Common_PureMask_Panel);
-        if (action) action();
+        RunOnce(slot);
         Signals::Get<PureMaskPanelFadedOutSignal>().Dispatch();
     });
 }
 
 void ZelCommonPureMaskPanelController::OnStartingFadeIn(ZelCommonPureMaskFadeInParameters& parameters, const std::function<void()>& action) {
     if (!IsVisible() || !maskImage) return;
-    fade_.Kill();
+    SettleFade();
+    auto slot = std::make_shared<std::function<void()>>(action);
+    fadeAction_ = slot;
     fade_ = ui::UITweens::ColorTo(*maskImage, parameters.FadedInTargetColor, parameters.FadeInDuration);
-    fade_.OnComplete([action] {
-        if (action) action();
+    fade_.OnComplete([slot] {
+        RunOnce(slot);
         Signals::Get<PureMaskPanelFadedInSignal>().Dispatch();
     });
 }
@@ -160,16 +177,6 @@ void ZelCommonRatingWindowController::ListenToButtons() {
     listening_ = true;
 }
 
-void ZelCommonRatingWindowController::RemoveListeners() {
-    if (listening_) {
-        // Their click sounds stay.
-        if (cancelButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*cancelButton);
-        if (confirmRatingButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmRatingButton);
-        listening_ = false;
-    }
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelCommonRatingWindowController::OnConfirm() {
     ZelWebPage::Open(Settings::Current().GetOr(kIntroPageSetting, ""));
     Signals::Get<RequestCloseWindowSignal>().Dispatch(ZelScreenIds::Common_Rating_Window);
@@ -209,46 +216,38 @@ void ZelCommonDebugLabelPanelController::OnFrame() {
 
 // ---- Template components ----
 
+void ZelCommonPureMaskPanelController::DescribeProperties(ui::UIProperties<ZelCommonPureMaskPanelController>& p) {
+    ZelPanelController<ZelCommonPureMaskPanelProperties>::DescribeProperties(p);
+    p.Ref("maskImage", &ZelCommonPureMaskPanelController::maskImage);
+}
+
+void ZelCommonRatingWindowController::DescribeProperties(ui::UIProperties<ZelCommonRatingWindowController>& p) {
+    ZelWindowController<>::DescribeProperties(p);
+    p.Ref("confirmRatingButton", &ZelCommonRatingWindowController::confirmRatingButton).Ref("cancelButton", &ZelCommonRatingWindowController::cancelButton);
+}
+
+void ZelCommonExitOffSceneLoadingWindowController::DescribeProperties(ui::UIProperties<ZelCommonExitOffSceneLoadingWindowController>& p) {
+    ZelWindowController<>::DescribeProperties(p);
+    p.Ref("progressBar", &ZelCommonExitOffSceneLoadingWindowController::progressBar);
+}
+
+void ZelCommonDebugLabelPanelController::DescribeProperties(ui::UIProperties<ZelCommonDebugLabelPanelController>& p) {
+    ZelPanelController<>::DescribeProperties(p);
+    p.Ref("fpsText", &ZelCommonDebugLabelPanelController::fpsText).Ref("pendingCloseWindowLabel", &ZelCommonDebugLabelPanelController::pendingCloseWindowLabel);
+}
+
 void RegisterCommonPanelTemplateComponents(ui::UITemplateLibrary& library) {
-    using namespace ScreenTemplates;
+    using ui::RegisterUIComponent;
     RegisterMessageDialogTemplateComponents(library);
-    {
-        auto t = PanelType<ZelCommonPureMaskPanelController>();
-        t.properties["maskImage"] = Ref(&ZelCommonPureMaskPanelController::maskImage);
-        library.RegisterComponent("ZelCommonPureMaskPanelController", std::move(t));
-    }
-    {
-        auto t = PanelType<ZelCommonToastMessagePanelController>();
-        t.properties["rootCanvas"] = Ref(&ZelCommonToastMessagePanelController::rootCanvas);
-        t.properties["message"] = Ref(&ZelCommonToastMessagePanelController::message);
-        library.RegisterComponent("ZelCommonToastMessagePanelController", std::move(t));
-    }
-    {
-        auto t = PanelType<ZelCommonTemporaryHeadlinePanelController>();
-        t.properties["rootCanvas"] = Ref(&ZelCommonTemporaryHeadlinePanelController::rootCanvas);
-        t.properties["message"] = Ref(&ZelCommonTemporaryHeadlinePanelController::message);
-        library.RegisterComponent("ZelCommonTemporaryHeadlinePanelController", std::move(t));
-    }
-    library.RegisterComponent("ZelCommonLoadingSpinnerPanelController", PanelType<ZelCommonLoadingSpinnerPanelController>());
-    library.RegisterComponent("ZelCommonTopRightQRCodePanelController", PanelType<ZelCommonTopRightQRCodePanelController>());
-    {
-        auto t = WindowType<ZelCommonRatingWindowController>();
-        t.properties["confirmRatingButton"] = Ref(&ZelCommonRatingWindowController::confirmRatingButton);
-        t.properties["cancelButton"] = Ref(&ZelCommonRatingWindowController::cancelButton);
-        library.RegisterComponent("ZelCommonRatingWindowController", std::move(t));
-    }
-    {
-        auto t = WindowType<ZelCommonExitOffSceneLoadingWindowController>();
-        t.properties["progressBar"] = Ref(&ZelCommonExitOffSceneLoadingWindowController::progressBar);
-        library.RegisterComponent("ZelCommonExitOffSceneLoadingWindowController", std::move(t));
-    }
-    {
-        auto t = PanelType<ZelCommonDebugLabelPanelController>();
-        t.properties["fpsText"] = Ref(&ZelCommonDebugLabelPanelController::fpsText);
-        t.properties["pendingCloseWindowLabel"] = Ref(&ZelCommonDebugLabelPanelController::pendingCloseWindowLabel);
-        library.RegisterComponent("ZelCommonDebugLabelPanelController", std::move(t));
-    }
-    library.RegisterComponent("ZelMainDebugWindowController", WindowType<ZelMainDebugWindowController>());
+    RegisterUIComponent<ZelCommonPureMaskPanelController>(library, "ZelCommonPureMaskPanelController");
+    RegisterUIComponent<ZelCommonToastMessagePanelController>(library, "ZelCommonToastMessagePanelController");
+    RegisterUIComponent<ZelCommonTemporaryHeadlinePanelController>(library, "ZelCommonTemporaryHeadlinePanelController");
+    RegisterUIComponent<ZelCommonLoadingSpinnerPanelController>(library, "ZelCommonLoadingSpinnerPanelController");
+    RegisterUIComponent<ZelCommonTopRightQRCodePanelController>(library, "ZelCommonTopRightQRCodePanelController");
+    RegisterUIComponent<ZelCommonRatingWindowController>(library, "ZelCommonRatingWindowController");
+    RegisterUIComponent<ZelCommonExitOffSceneLoadingWindowController>(library, "ZelCommonExitOffSceneLoadingWindowController");
+    RegisterUIComponent<ZelCommonDebugLabelPanelController>(library, "ZelCommonDebugLabelPanelController");
+    RegisterUIComponent<ZelMainDebugWindowController>(library, "ZelMainDebugWindowController");
 }
 
 }  // namespace zel

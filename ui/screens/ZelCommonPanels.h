@@ -17,6 +17,11 @@
 #include "ui/frame/ZelWindowController.h"
 
 namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
+namespace zel::engine::ui {
 class Button;
 class CanvasGroup;
 class Image;
@@ -52,10 +57,14 @@ public:
 
 class ZelCommonPureMaskPanelController : public ZelPanelController<ZelCommonPureMaskPanelProperties> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelCommonPureMaskPanelController>& p);
     // The full-screen image whose colour is the mask.
     engine::WeakRef<engine::ui::Image> maskImage;
 
-    // Both are ignored while the panel is not visible (the action does not run then).
+    // Both are ignored while the panel is not visible (the action does not run then). A fade
+    // replaced by a newer request or colour still runs its action, so that what waits on a fade
+    // (the game launch's consent and theme music) always comes.
     void OnStartingFadeOut(ZelCommonPureMaskFadeOutParameters& parameters, const std::function<void()>& action);
     void OnStartingFadeIn(ZelCommonPureMaskFadeInParameters& parameters, const std::function<void()>& action);
     // The mask's colour now.
@@ -64,12 +73,15 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
     void WhileShowing() override;
 
 private:
+    // Ends the running fade, running the action it was to run.
+    void SettleFade();
     engine::ui::TweenHandle fade_;
+    // The running fade's action, shared with its completion; emptied by whichever runs it.
+    std::shared_ptr<std::function<void()>> fadeAction_;
 };
 
 // ---- Toast ("Common_ToastMessage_Panel") and headline ("Common_TemporaryHeadline_Panel") ----
@@ -81,6 +93,12 @@ class ZelTimedMessagePanelController : public ZelPanelController<Properties> {
 public:
     engine::WeakRef<engine::ui::CanvasGroup> rootCanvas;
     engine::WeakRef<Label> message;
+
+    template <class P>
+    static void DescribeProperties(P& p) {
+        ZelPanelController<Properties>::DescribeProperties(p);
+        p.Ref("rootCanvas", &ZelTimedMessagePanelController::rootCanvas).Ref("message", &ZelTimedMessagePanelController::message);
+    }
     engine::RoutineHandle fadeOutRoutine;
 
     void StartShow(const std::string& text, float shownSeconds);
@@ -120,6 +138,8 @@ class ZelCommonTopRightQRCodePanelController : public ZelPanelController<> {};
 
 class ZelCommonRatingWindowController : public ZelWindowController<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelCommonRatingWindowController>& p);
     // The settings key of the app's introduction page, opened by the rating button.
     static constexpr const char* kIntroPageSetting = "appWebIntroUrl";
 
@@ -128,7 +148,6 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
 
 private:
@@ -143,6 +162,8 @@ private:
 // Loads the globe scene when a side scene is left; the bar shows the load on its first half.
 class ZelCommonExitOffSceneLoadingWindowController : public ZelWindowController<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelCommonExitOffSceneLoadingWindowController>& p);
     engine::WeakRef<ZelProgressBarWithBoat> progressBar;
 
 protected:
@@ -154,6 +175,8 @@ protected:
 // "Common_DebugLabel_Panel": frames per second every half second, and the frame's pending close.
 class ZelCommonDebugLabelPanelController : public ZelPanelController<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelCommonDebugLabelPanelController>& p);
     engine::WeakRef<engine::ui::Text> fpsText;
     engine::WeakRef<engine::ui::Text> pendingCloseWindowLabel;
     static constexpr float fpsMeasurePeriod = 0.5f;

@@ -9,12 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelContentPictures.h"
 #include "ui/widgets/ZelUIExtensions.h"
 #include "ui/frame/ZelUIFind.h"
-#include "ui/widgets/ZelUIImageSpriteAnimation.h"
+#include "interaction/ZelSpriteAnimation.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -28,19 +28,19 @@ Quat ZelMainHeadingWindowController::FlipXLocalRotation() {
 
 void ZelMainHeadingWindowController::OnCreation() {
     GameObject& w = GetGameObject();
-    rootButton = ui_find::Get<Button>(w, "RootButton");
-    rootMenuImage = ui_find::Get<Image>(w, "RootButton/RootMenuImage");
-    rootVLG = ui_find::Get<VerticalLayoutGroup>(w, "RootButton");
-    headingText = ui_find::Get<TextGraphic>(w, "RootButton/TitleRow/HeadingText");
-    flagImage = ui_find::Get<Image>(w, "RootButton/TitleRow/FlagImage");
-    placeImageRoot = ui_find::Object(w, "RootButton/TitleRow/PlaceImageRoot");
-    placeImage = ui_find::Get<Image>(w, "RootButton/TitleRow/PlaceImageRoot/PlaceImage");
-    bottomRightImage1 = ui_find::Get<Image>(w, "RootButton/TitleRow/BottomRightImage1");
-    bottomRightImage2 = ui_find::Get<Image>(w, "RootButton/TitleRow/BottomRightImage2");
-    tipText = ui_find::Get<TextGraphic>(w, "RootButton/TipRow/TipText");
-    arrowImage = ui_find::Get<Image>(w, "RootButton/TipRow/ArrowImage");
-    debugNextButton = ui_find::Object(w, "DebugNextButton");
-    debugPreviousButton = ui_find::Object(w, "DebugPreviousButton");
+    rootButton = ui_find::Get<Button>(w, "#rootButton");
+    rootMenuImage = ui_find::Get<Image>(w, "#rootMenuImage");
+    rootVLG = ui_find::Get<VerticalLayoutGroup>(w, "#rootButton");
+    headingText = ui_find::Get<TextGraphic>(w, "#headingText");
+    flagImage = ui_find::Get<Image>(w, "#flagImage");
+    placeImageRoot = ui_find::Object(w, "#placeImageRoot");
+    placeImage = ui_find::Get<Image>(w, "#placeImage");
+    bottomRightImage1 = ui_find::Get<Image>(w, "#bottomRightImage1");
+    bottomRightImage2 = ui_find::Get<Image>(w, "#bottomRightImage2");
+    tipText = ui_find::Get<TextGraphic>(w, "#tipText");
+    arrowImage = ui_find::Get<Image>(w, "#arrowImage");
+    debugNextButton = ui_find::Object(w, "#debugNextButton");
+    debugPreviousButton = ui_find::Object(w, "#debugPreviousButton");
     if (placeImage) {
         placeImageRT = placeImage->GetGameObject().GetComponent<RectTransform>();
         placeImageAnimation = placeImage->GetGameObject().GetComponent<ZelUIImageSpriteAnimation>();
@@ -61,16 +61,6 @@ void ZelMainHeadingWindowController::AddListeners() {
     Signals::Get<EarthInteractionPinchEndedSignal>().AddListener(this, &W::OnTouchEnded);
 }
 
-void ZelMainHeadingWindowController::RemoveListeners() {
-    using W = ZelMainHeadingWindowController;
-    Signals::Get<EarthInteractionSingleTouchMovedSignal>().RemoveListener(this, &W::OnTouchMoved);
-    Signals::Get<EarthInteractionSingleTouchEndedSignal>().RemoveListener(this, &W::OnTouchEnded);
-    Signals::Get<EarthInteractionPinchStartedSignal>().RemoveListener(this, &W::OnTouchMoved);
-    Signals::Get<EarthInteractionPinchEndedSignal>().RemoveListener(this, &W::OnTouchEnded);
-    if (rootButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*rootButton);
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelMainHeadingWindowController::OnPropertiesSet() {
     ZelWindowController::OnPropertiesSet();
     BuildHeadingPanel(properties ? properties->DataBinding : nullptr);
@@ -78,7 +68,7 @@ void ZelMainHeadingWindowController::OnPropertiesSet() {
 
 void ZelMainHeadingWindowController::OnPropertiesSet_AndroidExtra() {
     ZelWindowController::OnPropertiesSet_AndroidExtra();
-    if (ZelDeviceFacts::IsPad() || doneSettingUpAndroid || !rootVLG) return;
+    if (ZelDeviceManager::IsPad || doneSettingUpAndroid || !rootVLG) return;
     RectOffset padding = rootVLG->Padding();
     padding.top += PosYAndroidOffset;
     rootVLG->SetPadding(padding);
@@ -144,17 +134,17 @@ void ZelMainHeadingWindowController::BuildHeadingPanel(IZelMainHeadingPanelDataB
         showPlaceSlot(true);
         if (!p.animatedMarkerSprites.empty() && placeImageAnimation) {
             placeImageAnimation->SetEnabled(true);
-            placeImageAnimation->sprites.assign(p.animatedMarkerSprites.size(), nullptr);
+            placeImageAnimation->imageSprites.assign(p.animatedMarkerSprites.size(), nullptr);
             placeImageAnimation->intervalSprite = nullptr;
             placeImageAnimation->speed = p.animatedMarkerAnimationSpeed;
             placeImageAnimation->minInterval = p.animatedMarkerMinInterval;
             placeImageAnimation->maxInterval = p.animatedMarkerMaxInterval;
-            placeImageAnimation->Restart();
+            placeImageAnimation->Reset();
             for (std::size_t i = 0; i < p.animatedMarkerSprites.size(); ++i)
                 LoadPicture(p.animatedMarkerSprites[i], [this, i](std::shared_ptr<Sprite> s) {
-                    if (i >= placeImageAnimation->sprites.size()) return;
-                    placeImageAnimation->sprites[i] = std::move(s);
-                    if (i == 0) placeImageAnimation->Restart();
+                    if (i >= placeImageAnimation->imageSprites.size()) return;
+                    placeImageAnimation->imageSprites[i] = std::move(s);
+                    if (i == 0) placeImageAnimation->Reset();
                 });
             if (p.animatedMarkerIntervalSprite.IsSet())
                 LoadPicture(p.animatedMarkerIntervalSprite, [this](std::shared_ptr<Sprite> s) { placeImageAnimation->intervalSprite = std::move(s); });

@@ -68,7 +68,6 @@ public:
     void OnCreated() override { CreatedByEngine(); }
 
     void AddListeners() override;
-    void RemoveListeners() override;
     // A showing for the record's item.
     void OnPropertiesSet() override;
     // On phones, once per window object: the window moves down by PosYAndroidOffset.

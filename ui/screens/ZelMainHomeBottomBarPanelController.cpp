@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "frame/ZelConstants.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
@@ -66,15 +66,6 @@ int DeviceMonth() {
     return local.tm_mon + 1;
 }
 
-ZelHorizontalSelector* MakeSelector(GameObject* at, std::vector<std::string> titles) {
-    if (!at) return nullptr;
-    if (auto* existing = at->GetComponent<ZelHorizontalSelector>()) return existing;
-    return at->AddComponentWith<ZelHorizontalSelector>([&](ZelHorizontalSelector& s) {
-        s.enableIndicators = false;
-        for (auto& t : titles) s.itemList.push_back({std::move(t)});
-    });
-}
-
 }  // namespace
 
 void ZelMainHomeBottomBarPanelController::OnCreation() {
@@ -83,34 +74,32 @@ void ZelMainHomeBottomBarPanelController::OnCreation() {
     if (Camera* camera = Camera::Main()) mainCameraController = WeakRef<ZelCameraController>(camera->GetGameObject().GetComponent<ZelCameraController>());
     if (bottomBarPanelRT && bottomBarPanelRT->GetTransform().ChildCount() > 0)
         rootCanvasGroup = bottomBarPanelRT->GetTransform().GetChild(0)->GetGameObject().GetComponent<CanvasGroup>();
-    knowledgeRoot = ui_find::Object(bar, "Bar/KnowledgeRoot");
-    geographyRoot = ui_find::Object(bar, "Bar/GeographyRoot");
-    historyRoot = ui_find::Object(bar, "Bar/HistoryRoot");
-    primordialRoot = ui_find::Object(bar, "Bar/PrimordialRoot");
-    commonMiniGameButton = ui_find::Get<Button>(bar, "Bar/MiniGameButton");
-    knowledgeCategoryButton = ui_find::Get<Button>(bar, "Bar/KnowledgeRoot/CategoryButton");
-    knowledgeModelsButton = ui_find::Get<Button>(bar, "Bar/KnowledgeRoot/ModelsButton");
-    knowledgeSpeechButton = ui_find::Get<Button>(bar, "Bar/KnowledgeRoot/SpeechButton");
-    const char* modeNames[] = {"PoliticalModeButton", "SatelliteModeButton", "TwelveMonthsModeButton", "NightModeButton", "WaterModeButton"};
-    for (std::size_t i = 0; i < modeButtons.size(); ++i)
-        modeButtons[i] = ui_find::Get<Button>(bar, std::string("Bar/GeographyRoot/ModeButtons/") + modeNames[i]);
-    std::vector<std::string> months;
-    for (int m = 1; m <= 12; ++m) months.push_back(std::to_string(m) + "月");
-    twelveMonthsSelector = MakeSelector(ui_find::Object(bar, "Bar/GeographyRoot/TwelveMonthsSelector"), months);
-    twelveMonthsSelectorPreviousBtn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/TwelveMonthsSelector/Previous");
-    twelveMonthsSelectorForwardBtn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/TwelveMonthsSelector/Forward");
-    twelveMonthsSolarTermRow = ui_find::Object(bar, "Bar/GeographyRoot/SolarTermRow");
-    twelveMonthsSolarTerm1Btn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/SolarTermRow/SolarTerm1Button");
-    twelveMonthsSolarTerm2Btn = ui_find::Get<Button>(bar, "Bar/GeographyRoot/SolarTermRow/SolarTerm2Button");
-    historyTimelineButton = ui_find::Get<Button>(bar, "Bar/HistoryRoot/TimelineButton");
-    historyCurrentYearLabelButton = ui_find::Get<Button>(bar, "Bar/HistoryRoot/CurrentYearLabelButton");
-    historyYearSelector = MakeSelector(ui_find::Object(bar, "Bar/HistoryRoot/YearSelector"), {kLastHistoryEntry});
-    historyYearSelectorPreviousBtn = ui_find::Get<Button>(bar, "Bar/HistoryRoot/YearSelector/Previous");
-    historyYearSelectorForwardBtn = ui_find::Get<Button>(bar, "Bar/HistoryRoot/YearSelector/Forward");
+    knowledgeRoot = ui_find::Object(bar, "#knowledgeRoot");
+    geographyRoot = ui_find::Object(bar, "#geographyRoot");
+    historyRoot = ui_find::Object(bar, "#historyRoot");
+    primordialRoot = ui_find::Object(bar, "#primordialRoot");
+    commonMiniGameButton = ui_find::Get<Button>(bar, "#miniGameButton");
+    knowledgeCategoryButton = ui_find::Get<Button>(bar, "#categoryButton");
+    knowledgeModelsButton = ui_find::Get<Button>(bar, "#modelsButton");
+    knowledgeSpeechButton = ui_find::Get<Button>(bar, "#speechButton");
+    const char* modeIds[] = {"#politicalModeButton", "#satelliteModeButton", "#twelveMonthsModeButton", "#nightModeButton", "#waterModeButton"};
+    for (std::size_t i = 0; i < modeButtons.size(); ++i) modeButtons[i] = ui_find::Get<Button>(bar, modeIds[i]);
+    // The selectors' entries (the month names, the mixed view's years) are their template's.
+    twelveMonthsSelector = ui_find::Get<ZelHorizontalSelector>(bar, "#twelveMonthsSelector");
+    twelveMonthsSelectorPreviousBtn = ui_find::Get<Button>(bar, "#twelveMonthsSelector/Previous");
+    twelveMonthsSelectorForwardBtn = ui_find::Get<Button>(bar, "#twelveMonthsSelector/Forward");
+    twelveMonthsSolarTermRow = ui_find::Object(bar, "#solarTermRow");
+    twelveMonthsSolarTerm1Btn = ui_find::Get<Button>(bar, "#solarTerm1Button");
+    twelveMonthsSolarTerm2Btn = ui_find::Get<Button>(bar, "#solarTerm2Button");
+    historyTimelineButton = ui_find::Get<Button>(bar, "#timelineButton");
+    historyCurrentYearLabelButton = ui_find::Get<Button>(bar, "#currentYearLabelButton");
+    historyYearSelector = ui_find::Get<ZelHorizontalSelector>(bar, "#yearSelector");
+    historyYearSelectorPreviousBtn = ui_find::Get<Button>(bar, "#yearSelector/Previous");
+    historyYearSelectorForwardBtn = ui_find::Get<Button>(bar, "#yearSelector/Forward");
     ZelPanelController::OnCreated();
     // The point a little above the bottom edge at which the globe is looked for.
     if (bottomBarPanelRT) {
-        const float f = ZelDeviceFacts::IsPad() ? 0.2f : 0.7f;
+        const float f = ZelDeviceManager::IsPad ? 0.2f : 0.7f;
         lowerMiddlePoint = {static_cast<float>(Screen::Width()) * 0.5f,
                             f * bottomBarPanelRT->SizeDelta().y * bottomBarPanelRT->GetTransform().LossyScale().y};
     }
@@ -149,31 +138,6 @@ void ZelMainHomeBottomBarPanelController::AddListeners() {
     Signals::Get<EarthInteractionPinchEndedSignal>().AddListener(this, &C::OnTouchEnded);
 }
 
-void ZelMainHomeBottomBarPanelController::RemoveListeners() {
-    using C = ZelMainHomeBottomBarPanelController;
-    std::vector<Button*> buttons = {knowledgeCategoryButton, knowledgeModelsButton, knowledgeSpeechButton, commonMiniGameButton,
-                                    twelveMonthsSolarTerm1Btn, twelveMonthsSolarTerm2Btn, twelveMonthsSelectorForwardBtn,
-                                    twelveMonthsSelectorPreviousBtn, historyTimelineButton, historyCurrentYearLabelButton,
-                                    historyYearSelectorForwardBtn, historyYearSelectorPreviousBtn};
-    buttons.insert(buttons.end(), modeButtons.begin(), modeButtons.end());
-    for (Button* b : buttons)
-        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
-    if (twelveMonthsSelector) twelveMonthsSelector->selectorEvent.RemoveListener(this, &C::OnTwelveMonthsHorizontalSelectorChanged);
-    if (historyYearSelector) historyYearSelector->selectorEvent.RemoveListener(this, &C::OnHistoryYearHorizontalSelectorChanged);
-    if (ZelCameraController* camera = mainCameraController.Get()) camera->onZoomLevelChanged.RemoveListener(this, &C::UpdateOnZoomLevelChanged);
-    Signals::Get<LoadEarthMapEndedSignal>().RemoveListener(this, &C::OnEarthMapLoaded);
-    Signals::Get<HistoryAtlasDatabaseLoadedSignal>().RemoveListener(this, &C::UpdateOnHistoryAtlasDatabaseLoaded);
-    Signals::Get<HistoryAtlasWantToNavigateToDisplayYearSignal>().RemoveListener(this, &C::OnHistoryAtlasWantToNavigateToDisplayYear);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &C::UpdateOnThemeChangeBeganEvent);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(this, &C::UpdateOnGeographyEarthModeChangeBeganEvent);
-    Signals::Get<GeographyEarthModeChangeEndedSignal>().RemoveListener(this, &C::UpdateOnGeographyEarthModeChangeEndedEvent);
-    Signals::Get<EarthInteractionSingleTouchMovedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionPinchStartedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionSingleTouchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    Signals::Get<EarthInteractionPinchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    ZelPanelController::RemoveListeners();
-}
-
 void ZelMainHomeBottomBarPanelController::OnPropertiesSet_AndroidExtra() {
     ZelPanelController::OnPropertiesSet_AndroidExtra();
     if (Application::IsAndroid() && knowledgeSpeechButton) knowledgeSpeechButton->GetGameObject().SetActive(false);
@@ -190,7 +154,7 @@ void ZelMainHomeBottomBarPanelController::SetModeButtonsInteractable(bool on) {
 
 void ZelMainHomeBottomBarPanelController::OnGeographyEarthModeButtonClicked(eGeographyEarthMode mode) {
     if (mode == eGeographyEarthMode::NightMapMode || mode == eGeographyEarthMode::WaterMapMode || mode == eGeographyEarthMode::TwelveMonthsMapMode) {
-        if (!ZelDeviceFacts::HasA8()) {
+        if (!ZelDeviceManager::HasA8) {
             ZelOverlayMessageWindowBuilder().SetMessage("此设备硬件不支持这些模式。").DispatchSignal();
             return;
         }

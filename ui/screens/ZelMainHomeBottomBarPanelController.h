@@ -74,7 +74,6 @@ public:
 
     void OnCreated() override { CreatedByEngine(); }
     void AddListeners() override;
-    void RemoveListeners() override;
     // The speech-search button is hidden (no speech search on Android).
     void OnPropertiesSet_AndroidExtra() override;
 
@@ -96,10 +95,11 @@ public:
     void SetEnableButtonRaycast(bool on);
     void SetModeButtonsInteractable(bool on);
 
-    // The local month (1 to 12) the month selector starts at; the device's clock unless set.
-    static inline std::function<int()> localMonth;
-    // Whether the globe lies at a screen point; the earth interaction's ray cast unless set.
-    static inline std::function<bool(engine::Vec2)> globeAtScreenPoint;
+    // Tests replace these. The local month (1 to 12) the month selector starts at: the device's
+    // clock unless set. Whether the globe lies at a screen point: the earth interaction's ray cast
+    // unless set.
+    std::function<int()> localMonth;
+    std::function<bool(engine::Vec2)> globeAtScreenPoint;
 
 protected:
     // Finds the parts under the bar's object and its selectors, then adds the listeners.

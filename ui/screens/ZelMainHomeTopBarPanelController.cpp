@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelWindowProperties.h"
 #include "globe/ZelEarthThemeManager.h"
@@ -45,19 +45,19 @@ const char* ZelMainHomeTopBarPanelController::ThemeDisplayName(eEarthTheme theme
 void ZelMainHomeTopBarPanelController::OnCreation() {
     GameObject& bar = GetGameObject();
     rootCanvasGroup = bar.GetComponent<CanvasGroup>();
-    changeThemeButton = ui_find::Get<Button>(bar, "ChangeThemeButton");
-    changeThemeOutterBG = ui_find::Get<Image>(bar, "ChangeThemeButton/OutterBG");
-    changeThemeInnerBG = ui_find::Get<Image>(bar, "ChangeThemeButton/InnerBG");
-    changeThemeButtonInnerText = ui_find::Get<RichText>(bar, "ChangeThemeButton/InnerBG/InnerText");
-    changeThemeButtonOutterText = ui_find::Get<RichText>(bar, "ChangeThemeButton/OutterText");
-    allDinosaursButton = ui_find::Get<Button>(bar, "AllDinosaursButton");
-    quizButton = ui_find::Get<Button>(bar, "Buttons/QuizButton");
-    downloadButton = ui_find::Get<Button>(bar, "Buttons/DownloadButton");
-    settingButton = ui_find::Get<Button>(bar, "Buttons/SettingButton");
-    taskNumberIndicator = ui_find::Get<Image>(bar, "Buttons/SettingButton/TaskNumberIndicator");
-    taskNumberText = ui_find::Get<TextGraphic>(bar, "Buttons/SettingButton/TaskNumberIndicator/Number");
+    changeThemeButton = ui_find::Get<Button>(bar, "#changeThemeButton");
+    changeThemeOutterBG = ui_find::Get<Image>(bar, "#outterBG");
+    changeThemeInnerBG = ui_find::Get<Image>(bar, "#innerBG");
+    changeThemeButtonInnerText = ui_find::Get<RichText>(bar, "#innerText");
+    changeThemeButtonOutterText = ui_find::Get<RichText>(bar, "#outterText");
+    allDinosaursButton = ui_find::Get<Button>(bar, "#allDinosaursButton");
+    quizButton = ui_find::Get<Button>(bar, "#quizButton");
+    downloadButton = ui_find::Get<Button>(bar, "#downloadButton");
+    settingButton = ui_find::Get<Button>(bar, "#settingButton");
+    taskNumberIndicator = ui_find::Get<Image>(bar, "#taskNumberIndicator");
+    taskNumberText = ui_find::Get<TextGraphic>(bar, "#taskNumberText");
     if (downloadButton) {
-        downloadButtonImage = ui_find::Get<Image>(bar, "Buttons/DownloadButton/Circle/Icon");
+        downloadButtonImage = ui_find::Get<Image>(bar, "#downloadButton/Circle/Icon");
         downloadButtonAnimator = downloadButton->GetGameObject().GetComponent<Animator>();
     }
     auto& sprites = UISpriteLibrary::Get();
@@ -81,10 +81,6 @@ void ZelMainHomeTopBarPanelController::OnCreation() {
     ZelPanelController::OnCreated();
 }
 
-void ZelMainHomeTopBarPanelController::OnDestroyed() {
-    UnregisterEventsOnSceneLeaving();
-    ZelPanelController::OnDestroyed();
-}
 
 void ZelMainHomeTopBarPanelController::AddListeners() {
     using C = ZelMainHomeTopBarPanelController;
@@ -109,28 +105,6 @@ void ZelMainHomeTopBarPanelController::AddListeners() {
     Signals::Get<EarthInteractionPinchStartedSignal>().AddListener(this, &C::OnTouchStarted);
     Signals::Get<EarthInteractionSingleTouchEndedSignal>().AddListener(this, &C::OnTouchEnded);
     Signals::Get<EarthInteractionPinchEndedSignal>().AddListener(this, &C::OnTouchEnded);
-}
-
-void ZelMainHomeTopBarPanelController::RemoveListeners() {
-    using C = ZelMainHomeTopBarPanelController;
-    for (Button* b : {changeThemeButton, settingButton, quizButton, downloadButton, allDinosaursButton})
-        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
-    Signals::Get<HeadingWindowWhileShowing>().RemoveListener(this, &C::OnHeadingWindowWhileShowing);
-    Signals::Get<HeadingWindowWhileHiding>().RemoveListener(this, &C::OnHeadingWindowWhileHiding);
-    Signals::Get<DownloadRemoteAssetStartedSignal>().RemoveListener(this, &C::OnDownloadRemoteAssetStarted);
-    Signals::Get<DownloadRemoteAssetWindowConfirmDownloadedButtonClickedSignal>().RemoveListener(this, &C::OnDownloadConfirmed);
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &C::UpdateDownloadButtonFromRemoteAssetDownloadSize);
-    Signals::Get<ThemeChangeEndedSignal>().RemoveListener(this, &C::UpdateOnThemeChangeEndedEvent);
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &C::UpdateOnThemeChangeBeganEvent);
-    Signals::Get<CvnASUserObtainedSignal>().RemoveListener(this, &C::OnUserObtained);
-    Signals::Get<CvnASUserReSyncedSignal>().RemoveListener(this, &C::OnUserObtained);
-    Signals::Get<CurrentCvnASUserLoggedOutSignal>().RemoveListener(this, &C::OnUserLoggedOut);
-    Signals::Get<TasksSyncedSignal>().RemoveListener(this, &C::UpdateTaskNumberIndicatorWhileVisible);
-    Signals::Get<EarthInteractionSingleTouchMovedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionPinchStartedSignal>().RemoveListener(this, &C::OnTouchStarted);
-    Signals::Get<EarthInteractionSingleTouchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    Signals::Get<EarthInteractionPinchEndedSignal>().RemoveListener(this, &C::OnTouchEnded);
-    ZelPanelController::RemoveListeners();
 }
 
 void ZelMainHomeTopBarPanelController::RegisterEventsOnPreparingForStart() {
@@ -165,7 +139,7 @@ void ZelMainHomeTopBarPanelController::OnPropertiesSet() {
 void ZelMainHomeTopBarPanelController::OnPropertiesSet_AndroidExtra() {
     ZelPanelController::OnPropertiesSet_AndroidExtra();
     if (doneOneTimeAndroidExtra) return;
-    if (!ZelDeviceFacts::IsPad())
+    if (!ZelDeviceManager::IsPad)
         if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->SetAnchoredPosition({0, androidPosYOffset});
     doneOneTimeAndroidExtra = true;
 }
@@ -216,7 +190,8 @@ void ZelMainHomeTopBarPanelController::UpdateTaskNumberIndicatorWhileVisible() {
 }
 
 void ZelMainHomeTopBarPanelController::UpdateTaskNumberIndicator() {
-    const std::optional<int> count = ZelMainHomeTopBarPanelHooks::doableTaskCount ? ZelMainHomeTopBarPanelHooks::doableTaskCount() : std::nullopt;
+    const auto& doable = engine::Services::Get<ZelMainHomeTopBarPanelServices>().doableTaskCount;
+    const std::optional<int> count = doable ? doable() : std::nullopt;
     const int n = count.value_or(0);
     // 1 to 3 show their number; a larger count keeps the number shown last.
     if (n >= 1 && n <= 3 && taskNumberText) taskNumberText->SetText(std::to_string(n));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Services.h"
 #include "engine/core/Color.h"
 #include "frame/ZelSharedEnums.h"
 #include "ui/frame/ZelTemplateCreation.h"
@@ -34,11 +35,16 @@ class CvnASUser;
 
 namespace zel {
 
-// Seams to the accounts of a later part; unset, every user is a guest.
-struct ZelMainHomeTopBarPanelHooks {
+// What the bar needs of the accounts of the engagement folder (engine::Services); unset, every
+// user is a guest.
+struct ZelMainHomeTopBarPanelServices {
+    static constexpr const char* kConsumer = "ZelMainHomeTopBarPanelController";
     // The number of tasks the signed-in user can do now; none for a guest or without a task list.
-    static inline std::function<std::optional<int>()> doableTaskCount;
-    static void Reset() { doableTaskCount = nullptr; }
+    std::function<std::optional<int>()> doableTaskCount;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("doableTaskCount", doableTaskCount);
+    }
 };
 
 class ZelMainHomeTopBarPanelController : public ZelPanelController<>, public ZelTemplateCreation {
@@ -75,10 +81,8 @@ public:
     bool doneOneTimeAndroidExtra = false;
 
     void OnCreated() override { CreatedByEngine(); }
-    void OnDestroyed() override;
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
     // On phones, the first time: the bar moves to androidPosYOffset.
     void OnPropertiesSet_AndroidExtra() override;

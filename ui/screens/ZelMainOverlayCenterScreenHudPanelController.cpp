@@ -46,10 +46,10 @@ bool ZelMainOverlayCenterScreenHudPanelController::ShowsFlagOf(const ZelCountryP
 void ZelMainOverlayCenterScreenHudPanelController::OnCreation() {
     GameObject& self = GetGameObject();
     rootCanvasGroup = self.GetComponent<CanvasGroup>();
-    root = ui_find::Get<RectTransform>(self, "Root");
-    latitudeText = ui_find::Get<TextGraphic>(self, "Root/Card/LatitudeText");
-    longitudeText = ui_find::Get<TextGraphic>(self, "Root/Card/LongitudeText");
-    flagImage = ui_find::Get<Image>(self, "Root/Card/FlagImage");
+    root = ui_find::Get<RectTransform>(self, "#root");
+    latitudeText = ui_find::Get<TextGraphic>(self, "#latitudeText");
+    longitudeText = ui_find::Get<TextGraphic>(self, "#longitudeText");
+    flagImage = ui_find::Get<Image>(self, "#flagImage");
     ZelPanelController::OnCreated();
 }
 
@@ -58,13 +58,6 @@ void ZelMainOverlayCenterScreenHudPanelController::AddListeners() {
     Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnThemeChangeBeganEvent);
     Signals::Get<GeographyEarthModeChangeBeganSignal>().AddListener(
         this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnGeographyEarthModeChangeBeganEvent);
-}
-
-void ZelMainOverlayCenterScreenHudPanelController::RemoveListeners() {
-    Signals::Get<ThemeChangeBeganSignal>().RemoveListener(this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnThemeChangeBeganEvent);
-    Signals::Get<GeographyEarthModeChangeBeganSignal>().RemoveListener(
-        this, &ZelMainOverlayCenterScreenHudPanelController::UpdateOnGeographyEarthModeChangeBeganEvent);
-    ZelPanelController::RemoveListeners();
 }
 
 bool ZelMainOverlayCenterScreenHudPanelController::ParentFrameHasOpenWindow() {

@@ -56,7 +56,6 @@ public:
     void OnFrame() override;
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void UpdateOnThemeChangeBeganEvent(eEarthTheme theme);
     void UpdateOnGeographyEarthModeChangeBeganEvent(eGeographyEarthMode mode);
     void HideCenterScreenOverlay();

@@ -61,31 +61,21 @@ std::string ZelMainOverlayDownloadRemoteAssetWindowController::PendingPackLines(
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::OnCreation() {
     GameObject& root = GetGameObject();
-    downloadButton = ui_find::Get<Button>(root, "Panel/Buttons/DownloadButton");
-    rightButton = ui_find::Get<Button>(root, "Panel/Buttons/RightButton");
-    messageText = ui_find::Get<TextGraphic>(root, "Panel/MessageText");
-    downloadSizeText = ui_find::Get<TextGraphic>(root, "Panel/DownloadSizeText");
-    percentageText = ui_find::Get<TextGraphic>(root, "Panel/Progress/PercentageText");
-    filledImage = ui_find::Get<Image>(root, "Panel/Progress/Bar/Fill");
-    titleText = ui_find::Get<TextGraphic>(root, "Panel/Header/Title");
+    downloadButton = ui_find::Get<Button>(root, "#downloadButton");
+    rightButton = ui_find::Get<Button>(root, "#rightButton");
+    messageText = ui_find::Get<TextGraphic>(root, "#messageText");
+    downloadSizeText = ui_find::Get<TextGraphic>(root, "#downloadSizeText");
+    percentageText = ui_find::Get<TextGraphic>(root, "#percentageText");
+    filledImage = ui_find::Get<Image>(root, "#progressFill");
+    titleText = ui_find::Get<TextGraphic>(root, "#title");
     ZelWindowController::OnCreated();
 }
 
-void ZelMainOverlayDownloadRemoteAssetWindowController::OnDestroyed() {
-    UnregisterEventsOnSceneLeaving();
-    ZelWindowController::OnDestroyed();
-}
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::AddListeners() {
     ZelWindowController::AddListeners();
     if (rightButton) rightButton->onClick.AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnRightButtonClicked);
     if (downloadButton) downloadButton->onClick.AddListener(this, &ZelMainOverlayDownloadRemoteAssetWindowController::OnDownloadButtonClicked);
-}
-
-void ZelMainOverlayDownloadRemoteAssetWindowController::RemoveListeners() {
-    if (rightButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*rightButton);
-    if (downloadButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*downloadButton);
-    ZelWindowController::RemoveListeners();
 }
 
 void ZelMainOverlayDownloadRemoteAssetWindowController::RegisterEventsOnPreparingForStart() {

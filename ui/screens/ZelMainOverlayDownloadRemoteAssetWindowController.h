@@ -44,10 +44,8 @@ public:
     bool bDownloadStarted = false;
 
     void OnCreated() override { CreatedByEngine(); }
-    void OnDestroyed() override;
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void WhileShowing() override;
     void RegisterEventsOnPreparingForStart() override;
     void UnregisterEventsOnSceneLeaving() override;

@@ -8,6 +8,11 @@
 #include "engine/core/Object.h"
 #include "ui/frame/ZelWindowController.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel::engine {
 class GameObject;
 namespace ui {
@@ -21,6 +26,8 @@ namespace zel {
 
 class ZelMainOverlaySpeechRecognitionWindowController : public ZelWindowController<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelMainOverlaySpeechRecognitionWindowController>& p);
     engine::WeakRef<engine::ui::Button> backgroundButton;
     engine::WeakRef<engine::ui::Button> micButton;
     engine::WeakRef<engine::GameObject> hintRow1;

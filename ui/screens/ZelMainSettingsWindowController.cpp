@@ -32,7 +32,7 @@ namespace zel {
 
 namespace {
 
-constexpr const char* kPagePaths[] = {"Panel/Pages/UserActivityPage", "Panel/Pages/SettingsPage", "Panel/Pages/HelpPage"};
+constexpr const char* kPageIds[] = {"#userActivityPage", "#settingsPage", "#helpPage"};
 
 void SetShown(GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -49,66 +49,42 @@ bool AnyChildActive(const GameObject* o) {
 
 void ZelMainSettingsWindowController::OnCreation() {
     GameObject& w = GetGameObject();
-    closeButton = ui_find::Get<Button>(w, "Panel/Header/CloseButton");
+    closeButton = ui_find::Get<Button>(w, "#closeButton");
     for (int i = 0; i < kPageCount; ++i) {
-        tabSelectButtons[i] = ui_find::Get<Button>(w, "Panel/Header/Tabs/TabSelectButton" + std::to_string(i));
-        pages[i] = ui_find::Object(w, kPagePaths[i]);
+        tabSelectButtons[i] = ui_find::Get<Button>(w, "#tabSelectButton" + std::to_string(i));
+        pages[i] = ui_find::Object(w, kPageIds[i]);
         scrollRects[i] = pages[i] ? pages[i]->GetComponent<ScrollRect>() : nullptr;
-        if (pages[i] && !pages[i]->GetComponent<ZelTabPage>()) pages[i]->AddComponent<ZelTabPage>();
     }
-    if (GameObject* holder = ui_find::Object(w, "Panel/Pages")) {
-        tabWidget = holder->GetComponent<ZelTabWidget>();
-        if (!tabWidget) tabWidget = holder->AddComponent<ZelTabWidget>();
-    }
-    if (GameObject* row = ui_find::Object(w, "Panel/Header/Tabs"); row && tabWidget && !row->GetComponent<ZelMainSettingsTabWidgetSelector>()) {
-        auto& library = UITemplateLibrary::Get();
-        auto colour = [&](const char* name, Color fallback) { return library.NamedColor(name).value_or(fallback); };
-        tabSelector = row->AddComponentWith<ZelMainSettingsTabWidgetSelector>([&](ZelMainSettingsTabWidgetSelector& s) {
-            s.parentWidget = WeakRef<ZelTabWidget>(tabWidget);
-            s.selectedBgColor = colour("sun", {1, 0.7f, 0.22f, 1});
-            s.unSelectedBgColor = colour("paper", {1, 1, 1, 1});
-            s.selectedTextColor = colour("white", {1, 1, 1, 1});
-            s.unselectedTextColor = colour("ink", {0.2f, 0.25f, 0.35f, 1});
-            s.selectedTextSize = 32;
-            s.unselectedTextSize = 28;
-            for (Button* b : tabSelectButtons) {
-                if (!b) continue;
-                s.selectorIcons.emplace_back(b->GetGameObject().GetComponent<Image>());
-                s.tabTexts.emplace_back(b->GetGameObject().GetComponentInChildren<Text>(true));
-                s.tabLEs.emplace_back(b->GetGameObject().GetComponent<LayoutElement>());
-            }
-        });
-    }
-    const std::string ua = std::string(kPagePaths[0]) + "/Viewport/Content/";
-    UA_NotLoggedInInfoRow = ui_find::Object(w, ua + "NotLoggedInInfoRow");
-    UA_LoggedInRow = ui_find::Object(w, ua + "LoggedInRow");
-    UA_LogInButtonRow = ui_find::Object(w, ua + "LogInButtonRow");
-    UA_LogInButton = ui_find::Get<Button>(w, ua + "LogInButtonRow/LogInButton");
-    UA_ButtonsRoot = ui_find::Object(w, ua + "ButtonsRoot");
-    UA_LogOutRow = ui_find::Object(w, ua + "ButtonsRoot/LogOutRow");
-    UA_LogOutButton = ui_find::Get<Button>(w, ua + "ButtonsRoot/LogOutRow/LogOutButton");
-    UA_DeleteAccountRow = ui_find::Object(w, ua + "ButtonsRoot/DeleteAccountRow");
-    UA_DeleteAccountButton = ui_find::Get<Button>(w, ua + "ButtonsRoot/DeleteAccountRow/DeleteAccountButton");
-    UA_PointText = ui_find::Get<TextGraphic>(w, ua + "ScoreRow/PointText");
-    UA_LevelText = ui_find::Get<TextGraphic>(w, ua + "ScoreRow/LevelText");
-    UA_ProgressRoot = ui_find::Object(w, ua + "ScoreRow/ProgressRoot");
-    UA_RedeemButton = ui_find::Object(w, ua + "ScoreRow/RedeemButton");
-    UA_TasksListRoot = ui_find::Object(w, ua + "TasksListRoot");
-    UA_BadgesRoot = ui_find::Object(w, ua + "BadgesRoot");
-    const std::string st = std::string(kPagePaths[1]) + "/Viewport/Content/";
-    ST_BgmVolumeSlider = ui_find::Get<Slider>(w, st + "BgmVolumeRow/Slider");
-    ST_SfxVolumeSlider = ui_find::Get<Slider>(w, st + "SfxVolumeRow/Slider");
-    ST_VocalVolumeSlider = ui_find::Get<Slider>(w, st + "VocalVolumeRow/Slider");
-    ST_ButtonsRowRoot = ui_find::Object(w, st + "ButtonsRowRoot");
-    ST_DebugButtonRow = ui_find::Object(w, st + "ButtonsRowRoot/DebugButtonRow");
-    ST_PermissionRowsRoot = ui_find::Object(w, st + "ButtonsRowRoot/PermissionRowsRoot");
-    ST_AndroidPermissionsRow = ui_find::Object(w, st + "ButtonsRowRoot/PermissionRowsRoot/AndroidPermissionsRow");
-    ST_PushNotAuthorizedRow = ui_find::Object(w, st + "ButtonsRowRoot/PermissionRowsRoot/PushNotAuthorizedRow");
-    const std::string hp = std::string(kPagePaths[2]) + "/Viewport/Content/";
-    HP_ShowTutorialButton = ui_find::Get<Button>(w, hp + "ShowTutorialButton");
-    HP_WebsiteButton = ui_find::Get<Button>(w, hp + "WebsiteButton");
-    HP_PrivacyButton = ui_find::Get<Button>(w, hp + "PrivacyButton");
-    HP_AgreementButton = ui_find::Get<Button>(w, hp + "AgreementButton");
+    // The pages slide under their tab widget; the tab row's look (its colours and sizes) is the template's.
+    tabWidget = ui_find::Get<ZelTabWidget>(w, "#pages");
+    tabSelector = ui_find::Get<ZelMainSettingsTabWidgetSelector>(w, "#tabs");
+    UA_NotLoggedInInfoRow = ui_find::Object(w, "#notLoggedInInfoRow");
+    UA_LoggedInRow = ui_find::Object(w, "#loggedInRow");
+    UA_LogInButtonRow = ui_find::Object(w, "#logInButtonRow");
+    UA_LogInButton = ui_find::Get<Button>(w, "#logInButton");
+    UA_ButtonsRoot = ui_find::Object(w, "#buttonsRoot");
+    UA_LogOutRow = ui_find::Object(w, "#logOutRow");
+    UA_LogOutButton = ui_find::Get<Button>(w, "#logOutButton");
+    UA_DeleteAccountRow = ui_find::Object(w, "#deleteAccountRow");
+    UA_DeleteAccountButton = ui_find::Get<Button>(w, "#deleteAccountButton");
+    UA_PointText = ui_find::Get<TextGraphic>(w, "#pointText");
+    UA_LevelText = ui_find::Get<TextGraphic>(w, "#levelText");
+    UA_ProgressRoot = ui_find::Object(w, "#progressRoot");
+    UA_RedeemButton = ui_find::Object(w, "#redeemButton");
+    UA_TasksListRoot = ui_find::Object(w, "#tasksListRoot");
+    UA_BadgesRoot = ui_find::Object(w, "#badgesRoot");
+    ST_BgmVolumeSlider = ui_find::Get<Slider>(w, "#bgmVolumeRow/#slider");
+    ST_SfxVolumeSlider = ui_find::Get<Slider>(w, "#sfxVolumeRow/#slider");
+    ST_VocalVolumeSlider = ui_find::Get<Slider>(w, "#vocalVolumeRow/#slider");
+    ST_ButtonsRowRoot = ui_find::Object(w, "#buttonsRowRoot");
+    ST_DebugButtonRow = ui_find::Object(w, "#debugButtonRow");
+    ST_PermissionRowsRoot = ui_find::Object(w, "#permissionRowsRoot");
+    ST_AndroidPermissionsRow = ui_find::Object(w, "#androidPermissionsRow");
+    ST_PushNotAuthorizedRow = ui_find::Object(w, "#pushNotAuthorizedRow");
+    HP_ShowTutorialButton = ui_find::Get<Button>(w, "#showTutorialButton");
+    HP_WebsiteButton = ui_find::Get<Button>(w, "#websiteButton");
+    HP_PrivacyButton = ui_find::Get<Button>(w, "#privacyButton");
+    HP_AgreementButton = ui_find::Get<Button>(w, "#agreementButton");
     ZelNewWindowController::OnCreated();
 }
 
@@ -138,26 +114,6 @@ void ZelMainSettingsWindowController::AddListeners() {
     Signals::Get<AchievementsSyncedSignal>().AddListener(this, &W::UpdateUserActivityTabActivityRows);
     Signals::Get<TasksSyncedSignal>().AddListener(this, &W::UpdateUserActivityTabActivityRows);
     Signals::Get<RewardsSyncedSignal>().AddListener(this, &W::UpdateUserActivityTabActivityRows);
-}
-
-void ZelMainSettingsWindowController::RemoveListeners() {
-    using W = ZelMainSettingsWindowController;
-    // Buttons keep their click sounds; the sliders lose every listener.
-    for (Button* b : {closeButton, tabSelectButtons[0], tabSelectButtons[1], tabSelectButtons[2], HP_ShowTutorialButton, HP_WebsiteButton,
-                      HP_PrivacyButton, HP_AgreementButton, UA_LogInButton, UA_LogOutButton, UA_DeleteAccountButton})
-        if (b) ButtonExtensions::RemoveAllListenersExceptClickSound(*b);
-    for (Slider* slider : {ST_BgmVolumeSlider, ST_SfxVolumeSlider, ST_VocalVolumeSlider})
-        if (slider) slider->onValueChanged.RemoveAllListeners();
-    if (tabWidget) tabWidget->onIndexChanged.RemoveListener(this, &W::OnTabWidgetIndexChanged);
-    Signals::Get<OnUiLogInStartedSignal>().RemoveListener(this, &W::OnUiLogInStarted);
-    Signals::Get<OnUiLogInEndedSignal>().RemoveListener(this, &W::OnUiLogInEnded);
-    Signals::Get<CvnASUserObtainedSignal>().RemoveListener(this, &W::OnUserObtained);
-    Signals::Get<CurrentCvnASUserLoggedOutSignal>().RemoveListener(this, &W::OnUserLoggedOut);
-    Signals::Get<CvnASUserReSyncedSignal>().RemoveListener(this, &W::OnUserReSynced);
-    Signals::Get<AchievementsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
-    Signals::Get<TasksSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
-    Signals::Get<RewardsSyncedSignal>().RemoveListener(this, &W::UpdateUserActivityTabActivityRows);
-    ZelNewWindowController::RemoveListeners();
 }
 
 bool ZelMainSettingsWindowController::Visible() const { return GetGameObject().IsActiveInHierarchy(); }
@@ -191,8 +147,9 @@ void ZelMainSettingsWindowController::OnPropertiesSet_AndroidExtra() {
 
 void ZelMainSettingsWindowController::WhileShowing() {
     ZelNewWindowController::WhileShowing();
+    const auto& wechat = engine::Services::Get<ZelMainSettingsWindowServices>().isWechatAvailable;
     if (HP_WebsiteButton) {
-        const bool on = ZelMainSettingsWindowHooks::isWechatAvailable && ZelMainSettingsWindowHooks::isWechatAvailable();
+        const bool on = wechat && wechat();
         HP_WebsiteButton->SetEnabled(on);
         // Switched off, the whole row looks it: its icon and label fade with its ground.
         if (auto* group = HP_WebsiteButton->GetGameObject().GetComponent<CanvasGroup>()) group->alpha = on ? 1.0f : kSwitchedOffAlpha;

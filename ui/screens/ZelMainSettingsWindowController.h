@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Services.h"
 #include "frame/ZelWindowProperties.h"
 #include "ui/frame/ZelTemplateCreation.h"
 #include "ui/frame/ZelWindowController.h"
@@ -32,11 +33,16 @@ namespace zel {
 class ZelMainSettingsTabWidgetSelector;
 class ZelTabWidget;
 
-// Seams to the folders above this one; unset, the window does without them.
-struct ZelMainSettingsWindowHooks {
+// What the window needs of the social-media manager of the engagement folder (engine::Services);
+// unset, the window does without.
+struct ZelMainSettingsWindowServices {
+    static constexpr const char* kConsumer = "ZelMainSettingsWindowController";
     // Whether WeChat is on the device (the web page button works only then).
-    static inline std::function<bool()> isWechatAvailable;
-    static void Reset() { isWechatAvailable = nullptr; }
+    std::function<bool()> isWechatAvailable;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("isWechatAvailable", isWechatAvailable);
+    }
 };
 
 class ZelMainSettingsWindowController : public ZelNewWindowController<ZelNewWindowProperties>, public ZelTemplateCreation {
@@ -47,7 +53,7 @@ public:
     static constexpr float kSwitchedOffAlpha = 0.45f;
 
     engine::ui::Button* closeButton = nullptr;
-    // The pages slide inside "Panel/Pages"; the tab row's look follows the page.
+    // The pages slide under their tab widget ("#pages"); the tab row's look follows the page.
     ZelTabWidget* tabWidget = nullptr;
     ZelMainSettingsTabWidgetSelector* tabSelector = nullptr;
     std::array<engine::ui::Button*, kPageCount> tabSelectButtons{};
@@ -90,7 +96,6 @@ public:
     void OnCreated() override { CreatedByEngine(); }
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
     void WhileShowing() override;
     void OnPropertiesSet_AndroidExtra() override;

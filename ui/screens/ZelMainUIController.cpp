@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "frame/ZelConstants.h"
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelExtensions.h"
 #include "frame/ZelPlaceWindowProperties.h"
@@ -13,6 +14,9 @@
 #include "frame/ZelSceneHooks.h"
 #include "frame/ZelSignals.h"
 #include "frame/ZelUtils.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
+#include "ui/screens/ZelMainHeadingWindowController.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/screens/ZelCommonPanels.h"
@@ -82,7 +86,7 @@ void ZelMainUIController::OnDestroyed() {
 
 void ZelMainUIController::CompletedLoadingVideoUISettings(const AssetHandle<TextAsset>& result) {
     // A failed load leaves the video frame unbuilt: the scene then never starts.
-    if (UIFrame* frame = BuildFrameFromSettings(result)) videoUIFrame = frame;
+    if (UIFrame* frame = BuildFrameFromSettings(result, ZelDeviceManager::IsPad ? padVideoUISettings : phoneVideoUISettings)) videoUIFrame = frame;
 }
 
 void ZelMainUIController::OnStarted() { StartRoutineWhenActive(StartRoutine()); }
@@ -316,7 +320,7 @@ void ZelMainUIController::OnNavigateToKnowledgePlaceDetails(ZelMainKnowledgePlac
     OpenDetails(ZelScreenIds::Main_KnowledgePlaceDetails_Window, Copy(p));
 }
 void ZelMainUIController::OnNavigateToGeoPlaceDetails(ZelMainGeoPlaceDetailsWindowProperties& p) {
-    OpenDetails(ZelScreenIds::Main_GeoPlaceDetails_Window, RecordOf(p));
+    OpenDetails(ZelScreenIds::Main_GeoPlaceDetails_Window, Copy(p));
 }
 void ZelMainUIController::OnNavigateToHistoricalPlaceDetails(ZelMainHistoricalPlaceDetailsWindowProperties& p) {
     OpenDetails(ZelScreenIds::Main_HistoricalPlaceDetails_Window, Copy(p));
@@ -325,7 +329,7 @@ void ZelMainUIController::OnNavigateToDinosaurPlaceDetails(ZelMainDinosaurPlaceD
     OpenDetails(ZelScreenIds::Main_DinosaurPlaceDetails_Window, Copy(p));
 }
 void ZelMainUIController::OnNavigateToPrimordialMapEventDetails(ZelMainPrimordialMapEventDetailsWindowProperties& p) {
-    OpenDetails(ZelScreenIds::Main_PrimordialMapEventDetails_Window, RecordOf(p));
+    OpenDetails(ZelScreenIds::Main_PrimordialMapEventDetails_Window, Copy(p));
 }
 
 void ZelMainUIController::OnNavigateToFullScreenTurnTable(ZelMainKnowledgeFullScreenTurnTableWindowProperties& p) {
@@ -360,7 +364,7 @@ void ZelMainUIController::OnNavigateToPrimordialDinosaurItem() {
     Open(ZelScreenIds::Main_PrimordialDinosaurItem_Window, std::make_shared<ZelNewWindowProperties>());
 }
 void ZelMainUIController::OnShowDinosaurCard(ZelDinosaurPlaceData& dinosaur) {
-    Open(ZelScreenIds::Main_OverlayDinosaurCard_Window, ZelWindowRecords<ZelDinosaurPlaceData>::Make(dinosaur));
+    Open(ZelScreenIds::Main_OverlayDinosaurCard_Window, std::make_shared<ZelMainOverlayDinosaurCardWindowProperties>(dinosaur));
 }
 void ZelMainUIController::OnNavigateToRedeem() { Open(ZelScreenIds::Main_Redeem_Window, std::make_shared<ZelNewWindowProperties>()); }
 void ZelMainUIController::OnNavigateToPatron() { Open(ZelScreenIds::Main_Patron_Window); }
@@ -397,7 +401,7 @@ void ZelMainUIController::OnShowHeadingWindow(IZelMainHeadingPanelDataBinding* b
     // A new selection rebuilds the window at once.
     if (ext::IsDeviceSpecificWindowOpen(*frame, ZelScreenIds::Main_Heading_Window))
         ext::CloseDeviceSpecificWindow(*frame, ZelScreenIds::Main_Heading_Window, false);
-    std::shared_ptr<IScreenProperties> record = binding ? ZelWindowRecords<IZelMainHeadingPanelDataBinding>::Make(*binding) : nullptr;
+    std::shared_ptr<IScreenProperties> record = binding ? std::make_shared<ZelMainHeadingPanelProperties>(binding) : nullptr;
     Open(ZelScreenIds::Main_Heading_Window, std::move(record));
 }
 
@@ -413,8 +417,9 @@ void ZelMainUIController::OnKnowledgePlaceMarkerSelectionChanged(ZelPlaceMarker*
         return;
     }
     // A selection from a list or from the program flies the globe but shows no heading window.
-    if (!ZelMainUISelectionHooks::isTap || !ZelMainUISelectionHooks::isTap(selection)) return;
-    IZelMainHeadingPanelDataBinding* binding = ZelMainUISelectionHooks::knowledgeBinding ? ZelMainUISelectionHooks::knowledgeBinding(marker) : nullptr;
+    if (!selection.IsTap()) return;
+    // A marker is its own heading binding.
+    IZelMainHeadingPanelDataBinding* binding = marker;
     Signals::Get<ShowHeadingWindowSignal>().Dispatch(binding);
 }
 
@@ -423,14 +428,14 @@ void ZelMainUIController::OnDinosaurPlaceMarkerSelectionChanged(ZelDinosaurPlace
         Signals::Get<HideHeadingWindowSignal>().Dispatch();
         return;
     }
-    if (!ZelMainUISelectionHooks::isTap || !ZelMainUISelectionHooks::isTap(selection)) return;
-    IZelMainHeadingPanelDataBinding* binding = ZelMainUISelectionHooks::dinosaurBinding ? ZelMainUISelectionHooks::dinosaurBinding(marker) : nullptr;
+    if (!selection.IsTap()) return;
+    IZelMainHeadingPanelDataBinding* binding = marker;
     Signals::Get<ShowHeadingWindowSignal>().Dispatch(binding);
 }
 
 void ZelMainUIController::OnGeoPlaceItemSelectionChanged(ZelGeoPlaceItem* item, ZelSelectionEventData&) {
     // Geography places open their details directly, whatever the source.
-    if (item && ZelMainUISelectionHooks::navigateToGeoPlaceDetails) ZelMainUISelectionHooks::navigateToGeoPlaceDetails(item);
+    if (const auto& navigate = ZelMainUIServices::Get().navigateToGeoPlaceDetails; item && navigate) navigate(item);
 }
 
 void ZelMainUIController::OnThemeChangeBegan(eEarthTheme theme) {
@@ -448,96 +453,87 @@ void ZelMainUIController::OnThemeChangeBegan(eEarthTheme theme) {
 }
 
 void ZelMainUIController::OnPrimordialThemeIsAboutToChangeMap(ePrimordialEarthGeochronologicMapType map, float) {
-    const std::string unit = ZelMainUISelectionHooks::geologicUnitName ? ZelMainUISelectionHooks::geologicUnitName(map) : std::string();
+    const auto& unitName = ZelMainUIServices::Get().geologicUnitName;
+    const std::string unit = unitName ? unitName(map) : std::string();
     Toast("切换至" + unit);
 }
 
 void ZelMainUIController::OnWechatAuthResponse(ZelWechatAuthResponseData& response) {
-    Toast(ZelMainUIAccountHooks::isValid && ZelMainUIAccountHooks::isValid(response) ? "登录成功" : "登录失败");
+    const auto& valid = ZelMainUIServices::Get().isValidSignIn;
+    Toast(valid && valid(response) ? "登录成功" : "登录失败");
 }
 
-void ZelMainUIController::OnCurrentUserDeleted(const std::string&) { Toast("注销账户成功"); }
-void ZelMainUIController::OnCurrentUserLoggedOut(const std::string&) { Toast("退出登录"); }
+void ZelMainUIController::OnCurrentUserDeleted(const std::string&) { Toast(ZelConstants::kAccountDeletedMessage); }
+void ZelMainUIController::OnCurrentUserLoggedOut(const std::string&) { Toast(ZelConstants::kLoggedOutMessage); }
 
 // ---- Listeners ----
 
-#define ZEL_MAIN_UI_SIGNALS(X)                                                                          \
-    X(GameSceneIsPreparingForStart, OnGameSceneIsPreparingForStart)                                     \
-    X(GameSceneHasStarted, OnGameSceneHasStarted)                                                       \
-    X(RequestPureMaskPanelDarkNowSignal, OnRequestMaskDarkNow)                                          \
-    X(RequestPureMaskPanelClearNowSignal, OnRequestMaskClearNow)                                        \
-    X(KnowledgePlacePlay2dFullScreenStartedSignal, OnKnowledgePlace2dStarted)                           \
-    X(GeoPlacePlay2dFullScreenStartedSignal, OnGeoPlace2dStarted)                                       \
-    X(DinosaurPlacePlay2dFullScreenStartedSignal, OnDinosaur2dStarted)                                  \
-    X(PrimordialMapEventPlay2dFullScreenStartedSignal, OnMapEvent2dStarted)                             \
-    X(HistoricalPlacePlayVideoStartedSignal, OnHistoricalVideoStarted)                                  \
-    X(KnowledgePlacePlay2dFullScreenEndedSignal, OnKnowledgePlace2dEnded)                               \
-    X(GeoPlacePlay2dFullScreenEndedSignal, OnGeoPlace2dEnded)                                           \
-    X(DinosaurPlacePlay2dFullScreenEndedSignal, OnDinosaur2dEnded)                                      \
-    X(PrimordialMapEventPlay2dFullScreenEndedSignal, OnMapEvent2dEnded)                                 \
-    X(HistoricalPlacePlayVideoEndedSignal, OnHistoricalVideoEnded)                                      \
-    X(KnowledgePlaceTurnTableFullScreenStartedSignal, OnTurnTableFullScreenStarted)                     \
-    X(KnowledgePlaceTurnTableFullScreenEndedSignal, OnTurnTableFullScreenEnded)                         \
-    X(NavigateToPlace2dFullScreenWindowSignal, OnNavigateToPlace2dFullScreenWindow)                     \
-    X(NavigateToHistoricalPlaceVideoWindowSignal, OnNavigateToHistoricalPlaceVideoWindow)               \
-    X(ScreenShotControllerRequestSetUpOnSceneStartedSignal, OnScreenShotControllerRequestSetUp)         \
-    X(RequestMainUICanavsRenderModeToScreenSpaceOverlaySignal, OnRequestCanvasToScreenSpaceOverlay)     \
-    X(RestoreMainUICanvasRenderModeSignal, OnRestoreCanvasRenderMode)                                   \
-    X(NavigateToMainSettingSignal, OnNavigateToMainSetting)                                             \
-    X(NavigateToKnowledgeCategorySignal, OnNavigateToKnowledgeCategory)                                 \
-    X(NavigateToKnowledgeItemWindowSignal, OnNavigateToKnowledgeItemWindow)                             \
-    X(NavigateToKnowledgeCountryItemWindowSignal, OnNavigateToKnowledgeCountryItemWindow)               \
-    X(NavigateToKnowledgeCountryDetailsWindowSignal, OnNavigateToKnowledgeCountryDetails)               \
-    X(NavigateToKnowledgePlaceDetailsWindowSignal, OnNavigateToKnowledgePlaceDetails)                   \
-    X(NavigatetoGeoPlaceDetailsWindowSignal, OnNavigateToGeoPlaceDetails)                               \
-    X(NavigatetoHistoricalPlaceDetailsWindowSignal, OnNavigateToHistoricalPlaceDetails)                 \
-    X(NavigateToDinosaurPlaceDetailsWindowSignal, OnNavigateToDinosaurPlaceDetails)                     \
-    X(NavigateToPrimordialMapEventDetailsWindowSignal, OnNavigateToPrimordialMapEventDetails)           \
-    X(NavigateToKnowledgeFullScreenTurnTableWindowSignal, OnNavigateToFullScreenTurnTable)              \
-    X(ExitFullScreenTurnTableSignal, OnExitFullScreenTurnTable)                                         \
-    X(NavigateToMiniGameSelectionWindowSignal, OnNavigateToMiniGameSelection)                           \
-    X(NavigateToQuizEntranceWindowSignal, OnNavigateToQuizEntrance)                                     \
-    X(NavigateToQuizMatchWindow, OnNavigateToQuizMatch)                                                 \
-    X(NavigateToChallengeQuizResultWindowSignal, OnNavigateToChallengeQuizResult)                       \
-    X(NavigateToPracticeQuizResultWindowSignal, OnNavigateToPracticeQuizResult)                         \
-    X(ShowOverlayPracticeQuizSettingSelectWindowSignal, OnShowPracticeQuizSettingSelect)                \
-    X(NavigateToHistoryTimelineWindowSignal, OnNavigateToHistoryTimeline)                               \
-    X(NavigateToPrimordialTimelineWindowSignal, OnNavigateToPrimordialTimeline)                         \
-    X(NavigateToPrimordialDinosaurItemWindowSignal, OnNavigateToPrimordialDinosaurItem)                 \
-    X(RequestToShowOverlayDinosaurCardWindowSignal, OnShowDinosaurCard)                                 \
-    X(NavigateToRedeemWindowSignal, OnNavigateToRedeem)                                                 \
-    X(NavigateToPatronWindowSignal, OnNavigateToPatron)                                                 \
-    X(ShowOverlayDownloadRemoteAssetsWindowSignal, OnShowDownloadRemoteAssets)                          \
-    X(ShowOverlayTutorialWindowSignal, OnShowTutorial)                                                  \
-    X(ShowOverlaySpeechRecognitionWindowSignal, OnShowSpeechRecognition)                                \
-    X(ShowCenterScreenHudOverlaySignal, OnShowCenterScreenHud)                                          \
-    X(HideCenterScreenHudOverlaySignal, OnHideCenterScreenHud)                                          \
-    X(NavigateToMiniGameGuessPictureMatchWindowSignal, OnNavigateToGuessPictureMatch)                   \
-    X(NavigateToMiniGameGuessPictureResultWindowSignal, OnNavigateToGuessPictureResult)                 \
-    X(MiniGameGuessPictureMatchStatusChangedSignal, OnGuessPictureMatchStatusChanged)                   \
-    X(ShowHeadingWindowSignal, OnShowHeadingWindow)                                                     \
-    X(HideHeadingWindowSignal, OnHideHeadingWindow)                                                     \
-    X(KnowledgePlaceMarkerSelectionChangedSignal, OnKnowledgePlaceMarkerSelectionChanged)               \
-    X(DinosaurPlaceMarkerSelectionChangedSignal, OnDinosaurPlaceMarkerSelectionChanged)                 \
-    X(GeoPlaceItemSelectionChangedSignal, OnGeoPlaceItemSelectionChanged)                               \
-    X(ThemeChangeBeganSignal, OnThemeChangeBegan)                                                       \
-    X(PrimordialThemeIsAboutToChangeMapSignal, OnPrimordialThemeIsAboutToChangeMap)                     \
-    X(WechatAuthResponseSignal, OnWechatAuthResponse)                                                   \
-    X(CurrentCvnASUserDeletedSignal, OnCurrentUserDeleted)                                              \
-    X(CurrentCvnASUserLoggedOutSignal, OnCurrentUserLoggedOut)
-
 void ZelMainUIController::AddListeners() {
     ZelUIController::AddListeners();
-#define ZEL_ADD(S, M) Signals::Get<S>().AddListener(this, &ZelMainUIController::M);
-    ZEL_MAIN_UI_SIGNALS(ZEL_ADD)
-#undef ZEL_ADD
-}
-
-void ZelMainUIController::RemoveListeners() {
-#define ZEL_REMOVE(S, M) Signals::Get<S>().RemoveListener(this, &ZelMainUIController::M);
-    ZEL_MAIN_UI_SIGNALS(ZEL_REMOVE)
-#undef ZEL_REMOVE
-    ZelUIController::RemoveListeners();
+    using C = ZelMainUIController;
+    Signals::Get<GameSceneIsPreparingForStart>().AddListener(this, &C::OnGameSceneIsPreparingForStart);
+    Signals::Get<GameSceneHasStarted>().AddListener(this, &C::OnGameSceneHasStarted);
+    Signals::Get<RequestPureMaskPanelDarkNowSignal>().AddListener(this, &C::OnRequestMaskDarkNow);
+    Signals::Get<RequestPureMaskPanelClearNowSignal>().AddListener(this, &C::OnRequestMaskClearNow);
+    Signals::Get<KnowledgePlacePlay2dFullScreenStartedSignal>().AddListener(this, &C::OnKnowledgePlace2dStarted);
+    Signals::Get<GeoPlacePlay2dFullScreenStartedSignal>().AddListener(this, &C::OnGeoPlace2dStarted);
+    Signals::Get<DinosaurPlacePlay2dFullScreenStartedSignal>().AddListener(this, &C::OnDinosaur2dStarted);
+    Signals::Get<PrimordialMapEventPlay2dFullScreenStartedSignal>().AddListener(this, &C::OnMapEvent2dStarted);
+    Signals::Get<HistoricalPlacePlayVideoStartedSignal>().AddListener(this, &C::OnHistoricalVideoStarted);
+    Signals::Get<KnowledgePlacePlay2dFullScreenEndedSignal>().AddListener(this, &C::OnKnowledgePlace2dEnded);
+    Signals::Get<GeoPlacePlay2dFullScreenEndedSignal>().AddListener(this, &C::OnGeoPlace2dEnded);
+    Signals::Get<DinosaurPlacePlay2dFullScreenEndedSignal>().AddListener(this, &C::OnDinosaur2dEnded);
+    Signals::Get<PrimordialMapEventPlay2dFullScreenEndedSignal>().AddListener(this, &C::OnMapEvent2dEnded);
+    Signals::Get<HistoricalPlacePlayVideoEndedSignal>().AddListener(this, &C::OnHistoricalVideoEnded);
+    Signals::Get<KnowledgePlaceTurnTableFullScreenStartedSignal>().AddListener(this, &C::OnTurnTableFullScreenStarted);
+    Signals::Get<KnowledgePlaceTurnTableFullScreenEndedSignal>().AddListener(this, &C::OnTurnTableFullScreenEnded);
+    Signals::Get<NavigateToPlace2dFullScreenWindowSignal>().AddListener(this, &C::OnNavigateToPlace2dFullScreenWindow);
+    Signals::Get<NavigateToHistoricalPlaceVideoWindowSignal>().AddListener(this, &C::OnNavigateToHistoricalPlaceVideoWindow);
+    Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().AddListener(this, &C::OnScreenShotControllerRequestSetUp);
+    Signals::Get<RequestMainUICanavsRenderModeToScreenSpaceOverlaySignal>().AddListener(this, &C::OnRequestCanvasToScreenSpaceOverlay);
+    Signals::Get<RestoreMainUICanvasRenderModeSignal>().AddListener(this, &C::OnRestoreCanvasRenderMode);
+    Signals::Get<NavigateToMainSettingSignal>().AddListener(this, &C::OnNavigateToMainSetting);
+    Signals::Get<NavigateToKnowledgeCategorySignal>().AddListener(this, &C::OnNavigateToKnowledgeCategory);
+    Signals::Get<NavigateToKnowledgeItemWindowSignal>().AddListener(this, &C::OnNavigateToKnowledgeItemWindow);
+    Signals::Get<NavigateToKnowledgeCountryItemWindowSignal>().AddListener(this, &C::OnNavigateToKnowledgeCountryItemWindow);
+    Signals::Get<NavigateToKnowledgeCountryDetailsWindowSignal>().AddListener(this, &C::OnNavigateToKnowledgeCountryDetails);
+    Signals::Get<NavigateToKnowledgePlaceDetailsWindowSignal>().AddListener(this, &C::OnNavigateToKnowledgePlaceDetails);
+    Signals::Get<NavigatetoGeoPlaceDetailsWindowSignal>().AddListener(this, &C::OnNavigateToGeoPlaceDetails);
+    Signals::Get<NavigatetoHistoricalPlaceDetailsWindowSignal>().AddListener(this, &C::OnNavigateToHistoricalPlaceDetails);
+    Signals::Get<NavigateToDinosaurPlaceDetailsWindowSignal>().AddListener(this, &C::OnNavigateToDinosaurPlaceDetails);
+    Signals::Get<NavigateToPrimordialMapEventDetailsWindowSignal>().AddListener(this, &C::OnNavigateToPrimordialMapEventDetails);
+    Signals::Get<NavigateToKnowledgeFullScreenTurnTableWindowSignal>().AddListener(this, &C::OnNavigateToFullScreenTurnTable);
+    Signals::Get<ExitFullScreenTurnTableSignal>().AddListener(this, &C::OnExitFullScreenTurnTable);
+    Signals::Get<NavigateToMiniGameSelectionWindowSignal>().AddListener(this, &C::OnNavigateToMiniGameSelection);
+    Signals::Get<NavigateToQuizEntranceWindowSignal>().AddListener(this, &C::OnNavigateToQuizEntrance);
+    Signals::Get<NavigateToQuizMatchWindow>().AddListener(this, &C::OnNavigateToQuizMatch);
+    Signals::Get<NavigateToChallengeQuizResultWindowSignal>().AddListener(this, &C::OnNavigateToChallengeQuizResult);
+    Signals::Get<NavigateToPracticeQuizResultWindowSignal>().AddListener(this, &C::OnNavigateToPracticeQuizResult);
+    Signals::Get<ShowOverlayPracticeQuizSettingSelectWindowSignal>().AddListener(this, &C::OnShowPracticeQuizSettingSelect);
+    Signals::Get<NavigateToHistoryTimelineWindowSignal>().AddListener(this, &C::OnNavigateToHistoryTimeline);
+    Signals::Get<NavigateToPrimordialTimelineWindowSignal>().AddListener(this, &C::OnNavigateToPrimordialTimeline);
+    Signals::Get<NavigateToPrimordialDinosaurItemWindowSignal>().AddListener(this, &C::OnNavigateToPrimordialDinosaurItem);
+    Signals::Get<RequestToShowOverlayDinosaurCardWindowSignal>().AddListener(this, &C::OnShowDinosaurCard);
+    Signals::Get<NavigateToRedeemWindowSignal>().AddListener(this, &C::OnNavigateToRedeem);
+    Signals::Get<NavigateToPatronWindowSignal>().AddListener(this, &C::OnNavigateToPatron);
+    Signals::Get<ShowOverlayDownloadRemoteAssetsWindowSignal>().AddListener(this, &C::OnShowDownloadRemoteAssets);
+    Signals::Get<ShowOverlayTutorialWindowSignal>().AddListener(this, &C::OnShowTutorial);
+    Signals::Get<ShowOverlaySpeechRecognitionWindowSignal>().AddListener(this, &C::OnShowSpeechRecognition);
+    Signals::Get<ShowCenterScreenHudOverlaySignal>().AddListener(this, &C::OnShowCenterScreenHud);
+    Signals::Get<HideCenterScreenHudOverlaySignal>().AddListener(this, &C::OnHideCenterScreenHud);
+    Signals::Get<NavigateToMiniGameGuessPictureMatchWindowSignal>().AddListener(this, &C::OnNavigateToGuessPictureMatch);
+    Signals::Get<NavigateToMiniGameGuessPictureResultWindowSignal>().AddListener(this, &C::OnNavigateToGuessPictureResult);
+    Signals::Get<MiniGameGuessPictureMatchStatusChangedSignal>().AddListener(this, &C::OnGuessPictureMatchStatusChanged);
+    Signals::Get<ShowHeadingWindowSignal>().AddListener(this, &C::OnShowHeadingWindow);
+    Signals::Get<HideHeadingWindowSignal>().AddListener(this, &C::OnHideHeadingWindow);
+    Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().AddListener(this, &C::OnKnowledgePlaceMarkerSelectionChanged);
+    Signals::Get<DinosaurPlaceMarkerSelectionChangedSignal>().AddListener(this, &C::OnDinosaurPlaceMarkerSelectionChanged);
+    Signals::Get<GeoPlaceItemSelectionChangedSignal>().AddListener(this, &C::OnGeoPlaceItemSelectionChanged);
+    Signals::Get<ThemeChangeBeganSignal>().AddListener(this, &C::OnThemeChangeBegan);
+    Signals::Get<PrimordialThemeIsAboutToChangeMapSignal>().AddListener(this, &C::OnPrimordialThemeIsAboutToChangeMap);
+    Signals::Get<WechatAuthResponseSignal>().AddListener(this, &C::OnWechatAuthResponse);
+    Signals::Get<CurrentCvnASUserDeletedSignal>().AddListener(this, &C::OnCurrentUserDeleted);
+    Signals::Get<CurrentCvnASUserLoggedOutSignal>().AddListener(this, &C::OnCurrentUserLoggedOut);
 }
 
 }  // namespace zel

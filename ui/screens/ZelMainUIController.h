@@ -14,6 +14,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
+#include "frame/ZelSignals.h"
 #include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSharedEnums.h"
 #include "frame/ZelWindowProperties.h"
@@ -24,32 +26,44 @@ namespace zel {
 
 class UIFrame;
 
-// How a navigation signal's record becomes the record its window opens with. Records of windows
-// built in higher folders are made there: such a folder sets `make` for its record type when it
-// registers its windows. Without one the window opens with no record (it keeps its last one).
+// How a navigation signal's record becomes the record its window opens with (engine::Services, one
+// struct per record type). Records of windows built in higher folders are made there: the app
+// provides `make` for each such record type. Without one the window opens with no record (it
+// keeps its last one).
 template <class Record>
 struct ZelWindowRecords {
-    static inline std::function<std::shared_ptr<IScreenProperties>(Record&)> make;
-    static std::shared_ptr<IScreenProperties> Make(Record& record) { return make ? make(record) : nullptr; }
+    static constexpr const char* kConsumer = "ZelMainUIController (a window record)";
+    std::function<std::shared_ptr<IScreenProperties>(Record&)> make;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("make", make);
+    }
+    static std::shared_ptr<IScreenProperties> Make(Record& record) {
+        const auto& make = engine::Services::Get<ZelWindowRecords>().make;
+        return make ? make(record) : nullptr;
+    }
 };
 
-// What the controller needs of the globe's selections, whose types live in the interaction
-// folder's items; that folder (or the app) fills these in.
-struct ZelMainUISelectionHooks {
-    // Whether a selection came from a tap on the globe (a real or a simulated one).
-    static inline std::function<bool(ZelSelectionEventData&)> isTap;
-    // The heading window's data of a selected marker.
-    static inline std::function<IZelMainHeadingPanelDataBinding*(ZelPlaceMarker*)> knowledgeBinding;
-    static inline std::function<IZelMainHeadingPanelDataBinding*(ZelDinosaurPlaceMarker*)> dinosaurBinding;
+// What the globe scene's UI controller and its event bridge need of the folders above ui/
+// (engine::Services): the knowledge folder's geography place window, the primordial earth's units,
+// the sign-in answers and the share events of the engagement folder.
+struct ZelMainUIServices {
+    static constexpr const char* kConsumer = "ZelMainUIController";
+    static const ZelMainUIServices& Get() { return engine::Services::Get<ZelMainUIServices>(); }
     // Dispatches NavigatetoGeoPlaceDetailsWindowSignal with a new record of the item's place.
-    static inline std::function<void(ZelGeoPlaceItem*)> navigateToGeoPlaceDetails;
+    std::function<void(ZelGeoPlaceItem*)> navigateToGeoPlaceDetails;
     // The Chinese name of the geologic unit of a primordial map.
-    static inline std::function<std::string(ePrimordialEarthGeochronologicMapType)> geologicUnitName;
-};
-
-// What the controller needs of the sign-in records, which live in the engagement folder.
-struct ZelMainUIAccountHooks {
-    static inline std::function<bool(ZelWechatAuthResponseData&)> isValid;
+    std::function<std::string(ePrimordialEarthGeochronologicMapType)> geologicUnitName;
+    // Whether a sign-in answer is valid.
+    std::function<bool(ZelWechatAuthResponseData&)> isValidSignIn;
+    // The social-media manager's share events.
+    OnWechatShareSuccessed* shareSucceededEvent = nullptr;
+    OnWechatShareFailed* shareFailedEvent = nullptr;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("navigateToGeoPlaceDetails", navigateToGeoPlaceDetails)("geologicUnitName", geologicUnitName)("isValidSignIn", isValidSignIn)(
+            "shareSucceededEvent", shareSucceededEvent)("shareFailedEvent", shareFailedEvent);
+    }
 };
 
 class ZelMainUIController : public ZelUIController {
@@ -67,7 +81,6 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     bool HasInitialized() override { return videoUiIsReady; }
     void OnStarted() override;
     void OnStartRootUIFrameReady() override;

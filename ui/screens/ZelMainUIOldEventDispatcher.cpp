@@ -22,6 +22,9 @@ void ZelMainUIOldEventDispatcher::OnCreated() {
 }
 
 void ZelMainUIOldEventDispatcher::RegisterEvents() {
+    // The social-media manager's share events, which live in a folder above this one.
+    OnWechatShareSuccessed* shareSucceededEvent = ZelMainUIServices::Get().shareSucceededEvent;
+    OnWechatShareFailed* shareFailedEvent = ZelMainUIServices::Get().shareFailedEvent;
     if (shareSucceededEvent) shareSucceededEvent->AddListener(this, &ZelMainUIOldEventDispatcher::OnShareSucceeded);
     if (shareFailedEvent) shareFailedEvent->AddListener(this, &ZelMainUIOldEventDispatcher::OnShareFailed);
     if (ZelSoundManager::Instance)
@@ -29,6 +32,8 @@ void ZelMainUIOldEventDispatcher::RegisterEvents() {
 }
 
 void ZelMainUIOldEventDispatcher::UnregisterEvents() {
+    OnWechatShareSuccessed* shareSucceededEvent = ZelMainUIServices::Get().shareSucceededEvent;
+    OnWechatShareFailed* shareFailedEvent = ZelMainUIServices::Get().shareFailedEvent;
     if (shareSucceededEvent) shareSucceededEvent->RemoveListener(this, &ZelMainUIOldEventDispatcher::OnShareSucceeded);
     if (shareFailedEvent) shareFailedEvent->RemoveListener(this, &ZelMainUIOldEventDispatcher::OnShareFailed);
     if (ZelSoundManager::Instance)

@@ -13,11 +13,6 @@ class ZelMainUIController;
 
 class ZelMainUIOldEventDispatcher : public ZelManagerBase {
 public:
-    // The social-media manager's share events, which live in a folder above this one; the app
-    // points these at them.
-    static inline OnWechatShareSuccessed* shareSucceededEvent = nullptr;
-    static inline OnWechatShareFailed* shareFailedEvent = nullptr;
-
     ZelMainUIController* controller = nullptr;
 
     void OnCreated() override;

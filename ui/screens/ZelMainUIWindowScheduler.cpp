@@ -35,11 +35,6 @@ void ZelMainUIWindowScheduler::OnCreated() {
     ZelManagerBase::OnCreated();
 }
 
-void ZelMainUIWindowScheduler::OnDestroyed() {
-    // Also when destroyed while its scene runs: the managers' events must not keep it.
-    UnregisterEvents();
-    ZelManagerBase::OnDestroyed();
-}
 
 void ZelMainUIWindowScheduler::AddListeners() {
     Signals::Get<WindowJustOpenedSignal>().AddListener(this, &ZelMainUIWindowScheduler::OnWindowJustOpened);
@@ -51,18 +46,6 @@ void ZelMainUIWindowScheduler::AddListeners() {
         this, &ZelMainUIWindowScheduler::OnHistoricalPlaceTimelineButtonIsAboutToBeClicked);
     Signals::Get<PromptForAvailableVersionUpdateSignal>().AddListener(this, &ZelMainUIWindowScheduler::UpdateOnPromptForAvailableVersionUpdate);
     Signals::Get<RequestMainUiSchedulerDelayedExecuteSignal>().AddListener(this, &ZelMainUIWindowScheduler::OnRequestDelayedExecute);
-}
-
-void ZelMainUIWindowScheduler::RemoveListeners() {
-    Signals::Get<WindowJustOpenedSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnWindowJustOpened);
-    Signals::Get<WindowJustClosedSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnWindowJustClosed);
-    Signals::Get<AllWindowsJustClosedSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnAllWindowsJustClosed);
-    Signals::Get<GameSceneHasStarted>().RemoveListener(this, &ZelMainUIWindowScheduler::CheckPendingRemoteAssetsDownload);
-    Signals::Get<NavigatetoHistoricalPlaceDetailsWindowSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnNavigateToHistoricalPlaceDetails);
-    Signals::Get<HistoricalPlaceTimelineButtonIsAboutToBeClickedSignal>().RemoveListener(
-        this, &ZelMainUIWindowScheduler::OnHistoricalPlaceTimelineButtonIsAboutToBeClicked);
-    Signals::Get<PromptForAvailableVersionUpdateSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::UpdateOnPromptForAvailableVersionUpdate);
-    Signals::Get<RequestMainUiSchedulerDelayedExecuteSignal>().RemoveListener(this, &ZelMainUIWindowScheduler::OnRequestDelayedExecute);
 }
 
 void ZelMainUIWindowScheduler::RegisterEvents() {
@@ -202,7 +185,7 @@ void ZelMainUIWindowScheduler::ShowNewDownloadPrompt() {
 
 void ZelMainUIWindowScheduler::ShowAvailableUpdatePrompt() {
     ZelOverlayMessageWindowBuilder()
-        .SetMessage("有新的版本可以更新。\n请前往官网下载最新apk安装包更新。")
+        .SetMessage("寰宇奇旅有新版本啦！\n请前往官方网站下载新版本。")
         .SetAnchor(TextAnchor::UpperLeft)
         .SetStyle(ZelOverlayMessageWindowProperties::TwoButtons)
         .SetLeftButtonText("去更新")

@@ -34,9 +34,7 @@ public:
     static constexpr const char* kDownloadPageSetting = "appDownloadPageUrl";
 
     void OnCreated() override;
-    void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     void RegisterEvents() override;
     void UnregisterEvents() override;
 

@@ -17,9 +17,9 @@
 #include "interaction/ZelModelsARScene.h"
 #include "ui/frame/UIFrame.h"
 #include "ui/frame/UIFrameExtensions.h"
-#include "ui/frame/ZelFrameTemplateComponents.h"
 #include "engine/ui/UISpriteLibrary.h"
 #include "engine/ui/UITemplates.h"
+#include "engine/ui/UIProperties.h"
 
 namespace zel {
 
@@ -41,12 +41,6 @@ void ZelModelsARUIController::AddListeners() {
     ZelUIController::AddListeners();
     Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().AddListener(this, &ZelModelsARUIController::OnScreenShotControllerSetUp);
     Signals::Get<NavigateToCommonExitLoadingWindowSignal>().AddListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
-}
-
-void ZelModelsARUIController::RemoveListeners() {
-    Signals::Get<ScreenShotControllerRequestSetUpOnSceneStartedSignal>().RemoveListener(this, &ZelModelsARUIController::OnScreenShotControllerSetUp);
-    Signals::Get<NavigateToCommonExitLoadingWindowSignal>().RemoveListener(this, &ZelModelsARUIController::OnNavigateToCommonExitLoadingWindow);
-    ZelUIController::RemoveListeners();
 }
 
 void ZelModelsARUIController::StackOnARCamera(Camera* camera) {
@@ -134,42 +128,17 @@ void ZelARModelsHomeWindowController::BindParts() {
 
 void ZelARModelsHomeWindowController::OnStarted() { RegisterEvents(); }
 
-void ZelARModelsHomeWindowController::OnDestroyed() {
-    UnregisterEvents();
-    ZelWindowController::OnDestroyed();
-}
-
-void ZelARModelsHomeWindowController::RemoveListeners() {
-    if (bound_) {
-        if (ui::Button* b = backToMainButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnBackToMain);
-        if (ui::Button* b = resetButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnReset);
-        if (ui::Button* b = screenCaptureButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnScreenCapture);
-        if (ui::Button* b = helpButton.Get()) b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnHelp);
-        if (ui::Button* b = requestCameraPermissionButton.Get())
-            b->onClick.RemoveListener(this, &ZelARModelsHomeWindowController::OnRequestCameraPermission);
-        bound_ = false;
-    }
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelARModelsHomeWindowController::RegisterEvents() {
     if (registered_) return;
     registered_ = true;
-    if (ZelARModelsHomeWindowHooks::subscribeShareEvents) ZelARModelsHomeWindowHooks::subscribeShareEvents(*this, true);
+    const auto& services = engine::Services::Get<ZelARModelsHomeWindowServices>();
+    if (services.shareSucceededEvent) services.shareSucceededEvent->AddListener(this, &ZelARModelsHomeWindowController::OnWechatShareSucceeded);
+    if (services.shareFailedEvent) services.shareFailedEvent->AddListener(this, &ZelARModelsHomeWindowController::OnWechatShareFailed);
     if (ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance)
         if (ZelARPlaceOnPlane* place = ar->arPlaceOnPlane()) place->modelPlacedEvent.AddListener(this, &ZelARModelsHomeWindowController::OnModelPlaced);
     ZelModelsARSceneARManager::onCameraSettingReceivedEvent.AddListener(this, &ZelARModelsHomeWindowController::OnCameraSettingReceived);
 }
 
-void ZelARModelsHomeWindowController::UnregisterEvents() {
-    if (!registered_) return;
-    registered_ = false;
-    if (ZelARModelsHomeWindowHooks::subscribeShareEvents) ZelARModelsHomeWindowHooks::subscribeShareEvents(*this, false);
-    if (ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance)
-        if (ZelARPlaceOnPlane* place = ar->arPlaceOnPlane())
-            place->modelPlacedEvent.RemoveListener(this, &ZelARModelsHomeWindowController::OnModelPlaced);
-    ZelModelsARSceneARManager::onCameraSettingReceivedEvent.RemoveListener(this, &ZelARModelsHomeWindowController::OnCameraSettingReceived);
-}
 
 void ZelARModelsHomeWindowController::OnFrame() {
     ZelModelsARSceneARManager* ar = ZelModelsARSceneARManager::Instance;
@@ -216,7 +185,7 @@ void ZelARModelsHomeWindowController::OnHelp() {
 }
 
 void ZelARModelsHomeWindowController::OnRequestCameraPermission() {
-    if (ZelARModelsHomeWindowHooks::goToDeviceSettings) ZelARModelsHomeWindowHooks::goToDeviceSettings();
+    if (const auto& settings = engine::Services::Get<ZelARModelsHomeWindowServices>().goToDeviceSettings) settings();
 }
 
 void ZelARModelsHomeWindowController::OnModelPlaced() { SetShown(tipsRow, false); }
@@ -235,37 +204,18 @@ void ZelARModelsHomeWindowController::OnCameraSettingReceived(eCameraAuthorizati
     }
 }
 
-void RegisterARModelsTemplateComponents(ui::UITemplateLibrary& library) {
-    using namespace ScreenTemplates;
+void ZelARModelsHomeWindowController::DescribeProperties(ui::UIProperties<ZelARModelsHomeWindowController>& p) {
     using C = ZelARModelsHomeWindowController;
-    auto t = WindowType<C>();
-    t.properties["backToMainButton"] = Ref(&C::backToMainButton);
-    t.properties["resetButton"] = Ref(&C::resetButton);
-    t.properties["screenCaptureButton"] = Ref(&C::screenCaptureButton);
-    t.properties["helpButton"] = Ref(&C::helpButton);
-    t.properties["requestCameraPermissionRow"] = Ref(&C::requestCameraPermissionRow);
-    t.properties["requestCameraPermissionButton"] = Ref(&C::requestCameraPermissionButton);
-    t.properties["tipsText"] = Ref(&C::TipsText);
-    t.properties["tipsImage"] = Ref(&C::TipsImage);
-    t.properties["topBarPanel"] = Ref(&C::topBarPanel);
-    t.properties["bottomBarPanel"] = Ref(&C::bottomBarPanel);
-    t.properties["tipsRow"] = Ref(&C::tipsRow);
-    auto sprite = [](std::shared_ptr<Sprite> C::*field) {
-        return [field](Component& c, const ui::TemplateJson& v, ui::TemplateBuild& b) {
-            std::string name;
-            if (!b.ReadString(v, name, b.Property())) return false;
-            auto found = ui::UISpriteLibrary::Get().Find(name);
-            if (!found) {
-                b.Warn("no sprite '" + name + "'");
-                return false;
-            }
-            static_cast<C&>(c).*field = std::move(found);
-            return true;
-        };
-    };
-    t.properties["handSprite"] = sprite(&C::handSprite);
-    t.properties["magnifyingSprite"] = sprite(&C::magnifyingSprite);
-    library.RegisterComponent("ZelARModelsHomeWindowController", std::move(t));
+    ZelWindowController<>::DescribeProperties(p);
+    p.Ref("backToMainButton", &C::backToMainButton).Ref("resetButton", &C::resetButton).Ref("screenCaptureButton", &C::screenCaptureButton);
+    p.Ref("helpButton", &C::helpButton).Ref("requestCameraPermissionRow", &C::requestCameraPermissionRow);
+    p.Ref("requestCameraPermissionButton", &C::requestCameraPermissionButton).Ref("tipsText", &C::TipsText).Ref("tipsImage", &C::TipsImage);
+    p.Ref("topBarPanel", &C::topBarPanel).Ref("bottomBarPanel", &C::bottomBarPanel).Ref("tipsRow", &C::tipsRow);
+    p.Field("handSprite", &C::handSprite).Field("magnifyingSprite", &C::magnifyingSprite);
+}
+
+void RegisterARModelsTemplateComponents(ui::UITemplateLibrary& library) {
+    ui::RegisterUIComponent<ZelARModelsHomeWindowController>(library, "ZelARModelsHomeWindowController");
 }
 
 }  // namespace zel

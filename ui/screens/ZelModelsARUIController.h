@@ -10,9 +10,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Services.h"
+#include "frame/ZelSignals.h"
 #include "frame/signals/SignalPayloads.h"
 #include "ui/screens/ZelUIController.h"
 #include "ui/frame/ZelWindowController.h"
+
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
 
 namespace zel::engine {
 class Camera;
@@ -37,7 +44,6 @@ public:
     bool rootUiIsReady = false;
 
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnStartRootUIFrameReady() override;
     bool HasInitialized() override { return rootUiIsReady; }
     // Opens the window of the universal id in the root frame.
@@ -49,18 +55,26 @@ private:
     void StackOnARCamera(engine::Camera* camera);
 };
 
-// What the window needs of higher folders (the social-media manager's share events, the device
-// settings); the app fills them in.
-struct ZelARModelsHomeWindowHooks {
-    // Adds (true) or removes (false) the window's listeners on the share events.
-    static inline std::function<void(class ZelARModelsHomeWindowController&, bool add)> subscribeShareEvents;
-    static inline std::function<void()> goToDeviceSettings;
+// What the window needs of higher folders (engine::Services): the social-media manager's share
+// events and the device settings.
+struct ZelARModelsHomeWindowServices {
+    static constexpr const char* kConsumer = "ZelARModelsHomeWindowController";
+    OnWechatShareSuccessed* shareSucceededEvent = nullptr;
+    OnWechatShareFailed* shareFailedEvent = nullptr;
+    // Opens the device's settings for the app.
+    std::function<void()> goToDeviceSettings;
+    template <class Check>
+    void Describe(Check& check) const {
+        check("shareSucceededEvent", shareSucceededEvent)("shareFailedEvent", shareFailedEvent)("goToDeviceSettings", goToDeviceSettings);
+    }
 };
 
 // A window of the scene's root frame ("Phone_" / "Pad_" + "ARModels_Home_Window"); its parts are
 // set by its template after it is made, so its first showing binds them if its creation could not.
 class ZelARModelsHomeWindowController : public ZelWindowController<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelARModelsHomeWindowController>& p);
     engine::WeakRef<engine::ui::Button> backToMainButton, resetButton, screenCaptureButton, helpButton;
     engine::WeakRef<engine::GameObject> requestCameraPermissionRow;
     engine::WeakRef<engine::ui::Button> requestCameraPermissionButton;
@@ -71,7 +85,7 @@ public:
     std::uint64_t updateCounter = 0;
 
     static constexpr const char* kHelpMessage =
-        "<b><color=#FFDD99>AR模式小提示</color></b>：\n\n"
+        "<b><color=#FFDD99>AR 模式小提示</color></b>：\n\n"
         "➊\u2009尽量将相机<b><color=#FFDD99>对准平面</color></b>，例如<b><color=#FFDD99>桌面</color></b>或<b><color=#FFDD99>地面</color></b>\n"
         "➋\u2009相机会<b><color=#FFDD99>识别</color></b>对准的平面，识别的平面会标记为<b><color=#FFDD99>黄色</color></b>\n"
         "➌\u2009点击<b><color=#FFDD99>识别的平面</color></b>可以<b><color=#FFDD99>放置模型</color></b>，模型可以<b><color=#FFDD99>转动</color></b>和<b><color=#FFDD99>放大缩小</color></b>\n"
@@ -81,7 +95,6 @@ public:
     static std::string DetectingTips(float seconds);
 
     void OnStarted() override;
-    void OnDestroyed() override;
     void OnFrame() override;
 
     void OnBackToMain();
@@ -97,15 +110,14 @@ public:
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
 
 private:
     void BindParts();
     static void ShowToast(const std::string& text);
     static void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown);
+    // From the start on; the subscriptions end with the window.
     void RegisterEvents();
-    void UnregisterEvents();
     bool registered_ = false;
     bool bound_ = false;
 };

@@ -11,9 +11,9 @@
 #include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "sdk/ui/CvnUiExtensions.h"
-#include "ui/frame/ZelFrameTemplateComponents.h"
 #include "ui/screens/ZelMainOverlaySpeechRecognitionWindowController.h"
 #include "ui/widgets/ZelUIExtensions.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -236,56 +236,45 @@ void ZelOverlayScrollMessageWindowController::OnPropertiesSet() {
                p->rightButtonAction, p->bRightCloseSelfThenOpen);
 }
 
-// ---- Template components ----
+// ---- Template properties ----
 
 namespace {
 
-using namespace ScreenTemplates;
-
+// The button rows both dialogs share.
 template <class C>
-void AddButtonRows(UIComponentType& type) {
-    auto& p = type.properties;
-    p["normalButtonsRow"] = PartRef(&C::rows, &ZelMessageButtonRows::normalButtonsRow);
-    p["okCancelButtonsRow"] = PartRef(&C::rows, &ZelMessageButtonRows::okCancelButtonsRow);
-    p["criticalCancelButtonsRow"] = PartRef(&C::rows, &ZelMessageButtonRows::criticalCancelButtonsRow);
-    p["normalLeftButton"] = PartRef(&C::rows, &ZelMessageButtonRows::normalLeftButton);
-    p["normalLeftButtonText"] = PartRef(&C::rows, &ZelMessageButtonRows::normalLeftButtonText);
-    p["normalRightButton"] = PartRef(&C::rows, &ZelMessageButtonRows::normalRightButton);
-    p["normalRightButtonText"] = PartRef(&C::rows, &ZelMessageButtonRows::normalRightButtonText);
-    p["okButton"] = PartRef(&C::rows, &ZelMessageButtonRows::okButton);
-    p["okButtonText"] = PartRef(&C::rows, &ZelMessageButtonRows::okButtonText);
-    p["cancelButton"] = PartRef(&C::rows, &ZelMessageButtonRows::cancelButton);
-    p["cancelButtonText"] = PartRef(&C::rows, &ZelMessageButtonRows::cancelButtonText);
-    p["criticalButton"] = PartRef(&C::rows, &ZelMessageButtonRows::criticalButton);
-    p["criticalButtonText"] = PartRef(&C::rows, &ZelMessageButtonRows::criticalButtonText);
-    p["cancelOperationButton"] = PartRef(&C::rows, &ZelMessageButtonRows::cancelOperationButton);
-    p["cancelOperationButtonText"] = PartRef(&C::rows, &ZelMessageButtonRows::cancelOperationButtonText);
+void DescribeButtonRows(ui::UIProperties<C>& p) {
+    using R = ZelMessageButtonRows;
+    p.Ref("normalButtonsRow", &C::rows, &R::normalButtonsRow).Ref("okCancelButtonsRow", &C::rows, &R::okCancelButtonsRow);
+    p.Ref("criticalCancelButtonsRow", &C::rows, &R::criticalCancelButtonsRow);
+    p.Ref("normalLeftButton", &C::rows, &R::normalLeftButton).Ref("normalLeftButtonText", &C::rows, &R::normalLeftButtonText);
+    p.Ref("normalRightButton", &C::rows, &R::normalRightButton).Ref("normalRightButtonText", &C::rows, &R::normalRightButtonText);
+    p.Ref("okButton", &C::rows, &R::okButton).Ref("okButtonText", &C::rows, &R::okButtonText);
+    p.Ref("cancelButton", &C::rows, &R::cancelButton).Ref("cancelButtonText", &C::rows, &R::cancelButtonText);
+    p.Ref("criticalButton", &C::rows, &R::criticalButton).Ref("criticalButtonText", &C::rows, &R::criticalButtonText);
+    p.Ref("cancelOperationButton", &C::rows, &R::cancelOperationButton).Ref("cancelOperationButtonText", &C::rows, &R::cancelOperationButtonText);
 }
 
 }  // namespace
 
+void ZelOverlayMessageWindowController::DescribeProperties(ui::UIProperties<ZelOverlayMessageWindowController>& p) {
+    using C = ZelOverlayMessageWindowController;
+    ZelWindowController<ZelOverlayMessageWindowProperties>::DescribeProperties(p);
+    p.Ref("titleText", &C::titleText).Ref("messageText", &C::messageText).Ref("dialogRectTransform", &C::dialogRectTransform);
+    p.Field("phoneVerticalLayoutPadding", &C::phoneVerticalLayoutPadding).Field("phoneHorizontalLayoutWidth", &C::phoneHorizontalLayoutWidth);
+    DescribeButtonRows(p);
+}
+
+void ZelOverlayScrollMessageWindowController::DescribeProperties(ui::UIProperties<ZelOverlayScrollMessageWindowController>& p) {
+    using C = ZelOverlayScrollMessageWindowController;
+    ZelNewWindowController<ZelOverlayScrollMessageWindowProperties>::DescribeProperties(p);
+    p.Ref("titleText", &C::titleText).Ref("messageText", &C::messageText).Ref("messageRichTextMesh", &C::messageRichTextMesh);
+    p.Ref("scrollRect", &C::scrollRect);
+    DescribeButtonRows(p);
+}
+
 void RegisterMessageDialogTemplateComponents(UITemplateLibrary& library) {
-    {
-        using C = ZelOverlayMessageWindowController;
-        UIComponentType t = WindowType<C>();
-        t.properties["titleText"] = Ref(&C::titleText);
-        t.properties["messageText"] = Ref(&C::messageText);
-        t.properties["dialogRectTransform"] = Ref(&C::dialogRectTransform);
-        t.properties["phoneVerticalLayoutPadding"] = FloatField(&C::phoneVerticalLayoutPadding);
-        t.properties["phoneHorizontalLayoutWidth"] = FloatField(&C::phoneHorizontalLayoutWidth);
-        AddButtonRows<C>(t);
-        library.RegisterComponent("ZelOverlayMessageWindowController", std::move(t));
-    }
-    {
-        using C = ZelOverlayScrollMessageWindowController;
-        UIComponentType t = WindowType<C>();
-        t.properties["titleText"] = Ref(&C::titleText);
-        t.properties["messageText"] = Ref(&C::messageText);
-        t.properties["messageRichTextMesh"] = Ref(&C::messageRichTextMesh);
-        t.properties["scrollRect"] = Ref(&C::scrollRect);
-        AddButtonRows<C>(t);
-        library.RegisterComponent("ZelOverlayScrollMessageWindowController", std::move(t));
-    }
+    RegisterUIComponent<ZelOverlayMessageWindowController>(library, "ZelOverlayMessageWindowController");
+    RegisterUIComponent<ZelOverlayScrollMessageWindowController>(library, "ZelOverlayScrollMessageWindowController");
     RegisterSpeechRecognitionWindowComponents(library);
 }
 

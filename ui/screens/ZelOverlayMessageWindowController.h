@@ -13,6 +13,11 @@
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "ui/frame/ZelWindowController.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel::engine {
 class GameObject;
 namespace ui {
@@ -53,6 +58,8 @@ struct ZelMessageButtonRows {
 
 class ZelOverlayMessageWindowController : public ZelWindowController<ZelOverlayMessageWindowProperties> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelOverlayMessageWindowController>& p);
     using Builder = ZelOverlayMessageWindowBuilder;
     using eStyle = ZelOverlayMessageWindowProperties::eStyle;
 
@@ -109,6 +116,8 @@ public:
 
 class ZelOverlayScrollMessageWindowController : public ZelNewWindowController<ZelOverlayScrollMessageWindowProperties> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelOverlayScrollMessageWindowController>& p);
     using eStyle = ZelOverlayMessageWindowProperties::eStyle;
 
     class Builder : public ZelMessageDialogBuilderBase<Builder> {

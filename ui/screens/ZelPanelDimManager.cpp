@@ -17,10 +17,6 @@ void ZelPanelDimManager::AddListeners() {
     Signals::Get<WindowDarkenBGVisibilityChangedSignal>().AddListener(this, &ZelPanelDimManager::OnWindowDarkenBGVisibilityChanged);
 }
 
-void ZelPanelDimManager::RemoveListeners() {
-    Signals::Get<WindowDarkenBGVisibilityChangedSignal>().RemoveListener(this, &ZelPanelDimManager::OnWindowDarkenBGVisibilityChanged);
-}
-
 void ZelPanelDimManager::OnWindowDarkenBGVisibilityChanged(bool shown) {
     if (cg) cg->alpha = shown ? darkenCGAlpha : 1.0f;
 }

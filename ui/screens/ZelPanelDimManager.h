@@ -20,7 +20,6 @@ public:
 
     void OnCreated() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnWindowDarkenBGVisibilityChanged(bool shown);
 };
 

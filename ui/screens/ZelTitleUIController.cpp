@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "frame/ZelConstants.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelGameInstance.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelProgressBarWithBoat.h"
@@ -12,7 +12,7 @@ using namespace zel::engine;
 namespace zel {
 
 void ZelTitleUIController::OnStarted() {
-    GameObject* other = ZelDeviceFacts::IsPad() ? phoneUIRoot.Get() : padUIRoot.Get();
+    GameObject* other = ZelDeviceManager::IsPad ? phoneUIRoot.Get() : padUIRoot.Get();
     if (other) other->SetActive(false);
     Signals::Get<TitleUiIsReadySignal>().Dispatch();
 }
@@ -21,9 +21,6 @@ void ZelTitleHomeWindowController::OnCreated() {
     Signals::Get<TitleUiIsReadySignal>().AddListener(this, &ZelTitleHomeWindowController::OnTitleUiIsReady);
 }
 
-void ZelTitleHomeWindowController::OnDestroyed() {
-    Signals::Get<TitleUiIsReadySignal>().RemoveListener(this, &ZelTitleHomeWindowController::OnTitleUiIsReady);
-}
 
 void ZelTitleHomeWindowController::OnTitleUiIsReady() {
     if (!GetGameObject().IsActiveInHierarchy()) return;

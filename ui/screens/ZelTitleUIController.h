@@ -21,7 +21,6 @@ class ZelTitleHomeWindowController : public zel::engine::Component {
 public:
     ZelProgressBarWithBoat* progressBar = nullptr;
     void OnCreated() override;
-    void OnDestroyed() override;
     void OnTitleUiIsReady();
 
 private:

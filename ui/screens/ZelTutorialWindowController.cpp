@@ -4,7 +4,7 @@
 #include "engine/ui/UITemplates.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelUIExtensions.h"
-#include "ui/frame/ZelFrameTemplateComponents.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 
@@ -27,20 +27,15 @@ void ZelTutorialWindowController::ListenToButton() {
     listening_ = true;
 }
 
-void ZelTutorialWindowController::RemoveListeners() {
-    // Its click sound stays.
-    if (listening_ && confirmButton) ButtonExtensions::RemoveAllListenersExceptClickSound(*confirmButton);
-    listening_ = false;
-    ZelWindowController::RemoveListeners();
-}
-
 void ZelTutorialWindowController::OnConfirm() { Signals::Get<RequestCloseCurrentWindowSignal>().Dispatch(); }
 
+void ZelTutorialWindowController::DescribeProperties(ui::UIProperties<ZelTutorialWindowController>& p) {
+    ZelWindowController<>::DescribeProperties(p);
+    p.Ref("confirmButton", &ZelTutorialWindowController::confirmButton);
+}
+
 void RegisterTitleTemplateComponents(ui::UITemplateLibrary& library) {
-    using namespace ScreenTemplates;
-    auto t = WindowType<ZelTutorialWindowController>();
-    t.properties["confirmButton"] = Ref(&ZelTutorialWindowController::confirmButton);
-    library.RegisterComponent("ZelTutorialWindowController", std::move(t));
+    ui::RegisterUIComponent<ZelTutorialWindowController>(library, "ZelTutorialWindowController");
 }
 
 }  // namespace zel

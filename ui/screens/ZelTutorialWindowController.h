@@ -6,6 +6,11 @@
 #include "ui/frame/ZelWindowController.h"
 
 namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
+namespace zel::engine::ui {
 class Button;
 class UITemplateLibrary;
 }  // namespace zel::engine::ui
@@ -14,11 +19,12 @@ namespace zel {
 
 class ZelTutorialWindowController : public ZelWindowController<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelTutorialWindowController>& p);
     engine::WeakRef<engine::ui::Button> confirmButton;
 
 protected:
     void AddListeners() override;
-    void RemoveListeners() override;
     void OnPropertiesSet() override;
 
 private:

@@ -35,9 +35,14 @@ void ZelUIController::OnDestroyed() {
     ZelManagerBase::OnDestroyed();
 }
 
-UIFrame* ZelUIController::BuildFrameFromSettings(const AssetHandle<TextAsset>& result) {
+UIFrame* ZelUIController::BuildFrameFromSettings(const AssetHandle<TextAsset>& result, const std::string& key) {
     std::shared_ptr<TextAsset> asset = result.Result();
-    if (!result.Succeeded() || !asset) return nullptr;
+    if (!result.Succeeded() || !asset) {
+        // Without its settings the scene has no screens at all: say which file is missing.
+        Log::Error("[UI] the UI settings '" + key + "' did not load (" + (result.Error().empty() ? "no asset" : result.Error()) +
+                   "); the scene has no screens");
+        return nullptr;
+    }
     std::string error;
     std::shared_ptr<UISettings> settings = UISettings::FromJson(asset->Text(), asset->name, &error);
     if (!settings) {
@@ -49,7 +54,7 @@ UIFrame* ZelUIController::BuildFrameFromSettings(const AssetHandle<TextAsset>& r
 
 void ZelUIController::CompletedLoadingUISettings(const AssetHandle<TextAsset>& result) {
     // A failed or empty load leaves the frame unbuilt: the controller never reports itself ready.
-    UIFrame* frame = BuildFrameFromSettings(result);
+    UIFrame* frame = BuildFrameFromSettings(result, ZelDeviceManager::IsPad ? padUISettings : phoneUISettings);
     if (!frame) return;
     rootUIFrame = frame;
     if (Transform* camera = frame->GetTransform().Find("UICamera")) uiCamera = camera->GetGameObject().GetComponent<Camera>();
@@ -94,30 +99,6 @@ void ZelUIController::AddListeners() {
     Signals::Get<ShowAchievementUnlockedPopupPanelSignal>().AddListener(this, &ZelUIController::OnShowAchievementUnlockedPopupPanel);
     Signals::Get<TaskJustDoneSignal>().AddListener(this, &ZelUIController::OnTaskJustDone);
     Signals::Get<RequestToShowOverlayAchievementDetailsWindowSignal>().AddListener(this, &ZelUIController::OnRequestToShowOverlayAchievementDetailsWindow);
-}
-
-void ZelUIController::RemoveListeners() {
-    Signals::Get<NavigateToWindowSignal>().RemoveListener(this, &ZelUIController::OnNavigateToWindow);
-    Signals::Get<RequestCloseCurrentWindowSignal>().RemoveListener(this, &ZelUIController::OnRequestCloseCurrentWindow);
-    Signals::Get<RequestCloseWindowSignal>().RemoveListener(this, &ZelUIController::OnRequestCloseWindow);
-    Signals::Get<RequestCloseAllWindowsSignal>().RemoveListener(this, &ZelUIController::OnRequestCloseAllWindows);
-    Signals::Get<SetPendingCloseCurrentThenOpenNewWindowSignal>().RemoveListener(this, &ZelUIController::OnSetPendingCloseCurrentThenOpenNewWindow);
-    Signals::Get<RequestHidePanelSignal>().RemoveListener(this, &ZelUIController::OnRequestHidePanel);
-    Signals::Get<ShowOverlayMessageWindowSignal>().RemoveListener(this, &ZelUIController::OnShowOverlayMessageWindow);
-    Signals::Get<ShowOverlayScrollMessageWindowSignal>().RemoveListener(this, &ZelUIController::OnShowOverlayScrollMessageWindow);
-    Signals::Get<ShowToastMessagePanelSignal>().RemoveListener(this, &ZelUIController::OnShowToastMessagePanel);
-    Signals::Get<ShowTemporaryHeadlinePanelSignal>().RemoveListener(this, &ZelUIController::OnShowTemporaryHeadlinePanel);
-    Signals::Get<ShowOverlayLogInWindowSignal>().RemoveListener(this, &ZelUIController::OnShowOverlayLogInWindow);
-    Signals::Get<ShowLoadingIndicatorSignal>().RemoveListener(this, &ZelUIController::OnShowLoadingIndicator);
-    Signals::Get<HideLoadingIndicatorSignal>().RemoveListener(this, &ZelUIController::OnHideLoadingIndicator);
-    Signals::Get<NavigateToRatingWindowSignal>().RemoveListener(this, &ZelUIController::OnNavigateToRatingWindow);
-    Signals::Get<TryLoadHeadImageSignal>().RemoveListener(this, &ZelUIController::OnTryLoadHeadImage);
-    Signals::Get<HeadImageLoaderStopAllRoutinesSignal>().RemoveListener(this, &ZelUIController::OnHeadImageLoaderStopAllRoutines);
-    Signals::Get<TryAbortOverlayMessageWindowSignal>().RemoveListener(this, &ZelUIController::OnTryAbortOverlayMessageWindow);
-    Signals::Get<ShowAchievementUnlockedPopupPanelSignal>().RemoveListener(this, &ZelUIController::OnShowAchievementUnlockedPopupPanel);
-    Signals::Get<TaskJustDoneSignal>().RemoveListener(this, &ZelUIController::OnTaskJustDone);
-    Signals::Get<RequestToShowOverlayAchievementDetailsWindowSignal>().RemoveListener(this, &ZelUIController::OnRequestToShowOverlayAchievementDetailsWindow);
-    ZelManagerBase::RemoveListeners();
 }
 
 void ZelUIController::OnNavigateToWindow(const std::string& universalId) {

@@ -50,13 +50,12 @@ public:
     void OnStarted() override;
     void OnDestroyed() override;
     void AddListeners() override;
-    void RemoveListeners() override;
     bool HasInitialized() override { return static_cast<bool>(rootUIFrame); }
 
     virtual void CompletedLoadingUISettings(const zel::engine::AssetHandle<zel::engine::TextAsset>& result);
     // The frame that loaded settings describe, made now; none for a failed load or settings that
-    // do not read (their error is logged).
-    static UIFrame* BuildFrameFromSettings(const zel::engine::AssetHandle<zel::engine::TextAsset>& result);
+    // do not read, either logged in one line naming the settings `key`.
+    static UIFrame* BuildFrameFromSettings(const zel::engine::AssetHandle<zel::engine::TextAsset>& result, const std::string& key);
     // Called once the root frame exists; each scene opens its first screens here.
     virtual void OnStartRootUIFrameReady() {}
     // Opens the screen of the universal id (a scene's controller may route some ids elsewhere).

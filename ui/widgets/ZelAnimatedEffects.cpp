@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITweens.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -92,6 +93,19 @@ Routine ZelAnimatedImageTransparency::AlphaCycle() {
     return FadeForEver(alphaTween_, minAlpha, maxAlpha, [image, duration](float alpha) {
         return image ? UITweens::Fade(*image, alpha, duration) : TweenHandle{};
     });
+}
+
+// ---- Template properties ----
+
+void ZelAnimatedOutline::DescribeProperties(engine::ui::UIProperties<ZelAnimatedOutline>& p) {
+    using S = ZelAnimatedOutline;
+    p.Field("speed", &S::speed).Field("minEffectDistance", &S::minEffectDistance).Field("maxEffectDistance", &S::maxEffectDistance);
+    p.Field("alphaChangeDuration", &S::alphaChangeDuration).Field("maxAlpha", &S::maxAlpha).Field("minAlpha", &S::minAlpha);
+}
+
+void ZelAnimatedImageTransparency::DescribeProperties(engine::ui::UIProperties<ZelAnimatedImageTransparency>& p) {
+    using S = ZelAnimatedImageTransparency;
+    p.Field("alphaChangeDuration", &S::alphaChangeDuration).Field("maxAlpha", &S::maxAlpha).Field("minAlpha", &S::minAlpha);
 }
 
 }  // namespace zel

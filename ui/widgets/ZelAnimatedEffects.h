@@ -9,6 +9,11 @@
 #include "ui/frame/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
+namespace zel::engine::ui {
 class Image;
 class Outline;
 }  // namespace zel::engine::ui
@@ -17,6 +22,8 @@ namespace zel {
 
 class ZelAnimatedOutline : public engine::Component, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelAnimatedOutline>& p);
     // Radians of the swing per second of game time; 0 leaves the distance alone.
     float speed = 0.5f;
     float minEffectDistance = 1.0f;
@@ -47,6 +54,8 @@ private:
 
 class ZelAnimatedImageTransparency : public engine::Component, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelAnimatedImageTransparency>& p);
     float alphaChangeDuration = 0.0f;
     float maxAlpha = 1.0f;
     float minAlpha = 0.0f;

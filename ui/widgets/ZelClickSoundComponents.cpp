@@ -2,6 +2,7 @@
 
 #include "audio/ZelSoundManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -23,6 +24,16 @@ void ZelToggleClickSoundComponent::OnCreation() {
     bEverAwaked = true;
     if (disableToggleSound) return;
     if (auto* toggle = GetGameObject().GetComponent<Toggle>()) AddDefaultClickSound(toggle->onValueChanged, toggle);
+}
+
+// ---- Template properties ----
+
+void ZelButtonClickSoundComponent::DescribeProperties(engine::ui::UIProperties<ZelButtonClickSoundComponent>& p) {
+    p.Field("disableButtonSound", &ZelButtonClickSoundComponent::disableButtonSound);
+}
+
+void ZelToggleClickSoundComponent::DescribeProperties(engine::ui::UIProperties<ZelToggleClickSoundComponent>& p) {
+    p.Field("disableToggleSound", &ZelToggleClickSoundComponent::disableToggleSound);
 }
 
 }  // namespace zel

@@ -6,8 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "ui/frame/ZelTemplateCreation.h"
+
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
 
 namespace zel {
 
@@ -18,7 +23,7 @@ void PlayDefaultClickSound();
 template <class... Args>
 class ZelUIClickSoundComponent : public engine::Component, public ZelTemplateCreation {
 public:
-    using ClickEvent = engine::ui::UIEvent<Args...>;
+    using ClickEvent = engine::Event<Args...>;
 
     // The event remembered by the last AddDefaultClickSound; null until then.
     ClickEvent* registeredClickEvent = nullptr;
@@ -75,6 +80,8 @@ private:
 // The click sound of the button on the same object.
 class ZelButtonClickSoundComponent : public ZelUIClickSoundComponent<> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelButtonClickSoundComponent>& p);
     bool disableButtonSound = false;
 
 protected:
@@ -84,6 +91,8 @@ protected:
 // The click sound of the toggle on the same object, on every change (on and off).
 class ZelToggleClickSoundComponent : public ZelUIClickSoundComponent<bool> {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelToggleClickSoundComponent>& p);
     bool disableToggleSound = false;
 
 protected:

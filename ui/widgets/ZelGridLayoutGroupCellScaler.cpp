@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -57,6 +58,15 @@ void ZelGridLayoutGroupCellScaler::Rescale() {
         grid->SetCellSize({cellAlong, cellAcross});
         grid->SetSpacing({gap, spacing.y});
     }
+}
+
+// ---- Template properties ----
+
+void ZelGridLayoutGroupCellScaler::DescribeProperties(engine::ui::UIProperties<ZelGridLayoutGroupCellScaler>& p) {
+    using S = ZelGridLayoutGroupCellScaler;
+    p.Ref("gridLayoutGroup", &S::gridLayoutGroup).Field("childGLGToSelfWidthRatio", &S::childGLGToSelfWidthRatio);
+    p.Field("cellAspectRatio", &S::cellAspectRatio).Field("cellWidthSpaceRatio", &S::cellWidthSpaceRatio);
+    p.Field("useHeightInsteadOfWidth", &S::useHeightInsteadOfWidth).Field("fitScreen", &S::fitScreen);
 }
 
 }  // namespace zel

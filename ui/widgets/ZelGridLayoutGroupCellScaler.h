@@ -8,6 +8,11 @@
 #include "ui/frame/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
+namespace zel::engine::ui {
 class GridLayoutGroup;
 }
 
@@ -15,6 +20,8 @@ namespace zel {
 
 class ZelGridLayoutGroupCellScaler : public engine::ui::UIBehaviour, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelGridLayoutGroupCellScaler>& p);
     engine::WeakRef<engine::ui::GridLayoutGroup> gridLayoutGroup;
     float childGLGToSelfWidthRatio = 0.886f;
     // Width / height of a cell.

@@ -9,6 +9,8 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -167,6 +169,27 @@ void ZelHorizontalSelector::UpdateIndicators() {
         SetActive(*child, "Off", k != index);
         ++k;
     }
+}
+
+// ---- Template properties ----
+
+void ZelHorizontalSelector::DescribeProperties(engine::ui::UIProperties<ZelHorizontalSelector>& p) {
+    using S = ZelHorizontalSelector;
+    p.Ref("label", &S::label).Ref("labelHelper", &S::labelHelper).Ref("indicatorParent", &S::indicatorParent);
+    p.Field("indicatorObject", &S::indicatorObject).Field("enableIndicators", &S::enableIndicators).Field("invokeAtStart", &S::invokeAtStart);
+    p.Field("invertAnimation", &S::invertAnimation).Field("loopSelection", &S::loopSelection).Field("saveValue", &S::saveValue);
+    p.Field("defaultIndex", &S::defaultIndex).Field("selectorTag", &S::selectorTag);
+    p.With<std::vector<std::string>>("items", [](S& s, std::vector<std::string> titles) {
+        s.itemList.clear();
+        for (auto& t : titles) s.itemList.push_back({std::move(t)});
+    });
+    // The click of the button at the path steps the selector.
+    p.RefWith("previousButton", [](S& s, GameObject& target, TemplateBuild&) {
+        if (Button* button = target.GetComponent<Button>()) button->onClick.AddListener(&s, &S::PreviousClick);
+    });
+    p.RefWith("forwardButton", [](S& s, GameObject& target, TemplateBuild&) {
+        if (Button* button = target.GetComponent<Button>()) button->onClick.AddListener(&s, &S::ForwardClick);
+    });
 }
 
 }  // namespace zel

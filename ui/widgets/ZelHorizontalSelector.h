@@ -8,8 +8,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "ui/frame/ZelTemplateCreation.h"
+
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
 
 namespace zel::engine {
 class GameObject;
@@ -26,10 +31,12 @@ struct HorizontalSelectorItem {
 };
 
 // The new index.
-struct SelectorEvent final : engine::ui::UIEvent<int> {};
+struct SelectorEvent final : engine::Event<int> {};
 
 class ZelHorizontalSelector : public engine::Component, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelHorizontalSelector>& p);
     engine::WeakRef<engine::ui::RichText> label;
     // Holds the previous title during the slide.
     engine::WeakRef<engine::ui::RichText> labelHelper;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -30,6 +31,13 @@ void ZelProgressBarWithBoat::SetProgress(float progress, bool ignoreMin) {
     boatX = progress * width;
     if (Image* boat = boatImage.Get())
         if (RectTransform* r = boat->GetRectTransform()) r->SetAnchoredPosition({boatX, r->AnchoredPosition().y});
+}
+
+// ---- Template properties ----
+
+void ZelProgressBarWithBoat::DescribeProperties(engine::ui::UIProperties<ZelProgressBarWithBoat>& p) {
+    using S = ZelProgressBarWithBoat;
+    p.Field("minProgressDisplay", &S::minProgressDisplay).Ref("filledImage", &S::filledImage).Ref("boatImage", &S::boatImage).Ref("rootRT", &S::rootRT);
 }
 
 }  // namespace zel

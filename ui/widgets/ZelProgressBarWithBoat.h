@@ -7,6 +7,11 @@
 #include "ui/frame/ZelTemplateCreation.h"
 
 namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
+namespace zel::engine::ui {
 class Image;
 class RectTransform;
 }  // namespace zel::engine::ui
@@ -15,6 +20,8 @@ namespace zel {
 
 class ZelProgressBarWithBoat : public zel::engine::Component, public IZelProgressBar, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelProgressBarWithBoat>& p);
     float minProgressDisplay = 0.05f;
     // The bar's width when it has no rectangle of its own (`rootRT`).
     float barWidth = 600.0f;

@@ -5,7 +5,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "frame/ZelSignals.h"
+#include "ui/frame/IUIScreenController.h"
 #include "ui/widgets/ZelUIExtensions.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -25,24 +28,27 @@ void ZelLoadingIconSpinner::OnPhysicsStep(float) {
 
 void ZelTitleNavigationWidget::OnCreation() {
     rootWindow = nullptr;
-    if (windowControllerOf)
-        for (Transform* t = &GetTransform(); t && !rootWindow; t = t->Parent()) rootWindow = windowControllerOf(t->GetGameObject());
-    WeakRef<ZelTitleNavigationWidget> self(this);
-    if (Button* left = leftButton.Get()) left->onClick.AddListener([self] {
-        if (self) self->OnNavigationButtonClicked(false);
-    });
-    if (Button* right = rightButton.Get()) right->onClick.AddListener([self] {
-        if (self) self->OnNavigationButtonClicked(true);
-    });
+    for (Transform* t = &GetTransform(); t && !rootWindow; t = t->Parent()) rootWindow = t->GetGameObject().GetComponent<IWindowController>();
+    // Owned by the widget: the buttons stop asking for it once it is gone.
+    if (Button* left = leftButton.Get()) left->onClick.AddListener(this, [this] { OnNavigationButtonClicked(false); });
+    if (Button* right = rightButton.Get()) right->onClick.AddListener(this, [this] { OnNavigationButtonClicked(true); });
 }
 
 void ZelTitleNavigationWidget::OnNavigationButtonClicked(bool forward) {
     Signals::Get<TitleNavigationButtonClickedSignal>().Dispatch(rootWindow, forward);
 }
 
-void ZelTitleNavigationWidget::OnDestroyed() {
-    if (Button* left = leftButton.Get()) ButtonExtensions::RemoveAllListenersExceptClickSound(*left);
-    if (Button* right = rightButton.Get()) ButtonExtensions::RemoveAllListenersExceptClickSound(*right);
+
+// ---- Template properties ----
+
+void ZelLoadingIconSpinner::DescribeProperties(engine::ui::UIProperties<ZelLoadingIconSpinner>& p) {
+    p.Field("rotateSpeed", &ZelLoadingIconSpinner::rotateSpeed).Field("counterClock", &ZelLoadingIconSpinner::counterClock);
 }
+
+void ZelTitleNavigationWidget::DescribeProperties(engine::ui::UIProperties<ZelTitleNavigationWidget>& p) {
+    p.Ref("leftButton", &ZelTitleNavigationWidget::leftButton).Ref("rightButton", &ZelTitleNavigationWidget::rightButton);
+}
+
+void MultiImageTargetGraphics::DescribeProperties(engine::ui::UIProperties<MultiImageTargetGraphics>& p) { p.Refs("targetGraphics", &MultiImageTargetGraphics::targetGraphics); }
 
 }  // namespace zel

@@ -9,6 +9,11 @@
 #include "engine/core/Object.h"
 #include "ui/frame/ZelTemplateCreation.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel::engine {
 class GameObject;
 }
@@ -23,6 +28,8 @@ class IWindowController;
 
 class ZelLoadingIconSpinner : public engine::Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelLoadingIconSpinner>& p);
     // Whole degrees per physics step.
     int rotateSpeed = 3;
     bool counterClock = false;
@@ -34,6 +41,8 @@ public:
 
 class MultiImageTargetGraphics : public engine::Component {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<MultiImageTargetGraphics>& p);
     std::vector<engine::WeakRef<engine::ui::Graphic>> targetGraphics;
     const std::vector<engine::WeakRef<engine::ui::Graphic>>& GetTargetGraphics() const { return targetGraphics; }
 };
@@ -42,20 +51,18 @@ public:
 // controller above, inactive ones included) to show the previous or next item.
 class ZelTitleNavigationWidget : public engine::Component, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelTitleNavigationWidget>& p);
     engine::WeakRef<engine::ui::Button> leftButton;
     engine::WeakRef<engine::ui::Button> rightButton;
     // Found at creation; null when no window is above.
     IWindowController* rootWindow = nullptr;
-    // The window controller on an object, or null; filled where the window controllers live.
-    static inline std::function<IWindowController*(engine::GameObject&)> windowControllerOf;
 
     // Dispatches TitleNavigationButtonClickedSignal (rootWindow, forward).
     void OnNavigationButtonClicked(bool forward);
 
     void OnCreated() override { CreatedByEngine(); }
     void OnStarted() override { RunCreation(); }
-    // Both buttons lose their listeners but the click sound.
-    void OnDestroyed() override;
 
 protected:
     void OnCreation() override;

@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/widgets/ZelAnimatedEffects.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -48,6 +49,29 @@ void ZelToggleSprites::OnStarted() {
 
 void ZelToggleSprites::OnToggleChanged(bool on) {
     if (Image* bg = background_.Get()) bg->SetSprite(on ? activeSprite_ : Inactive);
+}
+
+// ---- Template properties ----
+
+template <class P>
+void ZelSpriteToggler::DescribeProperties(P& p) {
+    p.Field("inactiveSprite", &ZelSpriteToggler::inactiveSprite).Field("activeSprite", &ZelSpriteToggler::activeSprite);
+    p.Ref("targetImage", &ZelSpriteToggler::targetImage);
+}
+template void ZelSpriteToggler::DescribeProperties(engine::ui::UIProperties<ZelSpriteToggler>&);
+
+void ZelReadDescriptionSpriteToggler::DescribeProperties(engine::ui::UIProperties<ZelReadDescriptionSpriteToggler>& p) {
+    ZelSpriteToggler::DescribeProperties(p);
+    p.Ref("text", &ZelReadDescriptionSpriteToggler::text);
+}
+
+void ZelAnimatableOutlinedSpriteToggler::DescribeProperties(engine::ui::UIProperties<ZelAnimatableOutlinedSpriteToggler>& p) {
+    ZelSpriteToggler::DescribeProperties(p);
+    p.Ref("outline", &ZelAnimatableOutlinedSpriteToggler::outline).Ref("animatedOutline", &ZelAnimatableOutlinedSpriteToggler::animatedOutline);
+}
+
+void ZelToggleSprites::DescribeProperties(engine::ui::UIProperties<ZelToggleSprites>& p) {
+    p.Field("Inactive", &ZelToggleSprites::Inactive).Ref("TargetBackground", &ZelToggleSprites::TargetBackground);
 }
 
 }  // namespace zel

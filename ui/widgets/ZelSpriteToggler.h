@@ -9,6 +9,11 @@
 #include "engine/core/Object.h"
 #include "ui/frame/ZelTemplateCreation.h"
 
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
+
 namespace zel::engine {
 class Sprite;
 }
@@ -25,6 +30,9 @@ class ZelAnimatedOutline;
 
 class ZelSpriteToggler : public engine::Component {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     std::shared_ptr<engine::Sprite> inactiveSprite;
     std::shared_ptr<engine::Sprite> activeSprite;
     engine::WeakRef<engine::ui::Image> targetImage;
@@ -42,6 +50,8 @@ private:
 // Also names the narration button's action: "停止朗读" while reading, "开始朗读" otherwise.
 class ZelReadDescriptionSpriteToggler : public ZelSpriteToggler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelReadDescriptionSpriteToggler>& p);
     engine::WeakRef<engine::ui::Text> text;
     void OnActiveChanged(bool active) override;
 };
@@ -49,6 +59,8 @@ public:
 // Also shows an outline (and its pulse) exactly while active.
 class ZelAnimatableOutlinedSpriteToggler : public ZelSpriteToggler {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelAnimatableOutlinedSpriteToggler>& p);
     engine::WeakRef<engine::ui::Outline> outline;
     engine::WeakRef<ZelAnimatedOutline> animatedOutline;
     void OnActiveChanged(bool active) override;
@@ -57,6 +69,8 @@ public:
 // A toggle whose background shows its own sprite while on and `Inactive` while off.
 class ZelToggleSprites : public engine::Component, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelToggleSprites>& p);
     std::shared_ptr<engine::Sprite> Inactive;
     // The background; the first image among the descendants when not set.
     engine::WeakRef<engine::ui::Image> TargetBackground;

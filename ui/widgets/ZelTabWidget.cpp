@@ -7,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIProperties.h"
 
 using namespace zel::engine;
 using namespace zel::engine::ui;
@@ -152,6 +154,38 @@ void ZelMainSettingsTabWidgetSelector::OnIndexChanged(int newIndex) {
             element->SetPreferredWidth(200.0f);
             element->SetFlexibleWidth(static_cast<int>(k) == newIndex ? 1.0f : 0.0f);
         }
+}
+
+// ---- Template properties ----
+
+void ZelTabWidget::DescribeProperties(engine::ui::UIProperties<ZelTabWidget>& p) { p.Field("tabSwitchAnimationDuration", &ZelTabWidget::tabSwitchAnimationDuration); }
+
+template <class P>
+void ZelTabWidgetSelector::DescribeProperties(P& p) {
+    using S = ZelTabWidgetSelector;
+    p.Ref("parentWidget", &S::parentWidget).Refs("selectorIcons", &S::selectorIcons);
+    p.Field("selectedSprite", &S::selectedSprite).Field("unselectedSprite", &S::unselectedSprite);
+    // Button k of the list switches to page k.
+    p.RefsWith(
+        "tabButtons",
+        [](S& selector, std::size_t k, GameObject& target, TemplateBuild&) {
+            Button* button = target.GetComponent<Button>();
+            if (!button) return;
+            button->onClick.AddListener(&selector, [&selector, k] {
+                if (selector.parentWidget) selector.parentWidget->SwitchToTabPage(static_cast<int>(k), true);
+            });
+        },
+        [](S&, std::size_t) {});
+}
+template void ZelTabWidgetSelector::DescribeProperties(engine::ui::UIProperties<ZelTabWidgetSelector>&);
+
+void ZelMainSettingsTabWidgetSelector::DescribeProperties(engine::ui::UIProperties<ZelMainSettingsTabWidgetSelector>& p) {
+    using S = ZelMainSettingsTabWidgetSelector;
+    ZelTabWidgetSelector::DescribeProperties(p);
+    p.Field("selectedBgColor", &S::selectedBgColor).Field("unSelectedBgColor", &S::unSelectedBgColor);
+    p.Field("selectedTextColor", &S::selectedTextColor).Field("unselectedTextColor", &S::unselectedTextColor);
+    p.Field("selectedTextSize", &S::selectedTextSize).Field("unselectedTextSize", &S::unselectedTextSize);
+    p.Refs("tabTexts", &S::tabTexts).Refs("tabLEs", &S::tabLEs);
 }
 
 }  // namespace zel

@@ -10,8 +10,13 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UIBehaviour.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/core/Event.h"
 #include "ui/frame/ZelTemplateCreation.h"
+
+namespace zel::engine::ui {
+template <class C>
+class UIProperties;
+}  // namespace zel::engine::ui
 
 namespace zel::engine {
 class Sprite;
@@ -25,13 +30,18 @@ class Text;
 namespace zel {
 
 // Marks a page of a tab widget.
-class ZelTabPage : public engine::Component {};
+class ZelTabPage : public engine::Component {
+public:
+    static void DescribeProperties(engine::ui::UIProperties<ZelTabPage>&) {}
+};
 
 // The new page index.
-struct OnZelTabWidgetIndexChanged final : engine::ui::UIEvent<int> {};
+struct OnZelTabWidgetIndexChanged final : engine::Event<int> {};
 
 class ZelTabWidget : public engine::ui::UIBehaviour, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelTabWidget>& p);
     // Pages narrower than this never initialise the widget.
     static constexpr float kMinimumWidth = 200.0f;
 
@@ -72,6 +82,9 @@ private:
 // Shows the selected sprite on the active page's icon and the unselected one on the others.
 class ZelTabWidgetSelector : public engine::Component, public ZelTemplateCreation {
 public:
+    // The properties a UI template may set, for this class and its subclasses (engine/ui/UIProperties.h).
+    template <class P>
+    static void DescribeProperties(P& p);
     engine::WeakRef<ZelTabWidget> parentWidget;
     std::vector<engine::WeakRef<engine::ui::Image>> selectorIcons;
     // One entry per icon.
@@ -94,6 +107,8 @@ private:
 // The settings window's tabs: the selected tab takes its colours, font size and the free width.
 class ZelMainSettingsTabWidgetSelector : public ZelTabWidgetSelector {
 public:
+    // The properties a UI template may set (engine/ui/UIProperties.h).
+    static void DescribeProperties(engine::ui::UIProperties<ZelMainSettingsTabWidgetSelector>& p);
     engine::Color selectedBgColor{1, 1, 1, 1};
     engine::Color unSelectedBgColor{1, 1, 1, 1};
     std::vector<engine::WeakRef<engine::ui::Text>> tabTexts;

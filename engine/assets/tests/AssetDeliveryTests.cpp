@@ -447,6 +447,31 @@ TEST_F(AssetDeliveryTest, ACatalogueWithAWrongTypedFieldIsRefusedFromTheHostAndF
     EXPECT_EQ(SizeOf(d, {"knowledgePlacesAssets"}), PackSize("knowledge"));
 }
 
+// A content host's user and password never reach the log: a catalogue that does not read is
+// reported at the host's address without them.
+TEST_F(AssetDeliveryTest, AHostsCredentialsAreLeftOutOfTheLog) {
+    const std::string bad = R"({"packs":[{"name":[]}]})";
+    TempFolder badHost;
+    badHost.Write("catalog.json", bad);
+    badHost.Write("catalog.hash", Sha256::HexOf(bad));
+    LocalHttpServer server(badHost.Path());
+    const std::string plain = server.Address();
+    ASSERT_EQ(plain.rfind("http://", 0), 0u);
+    AssetDelivery d(Config("http://reader:s3cret@" + plain.substr(7)));
+    LogCapture log;
+    auto check = Wait(d.CheckForCatalogUpdates());
+    ASSERT_TRUE(check.Succeeded()) << check.Error();
+    EXPECT_EQ(Wait(d.UpdateCatalogs(*check.Result())).Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(log.Count(LogLevel::Error, plain + "/catalog.json: packs[0].name should be a text"), 1);
+    for (const auto& entry : log.Entries()) {
+        EXPECT_EQ(entry.message.find("s3cret"), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.message.find("reader"), std::string::npos) << entry.message;
+    }
+    // Every line is written so, whoever wrote it.
+    EXPECT_EQ(Log::WithoutCredentials("from 'https://u:p@host:8/a?b' and ftp://x@y, not me@mail"),
+              "from 'https://host:8/a?b' and ftp://y, not me@mail");
+}
+
 // Materials and atlases with a field of the wrong type fail their load with the file and field
 // named; one bad sprite of an atlas is skipped and the others load.
 TEST_F(AssetDeliveryTest, MaterialsAndAtlasesWithWrongTypedFieldsFailWithTheFieldNamed) {

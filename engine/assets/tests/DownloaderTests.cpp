@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/assets/Sha256.h"
 #include "engine/core/Files.h"
 #include "engine/core/Settings.h"
@@ -106,6 +108,29 @@ TEST_F(DownloaderTest, AbortingADownloadUnderWayRemovesItsPartialFile) {
     const DownloadResult& r = d->Result().Get();
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.aborted) << r.error;
+    EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
+}
+
+// A transfer has an overall deadline by its size: a host that trickles bytes (never slow enough
+// for the stall limit) is cut off there, and leaves no partial file.
+TEST_F(DownloaderTest, AHostThatTricklesIsCutOffAtTheDeadlineOfTheSize) {
+    struct Row {
+        std::int64_t bytes;
+        double seconds;
+    };
+    for (const Row& row : {Row{0, 60}, Row{32 * 1024 * 10, 70}, Row{12 * 1024 * 1024, 60 + 384}, Row{-1, 660}})
+        EXPECT_DOUBLE_EQ(download::DeadlineSeconds(row.bytes), row.seconds) << row.bytes;
+
+    server->SetFault("/files/big.bin", HttpFault::Trickle);
+    DownloadRequest request = Request("big.bin");
+    request.deadlineSeconds = 0.5;
+    const auto started = std::chrono::steady_clock::now();
+    DownloadResult r = download::ToFile(request);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("took too long"), std::string::npos) << r.error;
+    EXPECT_GT(r.bytes, 0) << "bytes were coming";
+    EXPECT_LT(took, 10.0);
     EXPECT_FALSE(std::filesystem::exists(out / "got.bin"));
 }
 

@@ -60,15 +60,42 @@ TEST(AudioMixer, GainsOfVoiceGroupAndMasterMultiplyAndSumsClip) {
     EXPECT_NEAR(out[0], kHalf * 0.5f * 0.5f * 0.8f, 1e-6f);
     EXPECT_NEAR(out[1], out[0], 1e-7f) << "a mono clip goes to both speakers";
 
-    // Three voices at full level sum past 1 and are clipped there; a muted one adds nothing.
+    // Three voices at half level sum past 1 and the master's limiter holds them at its ceiling; a
+    // muted one adds nothing.
     AudioMixer loud({48000, 1});
     for (int i = 0; i < 3; ++i) loud.Play({Level(48000, 100, 16384)});
     loud.Play({Level(48000, 100, 16384), 1.0f, false, true});
-    EXPECT_FLOAT_EQ(Render(loud, 4)[0], 1.0f);
+    EXPECT_FLOAT_EQ(Render(loud, 4)[0], AudioMixer::kLimiterCeiling);
     AudioMixer two({48000, 1});
     for (int i = 0; i < 2; ++i) two.Play({Level(48000, 100, 8192)});
     two.Play({Level(48000, 100, 8192), 1.0f, false, true});
     EXPECT_NEAR(Render(two, 4)[0], 0.5f, 1e-6f);
+}
+
+// A loud sum is turned down below the ceiling at once, without clipping its shape, and comes back
+// up over the release time; the levels of each group's voices are metered before the limiter.
+TEST(AudioMixer, TheMasterLimiterLeavesHeadroomAndTheGroupsAreMetered) {
+    AudioMixer mixer({48000, 2});
+    const int voice = mixer.AddGroup("Voice");
+    const int music = mixer.AddGroup("Music");
+    // Music at 0.5 throughout; a voice at 0.9 for a tenth of a second on top.
+    mixer.Play({Level(48000, 48000, 16384), 1.0f, false, false, music});
+    mixer.Play({Level(48000, 4800, 29491), 1.0f, false, false, voice});
+    const auto out = Render(mixer, 48000);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, AudioMixer::kLimiterCeiling + 1e-6f) << "never clipped at 1";
+    EXPECT_GT(peak, AudioMixer::kLimiterCeiling - 0.01f);
+    // Under the ceiling nothing changes: once the voice is over and the release has passed, the
+    // music comes through at its own level.
+    EXPECT_NEAR(out[2 * 47999], 0.5f, 1e-4f);
+    // A quarter of the release after the voice ended the music is on its way back up.
+    const float back = out[2 * (4800 + 1200)];
+    EXPECT_GT(back, 0.891f / 1.4f * 0.5f);
+    EXPECT_LT(back, 0.5f);
+    EXPECT_NEAR(mixer.GroupPeak(voice), 0.9f, 1e-3f);
+    EXPECT_NEAR(mixer.GroupPeak(music), 0.5f, 1e-3f);
+    EXPECT_EQ(mixer.GroupPeak(mixer.AddGroup("Effects")), 0.0f);
 }
 
 TEST(AudioMixer, VoiceEndsOnItsLastFrameAndLoopsWrap) {

@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Event.h"
 #include "engine/core/Input.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Recorder.h"
 
@@ -316,4 +318,73 @@ TEST(FrameInputSets, QueuedInputIsReadForOneFrameAndOutOfRangeValuesAreDropped) 
     engine.StepFrames(1);
     EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "a press lasts one frame";
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+namespace {
+
+struct Rang final : Signal<> {};
+
+// Subscribes at creation and never unsubscribes; notes what it hears, and rings once when destroyed.
+class Subscriber : public Component {
+public:
+    Subscriber(Journal* j, std::string n, Event<>* e = nullptr) : journal(j), name(std::move(n)), event(e) {}
+    void OnCreated() override {
+        Signals::Get<Rang>().AddListener(this, &Subscriber::Heard);
+        if (event) event->AddListener(this, [this] { journal->push_back(name + ".event"); });
+    }
+    void OnDestroyed() override {
+        journal->push_back(name + ".destroyed");
+        Signals::Get<Rang>().Dispatch();
+    }
+    void Heard() { journal->push_back(name + ".rang"); }
+    Journal* journal;
+    std::string name;
+    Event<>* event;
+};
+
+}  // namespace
+
+// A component's subscriptions end with it: from the start of its destruction it hears nothing, not
+// even the components destroyed in the same step, and it never has to unsubscribe.
+TEST(EngineLifecycle, AComponentsSubscriptionsEndWithItsDestruction) {
+    Journal j;
+    Engine engine(Headless());
+    Event<> tapped;
+    GameObject* parent = engine.CreateObject("parent");
+    parent->AddComponent<Subscriber>(&j, "a", &tapped);
+    GameObject* child = engine.CreateObject("child", &parent->GetTransform());
+    child->AddComponent<Subscriber>(&j, "b", &tapped);
+    GameObject* other = engine.CreateObject("other");
+    other->AddComponent<Subscriber>(&j, "kept");
+    EXPECT_EQ(Signals::Get<Rang>().ListenerCount(), 3u);
+    EXPECT_EQ(tapped.ListenerCount(), 2u);
+
+    engine.Destroy(parent);
+    engine.StepFrames(1, 0.02f);
+    EXPECT_EQ(j, (Journal{"a.destroyed", "b.rang", "kept.rang", "b.destroyed", "kept.rang"}))
+        << "a, destroyed first, hears neither its own ring nor b's";
+    EXPECT_EQ(Signals::Get<Rang>().ListenerCount(), 1u);
+    EXPECT_EQ(tapped.ListenerCount(), 0u);
+    j.clear();
+    tapped.Invoke();
+    Signals::Get<Rang>().Dispatch();
+    EXPECT_EQ(j, (Journal{"kept.rang"}));
+    Signals::Get<Rang>().RemoveAllListeners();
+}
+
+// The engine's random source repeats with its seed: two engines seeded alike draw alike, another
+// seed draws otherwise.
+TEST(EngineLifecycle, TheRandomSourceRepeatsWithItsSeed) {
+    auto draws = [](std::uint32_t seed) {
+        EngineConfig config;
+        config.persistPreferences = false;
+        config.randomSeed = seed;
+        Engine engine(config);
+        EXPECT_EQ(engine.RandomSeed(), seed);
+        std::vector<std::uint32_t> out;
+        for (int i = 0; i < 4; ++i) out.push_back(engine.Random()());
+        return out;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -144,6 +145,52 @@ TEST_F(EventTest, TheOwnerMayGoAwayDuringItsOwnInvocation) {
     owner->tapped.Invoke();
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+}
+
+// Callables share the list with member and free handlers: same order, same snapshot, same
+// isolation. A callable ends through its connection, with its owner, or with RemoveAllListeners.
+TEST_F(EventTest, CallablesRunInOrderAndEndThroughTheirConnectionOrTheirOwner) {
+    Owner owner;
+    Listener a{"a"};
+    auto owned = std::make_unique<OwnedListener>();
+    owner.changed.AddListener(&a, &Listener::OnChanged);
+    Connection lambda = owner.changed.AddListener([](float v) { gLog->push_back("lambda" + std::to_string(static_cast<int>(v))); });
+    std::function<void(float)> stored = [](float) { gLog->push_back("stored"); };
+    owner.changed.AddListener(stored);
+    Connection withOwner = owner.changed.AddListener(owned.get(), [](float) { gLog->push_back("owned"); });
+    owner.changed.Invoke(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "lambda1", "stored", "owned"}));
+
+    log.clear();
+    EXPECT_TRUE(lambda.Connected());
+    lambda.Disconnect();
+    EXPECT_FALSE(lambda.Connected());
+    lambda.Disconnect();  // again: nothing
+    owned.reset();
+    EXPECT_FALSE(withOwner.Connected()) << "ended with its owner";
+    owner.changed.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "stored"}));
+    EXPECT_EQ(owner.changed.ListenerCount(), 2u);
+}
+
+TEST_F(EventTest, AConnectionOutlivesItsListAndAScopedOneEndsItsEntry) {
+    Connection orphan;
+    {
+        Owner owner;
+        orphan = owner.tapped.AddListener(&FreeTapped);
+        {
+            ScopedConnection scoped = owner.tapped.AddListener([] { gLog->push_back("scoped"); });
+            owner.tapped.Invoke();
+        }
+        owner.tapped.Invoke();
+        EXPECT_EQ(log, (std::vector<std::string>{"free", "scoped", "free"}));
+        EXPECT_TRUE(orphan.Connected());
+        owner.tapped.RemoveAllListeners();
+        EXPECT_FALSE(orphan.Connected()) << "cleared with the list";
+        orphan = owner.tapped.AddListener(&FreeTapped);
+    }
+    EXPECT_FALSE(orphan.Connected()) << "the list is gone";
+    orphan.Disconnect();
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <tuple>
 #include <fstream>
 #include <unistd.h>
 #include <vector>
@@ -93,6 +100,40 @@ TEST(Preferences, AFileThatCannotBeReadIsNeitherMovedNorReplaced) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "not a JSON object"), 0);
     EXPECT_TRUE(fs::is_directory(file / "keep"));
     EXPECT_FALSE(fs::exists(dir.path / "preferences.json.broken"));
+}
+
+// Only regular files are read: a pipe in a file's place is refused at once (never waited on for a
+// writer), as is a folder; the preferences then start from their defaults and leave it alone.
+TEST(Files, OnlyRegularFilesAreReadAndAPipeIsNeverWaitedOn) {
+    TempDir dir;
+    const fs::path pipe = dir.path / "preferences.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(dir.path / "folder.json");
+    auto read = std::async(std::launch::async, [&] {
+        int pipeCode = 0, folderCode = 0;
+        const bool pipeRead = files::ReadAll(pipe, &pipeCode).has_value();
+        const bool folderRead = files::ReadAll(dir.path / "folder.json", &folderCode).has_value();
+        LogCapture capture;
+        Log::SetEchoEnabled(false);
+        PreferenceStore store(pipe);
+        Log::SetEchoEnabled(true);
+        return std::tuple{pipeRead, pipeCode, folderRead, folderCode, store.IsUnreadable(), capture.Count(LogLevel::Error, "it is not a regular file")};
+    });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // A reader stuck on the pipe: a writer lets it go, so that the test can end.
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        FAIL() << "reading a pipe waited for a writer";
+    }
+    const auto [pipeRead, pipeCode, folderRead, folderCode, unreadable, logged] = read.get();
+    EXPECT_FALSE(pipeRead);
+    EXPECT_EQ(pipeCode, EINVAL);
+    EXPECT_FALSE(folderRead);
+    EXPECT_EQ(folderCode, EISDIR);
+    EXPECT_TRUE(unreadable);
+    EXPECT_EQ(logged, 1);
+    EXPECT_FALSE(files::IsRegularFile(pipe));
+    EXPECT_EQ(files::ReadFailure(ENOENT), "it is missing");
 }
 
 TEST(Preferences, FramesWriteChangesAndAFailingFolderIsRetriedWithBackOff) {

@@ -111,5 +111,54 @@ TEST(TransformCache, ReadsWithoutChangesKeepTheVersionAndSiblingsStayClean) {
     EXPECT_EQ(b->GetTransform().LossyScale(), Vec3(1));
 }
 
+// One resolver for every path: names step through children (the first same-named sibling whose
+// rest resolves), empty steps are skipped, and "#id" finds the object an instance's template gave
+// that id, in that instance only.
+TEST(TransformFind, NamesEmptyStepsAndTemplateIdsResolveOneWay) {
+    Engine engine(Headless());
+    auto make = [&](const char* name, GameObject* parent) { return engine.CreateObject(name, parent ? &parent->GetTransform() : nullptr); };
+    GameObject* root = make("Root", nullptr);
+    GameObject* rowA = make("Row", root);  // a first "Row" without "Label"
+    GameObject* rowB = make("Row", root);
+    GameObject* label = make("Label", rowB);
+    GameObject* page = make("Page", root);  // the root of a nested template instance
+    GameObject* content = make("Content", page);
+    GameObject* close = make("Close", content);
+    const std::uint32_t outer = Transform::NewTemplateScope(), inner = Transform::NewTemplateScope();
+    root->GetTransform().SetOpensTemplateScope(outer);
+    for (GameObject* o : {rowA, rowB, label, page}) o->GetTransform().SetTemplateScope(outer);
+    page->GetTransform().SetTemplateId("page", outer);
+    page->GetTransform().SetOpensTemplateScope(inner);
+    content->GetTransform().SetTemplateId("content", inner);
+    close->GetTransform().SetTemplateId("close", outer);  // the outer template's child, placed in the page's slot
+    label->GetTransform().SetTemplateId("content", outer);  // the same id in the outer template
+
+    struct Row {
+        const char* path;
+        GameObject* expected;
+    };
+    const Row rows[] = {
+        {"", root},
+        {"/", root},
+        {"Row/Label", label},
+        {"Row//Label/", label},
+        {"Row/Missing", nullptr},
+        {"#page", page},
+        {"#close", close},
+        {"#content", label},
+        {"#page/#content", content},
+        {"#page/Content/Close", close},
+        {"Page/#content", content},
+        {"#page/#close", nullptr},
+        {"#nothing", nullptr},
+        {"#", nullptr},
+    };
+    for (const Row& row : rows) {
+        Transform* found = root->GetTransform().Find(row.path);
+        EXPECT_EQ(found ? &found->GetGameObject() : nullptr, row.expected) << "'" << row.path << "'";
+    }
+    EXPECT_EQ(rowB->GetTransform().Find("#content"), &label->GetTransform()) << "from inside, the template the object belongs to";
+}
+
 }  // namespace
 }  // namespace zel::engine

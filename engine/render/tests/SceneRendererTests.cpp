@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "engine/assets/ImageCodec.h"
@@ -274,6 +276,44 @@ TEST_F(SceneRendererTest, ItemsWhollyBehindTheGlobeAreNotDrawn) {
     EXPECT_EQ(host_->Renderer().LastStats().drawCalls, 1);
 }
 
+// What stands on the globe (its outline layers) is drawn only while it lies wholly inside the
+// globe's outline as the camera sees it: a marker standing at the edge, or behind it and reaching
+// past it, is left out; one wholly inside is drawn, and other layers are not affected.
+TEST_F(SceneRendererTest, ItemsOnOutlineLayersAreDrawnOnlyInsideTheGlobesOutline) {
+    constexpr int kStanding = 9;
+    const SceneRenderer::Occluder globe{{0, 0, 0}, 3, 1 << kStanding};
+    const Vec3 eye{0, 0, -10};
+    // The outline's edge: the cone of half-angle asin(3 / 10) from the eye.
+    const float edge = 10.0f * std::tan(std::asin(0.3f));
+    struct Case {
+        const char* name;
+        Vec3 centre;
+        float size;
+        bool within;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, -3}, 0.2f, true},
+        {"near the edge, inside", {0, edge * 0.8f, 0}, 0.2f, true},
+        {"across the edge", {0, edge, 0}, 0.2f, false},
+        {"behind the limb, reaching past it", {edge * 0.98f, 0, 1.0f}, 0.5f, false},
+        {"beside the globe", {6, 0, 0}, 0.2f, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SceneRenderer::WithinOutline(globe, eye, Bounds(c.centre, Vec3(c.size))), c.within) << c.name;
+
+    MeshRenderer* inside = AddMesh("inside", Quad(), {0, 0, -3.5f}, {1, 0, 0, 1});
+    MeshRenderer* across = AddMesh("across", Quad(), {0, edge * 0.6f, -3.5f}, {0, 1, 0, 1});
+    MeshRenderer* other = AddMesh("other layer", Quad(), {edge * 0.6f, 0, -3.5f}, {1, 1, 0, 1});
+    inside->GetGameObject().SetLayer(kStanding);
+    across->GetGameObject().SetLayer(kStanding);
+    host_->Renderer().SetOccluder(globe);
+    Draw();
+    EXPECT_EQ(host_->Renderer().LastStats().outsideOutline, 1);
+    EXPECT_EQ(AtWorld({0, 0, -3.5f}).r, 255);
+    EXPECT_NEAR(AtWorld({0, edge * 0.6f, -3.5f}).b, 128, 1) << "the one across the edge is not drawn";
+    EXPECT_EQ(AtWorld({edge * 0.6f, 0, -3.5f}).g, 255) << "other layers are drawn wherever they are";
+    (void)other;
+}
+
 TEST_F(SceneRendererTest, ACameraDrawsIntoARenderTextureThatMaterialsAndRawImagesShow) {
     // Layer 8 holds what the texture's camera sees; the main camera does not draw it.
     constexpr int kModelLayer = 8;
@@ -511,5 +551,92 @@ TEST(RenderHostTest, SafeAreaFollowsTheHostsSize) {
     Screen::Reset();
 }
 
+TEST(RenderHostTest, AnOffScreenHostTurnsWithTheScreen) {
+    EngineConfig config;
+    config.persistPreferences = false;
+    Engine engine(config);
+    Screen::Reset();
+    std::string error;
+    auto host = RenderHost::Create({false, 120, 200, "test"}, &error);
+    ASSERT_TRUE(host) << error;
+    // A phone turned to landscape for a full-screen picture, and back.
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(host->Context().Width(), 200);
+    EXPECT_EQ(host->Context().Height(), 120);
+    EXPECT_EQ(Screen::Width(), 200);
+    EXPECT_EQ(Screen::Height(), 120);
+    host->Render();
+    auto frame = host->CaptureFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Width(), 200);
+    EXPECT_EQ(frame->Height(), 120);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(host->Context().Width(), 120);
+    EXPECT_EQ(Screen::Height(), 200);
+    // Once the host is gone the screen turns by itself.
+    host.reset();
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(Screen::Width(), 200);
+    Screen::Reset();
+}
+
 }  // namespace
+}  // namespace zel::engine
+
+namespace zel::engine {
+namespace {
+
+// A screen-space canvas on a layer with one full-screen image of the colour.
+ui::Canvas* ColourCanvas(Engine& engine, const std::string& name, int layer, Color colour, Camera* camera) {
+    GameObject* canvasObject = engine.CreateObject(name);
+    canvasObject->SetLayer(layer);
+    canvasObject->AddComponent<ui::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<ui::Canvas>();
+    if (camera) {
+        canvas->renderMode = ui::RenderMode::ScreenSpaceCamera;
+        canvas->worldCamera = camera;
+    }
+    GameObject* imageObject = engine.CreateObject(name + " image");
+    imageObject->SetLayer(layer);
+    imageObject->GetTransform().SetParent(&canvasObject->GetTransform(), false);
+    imageObject->AddComponent<ui::RectTransform>()->Stretch();
+    imageObject->AddComponent<ui::Image>()->SetColor(colour);
+    return canvas;
+}
+
+}  // namespace
+
+// A canvas bound to a camera is drawn with that camera's pass, into its target, and only while the
+// camera draws the canvas's layer; an overlay canvas is drawn over the screen.
+TEST_F(SceneRendererTest, ACameraCanvasGoesWithItsCamerasPassAndItsCullingMask) {
+    constexpr int kUiLayer = 5;
+    GameObject* uiObject = engine_->CreateObject("UI camera");
+    uiObject->GetTransform().SetLocalPosition({0, 0, -10});
+    auto* uiCamera = uiObject->AddComponent<Camera>();
+    uiCamera->isOverlay = true;
+    uiCamera->cullingMask = 1 << kUiLayer;
+    camera_->overlayStack.emplace_back(uiCamera);
+    ui::Canvas* canvas = ColourCanvas(*engine_, "camera canvas", kUiLayer, {0, 1, 0, 1}, uiCamera);
+    Draw();
+    EXPECT_GT(At(80, 60).g, 200);
+
+    auto target = std::make_shared<RenderTexture>(kWidth, kHeight);
+    camera_->targetTexture = target;
+    Draw();
+    auto captured = host_->CaptureRenderTexture(*target);
+    ASSERT_TRUE(captured);
+    EXPECT_GT(captured->GetPixel(80, 60).g, 0.8f) << "the canvas went into its camera's target";
+    camera_->targetTexture = nullptr;
+
+    uiCamera->cullingMask = 0;
+    Draw();
+    EXPECT_LT(At(80, 60).g, 50) << "hidden with its camera's mask, and not drawn over the screen instead";
+
+    uiCamera->cullingMask = 1 << kUiLayer;
+    canvas->renderMode = ui::RenderMode::ScreenSpaceOverlay;
+    ColourCanvas(*engine_, "overlay canvas", 0, {1, 0, 0, 0.5f}, nullptr);
+    Draw();
+    EXPECT_GT(At(80, 60).r, 100) << "an overlay canvas is drawn over the screen";
+}
+
 }  // namespace zel::engine

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "UITestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -386,4 +389,47 @@ TEST_F(EventTest, ObjectsDestroyedUnderTheFingerHearNothingMore) {
     Tap(kCentre);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(UISystem::Get().IsPointerOverUI(kCentre));
+}
+
+// A handler that throws is reported once and the press still ends: the release, the click and the
+// finger's end are booked, so the next frames do not take the vanished finger for a new release.
+TEST_F(EventTest, AThrowingHandlerIsOneCallAndOneLogLineAndThePressStillEnds) {
+    struct ThrowingClick : Component, IPointerClickHandler {
+        int* calls = nullptr;
+        void OnPointerClick(PointerEventData&) override {
+            ++*calls;
+            throw std::runtime_error("click handler broke");
+        }
+    };
+    struct Row {
+        const char* name;
+        bool buttonListener;  // else a component that handles the click itself
+    };
+    for (const Row& row : {Row{"a button's click listener", true}, Row{"a click handler component", false}}) {
+        auto* r = Make(row.name, nullptr, {100, 100});
+        r->GetGameObject().AddComponent<Image>();
+        int calls = 0;
+        if (row.buttonListener) {
+            auto* button = r->GetGameObject().AddComponent<Button>();
+            button->onClick.AddListener([&] {
+                ++calls;
+                throw std::runtime_error("click listener broke");
+            });
+        } else {
+            r->GetGameObject().AddComponent<ThrowingClick>()->calls = &calls;
+        }
+        r->GetGameObject().AddComponent<PointerRecorder>(&journal);
+        LogCapture log;
+        Tap(kCentre);
+        Frames(59);
+        EXPECT_EQ(calls, 1) << row.name;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << row.name;
+        EXPECT_TRUE(log.Contains("broke")) << row.name;
+        const std::string n = row.name;
+        EXPECT_EQ(journal, (Journal{n + ".enter", n + ".down", n + ".up", n + ".click", n + ".exit"}))
+            << "the object's other handlers hear the press once, and it ends";
+        journal.clear();
+        engine->Destroy(&r->GetGameObject());
+        Frame();
+    }
 }

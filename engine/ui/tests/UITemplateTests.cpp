@@ -9,6 +9,7 @@
 #include "engine/ui/UIDrawData.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISpriteLibrary.h"
@@ -124,6 +125,59 @@ TEST_F(TemplateTest, BuildsTheTreeWithStylesNestedTemplatesAndReferences) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A template with content names a slot: the children of a node made from it go there. Ids are
+// local to the template instance that gives them, so a page written once serves three pages, its
+// own references resolve inside each instance, and the window reaches its parts by id.
+TEST_F(TemplateTest, ASlotTakesTheChildrenAndIdsStayInTheInstanceThatGivesThem) {
+    const char* text = R"({"templates": {
+      "Page": {"slot": "#content", "ScrollRect": {"content": "#content", "viewport": "Viewport"},
+               "children": [{"name": "Viewport", "children": [{"name": "Content", "id": "content", "Image": {}}]}]},
+      "Window": {"Button": {"targetGraphic": "#first/#content"},
+                 "children": [
+                   {"name": "First", "id": "first", "template": "Page", "Image": {},
+                    "children": [{"name": "Title", "id": "title", "Text": {"text": "一"}}]},
+                   {"name": "Second", "id": "second", "template": "Page",
+                    "children": [{"name": "Title", "Text": {"text": "二"}}, {"name": "Close", "id": "close", "Image": {}}]}
+                 ]}
+    }})";
+    std::string error;
+    ASSERT_TRUE(library.LoadText(text, "pages.json", &error)) << error;
+    LogCapture log;
+    GameObject* w = library.Instantiate("Window", &canvasRect->GetTransform());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(log.Messages(LogLevel::Warning).empty()) << log.Messages(LogLevel::Warning)[0];
+    Transform& root = w->GetTransform();
+    ASSERT_TRUE(root.Find("#title"));
+    EXPECT_EQ(root.Find("#title"), root.Find("First/Viewport/Content/Title")) << "the child went into the slot";
+    EXPECT_EQ(root.Find("#close"), root.Find("Second/Viewport/Content/Close"));
+    EXPECT_EQ(root.Find("#content"), nullptr) << "the pages' ids are theirs";
+    for (const char* page : {"#first", "#second"}) {
+        auto* scroll = root.Find(page)->GetGameObject().GetComponent<ScrollRect>();
+        ASSERT_TRUE(scroll) << page;
+        EXPECT_EQ(&scroll->content->GetTransform(), root.Find(std::string(page) + "/#content")) << page << " resolves its own content";
+    }
+    EXPECT_NE(root.Find("#first/#content"), root.Find("#second/#content"));
+    EXPECT_EQ(w->GetComponent<Button>()->targetGraphic.Get(), root.Find("#first/#content")->GetGameObject().GetComponent<Image>())
+        << "a reference through a nested template's id";
+    // A template made from another at its root extends it and shares its ids.
+    ASSERT_TRUE(library.LoadText(R"({"templates": {"Wider": {"template": "Window", "set": {"#title/Text.text": "宽"}}}})", "wider.json", &error)) << error;
+    GameObject* wider = library.Instantiate("Wider", &canvasRect->GetTransform());
+    ASSERT_TRUE(wider && wider->GetTransform().Find("#title"));
+    EXPECT_EQ(wider->GetTransform().Find("#title")->GetGameObject().GetComponent<Text>()->GetText(), "宽");
+
+    // An id on a template's own root names nothing; a bad slot is one line naming the file.
+    ASSERT_TRUE(library.LoadText(R"({"templates": {"Odd": {"id": "odd", "slot": "Nowhere"}, "User": {"template": "Odd", "children": [{"name": "X"}]}}})",
+                                 "odd.json", &error))
+        << error;
+    log.Clear();
+    GameObject* user = library.Instantiate("User", &canvasRect->GetTransform());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "an id on a template's own root names nothing"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "(odd.json)"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "slot: no object at 'Nowhere'"), 1);
+    EXPECT_TRUE(user->GetTransform().Find("X")) << "without its slot the children stay under the node";
+}
+
 TEST_F(TemplateTest, EachProblemIsOneLogLineAndTheRestBuilds) {
     struct Row {
         const char* name;
@@ -141,6 +195,10 @@ TEST_F(TemplateTest, EachProblemIsOneLogLineAndTheRestBuilds) {
         {"bad enum", R"({"Image": {"type": "Tiled"}, "Text": {"text": "好"}})", "Image.type wants one of Simple, Sliced, Filled"},
         {"missing clip", R"({"Animator": {"states": [{"name": "Show", "clip": "Nope"}]}, "Text": {"text": "好"}})", "no clip 'Nope'"},
         {"template inside itself", R"({"children": [{"name": "Again", "template": "Broken"}], "Text": {"text": "好"}})", "nest deeper"},
+        {"padding out of range", R"({"VerticalLayoutGroup": {"padding": [1e20, 0, 0, 0]}, "Text": {"text": "好"}})",
+         "VerticalLayoutGroup.padding: [1e+20,0,0,0] is out of range (-1e+06 to 1e+06)"},
+        {"whole number out of range", R"({"Text": {"text": "好", "fontSize": 3000000000}})", "Text.fontSize: 3000000000 is out of range"},
+        {"size out of range", R"({"rect": {"size": [-1e30, 10]}, "Text": {"text": "好"}})", "RectTransform.size: [-1e+30,10] is out of range"},
     };
     for (const Row& row : rows) {
         std::string error;
@@ -150,12 +208,58 @@ TEST_F(TemplateTest, EachProblemIsOneLogLineAndTheRestBuilds) {
         ASSERT_NE(o, nullptr) << row.name;
         EXPECT_EQ(log.Count(LogLevel::Warning), 1) << row.name;
         EXPECT_EQ(log.Count(LogLevel::Warning, row.logged), 1) << row.name << ": " << (log.Entries().empty() ? "" : log.Entries()[0].message);
-        EXPECT_EQ(log.Count(LogLevel::Warning, "'Broken'"), 1) << "names the template";
+        EXPECT_EQ(log.Count(LogLevel::Warning, "'Broken' (broken.json)"), 1) << "names the template and its file";
         auto* text = o->GetComponent<Text>();
         ASSERT_NE(text, nullptr) << row.name << ": the rest still builds";
         EXPECT_EQ(text->GetText(), "好") << row.name;
         engine->Destroy(o);
     }
+}
+
+// A number out of range is never cast: the property keeps its value and the screen lays out (a
+// padding of 1e20 once became an int that left the heading window empty and overflowed its sums).
+TEST_F(TemplateTest, AnOutOfRangeNumberKeepsTheDefaultAndTheLayoutStaysWhole) {
+    const char* text = R"({"templates": {"Column": {
+      "rect": {"size": [400, 400]},
+      "VerticalLayoutGroup": {"padding": [1e20, 8, -1e20, 8], "spacing": 1e300, "controlHeight": true, "controlWidth": true, "expandHeight": false},
+      "children": [{"name": "Row", "LayoutElement": {"preferredHeight": 50}}]}}})";
+    std::string error;
+    ASSERT_TRUE(library.LoadText(text, "column.json", &error)) << error;
+    LogCapture log;
+    GameObject* o = library.Instantiate("Column", &canvasRect->GetTransform());
+    ASSERT_TRUE(o);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "(column.json)"), 2) << "padding and spacing, once each";
+    auto* group = o->GetComponent<VerticalLayoutGroup>();
+    EXPECT_EQ(group->Padding(), RectOffset{}) << "kept its value";
+    EXPECT_EQ(group->Spacing(), 0.0f);
+    Frame();
+    const Rect row = o->GetTransform().Find("Row")->GetGameObject().GetComponent<RectTransform>()->GetRect();
+    EXPECT_FLOAT_EQ(row.height, 50.0f);
+    EXPECT_FLOAT_EQ(row.width, 400.0f);
+}
+
+// Templates that nest one another twice over in every child would build a number of objects that
+// doubles with every level: one template builds at most 5,000 objects, with one line, and ends.
+TEST_F(TemplateTest, ATemplateThatWouldBuildWithoutEndStopsAtItsBudget) {
+    std::string text = R"({"templates": {"T0": {"Text": {"text": "好"}})";
+    for (int i = 1; i <= 15; ++i)
+        text += ", \"T" + std::to_string(i) + R"(": {"children": [{"template": "T)" + std::to_string(i - 1) + R"("}, {"template": "T)" +
+                std::to_string(i - 1) + "\"}]}";
+    text += "}}";
+    std::string error;
+    ASSERT_TRUE(library.LoadText(text, "doubling.json", &error)) << error;
+    LogCapture log;
+    GameObject* o = library.Instantiate("T15", &canvasRect->GetTransform());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "builds more than 5000 objects"), 1);
+    EXPECT_LE(static_cast<int>(o->GetComponentsInChildren<RectTransform>(true).size()), 5001);
+    engine->Destroy(o);
+    // The next template starts with a budget of its own.
+    LogCapture again;
+    GameObject* small = library.Instantiate("T3", &canvasRect->GetTransform());
+    EXPECT_EQ(small->GetComponentsInChildren<Text>(true).size(), 8u);
+    EXPECT_EQ(again.Count(LogLevel::Warning), 0);
+    engine->Destroy(small);
 }
 
 TEST_F(TemplateTest, BrokenFilesAreRefusedWhole) {
@@ -278,10 +382,10 @@ TEST_F(TemplateTest, TheSampleContentsTemplatesBuildWithoutProblems) {
         ASSERT_NE(o, nullptr) << name;
         engine->Destroy(o);
     }
-    // Components of the folders above the engine (named Zel..., and the screen frame's) are
-    // registered by those folders, whose tests build their templates with them.
+    // Components of the folders above the engine (named Zel..., the SDK's Cvn..., and the screen
+    // frame's) are registered by those folders, whose tests build their templates with them.
     auto higher = [](const std::string& m) {
-        for (const char* name : {"'Zel", "'UIFrame'", "'WindowUILayer'", "'PanelUILayer'", "'WindowOverlayLayer'", "'SimpleFadeTransition'"})
+        for (const char* name : {"'Zel", "'Cvn", "'UIFrame'", "'WindowUILayer'", "'PanelUILayer'", "'WindowOverlayLayer'", "'SimpleFadeTransition'"})
             if (m.find(std::string("no component ") + name) != std::string::npos) return true;
         return false;
     };

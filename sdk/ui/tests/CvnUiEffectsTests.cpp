@@ -167,4 +167,15 @@ TEST_F(KitEffectsTest, SafeAreaAnchorsTheRectangleToTheUncoveredScreen) {
     full->GetGameObject().AddComponent<CvnUiSafeArea>();
     EXPECT_EQ(full->AnchorMin(), Vec2(0, 0));
     EXPECT_EQ(full->AnchorMax(), Vec2(1, 1));
+
+    // The phone turns to landscape: the notch at the top goes left, and the rectangle follows
+    // within the frame.
+    Screen::SetSafeAreaInsets({0, 0, 0, 200});
+    Frames(1);
+    EXPECT_NEAR(full->AnchorMax().y, 0.9f, 1e-6f);
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Frames(1);
+    EXPECT_NEAR(full->AnchorMin().x, 0.1f, 1e-6f) << "200 of the 2000 pixels now across";
+    EXPECT_EQ(full->AnchorMax(), Vec2(1, 1));
+    Screen::Reset();
 }

@@ -9,6 +9,7 @@
 #include "sdk/webservice/CvnWSApplication.h"
 #include "sdk/webservice/CvnWSCore.h"
 #include "sdk/core/tests/SdkTestSupport.h"
+#include "sdk/core/CvnDeploymentCipher.h"
 
 using namespace Corvana;
 using namespace Corvana::WebService;
@@ -159,10 +160,23 @@ TEST_F(ASUserTest, BecomeWithUserIdFetchesTheUserWithoutWritingTheFile) {
     EXPECT_FALSE(std::filesystem::exists(UserFile()));
 }
 
-TEST_F(ASUserTest, BecomeWithUserIdEncodesTheId) {
+TEST_F(ASUserTest, BecomeWithUserIdRefusesIdsUnfitForAPathBeforeSending) {
     server.Reply(200, kUserAnswer);
-    Await(CvnASUser::BecomeWithUserId("a b/../c?d"));
-    EXPECT_EQ(server.Seen().at(0).target, "/proj/2.0/users/a%20b%2F..%2Fc%3Fd");
+    for (const char* id : {"a b/../c?d", "../42", "42/tasks", "\xe7\x94\xa8", "x\ny",
+                           "0123456789012345678901234567890123456789012345678901234567890123456789"}) {
+        auto f = CvnASUser::BecomeWithUserId(id);
+        ASSERT_TRUE(sdktest::PumpUntilDone(f));
+        ASSERT_TRUE(f.IsFaulted()) << id;
+        EXPECT_THROW(f.Get(), CvnArgumentException) << id;
+    }
+    EXPECT_TRUE(server.Seen().empty());
+    struct Row {
+        const char* id;
+        bool safe;
+    } rows[] = {{"42", true}, {"user_7-x", true}, {"", false}, {"a.b", false}, {"a%2F", false}, {"é", false}};
+    for (const auto& row : rows) EXPECT_EQ(CvnASUser::IsSafeId(row.id), row.safe) << row.id;
+    EXPECT_TRUE(CvnASUser::IsSafeId(std::string(64, 'a')));
+    EXPECT_FALSE(CvnASUser::IsSafeId(std::string(65, 'a')));
 }
 
 TEST_F(ASUserTest, BecomeWithUserIdFailuresLeaveTheCurrentUser) {
@@ -240,4 +254,109 @@ TEST_F(ASUserTest, PlatformComesFromTheAuthDataKeys) {
     for (const auto& row : rows)
         EXPECT_EQ(CvnASUser::GenerateUser("1", std::nullopt, std::nullopt, row.authData)->UserPlatform(), row.platform)
             << row.authData.ToText();
+}
+
+namespace {
+
+constexpr const char* kSignedInAnswer =
+    R"({"className":"_CvnASUser","objectId":"o42","userId":"42","nickName":"小明","profileUrl":"",)"
+    R"("authData":{"weixin":{"unionid":"u1"}},"sessionToken":"s3cr3t-t0k3n"})";
+
+// The session token of the sign-in answer: kept on the user, never among its fields, sent with
+// every later request while the user is current, and enciphered in the user file.
+class ASUserSessionTest : public ASUserTest {
+protected:
+    void SetUp() override {
+        ASUserTest::SetUp();
+        Corvana::CvnDeploymentCipher::Configure("pw-for-tests", "salt-for-tests");
+    }
+    void TearDown() override {
+        Corvana::CvnDeploymentCipher::Configure("", "");
+        ASUserTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ASUserSessionTest, TheTokenTravelsWithEveryRequestUntilLogout) {
+    server.Reply(200, kSignedInAnswer);
+    auto user = Await(Login());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->SessionToken, "s3cr3t-t0k3n");
+    EXPECT_TRUE(user->Item("sessionToken").IsNull()) << "the token is no field of the user";
+    EXPECT_FALSE(server.Seen().at(0).Has("X-CVN-Session")) << "the sign-in itself has none yet";
+
+    Await(CvnWSCore::HttpClient()->Get("achievements"));
+    EXPECT_EQ(server.Seen().back().Header("X-CVN-Session"), "s3cr3t-t0k3n");
+    AwaitVoid(CvnASUser::Logout());
+    Await(CvnWSCore::HttpClient()->Get("achievements"));
+    EXPECT_FALSE(server.Seen().back().Has("X-CVN-Session"));
+}
+
+TEST_F(ASUserSessionTest, TheUserFileIsEncipheredAndGivesTheTokenBackOnlyForItsOwnId) {
+    server.Reply(200, kSignedInAnswer);
+    ASSERT_TRUE(Await(Login()));
+    const std::string bytes = FileBytes();
+    EXPECT_EQ(bytes.rfind("CVNE1:", 0), 0u);
+    EXPECT_EQ(bytes.find("s3cr3t"), std::string::npos);
+    EXPECT_EQ(bytes.find("小明"), std::string::npos);
+
+    // A new run: nobody is current; the restore by the stored id sends the file's token.
+    CvnASUser::ResetCurrentUserForTests();
+    auto restored = Await(CvnASUser::BecomeWithUserId("42"));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(server.Seen().back().Header("X-CVN-Session"), "s3cr3t-t0k3n");
+    EXPECT_EQ(restored->SessionToken, "s3cr3t-t0k3n");
+
+    // Another id (an edited preference) gets no token: the service then refuses it.
+    CvnASUser::ResetCurrentUserForTests();
+    server.Reply(401, R"({"code":401,"error":"no session"})");
+    auto other = CvnASUser::BecomeWithUserId("43");
+    ASSERT_TRUE(sdktest::PumpUntilDone(other));
+    EXPECT_TRUE(other.IsFaulted());
+    EXPECT_FALSE(server.Seen().back().Has("X-CVN-Session"));
+    EXPECT_EQ(CvnASUser::CurrentUser(), nullptr);
+
+    auto current = Await(CvnASUser::GetCurrent());
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->SessionToken, "s3cr3t-t0k3n");
+}
+
+TEST_F(ASUserSessionTest, AUserFileOfThePlainEarlierFormStillReads) {
+    {
+        std::ofstream(UserFile()) << R"({"SessionToken":null,"UserId":"42","NickName":"小明","ProfileUrl":"",)"
+                                     R"("UserPlatform":1,"ClassName":"_CvnASUser","ObjectId":"o42"})";
+    }
+    auto user = Await(CvnASUser::GetCurrent());
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->UserId(), "42");
+    EXPECT_FALSE(user->SessionToken);
+    // An enciphered file that does not decipher is dropped like any unreadable file.
+    CvnASUser::ResetCurrentUserForTests();
+    {
+        std::ofstream(UserFile()) << "CVNE1:00112233445566778899aabbccddeeff";
+    }
+    EXPECT_EQ(Await(CvnASUser::GetCurrent()), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(UserFile()));
+}
+
+TEST_F(ASUserTest, WithoutASavePasswordTheFileKeepsNoToken) {
+    server.Reply(200, kSignedInAnswer);
+    ASSERT_TRUE(Await(Login()));
+    const std::string bytes = FileBytes();
+    EXPECT_EQ(bytes.find("s3cr3t"), std::string::npos);
+    EXPECT_TRUE(CvnJsonConverter::ReadObject(bytes)->Get("SessionToken").IsNull());
+}
+
+TEST_F(ASUserSessionTest, AnAnswerArrivingAfterALogoutDoesNotBecomeCurrent) {
+    server.Reply(200, kSignedInAnswer);
+    ASSERT_TRUE(Await(Login()));
+    server.Reply(200, kUserAnswer);
+    auto resync = CvnASUser::BecomeWithUserId("42");
+    auto logout = CvnASUser::Logout();
+    auto user = Await(resync);
+    AwaitVoid(logout);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(CvnASUser::CurrentUser(), nullptr);
+    EXPECT_FALSE(CvnWSCore::HttpClient()->SessionToken());
 }

@@ -29,6 +29,8 @@ TEST_F(WSCoreTest, InitializeNamesTheFirstEmptySettingAndChangesNothing) {
         {"id", "", "", "p", "appKey"},
         {"id", "key", "", "", "server"},
         {"id", "key", "https://s", "", "project"},
+        {"id", "key", "http://ws.example.com", "p", "server"},
+        {"id", "key", "ftp://127.0.0.1", "p", "server"},
     };
     for (const auto& row : rows) {
         try {
@@ -88,4 +90,18 @@ TEST_F(WSCoreTest, ApplicationStartUpRegistersTheUserAndTheFileStore) {
     EXPECT_TRUE(std::dynamic_pointer_cast<AccountService::CvnASUser>(CvnWSObject::Create("_CvnASUser")));
     ASSERT_NE(CvnWSCore::PersistenceController(), nullptr);
     EXPECT_EQ(CvnWSCore::PersistenceController()->Persistence()->GetPersistencePath(), data.Path());
+}
+
+// Plain http only reaches this machine's 127.0.0.1; everything else goes over TLS.
+TEST_F(WSCoreTest, PlainHttpIsAcceptedOnlyFor127001) {
+    struct Row {
+        const char* server;
+        bool accepted;
+    } rows[] = {
+        {"https://ws.example.com", true},     {"HTTPS://ws.example.com/base", true}, {"https://", false},
+        {"http://127.0.0.1", true},           {"http://127.0.0.1:8123", true},       {"http://127.0.0.1/x", true},
+        {"http://127.0.0.1.example.com", false}, {"http://localhost:80", false},     {"http://10.0.0.1", false},
+        {"http://ws.example.com", false},     {"file:///etc", false},                {"127.0.0.1:80", false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(CvnHttpClient::IsAcceptedServer(row.server), row.accepted) << row.server;
 }

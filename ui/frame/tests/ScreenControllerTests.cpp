@@ -7,6 +7,7 @@
 #include "frame/ZelSignals.h"
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/frame/ZelScreenIds.h"
+#include "engine/ui/UIProperties.h"
 #include "ui/frame/tests/FrameTestSupport.h"
 
 using namespace zel;
@@ -229,7 +230,7 @@ TEST_F(DeviceIds, UISettingsReadTheirFieldsAndRefuseBrokenText) {
 TEST_F(DeviceIds, AScreenTemplateWithoutAControllerIsSkippedWithALogLine) {
     std::string error;
     auto& library = ui::UITemplateLibrary::Get();
-    library.RegisterComponent("JournalWindow", ScreenTemplates::WindowType<zel::testing::JournalWindow>());
+    ui::RegisterUIComponent<zel::testing::JournalWindow>(library, "JournalWindow");
     ASSERT_TRUE(library.LoadText(R"({"templates": {"Plain": {"Image": {}}, "Popup": {"JournalWindow": {"isPopup": true}}}})", "test", &error))
         << error;
     library.RegisterWith(headless->Get().Templates());

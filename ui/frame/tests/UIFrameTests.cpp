@@ -296,14 +296,14 @@ TEST_F(WindowFrame, InputIsOffFromTheStartOfATransitionUntilTheLastOneEnds) {
     auto* caster = frame->GraphicRaycaster();
     ASSERT_TRUE(caster);
     frame->OpenWindow("A");
-    EXPECT_FALSE(caster->IsEnabled());
+    EXPECT_TRUE(caster->held);
     EXPECT_TRUE(frame->windowLayer->IsScreenTransitionInProgress());
     Step(30, 0.05f);
-    EXPECT_TRUE(caster->IsEnabled());
+    EXPECT_FALSE(caster->held);
     frame->CloseCurrentWindow();
-    EXPECT_FALSE(caster->IsEnabled());
+    EXPECT_TRUE(caster->held);
     Step(30, 0.05f);
-    EXPECT_TRUE(caster->IsEnabled());
+    EXPECT_FALSE(caster->held);
 }
 
 TEST_F(WindowFrame, AWindowDestroyedDuringItsTransitionReleasesTheInputAndLeavesTheHistory) {
@@ -311,10 +311,10 @@ TEST_F(WindowFrame, AWindowDestroyedDuringItsTransitionReleasesTheInputAndLeaves
     auto* b = MakeWindow(*frame, "B", {.fade = true});
     frame->OpenWindow("A");
     frame->OpenWindow("B");
-    ASSERT_FALSE(frame->GraphicRaycaster()->IsEnabled());
+    ASSERT_TRUE(frame->GraphicRaycaster()->held);
     Objects::Destroy(&b->GetGameObject());
     Step();
-    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+    EXPECT_FALSE(frame->GraphicRaycaster()->held);
     EXPECT_EQ(frame->CurrentWindow(), nullptr);
     // Closing what is left: the history entry of the destroyed window is passed over.
     frame->OpenWindow("A");
@@ -337,7 +337,7 @@ TEST_F(WindowFrame, AWindowOpenedAgainWhileItFadesOutStaysOpen) {
     EXPECT_TRUE(a->IsVisible());
     EXPECT_FLOAT_EQ(a->GetGameObject().GetComponent<ui::CanvasGroup>()->alpha, 1.0f) << "faded in again, fully";
     EXPECT_TRUE(frame->IsWindowOpen("A"));
-    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+    EXPECT_FALSE(frame->GraphicRaycaster()->held);
 
     // Hidden at once while it still fades in: it stays hidden.
     frame->CloseCurrentWindow();
@@ -347,7 +347,7 @@ TEST_F(WindowFrame, AWindowOpenedAgainWhileItFadesOutStaysOpen) {
     Step(10, 0.05f);
     EXPECT_FALSE(a->IsVisible());
     EXPECT_FALSE(a->GetGameObject().IsActiveSelf());
-    EXPECT_TRUE(frame->GraphicRaycaster()->IsEnabled());
+    EXPECT_FALSE(frame->GraphicRaycaster()->held);
 }
 
 TEST_F(WindowFrame, AButtonOfAWindowTakesATapOnceItsTransitionIsOver) {
@@ -361,15 +361,26 @@ TEST_F(WindowFrame, AButtonOfAWindowTakesATapOnceItsTransitionIsOver) {
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     frame->OpenWindow("A");
-    Step(30, 0.05f);
+    Step();
     const Vec2 at = rect->GetScreenRect().Center();
-    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
-        FrameInput in;
-        in.touches.push_back({0, at, {0, 0}, phase, 1});
-        Input::Inject(in);
-        Step();
-    }
-    EXPECT_EQ(clicks, 1) << "the caster switched off during the transition takes input again";
+    auto tap = [&] {
+        bool overUi = true;
+        for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            FrameInput in;
+            in.touches.push_back({0, at, {0, 0}, phase, 1});
+            Input::Inject(in);
+            Step();
+            overUi = overUi && Input::IsPointerOverUi();
+        }
+        return overUi;
+    };
+    // While the window fades in the button takes no tap, and the tap counts as on the interface, so
+    // nothing behind the window (the globe) takes it either.
+    EXPECT_TRUE(tap());
+    EXPECT_EQ(clicks, 0);
+    Step(30, 0.05f);
+    EXPECT_TRUE(tap());
+    EXPECT_EQ(clicks, 1) << "the caster held during the transition takes input again";
 }
 
 TEST_F(WindowFrame, TheFadeOfADialogShowsIn025SecondsAndHidesIn015) {

@@ -10,6 +10,7 @@
 #include "ui/screens/ZelCommonPanels.h"
 #include "ui/screens/ZelGlobeScreenTemplates.h"
 #include "ui/screens/ZelTutorialWindowController.h"
+#include "ui/widgets/ZelClickSoundComponents.h"
 #include "ui/widgets/ZelWidgetTemplates.h"
 #include "ui/frame/tests/FrameTestSupport.h"
 
@@ -36,6 +37,13 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     for (const std::string& name : library.TemplateNames()) {
         engine::GameObject* o = library.Instantiate(name);
         ASSERT_NE(o, nullptr) << name;
+        // Every button and toggle the templates make clicks (Part 6.118).
+        for (auto* button : o->GetComponentsInChildren<engine::ui::Button>(true))
+            EXPECT_NE(button->GetGameObject().GetComponent<ZelButtonClickSoundComponent>(), nullptr)
+                << name << ": " << button->GetGameObject().Name() << " has no click sound";
+        for (auto* toggle : o->GetComponentsInChildren<engine::ui::Toggle>(true))
+            EXPECT_NE(toggle->GetGameObject().GetComponent<ZelToggleClickSoundComponent>(), nullptr)
+                << name << ": " << toggle->GetGameObject().Name() << " has no click sound";
         engine::Objects::Destroy(o);
     }
     Step();

@@ -44,15 +44,17 @@ C* ControllerOf(engine::GameObject& screen) {
     return screen.AddComponent<C>();
 }
 
-// The canvas the screens are built under (call with a running engine).
+// The canvas the screens are built under (call with a running engine): a phone held upright at
+// its design size, scaled as the phone's root frame scales.
 inline engine::ui::RectTransform* MakeScreenCanvas() {
-    engine::Screen::SetSize(1334, 750);
+    engine::Screen::SetSize(750, 1334);
     engine::GameObject* root = engine::Objects::Create("ScreenCanvas");
     auto* rect = root->AddComponent<engine::ui::RectTransform>();
     root->AddComponent<engine::ui::Canvas>();
     auto* scaler = root->AddComponent<engine::ui::CanvasScaler>();
     scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1334, 750};
+    scaler->referenceResolution = {750, 1334};
+    scaler->screenMatchMode = engine::ui::CanvasScaler::MatchMode::Expand;
     root->AddComponent<engine::ui::GraphicRaycaster>();
     return rect;
 }

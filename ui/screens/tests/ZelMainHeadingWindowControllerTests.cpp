@@ -6,11 +6,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelContentPictures.h"
-#include "ui/widgets/ZelUIImageSpriteAnimation.h"
 #include "ui/screens/tests/ScreenTestSupport.h"
+#include "interaction/ZelSpriteAnimation.h"
 
 using namespace zel;
 using namespace zel::engine;
@@ -93,9 +93,9 @@ protected:
     // The window shown for an item, as the main UI controller opens it for a selection.
     void Open(IZelMainHeadingPanelDataBinding& item) { window->Show(std::make_shared<ZelMainHeadingPanelProperties>(&item), false); }
     void Open(IZelMainHeadingPanelDataBinding* item) { window->Show(std::make_shared<ZelMainHeadingPanelProperties>(item), false); }
-    bool FlagShown() const { return Part(*screen, "RootButton/TitleRow/FlagImage")->IsActiveSelf(); }
-    bool PlaceShown() const { return Part(*screen, "RootButton/TitleRow/PlaceImageRoot")->IsActiveSelf(); }
-    void TapWindow() { zel::testing::Tap(Eng(), *screen, "RootButton"); }
+    bool FlagShown() const { return Part(*screen, "Card/RootButton/TitleRow/FlagImage")->IsActiveSelf(); }
+    bool PlaceShown() const { return Part(*screen, "Card/RootButton/TitleRow/PlaceImageRoot")->IsActiveSelf(); }
+    void TapWindow() { zel::testing::Tap(Eng(), *screen, "Card/RootButton"); }
 
     ui::RectTransform* canvas = nullptr;
     GameObject* screen = nullptr;
@@ -108,17 +108,17 @@ protected:
 TEST_F(HeadingWindowTest, ACountryShowsItsTitleAndFlagWithoutScaleShiftOrAnimationAndItsButtonRunsItsAction) {
     Item china = Country("中国");
     Open(china);
-    EXPECT_EQ(TextOf(*screen, "RootButton/TitleRow/HeadingText"), "中国");
-    EXPECT_EQ(TextOf(*screen, "RootButton/TipRow/TipText"), "点击查看详细介绍");
-    EXPECT_TRUE(Part(*screen, "RootButton/TipRow/ArrowImage")->IsActiveSelf());
+    EXPECT_EQ(TextOf(*screen, "Card/RootButton/TitleRow/HeadingText"), "中国");
+    EXPECT_EQ(TextOf(*screen, "Card/RootButton/TipRow/TipText"), "点击查看详细介绍");
+    EXPECT_TRUE(Part(*screen, "Card/RootButton/TipRow/ArrowImage")->IsActiveSelf());
     EXPECT_TRUE(FlagShown());
     EXPECT_FALSE(PlaceShown());
     EXPECT_EQ(Shows(window->flagImage), "Markers/flag.png");
     EXPECT_EQ(window->placeImageRT->OffsetMin(), Vec2(0, 0));
     EXPECT_EQ(window->placeImageRT->GetGameObject().GetTransform().LocalScale(), Vec3(1));
     EXPECT_FALSE(window->placeImageAnimation->IsEnabled());
-    EXPECT_FALSE(Part(*screen, "RootButton/TitleRow/BottomRightImage1")->IsActiveSelf());
-    EXPECT_FALSE(Part(*screen, "DebugNextButton")->IsActiveSelf());
+    EXPECT_FALSE(Part(*screen, "Card/RootButton/TitleRow/BottomRightImage1")->IsActiveSelf());
+    EXPECT_FALSE(Part(*screen, "Card/DebugNextButton")->IsActiveSelf());
 
     TapWindow();
     EXPECT_EQ(clicks, 1);
@@ -141,20 +141,23 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
     EXPECT_TRUE(PlaceShown());
     EXPECT_FALSE(FlagShown());
     EXPECT_TRUE(window->placeImageAnimation->IsEnabled());
-    EXPECT_EQ(window->placeImageAnimation->sprites.size(), 2u);
-    EXPECT_EQ(window->placeImageAnimation->CurrentFrame(), 0);
+    EXPECT_EQ(window->placeImageAnimation->imageSprites.size(), 2u);
+    EXPECT_EQ(window->placeImageAnimation->currentIndex, 0);
     EXPECT_EQ(Shows(window->placeImage), "Markers/a.png");
-    EXPECT_FALSE(Part(*screen, "RootButton/TitleRow/BottomRightImage1")->IsActiveSelf());
-    EXPECT_TRUE(Part(*screen, "RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
-    Frame(7);  // past 0.1 s
+    EXPECT_FALSE(Part(*screen, "Card/RootButton/TitleRow/BottomRightImage1")->IsActiveSelf());
+    EXPECT_TRUE(Part(*screen, "Card/RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
+    // The next frame within a little more than its 0.1 s (the loop starts with the pictures).
+    int frames = 0;
+    for (; frames < 20 && Shows(window->placeImage) != "Markers/b.png"; ++frames) Frame();
     EXPECT_EQ(Shows(window->placeImage), "Markers/b.png");
+    EXPECT_GE(frames, 6);
 
     Item stillOnly = Place();
     stillOnly.look.stillMarkerSprite = still;
     Open(stillOnly);
     EXPECT_FALSE(window->placeImageAnimation->IsEnabled()) << "no frames: the still picture, not animated";
     EXPECT_EQ(Shows(window->placeImage), "Markers/still.png");
-    EXPECT_FALSE(Part(*screen, "RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
+    EXPECT_FALSE(Part(*screen, "Card/RootButton/TitleRow/BottomRightImage2")->IsActiveSelf());
 
     // Nothing to show: the slots stay as the previous item left them.
     Item bare = Place();
@@ -162,7 +165,7 @@ TEST_F(HeadingWindowTest, PicturesOfTheSquareSlotByWhatTheItemGives) {
     Open(bare);
     EXPECT_TRUE(PlaceShown());
     EXPECT_EQ(Shows(window->placeImage), "Markers/still.png");
-    EXPECT_EQ(TextOf(*screen, "RootButton/TitleRow/HeadingText"), "无图");
+    EXPECT_EQ(TextOf(*screen, "Card/RootButton/TitleRow/HeadingText"), "无图");
 }
 
 TEST_F(HeadingWindowTest, ThePlacePictureIsScaledShiftedAndMirroredAndAZeroShiftResetsTheLastOne) {
@@ -258,13 +261,13 @@ TEST_F(HeadingWindowTest, NoActionOrAGoneMarkerMakesTheButtonDoNothingAndShowing
 
 TEST_F(HeadingWindowTest, ThePhoneLayoutFixRunsOnceAndNeverOnAPad) {
     const int top = window->rootVLG->Padding().top;
-    ZelDeviceFacts::isPad = [] { return true; };
+    ZelDeviceManager::IsPad = true;
     window->OnPropertiesSet_AndroidExtra();
     EXPECT_EQ(window->rootVLG->Padding().top, top);
-    ZelDeviceFacts::isPad = [] { return false; };
+    ZelDeviceManager::IsPad = false;
     window->OnPropertiesSet_AndroidExtra();
     window->OnPropertiesSet_AndroidExtra();
-    ZelDeviceFacts::isPad = nullptr;
+    ZelDeviceManager::IsPad = false;
     EXPECT_EQ(window->rootVLG->Padding().top, top + window->PosYAndroidOffset);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelConstants.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelSignals.h"
@@ -61,8 +61,6 @@ protected:
         for (const auto& label : manager->remoteAssetsLabels) manager->pendingAllRemoteAssetsSize[label] = 0;
     }
     void TearDown() override {
-        BottomBar::localMonth = nullptr;
-        BottomBar::globeAtScreenPoint = nullptr;
         Screen::Reset();
         AddressableTest::TearDown();
     }
@@ -119,7 +117,7 @@ TEST_F(BottomBarTest, EachThemeShowsItsOwnSection) {
 
 TEST_F(BottomBarTest, PackModesNeedCapableHardwareAndTheDownloadedGeographyPack) {
     Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::GeographyEarth);
-    ZelDeviceFacts::hasA8 = [] { return false; };
+    ZelDeviceManager::HasA8 = false;
     for (auto mode : {eGeographyEarthMode::NightMapMode, eGeographyEarthMode::WaterMapMode, eGeographyEarthMode::TwelveMonthsMapMode})
         bar->OnGeographyEarthModeButtonClicked(mode);
     ASSERT_EQ(heard.dialogs.size(), 3u);
@@ -127,7 +125,7 @@ TEST_F(BottomBarTest, PackModesNeedCapableHardwareAndTheDownloadedGeographyPack)
     EXPECT_TRUE(heard.toasts.empty()) << "nothing else happens";
     EXPECT_TRUE(ModeButtonsInteractable());
 
-    ZelDeviceFacts::hasA8 = nullptr;
+    ZelDeviceManager::HasA8 = true;
     manager->pendingAllRemoteAssetsSize["geoPlacesAssets"] = 1000;
     bar->OnGeographyEarthModeButtonClicked(eGeographyEarthMode::NightMapMode);
     ASSERT_EQ(heard.dialogs.size(), 4u);
@@ -148,7 +146,7 @@ TEST_F(BottomBarTest, PackModesNeedCapableHardwareAndTheDownloadedGeographyPack)
 
 TEST_F(BottomBarTest, TheTwelveMonthsMapStartsAtTheLocalMonthWithItsSolarTerms) {
     Signals::Get<ThemeChangeBeganSignal>().Dispatch(eEarthTheme::GeographyEarth);
-    BottomBar::localMonth = [] { return 3; };
+    bar->localMonth = [] { return 3; };
     Signals::Get<GeographyEarthModeChangeBeganSignal>().Dispatch(eGeographyEarthMode::TwelveMonthsMapMode);
     EXPECT_TRUE(Shown("GeographyRoot/TwelveMonthsSelector"));
     EXPECT_TRUE(Shown("GeographyRoot/SolarTermRow"));
@@ -217,7 +215,7 @@ TEST_F(BottomBarTest, TheYearSelectorHoldsTheAtlasYearsAndOneMoreAndFollowsTheAt
 
 TEST_F(BottomBarTest, TheBarDimsWhileTheGlobeLiesBehindItAndComesBack) {
     bool globe = true;
-    BottomBar::globeAtScreenPoint = [&](Vec2) { return globe; };
+    bar->globeAtScreenPoint = [&](Vec2) { return globe; };
     bar->UpdateOnZoomLevelChanged(2, 1);
     EXPECT_EQ(bar->bottomBarStatus, BottomBar::eBottomBarStatus::hiding);
     Frame(66);  // 1.1 s

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         AddressableTest::SetUp();
         zel::testing::LoadScreenTemplates();
-        ZelMainHomeTopBarPanelHooks::Reset();
+        engine::Services::Clear();
         Start();
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_Home_TopBar_Panel", &canvas->GetTransform());
@@ -49,7 +49,7 @@ protected:
         Signals::Get<GameSceneIsPreparingForStart>().Dispatch();
     }
     void TearDown() override {
-        ZelMainHomeTopBarPanelHooks::Reset();
+        engine::Services::Clear();
         Screen::Reset();
         AddressableTest::TearDown();
     }
@@ -147,7 +147,7 @@ TEST_F(TopBarTest, TheTaskBadgeCountsTheDoableTasksOfASignedInUser) {
     Signals::Get<TasksSyncedSignal>().Dispatch();
     EXPECT_FALSE(Shown("Buttons/SettingButton/TaskNumberIndicator")) << "a guest never sees it";
     std::optional<int> doable;
-    ZelMainHomeTopBarPanelHooks::doableTaskCount = [&] { return doable; };
+    engine::Services::Set(&ZelMainHomeTopBarPanelServices::doableTaskCount, [&] { return doable; });
     struct Row {
         std::optional<int> count;
         bool shown;

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         zel::testing::LoadScreenTemplates();
-        ZelMainSettingsWindowHooks::Reset();
+        engine::Services::Clear();
         Start();
         canvas = zel::testing::MakeScreenCanvas();
         screen = ui::UITemplateLibrary::Get().Instantiate("Phone_Main_Settings_Window", &canvas->GetTransform());
@@ -55,7 +55,7 @@ protected:
         Signals::Get<ShowOverlayTutorialWindowSignal>().AddListener(&journal, &Journal::OnTutorial);
     }
     void TearDown() override {
-        ZelMainSettingsWindowHooks::Reset();
+        engine::Services::Clear();
         Screen::Reset();
         SoundTest::TearDown();
     }
@@ -217,13 +217,13 @@ TEST_F(SettingsWindowTest, AnAccountIsDeletedOnlyAfterBothConfirmationsAndLogout
 
 TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfiguredAddress) {
     std::vector<std::string> opened;
-    ZelWebPage::opener = [&](const std::string& a) { opened.push_back(a); };
+    engine::Services::Set(&ZelWebPageServices::open, [&](const std::string& a) { opened.push_back(a); });
     Open();
     auto* row = window->HP_WebsiteButton->GetGameObject().GetComponent<ui::CanvasGroup>();
     ASSERT_TRUE(row);
     EXPECT_FALSE(window->HP_WebsiteButton->IsEnabled());
     EXPECT_FLOAT_EQ(row->alpha, ZelMainSettingsWindowController::kSwitchedOffAlpha) << "switched off, the row looks it";
-    ZelMainSettingsWindowHooks::isWechatAvailable = [] { return true; };
+    engine::Services::Set(&ZelMainSettingsWindowServices::isWechatAvailable, [] { return true; });
     Open(false);
     EXPECT_TRUE(window->HP_WebsiteButton->IsEnabled());
     EXPECT_FLOAT_EQ(row->alpha, 1.0f);
@@ -234,6 +234,6 @@ TEST_F(SettingsWindowTest, TheWebPageButtonWorksOnlyWithWeChatAndOpensTheConfigu
     engine::Settings::SetCurrent(settings);
     window->HP_WebsiteButton->onClick.Invoke();
     engine::Settings::SetCurrent(before);
-    ZelWebPage::opener = nullptr;
+    engine::Services::Set(&ZelWebPageServices::open, nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/intro"});
 }

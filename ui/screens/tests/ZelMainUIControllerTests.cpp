@@ -23,6 +23,8 @@
 #include "frame/ZelPlaceWindowProperties.h"
 #include "frame/ZelPlayerPrefUtils.h"
 #include "frame/ZelSignals.h"
+#include "interaction/ZelPlaceMarker.h"
+#include "interaction/ZelSelection.h"
 #include "ui/frame/UIFrameExtensions.h"
 #include "ui/frame/UILayers.h"
 #include "ui/screens/ZelCommonPanels.h"
@@ -62,16 +64,6 @@ protected:
         root = controller->RootFrame();
         video = controller->VideoFrame();
         ASSERT_TRUE(root && video);
-        // The heading window's record is made by the folder that builds the window.
-        ZelWindowRecords<IZelMainHeadingPanelDataBinding>::make = [](IZelMainHeadingPanelDataBinding&) {
-            return std::make_shared<WindowProperties>();
-        };
-    }
-    void TearDown() override {
-        ZelWindowRecords<IZelMainHeadingPanelDataBinding>::make = nullptr;
-        ZelMainUISelectionHooks::isTap = nullptr;
-        ZelMainUISelectionHooks::knowledgeBinding = nullptr;
-        FrameTest::TearDown();
     }
     std::string Prefix() const { return pad ? "Pad_" : "Phone_"; }
     // Stand-ins for windows and panels of other folders, under this device's ids.
@@ -217,16 +209,9 @@ TEST_F(MainUI, TheHeadingWindowFollowsTapsAndIsRebuiltForANewOne) {
     EXPECT_EQ(History(), Ids{name});
 
     // Taps on markers show it; a selection from a list does not; a deselection closes it.
-    struct Selection {
-        bool tap;
-    };
-    ZelMainUISelectionHooks::isTap = [](ZelSelectionEventData& s) { return reinterpret_cast<Selection&>(s).tap; };
-    ZelMainUISelectionHooks::knowledgeBinding = [first](ZelPlaceMarker*) { return first; };
-    Selection fromList{false}, tap{true};
-    alignas(8) static char fakeMarker[1] = {};
-    auto* marker = reinterpret_cast<ZelPlaceMarker*>(fakeMarker);
-    auto& listSelection = reinterpret_cast<ZelSelectionEventData&>(fromList);
-    auto& tapSelection = reinterpret_cast<ZelSelectionEventData&>(tap);
+    auto* marker = Objects::Create("Marker")->AddComponent<ZelPlaceMarker>();
+    ZelSelectionEventData listSelection(ZelSelectionEventData::kNoClick, eSelectionSource::ThroughUI, nullptr);
+    ZelSelectionEventData tapSelection(ZelSelectionEventData::kNoClick, eSelectionSource::SurfaceTap, nullptr);
     Signals::Get<KnowledgePlaceMarkerSelectionChangedSignal>().Dispatch(nullptr, false, listSelection);
     Step(30);
     EXPECT_EQ(Current(), "none") << "deselected";
@@ -291,14 +276,14 @@ TEST_F(MainUI, AccountResultsBecomeToasts) {
     Signals::Get<ShowToastMessagePanelSignal>().AddListener(&toasts, &Toasts::On);
     Signals::Get<CurrentCvnASUserDeletedSignal>().Dispatch("u1");
     Signals::Get<CurrentCvnASUserLoggedOutSignal>().Dispatch("u1");
-    ZelMainUIAccountHooks::isValid = [](ZelWechatAuthResponseData&) { return true; };
+    engine::Services::Set(&ZelMainUIServices::isValidSignIn, [](ZelWechatAuthResponseData&) { return true; });
     alignas(8) static char fakeResponse[1] = {};
     Signals::Get<WechatAuthResponseSignal>().Dispatch(*reinterpret_cast<ZelWechatAuthResponseData*>(fakeResponse));
-    ZelMainUIAccountHooks::isValid = [](ZelWechatAuthResponseData&) { return false; };
+    engine::Services::Set(&ZelMainUIServices::isValidSignIn, [](ZelWechatAuthResponseData&) { return false; });
     Signals::Get<WechatAuthResponseSignal>().Dispatch(*reinterpret_cast<ZelWechatAuthResponseData*>(fakeResponse));
-    ZelMainUIAccountHooks::isValid = nullptr;
+    engine::Services::Clear();
     Signals::Get<ShowToastMessagePanelSignal>().RemoveListener(&toasts, &Toasts::On);
-    EXPECT_EQ(toasts.texts, (Ids{"注销账户成功", "退出登录", "登录成功", "登录失败"}));
+    EXPECT_EQ(toasts.texts, (Ids{"账户已注销", "已退出登录", "登录成功", "登录失败"}));
 }
 
 TEST_F(MainUI, TheVideoFramesScreensAreOpenedAndClosedThereAndItsPanelsAreNoWindows) {
@@ -398,6 +383,46 @@ TEST_F(MainUI, TheSceneStartsBlackFadesInHalfASecondAndAsksForThePrivacyConsentO
     EXPECT_EQ(dialogs.n, 1);
     EXPECT_EQ(launched.n, 2);
     Signals::Get<ShowOverlayScrollMessageWindowSignal>().RemoveListener(&dialogs, &Catch::On);
+}
+
+// A mask request during the start fade (a colour at once, another fade) does not cancel what the
+// fade was to bring: the launch signal and the consent come once, whichever request cuts in.
+TEST_F(MainUI, AMaskRequestDuringTheStartFadeStillBringsTheLaunchSignalAndTheConsent) {
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"dark now", [] { Signals::Get<RequestPureMaskPanelDarkNowSignal>().Dispatch(); }},
+        {"clear now", [] { Signals::Get<RequestPureMaskPanelClearNowSignal>().Dispatch(); }},
+        {"another fade out", [] {
+             ZelCommonPureMaskFadeOutParameters p({0, 0, 0, 0}, 0.3f, true);
+             Signals::Get<PureMaskPanelStartFadeOutSignal>().Dispatch(p, {});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Signals::Get<RequestPureMaskPanelDarkNowSignal>().Dispatch();
+        Step(2, 0.01f);
+        Counter launched;
+        Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().AddListener(&launched, &Counter::On);
+        int dialogs = 0;
+        struct Catch {
+            int* n;
+            void On(ZelOverlayScrollMessageWindowProperties&) { ++*n; }
+        } catcher{&dialogs};
+        Signals::Get<ShowOverlayScrollMessageWindowSignal>().AddListener(&catcher, &Catch::On);
+        Signals::Get<GameSceneHasStarted>().Dispatch();
+        Step(20, 0.01f);
+        c.request();
+        Step(100, 0.01f);
+        Signals::Get<PureMaskPanelFadedOutAtGameLaunchSignal>().RemoveListener(&launched, &Counter::On);
+        Signals::Get<ShowOverlayScrollMessageWindowSignal>().RemoveListener(&catcher, &Catch::On);
+        EXPECT_EQ(launched.n, 1);
+        EXPECT_EQ(dialogs, 1) << "the consent is asked";
+        Signals::Get<RequestCloseAllWindowsSignal>().Dispatch(false);
+        Step(30, 0.01f);
+    }
 }
 
 TEST_F(MainUI, RefusingThePrivacyConsentQuitsTheApp) {

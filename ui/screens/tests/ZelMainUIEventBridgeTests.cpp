@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "frame/ZelOverlayMessageWindowProperties.h"
 #include "frame/ZelSignals.h"
+#include "ui/screens/ZelMainUIController.h"
 #include "ui/screens/ZelMainUIOldEventDispatcher.h"
 #include "ui/screens/ZelPanelDimManager.h"
 
@@ -35,8 +36,10 @@ class EventBridgeTest : public zel::engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ZelMainUIOldEventDispatcher::shareSucceededEvent = &succeeded;
-        ZelMainUIOldEventDispatcher::shareFailedEvent = &failed;
+        engine::Services::Change<ZelMainUIServices>([this](ZelMainUIServices& s) {
+            s.shareSucceededEvent = &succeeded;
+            s.shareFailedEvent = &failed;
+        });
         bridge = Create("MainUIController")->AddComponent<ZelMainUIOldEventDispatcher>();
         bridge->RegisterEvents();
         Signals::Get<ShowToastMessagePanelSignal>().AddListener(&heard, &Heard::Toast);
@@ -46,8 +49,7 @@ protected:
     }
     void TearDown() override {
         bridge->UnregisterEvents();
-        ZelMainUIOldEventDispatcher::shareSucceededEvent = nullptr;
-        ZelMainUIOldEventDispatcher::shareFailedEvent = nullptr;
+        engine::Services::Clear();
         EngineTest::TearDown();
     }
     OnWechatShareSuccessed succeeded;

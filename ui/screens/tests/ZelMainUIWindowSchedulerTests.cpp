@@ -220,7 +220,7 @@ TEST_F(SchedulerTest, OnePromptPerAllClosedInTheOrderDownloadSupportUpdate) {
     ASSERT_EQ(sent.entries.size(), 3u);
     EXPECT_EQ(sent.entries[0], "dialog:有新的可下载内容，请查看@300");
     EXPECT_EQ(sent.entries[1], "patron@700");
-    EXPECT_EQ(sent.entries[2], "dialog:有新的版本可以更新。@1100");
+    EXPECT_EQ(sent.entries[2], "dialog:寰宇奇旅有新版本啦！@1100");
 }
 
 TEST_F(SchedulerTest, PromptsOfferTheDownloadWindowAndTheDownloadPage) {

@@ -169,7 +169,7 @@ TEST_F(ARModelsHomeWindowTest, ButtonsBackScreenshotAndHelp) {
     ASSERT_EQ(signals->dialogs.size(), 1u);
     EXPECT_EQ(signals->dialogs[0].style, ZelOverlayMessageWindowProperties::OneButton);
     EXPECT_EQ(signals->dialogs[0].textAnchorStyle, TextAnchor::MiddleLeft);
-    EXPECT_EQ(signals->dialogs[0].message.rfind("<b><color=#FFDD99>AR模式小提示</color></b>：\n\n➊\u2009尽量", 0), 0u);
+    EXPECT_EQ(signals->dialogs[0].message.rfind("<b><color=#FFDD99>AR 模式小提示</color></b>：\n\n➊\u2009尽量", 0), 0u);
     back->Press();
     EXPECT_EQ(signals->exits, 1);
     EXPECT_FALSE(topBar->IsActiveSelf());

@@ -7,7 +7,7 @@
 #include "engine/testing/HeadlessEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/ZelDeviceFacts.h"
+#include "frame/ZelDeviceManager.h"
 #include "frame/ZelSignals.h"
 #include "ui/widgets/ZelProgressBarWithBoat.h"
 #include "ui/screens/ZelTitleUIController.h"
@@ -20,7 +20,7 @@ namespace {
 class TitleUITest : public zel::engine::testing::EngineTest {
 protected:
     void TearDown() override {
-        ZelDeviceFacts::isPad = nullptr;
+        ZelDeviceManager::IsPad = false;
         EngineTest::TearDown();
     }
     // A bar 600 units wide with its fill and boat, as the bar's template builds it.
@@ -88,7 +88,7 @@ TEST_F(TitleUITest, OnlyTheRootOfTheDeviceKindStartsTheLoad) {
     Signals::Get<ShowLoadingIndicatorSignal>().AddListener(&indicator, &Indicator::On);
     for (const bool pad : {true, false}) {
         indicator.shows.clear();
-        ZelDeviceFacts::isPad = [pad] { return pad; };
+        ZelDeviceManager::IsPad = pad;
         GameObject* ui = Create("TitleUI");
         GameObject* phone = Create("PhoneUIRoot", &ui->GetTransform());
         GameObject* padRoot = Create("PadUIRoot", &ui->GetTransform());

@@ -100,7 +100,7 @@ TEST_F(PadUIControllerTest, APadBuildsThePadFrame) {
     Builder().SetMessage("平板").DispatchSignal();
     ASSERT_TRUE(Dialog());
     EXPECT_TRUE(Dialog()->IsVisible());
-    EXPECT_EQ(Dialog()->messageText->FontSize(), 38) << "the pad template's own size";
+    EXPECT_EQ(Dialog()->messageText->FontSize(), 44) << "the pad template's own size";
 }
 
 TEST_F(UIControllerTest, ABuilderWithNoSetterGivesAOneButtonNoticeThatOnlyCloses) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "frame/ZelSignals.h"
+#include "ui/frame/ScreenControllers.h"
 #include "ui/widgets/ZelClickSoundComponents.h"
 #include "ui/widgets/ZelAnimatedEffects.h"
 #include "ui/widgets/ZelGridLayoutGroupCellScaler.h"
@@ -330,11 +331,9 @@ TEST_F(WidgetsTest, ProgressBarKeepsItsMinimumAndClampsAtFull) {
 }
 
 TEST_F(WidgetsTest, TitleNavigationAsksTheWindowAboveForThePreviousOrNextItem) {
-    // Window controllers are opaque here: a stand-in address marks the window's object.
-    int windowStandIn = 0;
-    auto* window = reinterpret_cast<IWindowController*>(&windowStandIn);
-    ZelTitleNavigationWidget::windowControllerOf = [window](GameObject& o) { return o.Name() == "Window" ? window : nullptr; };
+    struct Window : AWindowController<> {};
     auto* windowRect = Make("Window", nullptr, {600, 800});
+    IWindowController* window = windowRect->GetGameObject().AddComponent<Window>();
     windowRect->GetGameObject().SetActive(false);  // inactive windows count too
     auto* title = Make("Title", windowRect, {600, 100});
     auto* left = MakeWith<Image>("Left", title, {80, 80})->GetGameObject().AddComponent<Button>();
@@ -361,5 +360,4 @@ TEST_F(WidgetsTest, TitleNavigationAsksTheWindowAboveForThePreviousOrNextItem) {
     Frame();
     EXPECT_EQ(left->onClick.ListenerCount(), 1u);
     EXPECT_EQ(right->onClick.ListenerCount(), 0u);
-    ZelTitleNavigationWidget::windowControllerOf = nullptr;
 }
