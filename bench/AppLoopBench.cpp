@@ -1,16 +1,18 @@
 // Heap allocations of zelglobe's steady frames on the main thread: the app at its home screen
 // (headless, preferences written to the data folder as zelglobe writes them), in the knowledge
 // theme and in the geography theme's political map, nothing touched; before each frame the loop
-// asks for the content transfers under way, as zelglobe's --frames loop does. Target: 0 allocations in
+// waits for the content transfers under way, as zelglobe's --frames loop does. Target: 0 allocations in
 // every frame, the frames that write the preferences included (allocations on the preference
 // writer's thread are its own).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "AllocationCounter.h"
 #include "AppHomeScreen.h"
+#include "app/ZelTransferWait.h"
 #include "engine/assets/AssetDelivery.h"
 
 namespace {
@@ -29,10 +31,12 @@ void BM_AppSteadyFrameAllocations(benchmark::State& state) {
     }
     // Frames that size the engine's and the managers' own per-frame storage.
     app.engine->StepFrames(600, kStep);
+    app::ZelTransferWait transfers(std::chrono::seconds(60));
+    const auto running = [] { return static_cast<int>(engine::AssetDelivery::Get().RunningTransfers()); };
     long long total = 0, most = 0, framesThatAllocated = 0;
     for (auto _ : state) {
         const long long before = zel::bench::ThreadAllocationCount();
-        benchmark::DoNotOptimize(engine::AssetDelivery::Get().RunningTransfers());
+        transfers.BeforeFrame(running);
         app.engine->StepFrames(1, kStep);
         const long long n = zel::bench::ThreadAllocationCount() - before;
         total += n;
