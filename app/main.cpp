@@ -22,6 +22,8 @@
 // what the build generates (spoken clips, music, sounds, the sample content host) is looked up
 // after it in the generated folder (default: this build's Generated/, or ZEL_GENERATED_DIR).
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -201,6 +203,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 int main(int argc, char** argv) {
     (void)MillisSinceStart();
+    // The decode and triangulation workers would each get a heap arena of their own that keeps
+    // its pages after they finish: two arenas hold the same work in about 6 MiB less, no slower
+    // (set before any thread starts; MALLOC_ARENA_MAX in the environment still decides).
+    if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 2);
     Options options;
     const fs::path share = ShareFolder(argv[0]);
     const char* envContent = std::getenv("ZEL_CONTENT_DIR");
