@@ -3,7 +3,11 @@
 //
 //   zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]
 //            [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]
-//            [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json]
+//            [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--timings]
+//
+// --timings logs, with the frame and the milliseconds since main() began, when the globe
+// scene reaches InProgress, when the home bars are first laid out, and when the screenshot is
+// written (bench/ColdStartBench.cpp reads these lines).
 //
 // Sound goes to the sound device of a paced run (no --frames) where one exists, else to the null
 // output stepped by the engine clock. --narrate-country says a country's names and description
@@ -17,6 +21,8 @@
 // The content folder (default: the sample in data/, or ZEL_CONTENT_DIR) holds the packaged files;
 // what the build generates (spoken clips, music, sounds, the sample content host) is looked up
 // after it in the generated folder (default: this build's Generated/, or ZEL_GENERATED_DIR).
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +56,9 @@
 #include "engine/render/RenderHost.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "frame/ZelMainSceneGameManager.h"
 #include "interaction/ZelEarthInteraction.h"
 #include "engine/assets/AssetDelivery.h"
 #include "content/ZelPrimordialPlaceData.h"
@@ -58,6 +67,8 @@
 #include "sdk/saveload/CvnSaveLoadManager.h"
 #include "sdk/webservice/CvnHttpClient.h"
 #include "sdk/webservice/CvnWSCore.h"
+#include "ui/screens/ZelMainHomeBottomBarPanelController.h"
+#include "ui/screens/ZelMainHomeTopBarPanelController.h"
 
 #ifndef ZEL_SHARE_FROM_BIN
 #define ZEL_SHARE_FROM_BIN "../share/zelglobe"
@@ -86,6 +97,7 @@ struct Options {
     std::optional<zel::eEarthTheme> theme;
     std::optional<fs::path> input;
     std::optional<std::uint32_t> seed;
+    bool timings = false;
 };
 
 bool gGlobeSceneStarted = false;
@@ -127,6 +139,48 @@ fs::path ShareFolder(const char* argv0) {
     return (exe.parent_path() / ZEL_SHARE_FROM_BIN).lexically_normal();
 }
 
+// Milliseconds since main() began (the harness in bench/ measures from the exec instead).
+double MillisSinceStart() {
+    static const auto began = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+void LogTiming(const std::string& what, long long frame) {
+    char ms[32];
+    std::snprintf(ms, sizeof ms, "%.1f", MillisSinceStart());
+    Log::Info("[Timing] " + what + " at frame " + std::to_string(frame) + ", " + ms + " ms after main began");
+}
+
+// A home bar is laid out once it is shown and the UI toolkit has placed its rectangle.
+template <class Panel>
+bool HomeBarLaidOut() {
+    Panel* panel = Objects::FindFirst<Panel>();
+    if (!panel || !panel->IsVisible() || !panel->GetGameObject().IsActiveInHierarchy()) return false;
+    auto* rect = panel->GetGameObject().template GetComponent<ui::RectTransform>();
+    ui::UISystem* system = ui::UISystem::Find();
+    const ui::UINode* node = system && rect ? system->NodeOf(rect) : nullptr;
+    return node && node->poseValid && node->localRect.width > 0 && node->localRect.height > 0;
+}
+
+// What --timings reports, each once.
+struct StartTimings {
+    bool inProgress = false;
+    bool homeBars = false;
+
+    void AfterFrame(long long frame) {
+        if (!inProgress && zel::ZelMainSceneGameManager::Instance &&
+            zel::ZelMainSceneGameManager::Instance->gameState() == zel::eZelGameState::InProgress) {
+            inProgress = true;
+            LogTiming("MAIN InProgress", frame);
+        }
+        if (inProgress && !homeBars && HomeBarLaidOut<zel::ZelMainHomeTopBarPanelController>() &&
+            HomeBarLaidOut<zel::ZelMainHomeBottomBarPanelController>()) {
+            homeBars = true;
+            LogTiming("home bars laid out", frame);
+        }
+    }
+};
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "zelglobe: %s\n", message.c_str());
     return 2;
@@ -155,6 +209,11 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    (void)MillisSinceStart();
+    // The decode and triangulation workers would each get a heap arena of their own that keeps
+    // its pages after they finish: two arenas hold the same work in about 6 MiB less, no slower
+    // (set before any thread starts; MALLOC_ARENA_MAX in the environment still decides).
+    if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 2);
     Options options;
     const fs::path share = ShareFolder(argv[0]);
     const char* envContent = std::getenv("ZEL_CONTENT_DIR");
@@ -221,11 +280,14 @@ int main(int argc, char** argv) {
             auto n = v ? ParseCount(*v) : std::nullopt;
             if (!n || *n > 0xFFFFFFFFll) return Fail("--seed needs a whole number below 4294967296");
             options.seed = static_cast<std::uint32_t>(*n);
+        } else if (arg == "--timings") {
+            options.timings = true;
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: zelglobe [--frames N] [--data-dir DIR] [--settings FILE] [--content-dir DIR] [--generated-dir DIR]\n"
                 "                [--window] [--screenshot FILE.png] [--size WxH] [--audio device|null]\n"
-                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--seed N]\n");
+                "                [--narrate-country ITEM_ID] [--theme NAME] [--input SCRIPT.json] [--seed N]\n"
+                "                [--timings]\n");
             return 0;
         } else {
             return Fail("unknown argument '" + arg + "'");
@@ -319,6 +381,7 @@ int main(int argc, char** argv) {
 
     const float step = 1.0f / 60.0f;
     long long frame = 0;
+    StartTimings timings;
     // Simulated frames run faster than content transfers (real time) can finish: a stepped run
     // waits for those under way before a frame, a minute in all at most.
     zel::app::ZelTransferWait transfers(std::chrono::seconds(60));
@@ -360,6 +423,7 @@ int main(int argc, char** argv) {
             }
         }
         ++frame;
+        if (options.timings) timings.AfterFrame(frame);
         // A frame after the start, so that the scene's own first theme change has begun.
         if (options.theme && gGlobeSceneStarted && zel::ZelEarthThemeManager::Instance) {
             Log::Info("[zelglobe] theme " + std::to_string(static_cast<int>(*options.theme)) + " asked for");
@@ -378,9 +442,11 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (options.screenshot) {
         UpdateGlobeOccluder(*renderer);
+        if (options.timings) LogTiming("last frame about to be drawn", frame);
         renderer->Render();
         if (renderer->WriteScreenshot(*options.screenshot, &error)) {
             Log::Info("[zelglobe] screenshot written to " + options.screenshot->string());
+            if (options.timings) LogTiming("screenshot written", frame);
         } else {
             std::fprintf(stderr, "zelglobe: %s\n", error.c_str());
             exitCode = 3;

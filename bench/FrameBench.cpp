@@ -123,9 +123,9 @@ void BM_SteadyFrameEmptyQueue(benchmark::State& state) { SteadyFrames(state, Loa
 void BM_SteadyFramePostedTasks(benchmark::State& state) { SteadyFrames(state, Load::PostedTasks); }
 // A held button and a key press each frame: 0 (fixed bit sets, no tree nodes).
 void BM_SteadyFrameWithInput(benchmark::State& state) { SteadyFrames(state, Load::WithInput); }
-// A preference changed every frame: the main thread only turns the values into text (a few
-// allocations); the file is written, and synced, on the writer thread, so the frame time stays far
-// below a disk sync.
+// A preference changed every frame: the main thread only copies the values into the writer's copy
+// (0 allocations once its entries exist); the text is made and the file written, and synced, on the
+// writer thread, so the frame time stays far below a disk sync.
 void BM_FrameWithAPreferenceChange(benchmark::State& state) { SteadyFrames(state, Load::PreferenceChange); }
 
 BENCHMARK(BM_SteadyFrameEmptyQueue)->Arg(1)->Arg(200);

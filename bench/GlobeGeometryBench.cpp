@@ -5,7 +5,7 @@
 //   of every candidate region; both must give the same country on every point;
 // - every country surface (extra points, triangulation, welding) <= 60 ms in total on this machine's
 //   cores and <= 15 ms for the largest country; the peer is a bare single-thread triangulation of the
-//   same rings with the same extra points.
+//   same rings with the same extra points, and all of them ready takes <= 0.5x its time (all_over_peer).
 #include "engine/core/Log.h"
 #include "globe/ZelConversion.h"
 #include "globe/ZelCountryGeoCollection.h"
@@ -19,6 +19,7 @@
 #include <boost/geometry/index/rtree.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -159,13 +160,15 @@ std::vector<ZelRegionTriangulator::Job> SurfaceJobs(const ZelCountryGeoCollectio
     return jobs;
 }
 
+// As the earth geo manager builds them: each region welded on the worker that triangulated it.
 size_t BuildSurfaces(const std::vector<ZelRegionTriangulator::Job>& jobs) {
-    size_t vertices = 0;
-    for (const auto& result : ZelRegionTriangulator::BuildAll(jobs)) {
-        if (!result.ok) continue;
+    std::atomic<size_t> vertices{0};
+    ZelRegionTriangulator::BuildAll(jobs, 0, [&](size_t, ZelRegionTriangulator::Result& result) {
+        if (!result.ok) return;
         const ZelSurfaceMeshData mesh = ZelDrawing::WeldSurface(result.triangles.points, result.triangles.maxIndex, false);
         vertices += mesh.vertices.size();
-    }
+        result.triangles = {};
+    });
     return vertices;
 }
 
@@ -212,6 +215,7 @@ void BM_AllCountrySurfaces(benchmark::State& state) {
     state.counters["all_ms"] = Percentile(all, 0.5);
     state.counters["largest_ms"] = Percentile(one, 0.5);
     state.counters["peer_single_thread_ms"] = Percentile(peer, 0.5);
+    state.counters["all_over_peer"] = Percentile(all, 0.5) / Percentile(peer, 0.5);
     state.counters["regions"] = static_cast<double>(jobs.size());
     state.counters["vertices"] = static_cast<double>(vertices);
     state.SetLabel("largest: " + (largest ? largest->name() : std::string("none")));

@@ -1,6 +1,10 @@
 // Targets of the globe scene's managers on the detailed (50m) sample set:
 // - the first political colouring, every country surface with its mesh and scene object, <= 60 ms;
 // - a later theme or mode switch reuses the surfaces: <= 5 ms for a switch away and back;
+// - a theme switch as a user makes it (a second after the scene started, then geography to
+//   knowledge and back), the skin pictures loaded and decoded by the asset manager as in the app:
+//   every switch after the first without a frame over 8 ms, the first switch to geography without
+//   a frame over 16 ms;
 // - the grid and special lines <= 5 ms to build;
 // - per-frame logic of the globe scene in the geography theme's political mode, no rendering, in a
 //   steady state: <= 1 ms p95 and no heap allocation per frame by the globe's managers (the frame
@@ -11,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Tasks.h"
+#include "content/ZelAddressableManager.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
 #include "globe/ZelEarthGeoManager.h"
@@ -18,6 +23,7 @@
 #include "globe/ZelFrontierDataAsset.h"
 #include "globe/ZelGeographyEarthModeManager.h"
 #include "globe/ZelGridManager.h"
+#include "frame/ZelSignals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +33,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <numeric>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -52,16 +61,35 @@ std::shared_ptr<ZelFrontierDataAsset> Frontier() {
     return asset;
 }
 
+// How the globe's skins arrive: at once (made up), or loaded from the sample's pictures by the
+// asset manager, as the app loads them.
+enum class Skins { Immediate, Loaded };
+
 // The globe scene's managers in a headless engine: themes, modes, the earth geo manager with a
-// globe mesh whose skins load at once, and the grid.
+// globe mesh, and the grid.
 struct GlobeScene {
-    GlobeScene() {
+    explicit GlobeScene(Skins skins = Skins::Immediate) {
         Log::SetEchoEnabled(false);
         Signals::RemoveAllListeners();
         MainThreadQueue::Get().Clear();
         EngineConfig config;
         config.persistPreferences = false;
+        config.packagedPath = std::filesystem::path(ZEL_SOURCE_DIR) / "data";
         engine = std::make_unique<Engine>(config);
+        if (skins == Skins::Loaded) {
+            Objects::Create("AddressableManager")->AddComponentWith<ZelAddressableManager>([](ZelAddressableManager& m) {
+                // The satellite skin ships in a content pack; the packaged knowledge skin is the same
+                // picture, so it stands in for it (no download here), and the knowledge theme shows
+                // the smaller skin of devices without the A8 format, whatever this machine is.
+                auto& skins = m.earthSkinMaterials;
+                for (auto* knowledge : {&skins.earthKnowledgeMapMaterial_L, &skins.nonA8EarthSatelliteMapMaterial_L})
+                    *knowledge = AssetReferenceMaterial("nonA8EarthSatelliteMapMaterial_L");
+                for (auto* knowledge : {&skins.earthKnowledgeMapMaterial_R, &skins.nonA8EarthSatelliteMapMaterial_R})
+                    *knowledge = AssetReferenceMaterial("nonA8EarthSatelliteMapMaterial_R");
+                skins.earthSatelliteMapMaterial_L = AssetReferenceMaterial("earthKnowledgeMapMaterial_L");
+                skins.earthSatelliteMapMaterial_R = AssetReferenceMaterial("earthKnowledgeMapMaterial_R");
+            });
+        }
         themes = Objects::Create("Themes")->AddComponent<ZelEarthThemeManager>();
         modes = Objects::Create("Modes")->AddComponent<ZelGeographyEarthModeManager>();
         GameObject* globe = Objects::Create("EarthGeoManager");
@@ -81,7 +109,8 @@ struct GlobeScene {
             m.outlineMat = std::make_shared<Material>("Outline");
             m.surfacesRoot = surfaces;
             m.hooks.hasCountryRecord = [](int) { return true; };
-            m.hooks.loadEarthMapMaterial = [left, right](eEarthMapType, int, ZelEarthGeoManager::HalfAction onHalf,
+            if (skins == Skins::Immediate)
+                m.hooks.loadEarthMapMaterial = [left, right](eEarthMapType, int, ZelEarthGeoManager::HalfAction onHalf,
                                                          ZelEarthGeoManager::FailAction) {
                 onHalf(true, left);
                 onHalf(false, right);
@@ -99,6 +128,29 @@ struct GlobeScene {
         Signals::RemoveAllListeners();
     }
     void Step(int frames = 1) { engine->StepFrames(frames, 1.0f / 60.0f); }
+    // A theme button's tap: the UI's events are handled in the frame's render step, where the
+    // change begins; that frame's time counts.
+    void SetTheme(eEarthTheme theme, std::vector<double>& frames) {
+        bool asked = false;
+        const int hook = engine->AddRenderHook([&] {
+            if (!asked) themes->SetTheme(theme);
+            asked = true;
+        });
+        const auto start = Clock::now();
+        Step();
+        frames.push_back(Millis(Clock::now() - start));
+        engine->RemoveRenderHook(hook);
+    }
+    // Steps until the globe shows `map` and no switch runs (at most 10 s), noting each frame's time.
+    bool StepUntilShown(eEarthMapType map, std::vector<double>& frames) {
+        for (int i = 0; i < 600; ++i) {
+            const auto start = Clock::now();
+            Step();
+            frames.push_back(Millis(Clock::now() - start));
+            if (geo->CurrentMap() == map && !geo->IsSwitchingMap() && themes->BusyCount() == 0 && modes->BusyCount() == 0) return true;
+        }
+        return false;
+    }
 
     std::unique_ptr<Engine> engine;
     ZelEarthThemeManager* themes = nullptr;
@@ -135,6 +187,61 @@ void BM_PoliticalMapSurfaces(benchmark::State& state) {
     state.counters["surfaces"] = surfaces;
 }
 BENCHMARK(BM_PoliticalMapSurfaces)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Theme switches as a user makes them, with the skins loaded and decoded as the app loads them:
+// the first switch to geography (its surfaces built), then geography to knowledge and back. The
+// figures are each switch's main-thread time (its frames until it ended) and its longest frame.
+void BM_ThemeSwitchWithSkins(benchmark::State& state) {
+    if (!Frontier()) {
+        state.SkipWithError("frontier data missing");
+        return;
+    }
+    std::vector<double> firstTotal, firstMax, laterTotal, laterMax;
+    for (auto _ : state) {
+        GlobeScene scene(Skins::Loaded);
+        std::vector<double> frames;
+        scene.Step();
+        scene.themes->SetTheme(eEarthTheme::KnowledgeEarth);
+        if (!scene.StepUntilShown(eEarthMapType::KnowledgeMap, frames)) {
+            state.SkipWithError("the knowledge skin did not load");
+            return;
+        }
+        // The scene is under way, as the app's globe scene is once it starts; a user looks at the
+        // home screen for a second before the first tap.
+        Signals::Get<GameStateSet>().Dispatch(eZelGameState::InProgress);
+        for (int i = 0; i < 60; ++i) {
+            scene.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        frames.clear();
+        scene.SetTheme(eEarthTheme::GeographyEarth, frames);
+        if (!scene.StepUntilShown(eEarthMapType::PoliticalMap, frames)) {
+            state.SkipWithError("the first switch to geography did not end");
+            return;
+        }
+        firstTotal.push_back(std::accumulate(frames.begin(), frames.end(), 0.0));
+        firstMax.push_back(*std::max_element(frames.begin(), frames.end()));
+        for (int i = 0; i < 4; ++i) {
+            for (auto [theme, map] : {std::pair{eEarthTheme::KnowledgeEarth, eEarthMapType::KnowledgeMap},
+                                      std::pair{eEarthTheme::GeographyEarth, eEarthMapType::PoliticalMap}}) {
+                frames.clear();
+                scene.SetTheme(theme, frames);
+                if (!scene.StepUntilShown(map, frames)) {
+                    state.SkipWithError("a later switch did not end");
+                    return;
+                }
+                laterTotal.push_back(std::accumulate(frames.begin(), frames.end(), 0.0));
+                laterMax.push_back(*std::max_element(frames.begin(), frames.end()));
+            }
+        }
+    }
+    state.counters["first_total_ms"] = Percentile(firstTotal, 0.5);
+    state.counters["first_max_frame_ms"] = Percentile(firstMax, 0.5);
+    state.counters["later_total_ms"] = Percentile(laterTotal, 0.5);
+    state.counters["later_max_frame_ms"] = *std::max_element(laterMax.begin(), laterMax.end());
+    state.counters["later_max_frame_median_ms"] = Percentile(laterMax, 0.5);
+}
+BENCHMARK(BM_ThemeSwitchWithSkins)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The grid's start: every line object and its mesh or positions.
 void BM_GridBuild(benchmark::State& state) {

@@ -1,11 +1,14 @@
 // Dispatch cost of the signal hub and component events, and proof that a dispatch
-// allocates nothing: every heap allocation of the process is counted here.
+// allocates nothing: every heap allocation of the process is counted here. Target: a dispatch to
+// 2,000 handlers <= 1.2x BM_BareFunctionVector2000Handlers, a plain loop over std::function
+// objects calling the same member functions (compare the CPU times of one run).
 
 #include "AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -96,6 +99,24 @@ void BM_EventInvoke2000Handlers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kHandlers);
 }
 
+// The peer: the same 2,000 member calls through a bare vector of std::function, without the
+// liveness checks, the snapshot or the exception guard of a dispatch.
+void BM_BareFunctionVector2000Handlers(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainListener>> listeners;
+    std::vector<std::function<void(Payload&, int)>> handlers;
+    for (int i = 0; i < kHandlers; ++i) {
+        listeners.push_back(std::make_unique<PlainListener>());
+        PlainListener* listener = listeners.back().get();
+        handlers.emplace_back([listener](Payload& p, int v) { listener->OnValue(p, v); });
+    }
+    Payload payload;
+    for (auto _ : state) {
+        for (const auto& handler : handlers) handler(payload, 1);
+        benchmark::DoNotOptimize(payload.total);
+    }
+    state.SetItemsProcessed(state.iterations() * kHandlers);
+}
+
 // Fetching the instance by type at each use, as callers do, next to a dispatch with no listener.
 void BM_SignalGetAndDispatchWithoutListeners(benchmark::State& state) {
     Signals::RemoveAllListeners();
@@ -131,6 +152,7 @@ void BM_ControlDispatchThatAddsAListener(benchmark::State& state) {
     Signals::RemoveAllListeners();
 }
 
+BENCHMARK(BM_BareFunctionVector2000Handlers);
 BENCHMARK(BM_SignalDispatch2000PlainHandlers);
 BENCHMARK(BM_SignalDispatch2000EngineObjectHandlers);
 BENCHMARK(BM_SignalDispatch2000FreeHandlers);

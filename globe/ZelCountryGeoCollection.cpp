@@ -36,7 +36,18 @@ std::string CountryOfSurfaceName(const std::string& surface) {
 
 }  // namespace
 
+ZelCountryGeoCollection::~ZelCountryGeoCollection() {
+    if (indicesBuilt_.valid()) indicesBuilt_.wait();
+}
+
+void ZelCountryGeoCollection::WaitForIndices() const {
+    // get() hands on a failure of the build (an allocation that failed) as the build itself would.
+    if (indicesBuilt_.valid()) indicesBuilt_.get();
+}
+
 void ZelCountryGeoCollection::Clear() {
+    if (indicesBuilt_.valid()) indicesBuilt_.wait();
+    indicesBuilt_ = {};
     lowRes_.clear();
     hiRes_.clear();
     collected_.clear();
@@ -45,7 +56,8 @@ void ZelCountryGeoCollection::Clear() {
     bySize_.clear();
     indexByName_.clear();
     walkIndex_.Clear();
-    collectedIndex_.Clear();
+    coarseIndex_.Clear();
+    coarse_.clear();
     denseGridSurfaces_.clear();
 }
 
@@ -57,11 +69,17 @@ void ZelCountryGeoCollection::Read(const ZelFrontierDataAsset& asset) {
     for (size_t i = 0; i < hiRes_.size(); ++i) lookup_[hiRes_[i]->name()] = static_cast<int>(i);
 
     collected_.reserve(hiRes_.size());
+    CountryList coarseOnly(hiRes_.size());
+    coarse_.assign(hiRes_.size(), false);
     for (const auto& country : hiRes_) {
         const bool coarse = std::find(kLowResGeoSurfaceList.begin(), kLowResGeoSurfaceList.end(), country->name()) !=
                             kLowResGeoSurfaceList.end();
         ZelCountryGeo* low = coarse ? GetLowResCountryGeo(country->name()) : nullptr;
         collected_.push_back(low ? lowRes_[static_cast<size_t>(lowResLookup_.at(country->name()))] : country);
+        if (low) {
+            coarseOnly[collected_.size() - 1] = collected_.back();
+            coarse_[collected_.size() - 1] = true;
+        }
     }
 
     bySize_.resize(hiRes_.size());
@@ -71,8 +89,12 @@ void ZelCountryGeoCollection::Read(const ZelFrontierDataAsset& asset) {
     });
     indexByName_.clear();
     for (const auto& country : hiRes_) indexByName_.push_back(GetCountryGeoIndex(country->name()));
-    walkIndex_.Build(hiRes_, bySize_);
-    collectedIndex_.Build(collected_);
+    // The geometry the indices read does not change once read; only the hidden flags, which they
+    // read at each question.
+    indicesBuilt_ = std::async(std::launch::async, [this, coarseOnly = std::move(coarseOnly)] {
+                        walkIndex_.Build(hiRes_, bySize_);
+                        coarseIndex_.Build(coarseOnly);
+                    }).share();
 
     for (const std::string& listed : kMoreSteinerPointsRegionList) {
         const std::string countryName = CountryOfSurfaceName(listed);
@@ -111,8 +133,11 @@ bool ZelCountryGeoCollection::CountryUnderLatLon(glm::vec2 latlon, int highlight
     countryIndex = -1;
     regionIndex = -1;
     float areaBelow = std::numeric_limits<float>::max();
+    WaitForIndices();
     if (const ZelCountryGeo* highlighted = GetCountryGeo(highlightedIndex)) {
-        const int position = collectedIndex_.FindRegionOf(highlightedIndex, latlon);
+        // Outside the coarse list the outline in use is the detailed one, at the same position.
+        const ZelCountrySearchIndex& index = coarse_[static_cast<size_t>(highlightedIndex)] ? coarseIndex_ : walkIndex_;
+        const int position = index.FindRegionOf(highlightedIndex, latlon);
         if (position >= 0) {
             countryIndex = highlightedIndex;
             regionIndex = highlighted->regions()[static_cast<size_t>(position)]->regionIndex;

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,12 @@ class ZelCountryGeoCollection {
 public:
     using CountryList = std::vector<std::shared_ptr<ZelCountryGeo>>;
 
+    ZelCountryGeoCollection() = default;
+    // The search indices may still be building on their thread, which holds this collection.
+    ZelCountryGeoCollection(const ZelCountryGeoCollection&) = delete;
+    ZelCountryGeoCollection& operator=(const ZelCountryGeoCollection&) = delete;
+    ~ZelCountryGeoCollection();
+
     // Countries drawn from their coarse outline (their detailed one is used for the search only).
     static const std::vector<std::string> kLowResGeoSurfaceList;
     // Region surfaces that get the dense grid of extra points. The names come from another edition
@@ -31,6 +38,8 @@ public:
 
     // Reads both outline lists, each ordered by its main region's rectangle area (smallest first, equal
     // areas in data order), collects the list in use, and builds the lookup and the search indices.
+    // The indices are built on a thread of their own: the first question of the country under a
+    // point waits for them.
     void Read(const ZelFrontierDataAsset& asset);
     void Clear();
 
@@ -72,8 +81,15 @@ private:
     std::vector<int> bySize_;
     // Per detailed country, the index its name looks up.
     std::vector<int> indexByName_;
+    void WaitForIndices() const;
+
+    // The detailed outlines in size order; it also answers for the highlighted country wherever the
+    // list in use holds the detailed outline.
     ZelCountrySearchIndex walkIndex_;
-    ZelCountrySearchIndex collectedIndex_;
+    // The coarse outlines in use (kLowResGeoSurfaceList), at their positions in the list in use.
+    ZelCountrySearchIndex coarseIndex_;
+    std::vector<bool> coarse_;
+    std::shared_future<void> indicesBuilt_;
     std::set<std::string> denseGridSurfaces_;
 };
 

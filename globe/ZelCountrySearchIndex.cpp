@@ -20,7 +20,6 @@ void ZelCountrySearchIndex::Clear() {
     cells_.clear();
     edges_.clear();
     countries_.clear();
-    rankOf_.clear();
     rows_ = columns_ = 0;
 }
 
@@ -36,11 +35,16 @@ void ZelCountrySearchIndex::Build(const std::vector<std::shared_ptr<ZelCountryGe
         walk.resize(countries.size());
         std::iota(walk.begin(), walk.end(), 0);
     }
-    rankOf_.assign(countries.size(), -1);
-    for (size_t rank = 0; rank < walk.size(); ++rank) rankOf_[static_cast<size_t>(walk[rank])] = static_cast<int>(rank);
 
-    std::vector<std::vector<Entry>> perCell(static_cast<size_t>(rows_) * static_cast<size_t>(columns_));
-    std::vector<Edge> partial, spanning;
+    // The entries as they are made, with their cells: sorted into the cells at the end.
+    struct Placed {
+        std::uint32_t cell;
+        Entry entry;
+    };
+    std::vector<Placed> placed;
+    // Per column of the region at hand, its edges in ring order: those ending inside the column and
+    // those spanning it. Kept between regions (no allocation once grown).
+    std::vector<std::vector<Edge>> partialOf, spanningOf;
     std::vector<float> partialMaxX;
     const double cell = cell_;
     for (size_t rank = 0; rank < walk.size(); ++rank) {
@@ -57,20 +61,30 @@ void ZelCountrySearchIndex::Build(const std::vector<std::shared_ptr<ZelCountryGe
             const int row1 = std::clamp(static_cast<int>(std::floor((rect.xMax() + kMargin + 90.0) / cell)), 0, rows_ - 1);
             const int col0 = std::clamp(static_cast<int>(std::floor((rect.yMin() - kMargin + 180.0) / cell)), 0, columns_ - 1);
             const int col1 = std::clamp(static_cast<int>(std::floor((rect.yMax() + kMargin + 180.0) / cell)), 0, columns_ - 1);
-            for (int c = col0; c <= col1; ++c) {
-                const double y0 = -180.0 + c * cell;
-                const double y1 = y0 + cell;
-                partial.clear();
-                spanning.clear();
-                const size_t n = ring.size();
-                for (size_t i = 0, j = n - 1; i < n; j = i++) {
-                    const Edge e{ring[i].x, ring[i].y, ring[j].x, ring[j].y};
-                    // An edge along a line of longitude never counts.
-                    if (e.yi == e.yj) continue;
-                    const double lo = std::min(e.yi, e.yj), hi = std::max(e.yi, e.yj);
+            const auto span = static_cast<size_t>(col1 - col0 + 1);
+            if (partialOf.size() < span) partialOf.resize(span), spanningOf.resize(span);
+            for (size_t k = 0; k < span; ++k) partialOf[k].clear(), spanningOf[k].clear();
+            // Each edge goes to the columns it reaches: the exact test below decides, over a range of
+            // columns a little wider than the edge's longitudes.
+            const size_t n = ring.size();
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                const Edge e{ring[i].x, ring[i].y, ring[j].x, ring[j].y};
+                // An edge along a line of longitude never counts.
+                if (e.yi == e.yj) continue;
+                const double lo = std::min(e.yi, e.yj), hi = std::max(e.yi, e.yj);
+                const int first = std::max(col0, static_cast<int>(std::floor((lo - kMargin + 180.0) / cell)) - 1);
+                const int last = std::min(col1, static_cast<int>(std::floor((hi + kMargin + 180.0) / cell)) + 1);
+                for (int c = first; c <= last; ++c) {
+                    const double y0 = -180.0 + c * cell;
+                    const double y1 = y0 + cell;
                     if (hi <= y0 - kMargin || lo >= y1 + kMargin) continue;
-                    (lo <= y0 - kMargin && hi >= y1 + kMargin ? spanning : partial).push_back(e);
+                    const auto k = static_cast<size_t>(c - col0);
+                    (lo <= y0 - kMargin && hi >= y1 + kMargin ? spanningOf[k] : partialOf[k]).push_back(e);
                 }
+            }
+            for (int c = col0; c <= col1; ++c) {
+                std::vector<Edge>& partial = partialOf[static_cast<size_t>(c - col0)];
+                const std::vector<Edge>& spanning = spanningOf[static_cast<size_t>(c - col0)];
                 // Edges ending inside the column, highest first: the ones a cell must test are those
                 // that reach down to it, a prefix of this list.
                 std::sort(partial.begin(), partial.end(),
@@ -97,22 +111,21 @@ void ZelCountrySearchIndex::Build(const std::vector<std::shared_ptr<ZelCountryGe
                     }
                     const auto spanningCount = static_cast<std::uint32_t>(edges_.size()) - spanningBegin;
                     if (columnCount == 0 && spanningCount == 0 && !parity) continue;
-                    perCell[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(c)].push_back(
-                        Entry{static_cast<std::int32_t>(rank), countryIndex, static_cast<std::int32_t>(r), region, columnBegin,
-                              columnCount, spanningBegin, spanningCount, parity});
+                    placed.push_back({static_cast<std::uint32_t>(row) * static_cast<std::uint32_t>(columns_) + static_cast<std::uint32_t>(c),
+                                      Entry{region, countryIndex, static_cast<std::int32_t>(r), columnBegin, columnCount, spanningBegin,
+                                            spanningCount | (parity ? Entry::kParityBit : 0u)}});
                 }
             }
         }
     }
-    cellStart_.reserve(perCell.size() + 1);
-    size_t total = 0;
-    for (const auto& entries : perCell) total += entries.size();
-    cells_.reserve(total);
-    for (const auto& entries : perCell) {
-        cellStart_.push_back(static_cast<std::uint32_t>(cells_.size()));
-        cells_.insert(cells_.end(), entries.begin(), entries.end());
-    }
-    cellStart_.push_back(static_cast<std::uint32_t>(cells_.size()));
+    // Into the cells, keeping the order they were made in (walk order, then region).
+    cellStart_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(columns_) + 1, 0);
+    for (const Placed& p : placed) ++cellStart_[p.cell + 1];
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cells_.resize(placed.size());
+    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+    for (const Placed& p : placed) cells_[next[p.cell]++] = p.entry;
+    edges_.shrink_to_fit();
 }
 
 int ZelCountrySearchIndex::CellOf(glm::vec2 latlon) const {
@@ -126,7 +139,7 @@ bool ZelCountrySearchIndex::Inside(const Entry& entry, glm::vec2 latlon) const {
     if (!entry.geometry->latlonRect2D().Contains(latlon)) return false;
     const float px = latlon.x;
     const float py = latlon.y;
-    bool inside = entry.parity;
+    bool inside = entry.Parity();
     auto test = [&](std::uint32_t begin, std::uint32_t count) {
         for (const Edge* e = edges_.data() + begin, *end = e + count; e != end; ++e) {
             // The even-odd test of ZelRegionGeo::Contains, term for term.
@@ -137,7 +150,7 @@ bool ZelCountrySearchIndex::Inside(const Entry& entry, glm::vec2 latlon) const {
         }
     };
     test(entry.columnBegin, entry.columnCount);
-    test(entry.spanningBegin, entry.spanningCount);
+    test(entry.spanningBegin, entry.SpanningCount());
     return inside;
 }
 
@@ -155,13 +168,10 @@ ZelCountrySearchIndex::Hit ZelCountrySearchIndex::Find(glm::vec2 latlon, float a
 
 int ZelCountrySearchIndex::FindRegionOf(int country, glm::vec2 latlon) const {
     const int cell = CellOf(latlon);
-    if (cell < 0 || country < 0 || static_cast<size_t>(country) >= rankOf_.size()) return -1;
-    const int rank = rankOf_[static_cast<size_t>(country)];
+    if (cell < 0 || country < 0 || static_cast<size_t>(country) >= countries_.size()) return -1;
     for (std::uint32_t k = cellStart_[static_cast<size_t>(cell)], end = cellStart_[static_cast<size_t>(cell) + 1]; k < end; ++k) {
         const Entry& entry = cells_[k];
-        if (entry.rank < rank) continue;
-        if (entry.rank > rank) break;
-        if (Inside(entry, latlon)) return entry.region;
+        if (entry.country == country && Inside(entry, latlon)) return entry.region;
     }
     return -1;
 }

@@ -50,18 +50,21 @@ private:
     // A region that may cover a cell. Its edges to test are a prefix of the region's column list (the
     // edges that end inside the column, highest first, down to the cell) and the edges that span the
     // whole column and pass through the cell's latitudes. The edges spanning the column wholly above
-    // the cell only count, in `parity`.
+    // the cell only count, in the parity bit.
     struct Entry {
-        std::int32_t rank;
+        const ZelRegionGeo* geometry;
         std::int32_t country;
         std::int32_t region;
-        const ZelRegionGeo* geometry;
         std::uint32_t columnBegin;
         std::uint32_t columnCount;
         std::uint32_t spanningBegin;
-        std::uint32_t spanningCount;
-        bool parity;
+        // The spanning edges' count, and the parity in the top bit.
+        std::uint32_t spanning;
+        static constexpr std::uint32_t kParityBit = 0x80000000u;
+        std::uint32_t SpanningCount() const { return spanning & ~kParityBit; }
+        bool Parity() const { return (spanning & kParityBit) != 0; }
     };
+    static_assert(sizeof(void*) != 8 || sizeof(Entry) == 32, "an entry is 32 bytes: the index holds a hundred thousand and more");
 
     bool Inside(const Entry& entry, glm::vec2 latlon) const;
     bool CountryMayContain(int country, glm::vec2 latlon) const;
@@ -70,12 +73,11 @@ private:
     float cell_ = kDefaultCellDegrees;
     int rows_ = 0;
     int columns_ = 0;
-    // cellStart_[c] .. cellStart_[c + 1]: the entries of cell c (row-major), by rank then region.
+    // cellStart_[c] .. cellStart_[c + 1]: the entries of cell c (row-major), in walk order, then by region.
     std::vector<std::uint32_t> cellStart_;
     std::vector<Entry> cells_;
     std::vector<Edge> edges_;
     std::vector<const ZelCountryGeo*> countries_;
-    std::vector<int> rankOf_;
 };
 
 }  // namespace zel

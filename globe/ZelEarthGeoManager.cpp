@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/scene/MeshFilter.h"
 #include "engine/scene/MeshRenderer.h"
 #include "frame/ZelSignals.h"
@@ -15,11 +16,9 @@
 #include "globe/ZelGeographyEarthModeManager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <thread>
 
 namespace zel {
 
@@ -37,20 +36,6 @@ ZelSurfaceMeshData WeldRegion(const ZelTriangleList& triangles, const ZelRegionG
     ZelTexturePlacement placement;
     placement.rect = region.rect2Dbillboard();
     return ZelDrawing::WeldSurface(triangles.points, triangles.maxIndex, true, placement);
-}
-
-// Runs work(i) for i in [0, count) on up to one thread per core.
-template <class F>
-void ParallelFor(size_t count, F work) {
-    std::atomic<size_t> next{0};
-    auto run = [&] {
-        for (size_t i = next++; i < count; i = next++) work(i);
-    };
-    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(run);
-    run();
-    for (std::thread& w : workers) w.join();
 }
 
 }  // namespace
@@ -126,6 +111,70 @@ void ZelEarthGeoManager::DestroyCachedSurfaces() {
     cachedSurfaces_.clear();
     prebuilt_.clear();
     refused_.clear();
+    if (backgroundBuild_.valid()) backgroundBuild_.wait();
+    backgroundBuild_ = {};
+    background_ = {};
+}
+
+void ZelEarthGeoManager::StartBackgroundBuild() {
+    if (backgroundBuild_.valid() || !cachedSurfaces_.empty() || !prebuilt_.empty() || !background_.meshes.empty()) return;
+    std::vector<ZelRegionTriangulator::Job> jobs;
+    std::vector<int> keys;
+    const auto& collected = CollectedCountryGeoData();
+    for (int index = 0; index < static_cast<int>(collected.size()); ++index) {
+        if (!HasCountryRecord(index)) continue;
+        const ZelCountryGeo& country = *collected[static_cast<size_t>(index)];
+        const auto& regions = country.regions();
+        for (size_t r = 0; r < regions.size(); ++r) {
+            const int key = CacheKey(index, static_cast<int>(r));
+            if (refused_.count(key) || regions[r]->latlon().size() < 3) continue;
+            const bool dense = countries_.DenseGridSurfaceNames().count(ZelCountryGeoCollection::SurfaceName(country.name(), regions[r]->regionIndex));
+            jobs.push_back({regions[r].get(), dense ? ZelRegionTriangulator::kDenseGridStep : ZelRegionTriangulator::kGridStep});
+            keys.push_back(key);
+        }
+    }
+    if (jobs.empty()) return;
+    // The regions do not change while the manager lives; the manager waits for this before it goes.
+    backgroundBuild_ = std::async(std::launch::async, [jobs = std::move(jobs), keys = std::move(keys)] {
+        // The triangulation's threads are made from this one and keep its lower priority: they
+        // take the cores the scene leaves idle.
+        WorkerPool::LowerThisThreadsPriority();
+        std::vector<ZelSurfaceMeshData> meshes(jobs.size());
+        auto results = ZelRegionTriangulator::BuildAll(jobs, 0, [&](size_t i, ZelRegionTriangulator::Result& result) {
+            if (!result.ok) return;
+            meshes[i] = WeldRegion(result.triangles, *jobs[i].region);
+            result.triangles = {};
+        });
+        BackgroundBuild build;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            if (results[i].ok)
+                build.meshes.emplace(keys[i], std::move(meshes[i]));
+            else
+                build.refused.emplace(keys[i], std::move(results[i].error));
+        }
+        return build;
+    });
+}
+
+bool ZelEarthGeoManager::TakeBackgroundResult(int key, const std::string& surfaceName, bool wait) {
+    if (backgroundBuild_.valid()) {
+        if (!wait && backgroundBuild_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        background_ = backgroundBuild_.get();
+    }
+    if (auto mesh = background_.meshes.find(key); mesh != background_.meshes.end()) {
+        if (!CachedSurface(key) && !refused_.count(key)) prebuilt_.emplace(key, std::move(mesh->second));
+        background_.meshes.erase(mesh);
+        return true;
+    }
+    if (auto refused = background_.refused.find(key); refused != background_.refused.end()) {
+        if (!CachedSurface(key) && !refused_.count(key)) {
+            Log::Warning("[EarthGeo] " + surfaceName + " gets no surface: " + refused->second);
+            refused_.insert(key);
+        }
+        background_.refused.erase(refused);
+        return true;
+    }
+    return false;
 }
 
 bool ZelEarthGeoManager::GetCountryUnderWorldPosition(glm::vec3 world, int& countryIndex, int& regionIndex) const {
@@ -184,17 +233,20 @@ void ZelEarthGeoManager::BuildMissingSurfaces(const std::vector<int>& countryInd
         for (size_t r = 0; r < regions.size(); ++r) {
             const int key = CacheKey(index, static_cast<int>(r));
             if (CachedSurface(key) || prebuilt_.count(key) || refused_.count(key) || regions[r]->latlon().size() < 3) continue;
+            if (TakeBackgroundResult(key, ZelCountryGeoCollection::SurfaceName(country->name(), regions[r]->regionIndex), true)) continue;
             const bool dense = countries_.DenseGridSurfaceNames().count(ZelCountryGeoCollection::SurfaceName(country->name(), regions[r]->regionIndex));
             jobs.push_back({regions[r].get(), dense ? ZelRegionTriangulator::kDenseGridStep : ZelRegionTriangulator::kGridStep});
             keys.push_back(key);
         }
     }
     if (jobs.empty()) return;
-    auto results = ZelRegionTriangulator::BuildAll(jobs);
-    // Welding is independent per region too; only the scene objects wait for the main thread.
-    std::vector<ZelSurfaceMeshData> meshes(results.size());
-    ParallelFor(results.size(), [&](size_t i) {
-        if (results[i].ok) meshes[i] = WeldRegion(results[i].triangles, *jobs[i].region);
+    // Welding is independent per region too: each region is welded on the worker that triangulated
+    // it, and its triangle list let go; only the scene objects wait for the main thread.
+    std::vector<ZelSurfaceMeshData> meshes(jobs.size());
+    auto results = ZelRegionTriangulator::BuildAll(jobs, 0, [&](size_t i, ZelRegionTriangulator::Result& result) {
+        if (!result.ok) return;
+        meshes[i] = WeldRegion(result.triangles, *jobs[i].region);
+        result.triangles = {};
     });
     for (size_t i = 0; i < results.size(); ++i) {
         if (results[i].ok) {
@@ -246,6 +298,8 @@ GameObject* ZelEarthGeoManager::GenerateCountryRegionSurfaceOne(GameObject* pare
         }
         return cached;
     }
+    // A single surface (a highlight) does not wait for the background build: it is made now if need be.
+    if (!prebuilt_.count(key)) (void)TakeBackgroundResult(key, name, false);
     if (refused_.count(key)) return nullptr;
     ZelSurfaceMeshData data;
     if (auto found = prebuilt_.find(key); found != prebuilt_.end()) {
@@ -438,7 +492,10 @@ bool ZelEarthGeoManager::CanSwitchToGeographyEarthFast() const {
 // ---- Handlers ----
 
 void ZelEarthGeoManager::UpdateOnGameStateSet(eZelGameState state) {
-    if (state == eZelGameState::InProgress) GetGameObject().SetActive(true);
+    if (state == eZelGameState::InProgress) {
+        GetGameObject().SetActive(true);
+        StartBackgroundBuild();
+    }
     if (state == eZelGameState::WaitingPostGame) GetGameObject().SetActive(false);
 }
 

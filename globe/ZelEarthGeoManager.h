@@ -23,6 +23,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -244,6 +245,20 @@ private:
     // Regions the triangulation refused: no surface, and no second attempt or log line.
     std::set<int> refused_;
     std::vector<glm::dvec2> extraScratch_;
+    // The surfaces of the first political colouring, triangulated and welded on background threads
+    // once the scene is under way, so that the first switch to the political map only makes their
+    // objects. Each region's result is taken when its surface is first asked for, as the build of
+    // that moment would have made it.
+    struct BackgroundBuild {
+        std::unordered_map<int, ZelSurfaceMeshData> meshes;
+        std::unordered_map<int, std::string> refused;
+    };
+    void StartBackgroundBuild();
+    // Moves the region's background result into prebuilt_ or refused_ (waiting for the build when
+    // `wait`); false when there is none (or it is not ready and `wait` is false).
+    bool TakeBackgroundResult(int key, const std::string& surfaceName, bool wait);
+    std::future<BackgroundBuild> backgroundBuild_;
+    BackgroundBuild background_;
     engine::WeakRef<engine::GameObject> highlighted_;
     int highlightedCountryGeoIndex_ = -1;
     std::vector<int> highlightedParts_;  // the lit regions drawn in the highlighted state's colour

@@ -1,5 +1,7 @@
 #include "globe/ZelRegionTriangulator.h"
 
+#include "engine/core/WorkerPool.h"
+
 #include "globe/ZelConversion.h"
 #include "globe/ZelRegionGeo.h"
 #include "globe/ZelTriangulation.h"
@@ -72,16 +74,17 @@ bool ZelRegionTriangulator::BuildTriangleList(const ZelRegionGeo& region, float 
         return false;
     }
     CollectExtraPoints(region, step, extraScratch);
-    std::vector<glm::dvec2> polygon(ring.begin(), ring.end());
-    std::vector<glm::dvec2> corners;
-    if (!ZelTriangulation::Triangulate(polygon, extraScratch, corners, error)) return false;
+    // Kept per thread between regions: the triangles' corners before they go onto the sphere.
+    thread_local std::vector<glm::dvec2> corners;
+    if (!ZelTriangulation::Triangulate(std::span<const glm::vec2>(ring), extraScratch, corners, error)) return false;
     out.points.reserve(corners.size());
     for (const glm::dvec2 p : corners) out.points.push_back(ZelConversion::GetSpherePointFromLatLon(p.x, p.y, 0.0));
     out.maxIndex = static_cast<int>(out.points.size()) - 1;
     return true;
 }
 
-std::vector<ZelRegionTriangulator::Result> ZelRegionTriangulator::BuildAll(std::span<const Job> jobs, unsigned threads) {
+std::vector<ZelRegionTriangulator::Result> ZelRegionTriangulator::BuildAll(std::span<const Job> jobs, unsigned threads,
+                                                                          const AfterEach& afterEach) {
     std::vector<Result> results(jobs.size());
     if (jobs.empty()) return results;
     // Largest rings first, so that no thread is left with a big one at the end.
@@ -101,9 +104,10 @@ std::vector<ZelRegionTriangulator::Result> ZelRegionTriangulator::BuildAll(std::
                 continue;
             }
             result.ok = BuildTriangleList(*jobs[i].region, jobs[i].step, scratch, result.triangles, &result.error);
+            if (afterEach) afterEach(i, result);
         }
     };
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = engine::WorkerPool::UsableCores();
     threads = static_cast<unsigned>(std::min<size_t>(threads, jobs.size()));
     std::vector<std::thread> workers;
     workers.reserve(threads > 0 ? threads - 1 : 0);

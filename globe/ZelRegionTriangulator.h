@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,9 +48,12 @@ public:
         bool ok = false;
         std::string error;
     };
-    // One result per job, in job order, computed on up to `threads` worker threads (0: one per core).
-    // The regions must not change while this runs.
-    static std::vector<Result> BuildAll(std::span<const Job> jobs, unsigned threads = 0);
+    // What runs on the worker right after a job's triangulation (the job's position and its
+    // result, which it may empty), so that the next step of each region needs no second pass.
+    using AfterEach = std::function<void(size_t, Result&)>;
+    // One result per job, in job order, computed on up to `threads` worker threads (0: one per core
+    // this process may run on). The regions must not change while this runs.
+    static std::vector<Result> BuildAll(std::span<const Job> jobs, unsigned threads = 0, const AfterEach& afterEach = {});
 };
 
 }  // namespace zel

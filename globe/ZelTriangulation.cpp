@@ -5,6 +5,8 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 
+#include <boost/iterator/transform_iterator.hpp>
+
 #include <deque>
 #include <exception>
 
@@ -60,10 +62,10 @@ void MarkNesting(Cdt& cdt) {
     }
 }
 
-}  // namespace
-
-bool ZelTriangulation::Triangulate(std::span<const glm::dvec2> polygon, std::span<const glm::dvec2> extraPoints,
-                                   std::vector<glm::dvec2>& corners, std::string* error) {
+// The vertices go straight from the caller's storage into the triangulation, as CGAL points.
+template <class Vec>
+bool TriangulateRing(std::span<const Vec> polygon, std::span<const glm::dvec2> extraPoints, std::vector<glm::dvec2>& corners,
+                     std::string* error) {
     corners.clear();
     auto fail = [&](const char* reason) {
         corners.clear();
@@ -71,18 +73,13 @@ bool ZelTriangulation::Triangulate(std::span<const glm::dvec2> polygon, std::spa
         return false;
     };
     if (polygon.size() < 3) return fail("fewer than three vertices");
+    auto toPoint = [](const auto& p) { return Point(static_cast<double>(p.x), static_cast<double>(p.y)); };
     try {
         Cdt cdt;
-        std::vector<Point> ring;
-        ring.reserve(polygon.size());
-        for (const glm::dvec2 p : polygon) ring.emplace_back(p.x, p.y);
-        cdt.insert_constraint(ring.begin(), ring.end(), true);
-        if (!extraPoints.empty()) {
-            std::vector<Point> extra;
-            extra.reserve(extraPoints.size());
-            for (const glm::dvec2 p : extraPoints) extra.emplace_back(p.x, p.y);
-            cdt.insert(extra.begin(), extra.end());
-        }
+        cdt.insert_constraint(boost::make_transform_iterator(polygon.begin(), toPoint),
+                              boost::make_transform_iterator(polygon.end(), toPoint), true);
+        if (!extraPoints.empty())
+            cdt.insert(boost::make_transform_iterator(extraPoints.begin(), toPoint), boost::make_transform_iterator(extraPoints.end(), toPoint));
         // Collinear vertices give a triangulation of dimension 1, which has no faces to walk.
         if (cdt.dimension() != 2) return fail("the polygon has no area");
         MarkNesting(cdt);
@@ -102,6 +99,18 @@ bool ZelTriangulation::Triangulate(std::span<const glm::dvec2> polygon, std::spa
     if (corners.empty()) return fail("the polygon has no inside");
     if (error) error->clear();
     return true;
+}
+
+}  // namespace
+
+bool ZelTriangulation::Triangulate(std::span<const glm::dvec2> polygon, std::span<const glm::dvec2> extraPoints,
+                                   std::vector<glm::dvec2>& corners, std::string* error) {
+    return TriangulateRing(polygon, extraPoints, corners, error);
+}
+
+bool ZelTriangulation::Triangulate(std::span<const glm::vec2> polygon, std::span<const glm::dvec2> extraPoints,
+                                   std::vector<glm::dvec2>& corners, std::string* error) {
+    return TriangulateRing(polygon, extraPoints, corners, error);
 }
 
 }  // namespace zel

@@ -19,6 +19,9 @@ public:
     // reason in `error`. Thread-safe: calls share nothing.
     static bool Triangulate(std::span<const glm::dvec2> polygon, std::span<const glm::dvec2> extraPoints,
                             std::vector<glm::dvec2>& corners, std::string* error = nullptr);
+    // The same for a ring as the region geometry keeps it, read in place (no copy of the ring).
+    static bool Triangulate(std::span<const glm::vec2> polygon, std::span<const glm::dvec2> extraPoints,
+                            std::vector<glm::dvec2>& corners, std::string* error = nullptr);
 };
 
 }  // namespace zel

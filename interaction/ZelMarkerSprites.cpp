@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -47,7 +46,7 @@ State& S() {
     return state;
 }
 
-// Pure work, safe on any thread: reads and decodes one picture from the given roots.
+// Reads one picture from the given roots and its header; its pixels are decoded when first read.
 Decoded Decode(const std::string& key, const std::vector<std::filesystem::path>& roots) {
     Decoded out{key, nullptr, {}};
     // Keys are relative paths inside the content folders; anything that climbs out is refused.
@@ -61,7 +60,7 @@ Decoded Decode(const std::string& key, const std::vector<std::filesystem::path>&
         std::optional<std::string> bytes = files::ReadAll(root / relative);
         if (!bytes) continue;
         std::string why;
-        std::shared_ptr<Texture> texture = image::Decode(*bytes, false, &why);
+        std::shared_ptr<Texture> texture = image::DecodeLater(std::move(*bytes), key, false, &why);
         if (!texture) {
             out.problem = "does not decode: " + why;
             return out;
@@ -115,19 +114,10 @@ void ZelMarkerSprites::StartPendingLoads() {
     for (const auto& [key, renderers] : s.waiting)
         if (!s.cache.count(key)) keys.push_back(key);
     if (keys.empty()) return;
-    // Decoding is pure work: split over a few threads and joined here, so the markers have their
-    // pictures when this returns, however the frames are paced.
+    // Only the files and their headers are read here, so the markers have their pictures (and
+    // sizes) when this returns, however the frames are paced; the pixels come when drawn.
     const std::vector<std::filesystem::path> roots = Roots();
-    std::vector<Decoded> decoded(keys.size());
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            for (std::size_t i = t; i < keys.size(); i += threads) decoded[i] = Decode(keys[i], roots);
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    for (Decoded& d : decoded) Keep(std::move(d));
+    for (const std::string& key : keys) Keep(Decode(key, roots));
 }
 
 int ZelMarkerSprites::PendingCount() {

@@ -1,8 +1,10 @@
 #pragma once
 // Marker pictures named by content records (a path in the packaged folder, then in the generated
-// content), decoded once and shared by every marker that shows them. A picture is one world unit
+// content), read once and shared by every marker that shows them. A picture is one world unit
 // wide: the markers' scaling gives their size on the globe. Decoding a few hundred flags takes far
-// longer than a frame, so markers made at scene start have theirs decoded on several threads at once.
+// longer than a frame, and headless nothing draws them: a picture's file and header are read at
+// once, its pixels decoded when first drawn (the renderer decodes a frame's new pictures side by
+// side) and let go once the renderer holds them.
 
 #include <memory>
 
@@ -18,13 +20,13 @@ namespace zel {
 
 class ZelMarkerSprites {
 public:
-    // The picture now, or none for an unset key or a file that is missing or does not decode
-    // (logged once per key).
+    // The picture now, or none for an unset key or a file that is missing or whose header does not
+    // read (logged once per key).
     static std::shared_ptr<engine::Sprite> Get(const ZelSpriteAsset& asset);
-    // Puts the picture on the renderer: at once when it is decoded already, otherwise once
-    // StartPendingLoads has decoded it (a renderer gone by then is skipped).
+    // Puts the picture on the renderer: at once when it is read already, otherwise once
+    // StartPendingLoads has read it (a renderer gone by then is skipped).
     static void Assign(const ZelSpriteAsset& asset, engine::SpriteRenderer& renderer);
-    // Decodes every picture asked for by Assign, on a few threads, and hands them out.
+    // Reads every picture asked for by Assign and hands them out.
     static void StartPendingLoads();
     // Pictures asked for by Assign and not yet handed out.
     static int PendingCount();

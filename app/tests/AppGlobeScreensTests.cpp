@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "AppFixture.h"
 #include "app/ZelAppScenes.h"
+#include "app/ZelTransferWait.h"
+#include "engine/assets/AssetDelivery.h"
 #include "content/ZelAddressableManager.h"
 #include "content/ZelCountryPlaceData.h"
 #include "content/ZelPersistentDataManager.h"
@@ -76,7 +79,15 @@ protected:
         ASSERT_TRUE(host) << error;
         ASSERT_TRUE(StartGlobeScene());
         ASSERT_TRUE(GlobeSceneStarted());
-        engine->StepFrames(30, 1.0f / 60.0f);
+        // The start's check of the content host is answered in real time, the frames in simulated
+        // time: each frame waits for it as zelglobe's counted frames do, or its prompt (and the
+        // download window's list) would come at a frame that depends on the machine's load.
+        app::ZelTransferWait transfers(std::chrono::seconds(20));
+        const auto running = [] { return static_cast<int>(AssetDelivery::Get().RunningTransfers()); };
+        for (int i = 0; i < 30; ++i) {
+            transfers.BeforeFrame(running);
+            engine->StepFrames(1, 1.0f / 60.0f);
+        }
         frame = FindRootFrame();
         ASSERT_TRUE(frame);
         // The start's prompts (the pending download) are answered; the markers settle.

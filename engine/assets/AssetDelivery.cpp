@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/ContentCatalog.h"
 #include "engine/assets/ContentPack.h"
@@ -53,6 +56,212 @@ std::string Lower(std::string s) {
 }
 
 constexpr const char* kLog = "[Assets] ";
+
+// Where a load's bytes come from, away from the system's state so that any thread may read them:
+// the packaged folder (then the generated one), or a pack opened on the main thread.
+struct Source {
+    fs::path packaged;
+    fs::path generated;
+    std::string packName;
+    std::optional<ContentPack> pack;
+
+    std::optional<std::string> Read(const std::string& path, std::string* error) const {
+        if (!IsSafeRelativePath(path)) {
+            *error = "unusable path '" + path + "'";
+            return std::nullopt;
+        }
+        if (!pack) {
+            std::error_code ec;
+            const fs::path file = generated.empty() || fs::exists(packaged / path, ec) ? packaged / path : generated / path;
+            auto bytes = files::ReadAll(file);
+            if (!bytes) *error = "cannot read '" + path + "'";
+            return bytes;
+        }
+        auto bytes = pack->Read(path);
+        if (!bytes) *error = "pack '" + packName + "' has no entry '" + path + "'";
+        return bytes;
+    }
+};
+
+// The decoding of a load on a worker: the main thread waits for it where the load completes.
+struct DecodeJob {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::shared_ptr<void> asset;
+    std::string error;
+
+    void Finish(std::shared_ptr<void> a, std::string e) {
+        {
+            std::lock_guard lock(mutex);
+            asset = std::move(a);
+            error = std::move(e);
+            finished = true;
+        }
+        done.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] { return finished; });
+    }
+};
+
+std::shared_ptr<Texture> ReadTexture(const Source& source, const std::string& path, std::string* error) {
+    auto bytes = source.Read(path, error);
+    if (!bytes) return nullptr;
+    // Kept with its file: a renderer's copy lets the pixels go.
+    auto texture = image::DecodeKeepingFile(std::move(*bytes), path, false, error);
+    if (!texture) *error = "'" + path + "' is " + *error;
+    return texture;
+}
+
+std::optional<json> ReadJson(const std::string& bytes, const std::string& path, std::string* error) {
+    return ParseJsonObject(bytes, "'" + path + "'", error);
+}
+
+// Numbers of a map such as {"_Glossiness": 0.5}; the first value of the wrong type is a problem of the reader.
+template <class T>
+std::vector<std::pair<std::string, T>> ReadNumbers(JsonReader& reader, std::string_view field) {
+    std::vector<std::pair<std::string, T>> out;
+    JsonReader map = reader.Object(field);
+    for (auto& [k, v] : map.Value().items()) {
+        T value{};
+        std::string why;
+        if (!JsonReader::Convert(v, value, why)) {
+            reader.Fail(std::string(field) + "." + k, why);
+            break;
+        }
+        out.emplace_back(k, value);
+    }
+    return out;
+}
+
+std::shared_ptr<void> DecodeAsset(const Source& source, const AssetLocation& loc, AssetType type, std::string* error) {
+    switch (type) {
+        case AssetType::Texture: {
+            auto t = ReadTexture(source, loc.path, error);
+            if (t) t->name = loc.key;
+            return t;
+        }
+        case AssetType::Sprite: {
+            auto t = ReadTexture(source, loc.path, error);
+            if (!t) return nullptr;
+            t->name = loc.key;
+            auto s = std::make_shared<Sprite>(t, PixelRect{0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())},
+                                              loc.pivot, loc.pixelsPerUnit);
+            s->name = loc.key;
+            return s;
+        }
+        case AssetType::AudioClip: {
+            auto bytes = source.Read(loc.path, error);
+            if (!bytes) return nullptr;
+            auto clip = loc.stream ? sound::OpenStreamed(std::move(*bytes), loc.key, error) : sound::Decode(*bytes, loc.key, error);
+            if (!clip) *error = "'" + loc.path + "' is " + *error;
+            return clip;
+        }
+        case AssetType::Text: {
+            auto bytes = source.Read(loc.path, error);
+            if (!bytes) return nullptr;
+            return std::make_shared<TextAsset>(loc.key, std::move(*bytes));
+        }
+        case AssetType::Material: {
+            auto bytes = source.Read(loc.path, error);
+            if (!bytes) return nullptr;
+            if (image::DetectFormat(*bytes) != image::ImageFormat::Unknown) {
+                // A picture stands for a material that shows it.
+                auto t = image::DecodeKeepingFile(std::move(*bytes), loc.path, false, error);
+                if (!t) {
+                    *error = "'" + loc.path + "' is " + *error;
+                    return nullptr;
+                }
+                t->name = loc.key;
+                auto m = std::make_shared<Material>("Standard");
+                m->name = loc.key;
+                m->SetTexture(Material::kMainTexture, t);
+                return m;
+            }
+            auto doc = ReadJson(*bytes, loc.path, error);
+            if (!doc) return nullptr;
+            JsonReader r(*doc, "'" + loc.path + "'");
+            auto m = std::make_shared<Material>(r.Get<std::string>("shader", "Standard"));
+            m->name = r.Get<std::string>("name", loc.key);
+            const auto color = r.Get<std::vector<float>>("color", {});
+            if (color.size() >= 3) m->color = Color(color[0], color[1], color[2], color.size() > 3 ? color[3] : 1.0f);
+            const auto floats = ReadNumbers<float>(r, "floats");
+            const auto ints = ReadNumbers<int>(r, "ints");
+            std::vector<std::pair<std::string, std::string>> textures;
+            for (auto& [prop, v] : r.Object("textures").Value().items()) {
+                std::string path, why;
+                if (!JsonReader::Convert(v, path, why)) {
+                    r.Fail("textures." + prop, why);
+                    break;
+                }
+                textures.emplace_back(prop, path);
+            }
+            if (!r.Ok()) {
+                *error = r.Error();
+                return nullptr;
+            }
+            for (const auto& [k, v] : floats) m->SetFloat(k, v);
+            for (const auto& [k, v] : ints) m->SetInt(k, v);
+            std::map<std::string, std::shared_ptr<Texture>> decoded;
+            for (const auto& [prop, path] : textures) {
+                if (path.empty()) {
+                    m->SetTexture(prop, nullptr);
+                    continue;
+                }
+                auto& t = decoded[path];
+                if (!t) t = ReadTexture(source, path, error);
+                if (!t) return nullptr;
+                t->name = fs::path(path).stem().string();
+                m->SetTexture(prop, t);
+            }
+            return m;
+        }
+        case AssetType::SpriteAtlas: {
+            auto bytes = source.Read(loc.path, error);
+            if (!bytes) return nullptr;
+            auto doc = ReadJson(*bytes, loc.path, error);
+            if (!doc) return nullptr;
+            JsonReader reader(*doc, "'" + loc.path + "'");
+            const std::string texturePath = reader.Get<std::string>("texture", "");
+            const std::string name = reader.Get<std::string>("name", loc.key);
+            auto sprites = reader.Objects("sprites");
+            if (!reader.Ok()) {
+                *error = reader.Error();
+                return nullptr;
+            }
+            auto texture = ReadTexture(source, texturePath, error);
+            if (!texture) return nullptr;
+            auto atlas = std::make_shared<SpriteAtlas>();
+            atlas->name = name;
+            for (JsonReader& s : sprites) {
+                const auto rect = s.Get<std::vector<float>>("rect", {});
+                const auto pivotValues = s.Get<std::vector<float>>("pivot", {});
+                const float pixelsPerUnit = s.Get<float>("pixelsPerUnit", 100.0f);
+                const std::string spriteName = s.Get<std::string>("name", "");
+                if (!s.Ok()) {
+                    // One bad sprite entry is reported and skipped; the atlas keeps the others.
+                    Log::Warning(kLog + s.Error() + "; the sprite is skipped");
+                    continue;
+                }
+                if (rect.size() != 4 || spriteName.empty() || !(pixelsPerUnit > 0)) continue;
+                PixelRect r{rect[0], rect[1], rect[2], rect[3]};
+                if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > texture->Width() ||
+                    r.y + r.height > texture->Height())
+                    continue;
+                Vec2 pivot{0.5f, 0.5f};
+                if (pivotValues.size() == 2) pivot = {pivotValues[0], pivotValues[1]};
+                auto sprite = std::make_shared<Sprite>(texture, r, pivot, pixelsPerUnit);
+                sprite->name = spriteName;
+                atlas->Add(sprite);
+            }
+            return atlas;
+        }
+    }
+    *error = "unknown asset type";
+    return nullptr;
+}
 
 }  // namespace
 
@@ -103,6 +312,8 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
     std::map<std::string, Loaded> loaded;
     std::map<std::string, std::shared_ptr<Job>> inFlight;
     std::vector<Worker> workers;
+    // Loads' decoding, away from the main thread.
+    WorkerPool decoders{std::min(WorkerPool::UsableCores(), 8u)};
     std::multimap<std::string, const AssetLocation*> byKey;
     std::multimap<std::string, const AssetLocation*> byLabel;
     int loadsStarted = 0;
@@ -496,177 +707,24 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
     }
 
     // ---- loading ----
-    std::optional<std::string> ReadSource(const AssetLocation& loc, const std::string& path, std::string* error) {
-        if (!IsSafeRelativePath(path)) {
-            *error = "unusable path '" + path + "'";
-            return std::nullopt;
+    // Where a location's bytes come from: the packaged and generated folders, and for a location in
+    // a pack the pack, opened (and checked) here on the main thread.
+    std::optional<Source> SourceOf(const AssetLocation& loc, std::string* error) {
+        Source source;
+        source.packaged = config.packagedPath;
+        source.generated = config.generatedPath;
+        if (loc.IsRemote()) {
+            const ContentPack* pack = OpenPack(loc.pack, error);
+            if (!pack) return std::nullopt;
+            source.packName = loc.pack;
+            source.pack = *pack;
         }
-        if (!loc.IsRemote()) {
-            auto bytes = files::ReadAll(PackagedFile(path));
-            if (!bytes) *error = "cannot read '" + path + "'";
-            return bytes;
-        }
-        const ContentPack* pack = OpenPack(loc.pack, error);
-        if (!pack) return std::nullopt;
-        auto bytes = pack->Read(path);
-        if (!bytes) *error = "pack '" + loc.pack + "' has no entry '" + path + "'";
-        return bytes;
-    }
-
-    std::shared_ptr<Texture> ReadTexture(const AssetLocation& loc, const std::string& path, std::string* error) {
-        auto bytes = ReadSource(loc, path, error);
-        if (!bytes) return nullptr;
-        auto texture = image::Decode(*bytes, false, error);
-        if (!texture) *error = "'" + path + "' is " + *error;
-        return texture;
-    }
-
-    static std::optional<json> ReadJson(const std::string& bytes, const std::string& path, std::string* error) {
-        return ParseJsonObject(bytes, "'" + path + "'", error);
-    }
-
-    // Numbers of a map such as {"_Glossiness": 0.5}; the first value of the wrong type is a problem of the reader.
-    template <class T>
-    static std::vector<std::pair<std::string, T>> ReadNumbers(JsonReader& reader, std::string_view field) {
-        std::vector<std::pair<std::string, T>> out;
-        JsonReader map = reader.Object(field);
-        for (auto& [k, v] : map.Value().items()) {
-            T value{};
-            std::string why;
-            if (!JsonReader::Convert(v, value, why)) {
-                reader.Fail(std::string(field) + "." + k, why);
-                break;
-            }
-            out.emplace_back(k, value);
-        }
-        return out;
+        return source;
     }
 
     std::shared_ptr<void> Decode(const AssetLocation& loc, AssetType type, std::string* error) {
-        switch (type) {
-            case AssetType::Texture: {
-                auto t = ReadTexture(loc, loc.path, error);
-                if (t) t->name = loc.key;
-                return t;
-            }
-            case AssetType::Sprite: {
-                auto t = ReadTexture(loc, loc.path, error);
-                if (!t) return nullptr;
-                t->name = loc.key;
-                auto s = std::make_shared<Sprite>(t, PixelRect{0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())},
-                                                  loc.pivot, loc.pixelsPerUnit);
-                s->name = loc.key;
-                return s;
-            }
-            case AssetType::AudioClip: {
-                auto bytes = ReadSource(loc, loc.path, error);
-                if (!bytes) return nullptr;
-                auto clip = loc.stream ? sound::OpenStreamed(std::move(*bytes), loc.key, error) : sound::Decode(*bytes, loc.key, error);
-                if (!clip) *error = "'" + loc.path + "' is " + *error;
-                return clip;
-            }
-            case AssetType::Text: {
-                auto bytes = ReadSource(loc, loc.path, error);
-                if (!bytes) return nullptr;
-                return std::make_shared<TextAsset>(loc.key, std::move(*bytes));
-            }
-            case AssetType::Material: {
-                auto bytes = ReadSource(loc, loc.path, error);
-                if (!bytes) return nullptr;
-                if (image::DetectFormat(*bytes) != image::ImageFormat::Unknown) {
-                    // A picture stands for a material that shows it.
-                    auto t = image::Decode(*bytes, false, error);
-                    if (!t) {
-                        *error = "'" + loc.path + "' is " + *error;
-                        return nullptr;
-                    }
-                    t->name = loc.key;
-                    auto m = std::make_shared<Material>("Standard");
-                    m->name = loc.key;
-                    m->SetTexture(Material::kMainTexture, t);
-                    return m;
-                }
-                auto doc = ReadJson(*bytes, loc.path, error);
-                if (!doc) return nullptr;
-                JsonReader r(*doc, "'" + loc.path + "'");
-                auto m = std::make_shared<Material>(r.Get<std::string>("shader", "Standard"));
-                m->name = r.Get<std::string>("name", loc.key);
-                const auto color = r.Get<std::vector<float>>("color", {});
-                if (color.size() >= 3) m->color = Color(color[0], color[1], color[2], color.size() > 3 ? color[3] : 1.0f);
-                const auto floats = ReadNumbers<float>(r, "floats");
-                const auto ints = ReadNumbers<int>(r, "ints");
-                std::vector<std::pair<std::string, std::string>> textures;
-                for (auto& [prop, v] : r.Object("textures").Value().items()) {
-                    std::string path, why;
-                    if (!JsonReader::Convert(v, path, why)) {
-                        r.Fail("textures." + prop, why);
-                        break;
-                    }
-                    textures.emplace_back(prop, path);
-                }
-                if (!r.Ok()) {
-                    *error = r.Error();
-                    return nullptr;
-                }
-                for (const auto& [k, v] : floats) m->SetFloat(k, v);
-                for (const auto& [k, v] : ints) m->SetInt(k, v);
-                std::map<std::string, std::shared_ptr<Texture>> decoded;
-                for (const auto& [prop, path] : textures) {
-                    if (path.empty()) {
-                        m->SetTexture(prop, nullptr);
-                        continue;
-                    }
-                    auto& t = decoded[path];
-                    if (!t) t = ReadTexture(loc, path, error);
-                    if (!t) return nullptr;
-                    t->name = fs::path(path).stem().string();
-                    m->SetTexture(prop, t);
-                }
-                return m;
-            }
-            case AssetType::SpriteAtlas: {
-                auto bytes = ReadSource(loc, loc.path, error);
-                if (!bytes) return nullptr;
-                auto doc = ReadJson(*bytes, loc.path, error);
-                if (!doc) return nullptr;
-                JsonReader reader(*doc, "'" + loc.path + "'");
-                const std::string texturePath = reader.Get<std::string>("texture", "");
-                const std::string name = reader.Get<std::string>("name", loc.key);
-                auto sprites = reader.Objects("sprites");
-                if (!reader.Ok()) {
-                    *error = reader.Error();
-                    return nullptr;
-                }
-                auto texture = ReadTexture(loc, texturePath, error);
-                if (!texture) return nullptr;
-                auto atlas = std::make_shared<SpriteAtlas>();
-                atlas->name = name;
-                for (JsonReader& s : sprites) {
-                    const auto rect = s.Get<std::vector<float>>("rect", {});
-                    const auto pivotValues = s.Get<std::vector<float>>("pivot", {});
-                    const float pixelsPerUnit = s.Get<float>("pixelsPerUnit", 100.0f);
-                    const std::string spriteName = s.Get<std::string>("name", "");
-                    if (!s.Ok()) {
-                        // One bad sprite entry is reported and skipped; the atlas keeps the others.
-                        Log::Warning(kLog + s.Error() + "; the sprite is skipped");
-                        continue;
-                    }
-                    if (rect.size() != 4 || spriteName.empty() || !(pixelsPerUnit > 0)) continue;
-                    PixelRect r{rect[0], rect[1], rect[2], rect[3]};
-                    if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > texture->Width() ||
-                        r.y + r.height > texture->Height())
-                        continue;
-                    Vec2 pivot{0.5f, 0.5f};
-                    if (pivotValues.size() == 2) pivot = {pivotValues[0], pivotValues[1]};
-                    auto sprite = std::make_shared<Sprite>(texture, r, pivot, pixelsPerUnit);
-                    sprite->name = spriteName;
-                    atlas->Add(sprite);
-                }
-                return atlas;
-            }
-        }
-        *error = "unknown asset type";
-        return nullptr;
+        std::optional<Source> source = SourceOf(loc, error);
+        return source ? DecodeAsset(*source, loc, type, error) : nullptr;
     }
 
     static std::string EntryKey(const AssetLocation& loc, AssetType type) {
@@ -684,9 +742,11 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
         };
     }
 
-    void FinishLoad(const std::string& entryKey, const AssetLocation& loc, AssetType type, std::string error) {
-        std::shared_ptr<void> asset;
-        if (error.empty()) asset = Decode(loc, type, &error);
+    // `decoded`: the asset a decode job made already (or its error in `error`); else it is decoded here.
+    void FinishLoad(const std::string& entryKey, const AssetLocation& loc, AssetType type, std::string error,
+                    std::shared_ptr<void> decoded = nullptr) {
+        std::shared_ptr<void> asset = std::move(decoded);
+        if (!asset && error.empty()) asset = Decode(loc, type, &error);
         auto it = loaded.find(entryKey);
         if (it == loaded.end()) return;
         auto waiting = std::move(it->second.waiting);
@@ -749,7 +809,31 @@ struct AssetDelivery::Core : std::enable_shared_from_this<Core> {
             }
             return;
         }
-        Post([entryKey, loc, type](Core& core) { core.FinishLoad(entryKey, loc, type, {}); });
+        // The bytes are read and decoded on the decode workers from now on, while this frame goes on;
+        // the load completes at the next pump as it always did, which waits for a decode still
+        // under way. So a load ends on the same frame however fast the workers are.
+        std::string error;
+        std::optional<Source> source = SourceOf(loc, &error);
+        if (!source) {
+            Post([entryKey, loc, type, error](Core& core) { core.FinishLoad(entryKey, loc, type, error.empty() ? "unreadable" : error); });
+            return;
+        }
+        auto job = std::make_shared<DecodeJob>();
+        decoders.Post([job, source = std::move(*source), loc, type] {
+            std::string why;
+            std::shared_ptr<void> asset;
+            try {
+                asset = DecodeAsset(source, loc, type, &why);
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+            if (!asset && why.empty()) why = "it does not decode";
+            job->Finish(std::move(asset), std::move(why));
+        });
+        Post([entryKey, loc, type, job](Core& core) {
+            job->Wait();
+            core.FinishLoad(entryKey, loc, type, job->asset ? std::string() : job->error, job->asset);
+        });
     }
 };
 
@@ -793,8 +877,13 @@ AssetDelivery& AssetDelivery::Get() {
     if (gCurrent) return *gCurrent;
     auto& slot = DefaultSlot();
     static unsigned long long engineSerial = 0;
-    AssetDeliveryConfig config = DefaultConfig();
+    static unsigned long long settingsRevision = 0;
     const unsigned long long serial = Engine::HasCurrent() ? Engine::Get().Serial() : 0;
+    // The configuration comes from the engine's folders (fixed for an engine) and the settings: it
+    // is only made again when either changed, not at every call (several a frame).
+    if (slot && serial == engineSerial && Settings::CurrentRevision() == settingsRevision) return *slot;
+    settingsRevision = Settings::CurrentRevision();
+    AssetDeliveryConfig config = DefaultConfig();
     // One per engine: work queued for an engine that is gone never completes.
     if (!slot || slot->Config() != config || serial != engineSerial) {
         slot.reset();

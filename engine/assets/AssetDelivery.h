@@ -5,7 +5,10 @@
 // the packs into a cache and clears it.
 //
 // Every operation answers a handle at once and completes on the main thread in a later frame
-// (when the engine pumps the main-thread queue). Network transfers run on worker threads.
+// (when the engine pumps the main-thread queue). Network transfers run on worker threads; a load's
+// bytes are read and decoded on decode workers from the moment it is asked for, and the load
+// completes at the next pump as ever (which waits for a decode still under way), so a frame-stepped
+// run sees every load end on the same frame however fast the workers are.
 // An operation still running when the system is destroyed never completes: it is released then,
 // and the completions waiting on it are dropped uncalled.
 //

@@ -9,34 +9,68 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "engine/core/Log.h"
+
 namespace zel::engine::image {
 namespace {
 
 bool SizeAllowed(long long w, long long h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels; }
 
-std::shared_ptr<Texture> DecodePng(std::string_view bytes, bool readable, std::string* error) {
+// The size of a PNG from its header; false with a reason when it does not read or is too large.
+bool ReadPngSize(std::string_view bytes, int& width, int& height, std::string& reason) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
-        if (error) *error = std::string("not a readable PNG: ") + img.message;
-        return nullptr;
+        reason = std::string("not a readable PNG: ") + img.message;
+        return false;
+    }
+    png_image_free(&img);
+    if (!SizeAllowed(img.width, img.height)) {
+        reason = "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " pixels is too large";
+        return false;
+    }
+    width = static_cast<int>(img.width);
+    height = static_cast<int>(img.height);
+    return true;
+}
+
+bool DecodePngInto(std::string_view bytes, std::vector<std::uint8_t>& rgba, int& width, int& height, std::string& reason) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+        reason = std::string("not a readable PNG: ") + img.message;
+        return false;
     }
     if (!SizeAllowed(img.width, img.height)) {
         png_image_free(&img);
-        if (error) *error = "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " pixels is too large";
-        return nullptr;
+        reason = "PNG of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " pixels is too large";
+        return false;
     }
     img.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(img));
+    rgba.assign(PNG_IMAGE_SIZE(img), 0);
     // A negative stride stores the rows bottom up, the texture's order.
     const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(img));
     if (!png_image_finish_read(&img, nullptr, rgba.data(), stride, nullptr)) {
-        if (error) *error = std::string("damaged PNG: ") + img.message;
+        reason = std::string("damaged PNG: ") + img.message;
         png_image_free(&img);
+        return false;
+    }
+    width = static_cast<int>(img.width);
+    height = static_cast<int>(img.height);
+    return true;
+}
+
+std::shared_ptr<Texture> DecodePng(std::string_view bytes, bool readable, std::string* error) {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string reason;
+    if (!DecodePngInto(bytes, rgba, width, height, reason)) {
+        if (error) *error = reason;
         return nullptr;
     }
-    return std::make_shared<Texture>(static_cast<int>(img.width), static_cast<int>(img.height), std::move(rgba), readable);
+    return std::make_shared<Texture>(width, height, std::move(rgba), readable);
 }
 
 struct JpegError {
@@ -76,10 +110,26 @@ bool DecodeJpegInto(std::string_view bytes, std::vector<std::uint8_t>& rgba, int
         jpeg_destroy_decompress(&info);
         return false;
     }
+#ifdef JCS_EXTENSIONS
+    // The library writes RGBA itself, straight into the texture's rows (no copy, no per-pixel loop).
+    if (!cmyk) info.out_color_space = JCS_EXT_RGBA;
+#endif
     rgba.assign(static_cast<std::size_t>(info.image_width) * info.image_height * 4, 255);
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
+#ifdef JCS_EXTENSIONS
+    if (info.out_color_space == JCS_EXT_RGBA) {
+        while (info.output_scanline < info.output_height) {
+            // JPEG rows run top down; the texture's bottom up.
+            JSAMPROW out = rgba.data() + static_cast<std::size_t>(height - 1 - static_cast<int>(info.output_scanline)) * width * 4;
+            jpeg_read_scanlines(&info, &out, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
+#endif
     const int comps = info.output_components;
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                static_cast<JDIMENSION>(width * comps), 1);
@@ -104,6 +154,33 @@ bool DecodeJpegInto(std::string_view bytes, std::vector<std::uint8_t>& rgba, int
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// The size of a JPEG from its header; false with a reason when it does not read or is too large.
+bool ReadJpegSize(std::string_view bytes, int& width, int& height, std::string& reason) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    err.mgr.emit_message = OnJpegMessage;
+    err.message[0] = 0;
+    if (setjmp(err.jump)) {
+        reason = std::string("damaged JPEG: ") + err.message;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const long long w = info.image_width, h = info.image_height;
+    jpeg_destroy_decompress(&info);
+    if (!SizeAllowed(w, h)) {
+        reason = "JPEG of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 
@@ -184,6 +261,61 @@ std::shared_ptr<Texture> Decode(std::string_view bytes, bool readable, std::stri
     }
     if (error) *error = "neither a PNG nor a JPEG picture";
     return nullptr;
+}
+
+namespace {
+
+// Decodes the picture's pixels again (a deferred or released texture's), logging a failure.
+std::function<std::vector<std::uint8_t>()> Remake(std::string bytes, std::string label, ImageFormat format, int width, int height) {
+    return [bytes = std::move(bytes), label = std::move(label), format, width, height]() {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string why;
+        const bool ok = format == ImageFormat::Png ? DecodePngInto(bytes, rgba, w, h, why) : DecodeJpegInto(bytes, rgba, w, h, why);
+        if (ok && (w != width || h != height)) why = "its pixels are not the size its header gives";
+        if (!ok || !why.empty()) {
+            Log::Warning("picture '" + label + "' does not decode: " + why + "; it is drawn transparent");
+            rgba.clear();
+        }
+        return rgba;
+    };
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> DecodeLater(std::string bytes, std::string label, bool readable, std::string* error) {
+    const ImageFormat format = DetectFormat(bytes);
+    int width = 0, height = 0;
+    std::string reason;
+    bool sized = false;
+    switch (format) {
+        case ImageFormat::Png: sized = ReadPngSize(bytes, width, height, reason); break;
+        case ImageFormat::Jpeg: sized = ReadJpegSize(bytes, width, height, reason); break;
+        case ImageFormat::Unknown: reason = "neither a PNG nor a JPEG picture"; break;
+    }
+    if (!sized) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return Texture::MakeDeferred(width, height, readable, Remake(std::move(bytes), std::move(label), format, width, height), true);
+}
+
+std::shared_ptr<Texture> DecodeKeepingFile(std::string bytes, std::string label, bool readable, std::string* error) {
+    const ImageFormat format = DetectFormat(bytes);
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string reason;
+    bool ok = false;
+    switch (format) {
+        case ImageFormat::Png: ok = DecodePngInto(bytes, rgba, width, height, reason); break;
+        case ImageFormat::Jpeg: ok = DecodeJpegInto(bytes, rgba, width, height, reason); break;
+        case ImageFormat::Unknown: reason = "neither a PNG nor a JPEG picture"; break;
+    }
+    if (!ok) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return Texture::MakeRemakeable(width, height, std::move(rgba), readable, Remake(std::move(bytes), std::move(label), format, width, height));
 }
 
 std::string EncodePng(const Texture& texture) {

@@ -87,8 +87,9 @@ struct OpenFile {
         if (info.channels < 1 || info.channels > 8) return Fail(error, "unsupported channel count " + std::to_string(info.channels));
         if (info.samplerate < 1 || info.samplerate > 384000)
             return Fail(error, "unsupported sample rate " + std::to_string(info.samplerate));
-        // Float files keep their full range when read as integers, and the reverse.
-        sf_command(handle, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+        // Samples are only ever read as floats (normalised by libsndfile): no scaling command is
+        // set, as SFC_SET_SCALE_FLOAT_INT_READ makes libsndfile decode a whole compressed file once
+        // more to find its peak, for integer reads that never happen.
         return true;
     }
 };

@@ -22,7 +22,38 @@ constexpr double kFirstRetrySeconds = 1.0;
 constexpr double kLongestRetrySeconds = 60.0;
 }  // namespace
 
-// Writes the preferences file on a thread of its own: one write at a time, the newest text wins.
+namespace {
+
+std::string SerializeValues(const std::map<std::string, PreferenceStore::Value>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
+    }
+    return doc.dump(2);
+}
+
+// Makes `to` equal to `from`, reusing its entries (and their text's storage): once the keys are
+// known, keeping a copy up to date allocates nothing.
+void CopyInPlace(std::map<std::string, PreferenceStore::Value>& to, const std::map<std::string, PreferenceStore::Value>& from) {
+    auto t = to.begin();
+    for (const auto& [key, value] : from) {
+        while (t != to.end() && t->first < key) t = to.erase(t);
+        if (t != to.end() && t->first == key) {
+            t->second = value;
+            ++t;
+        } else {
+            to.emplace_hint(t, key, value);
+        }
+    }
+    to.erase(t, to.end());
+}
+
+}  // namespace
+
+// Writes the preferences file on a thread of its own: one write at a time, the newest values win.
+// The main thread only copies the values into the writer's own copy; the writer turns them into
+// text and writes it.
 class PreferenceStore::Writer {
 public:
     struct Outcome {
@@ -40,10 +71,10 @@ public:
         thread_.join();
     }
 
-    void Submit(std::string bytes) {
+    void Submit(const std::map<std::string, Value>& values) {
         {
             std::lock_guard lock(mutex_);
-            pending_ = std::move(bytes);
+            CopyInPlace(pending_, values);
             hasPending_ = true;
         }
         wake_.notify_all();
@@ -68,7 +99,8 @@ private:
         for (;;) {
             wake_.wait(lock, [this] { return stop_ || hasPending_; });
             if (!hasPending_) return;  // stopping, nothing left to write
-            std::string bytes = std::move(pending_);
+            // Made while the main thread cannot touch the values (it submits only when idle).
+            std::string bytes = SerializeValues(pending_);
             hasPending_ = false;
             writing_ = true;
             lock.unlock();
@@ -84,7 +116,7 @@ private:
     const std::filesystem::path file_;
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::string pending_;
+    std::map<std::string, Value> pending_;
     bool hasPending_ = false;
     bool writing_ = false;
     bool stop_ = false;
@@ -176,14 +208,7 @@ void PreferenceStore::DeleteAll() {
     values_.clear();
 }
 
-std::string PreferenceStore::Serialize() const {
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& entry : values_) {
-        const std::string& key = entry.first;
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
-    }
-    return doc.dump(2);
-}
+std::string PreferenceStore::Serialize() const { return SerializeValues(values_); }
 
 void PreferenceStore::Failed(const std::string& error, double nowSeconds) {
     dirty_ = true;  // what failed to reach the disk is still to be written
@@ -223,7 +248,7 @@ void PreferenceStore::Flush(double nowSeconds) {
     if (!dirty_ || file_.empty() || unreadable_ || nowSeconds < retryAt_) return;
     if (!writer_) writer_ = std::make_unique<Writer>(file_);
     if (writer_->Busy()) return;  // the next frame hands over the newest values
-    writer_->Submit(Serialize());
+    writer_->Submit(values_);
     dirty_ = false;
 }
 

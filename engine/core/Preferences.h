@@ -2,8 +2,9 @@
 // Stored key-value preferences: typed int, float and text values, persisted atomically as one
 // JSON object in <data folder>/preferences.json. A value of another type reads as the default.
 //
-// The engine flushes a changed store at the end of a frame: the main thread only turns the values
-// into text, a writer thread of the store writes the file. A write that fails (an unwritable data
+// The engine flushes a changed store at the end of a frame: the main thread only copies the values
+// into the writer's own copy (reusing its storage, so a steady frame allocates nothing), a writer
+// thread of the store turns them into text and writes the file. A write that fails (an unwritable data
 // folder, a full disk) is logged once and tried again after a pause that doubles from one second
 // to a minute; the first write that succeeds again is logged too.
 

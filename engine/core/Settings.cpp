@@ -142,7 +142,15 @@ std::vector<std::string> Settings::Keys() const {
     return out;
 }
 
+namespace {
+unsigned long long gCurrentRevision = 0;
+}  // namespace
+
 const Settings& Settings::Current() { return CurrentStorage(); }
-void Settings::SetCurrent(Settings settings) { CurrentStorage() = std::move(settings); }
+void Settings::SetCurrent(Settings settings) {
+    CurrentStorage() = std::move(settings);
+    ++gCurrentRevision;
+}
+unsigned long long Settings::CurrentRevision() { return gCurrentRevision; }
 
 }  // namespace zel::engine

@@ -37,6 +37,9 @@ public:
     // The process-wide settings of the running app.
     static const Settings& Current();
     static void SetCurrent(Settings settings);
+    // Counts the SetCurrent calls: what is made from the current settings is made again only when
+    // this moved.
+    static unsigned long long CurrentRevision();
 
 private:
     std::map<std::string, std::string> values_;

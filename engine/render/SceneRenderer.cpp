@@ -13,6 +13,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/SceneRendererMerge.h"
 #include "engine/scene/LineRenderer.h"
@@ -62,6 +63,18 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vUv) * vColor * vTint * uColor;
+}
+)";
+
+// The same for a material without a texture (the white one): llvmpipe fills these pixels without
+// a texture fetch, and the result is the same (the white texel is exactly 1).
+const char* kUnlitPlainFragmentSource = R"(#version 330 core
+in vec4 vColor;
+flat in vec4 vTint;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * vTint * uColor;
 }
 )";
 
@@ -118,6 +131,43 @@ void main() {
     } else {
         fragColor = texture(uTexture, vUv) * vColor;
     }
+}
+)";
+
+// Each branch of the UI shader alone, for batches that are all glyphs or all pictures (the
+// software renderer runs both branches of a shader wherever a block of pixels may take either),
+// and pictures without a texture, filled without a fetch: the same results as the shader above.
+const char* kUiTextFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vTextScale;
+uniform sampler2D uTexture;
+uniform float uSpread;
+uniform float uWorld;
+out vec4 fragColor;
+void main() {
+    float field = texture(uTexture, vUv).r;
+    float w = uWorld > 0.5 ? clamp(fwidth(field) * 0.75, 0.01, 0.5)
+                           : clamp(0.5 / (vTextScale * 2.0 * uSpread), 0.01, 0.5);
+    fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, field));
+}
+)";
+
+const char* kUiPictureFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+const char* kUiPlainFragmentSource = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -371,6 +421,7 @@ SceneRenderer::~SceneRenderer() {
     textures_.clear();
     targets_.clear();
     unlit_.reset();
+    unlitPlain_.reset();
     text_.reset();
     if (!glyphPages_.empty()) glDeleteTextures(static_cast<GLsizei>(glyphPages_.size()), glyphPages_.data());
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -378,6 +429,9 @@ SceneRenderer::~SceneRenderer() {
     if (dynamicVbo_) glDeleteBuffers(1, &dynamicVbo_);
     if (dynamicVao_) glDeleteVertexArrays(1, &dynamicVao_);
     ui_.reset();
+    uiText_.reset();
+    uiPicture_.reset();
+    uiPlain_.reset();
     if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
     if (uiEbo_) glDeleteBuffers(1, &uiEbo_);
     if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
@@ -395,6 +449,9 @@ bool SceneRenderer::Initialise(std::string* error) {
         *error = "the unlit shader does not compile: " + *error;
         return false;
     }
+    unlitPlain_ = std::make_unique<Program>();
+    std::string plainError;
+    if (!unlitPlain_->Build(kVertexSource, kUnlitPlainFragmentSource, &plainError)) unlitPlain_.reset();
     text_ = std::make_unique<Program>();
     std::string textError;
     if (!text_->Build(kVertexSource, kTextFragmentSource, &textError)) {
@@ -406,6 +463,13 @@ bool SceneRenderer::Initialise(std::string* error) {
     if (!ui_->Build(kUiVertexSource, kUiFragmentSource, &uiError)) {
         Log::Error("[Render] the UI shader does not compile, the UI is not drawn: " + uiError);
         ui_.reset();
+    }
+    // Without one of these, the UI shader above draws those batches too.
+    for (auto [program, source] : {std::pair{&uiText_, kUiTextFragmentSource}, std::pair{&uiPicture_, kUiPictureFragmentSource},
+                                   std::pair{&uiPlain_, kUiPlainFragmentSource}}) {
+        *program = std::make_unique<Program>();
+        std::string ignoredError;
+        if (!ui_ || !(*program)->Build(kUiVertexSource, source, &ignoredError)) program->reset();
     }
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -469,13 +533,22 @@ bool SceneRenderer::UploadUi(const ui::UIDrawData& data) {
 }
 
 void SceneRenderer::UseUiProgram(const Mat4& mvp, bool world) {
-    glUseProgram(ui_->id);
-    appliedProgram_ = ui_->id;
-    glUniformMatrix4fv(ui_->mvp, 1, GL_FALSE, &mvp[0][0]);
-    glUniform1i(ui_->texture, 0);
-    if (GLint spread = glGetUniformLocation(ui_->id, "uSpread"); spread >= 0)
+    uiMvp_ = mvp;
+    uiWorld_ = world;
+    uiProgram_ = nullptr;
+    UseUiShading(*ui_);
+}
+
+void SceneRenderer::UseUiShading(const Program& program) {
+    if (uiProgram_ == &program) return;
+    uiProgram_ = &program;
+    glUseProgram(program.id);
+    appliedProgram_ = program.id;
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &uiMvp_[0][0]);
+    if (program.texture >= 0) glUniform1i(program.texture, 0);
+    if (GLint spread = glGetUniformLocation(program.id, "uSpread"); spread >= 0)
         glUniform1f(spread, std::max(1.0f, text::TextService::Get().Atlas().Spread()));
-    if (GLint worldFlag = glGetUniformLocation(ui_->id, "uWorld"); worldFlag >= 0) glUniform1f(worldFlag, world ? 1.0f : 0.0f);
+    if (GLint worldFlag = glGetUniformLocation(program.id, "uWorld"); worldFlag >= 0) glUniform1f(worldFlag, uiWorld_ ? 1.0f : 0.0f);
 }
 
 void SceneRenderer::DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas) {
@@ -506,7 +579,24 @@ void SceneRenderer::DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCan
         } else {
             glDisable(GL_STENCIL_TEST);
         }
+        // Which branch of the UI shader each vertex takes, and whether anything shows at all.
+        bool glyphs = true, pictures = true, invisible = true;
+        for (std::uint32_t i = batch.firstIndex, end = std::min<std::uint32_t>(batch.firstIndex + batch.indexCount,
+                                                                               static_cast<std::uint32_t>(data.indices.size()));
+             i < end; ++i) {
+            const ui::UIVertex& v = data.vertices[data.indices[i]];
+            (v.textScale > 0.0f ? pictures : glyphs) = false;
+            if (v.color.a != 0.0f) invisible = false;
+        }
+        // Wholly transparent (a ray-cast target, a faded mask): blending it changes no pixel, and
+        // it writes no stencil.
+        if (invisible && !batch.writesStencil) continue;
         const GLuint texture = batch.texture.IsGlyphPage() ? GlyphPage(batch.texture.glyphPage) : TextureFor(batch.texture.texture);
+        const Program* shading = ui_.get();
+        if (glyphs && uiText_) shading = uiText_.get();
+        else if (pictures && texture == whiteTexture_ && uiPlain_) shading = uiPlain_.get();
+        else if (pictures && uiPicture_) shading = uiPicture_.get();
+        UseUiShading(*shading);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -583,6 +673,7 @@ void SceneRenderer::Render(const RenderFrame& frame) {
     // Draws without a tint stream read it as white.
     glVertexAttrib4f(3, 1, 1, 1, 1);
     glEnable(GL_SCISSOR_TEST);
+    MakeSpritePixels(frame);
     passIndex_ = 0;
     for (const CameraPass& pass : frame.Passes()) {
         DrawPass(pass);
@@ -592,6 +683,29 @@ void SceneRenderer::Render(const RenderFrame& frame) {
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, context_.ScreenFramebuffer());
     if (frameNumber_ % 60 == 0) Evict();
+}
+
+void SceneRenderer::MakeSpritePixels(const RenderFrame& frame) {
+    // Pictures decoded when first drawn (a few hundred marker flags): those this frame uploads are
+    // decoded side by side on the workers first, instead of one after another as they are drawn.
+    pixelTasks_.clear();
+    for (const CameraPass& pass : frame.Passes())
+        for (const DrawItem& item : pass.items) {
+            if (item.kind != RenderKind::Sprite || !item.sprite || !item.sprite->sprite) continue;
+            const std::shared_ptr<Texture>& texture = item.sprite->sprite->GetTexture();
+            if (!texture) continue;
+            if (auto it = textures_.find(texture.get());
+                it != textures_.end() && it->second->owner.lock() == texture && it->second->applyCount == texture->ApplyCount())
+                continue;
+            auto task = texture->PixelTask();
+            if (!task) continue;
+            if (occluder_ && item.renderer && HiddenBehind(*occluder_, pass.position, item.renderer->WorldBounds())) continue;
+            pixelTasks_.push_back(std::move(task));
+        }
+    if (pixelTasks_.empty()) return;
+    static WorkerPool pool(std::min(WorkerPool::UsableCores(), 8u));
+    pool.RunAll(pixelTasks_);
+    pixelTasks_.clear();
 }
 
 SceneRenderer::GpuTarget* SceneRenderer::TargetFor(const std::shared_ptr<Texture>& color, std::uint64_t version,
@@ -809,13 +923,7 @@ void SceneRenderer::ApplyState(const Material* material, bool dynamic, bool twoS
 }
 
 void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
-                                  bool materialColor) {
-    const Program& program = text && text_ ? *text_ : *unlit_;
-    if (appliedProgram_ != program.id) {
-        glUseProgram(program.id);
-        appliedProgram_ = program.id;
-    }
-    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp[0][0]);
+                                  bool materialColor, const std::shared_ptr<Texture>* drawnTexture) {
     Vec4 st{1, 1, 0, 0};
     Vec4 color = tint;
     GLuint texture = whiteTexture_;
@@ -827,6 +935,14 @@ void SceneRenderer::ApplyMaterial(const Material* material, const Mat4& mvp, Vec
             if (auto main = material->MainTexture()) texture = TextureFor(main);
         }
     }
+    // A sprite draws its own picture whatever its material holds.
+    if (drawnTexture && !text) texture = TextureFor(*drawnTexture);
+    const Program& program = text && text_ ? *text_ : texture == whiteTexture_ && unlitPlain_ && !text ? *unlitPlain_ : *unlit_;
+    if (appliedProgram_ != program.id) {
+        glUseProgram(program.id);
+        appliedProgram_ = program.id;
+    }
+    glUniformMatrix4fv(program.mvp, 1, GL_FALSE, &mvp[0][0]);
     glUniform4f(program.texST, st.x, st.y, st.z, st.w);
     glUniform4f(program.color, color.x, color.y, color.z, color.w);
     if (program.softness >= 0) glUniform1f(program.softness, textSoftness);
@@ -841,8 +957,9 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!texture) return whiteTexture_;
     // What a camera drew: the render texture's colour, transparent until a camera draws into it.
     if (texture->IsRenderTarget()) return TargetFor(texture, 0, texture->name)->color;
+    // (The size, not the pixels: a picture that let its pixels go is not decoded again to be checked.)
     if (texture->Width() <= 0 || texture->Height() <= 0 ||
-        texture->Rgba().size() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
+        texture->ByteSize() != static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
         return magentaTexture_;
     auto& slot = textures_[texture.get()];
     // An address reused by a new texture is a new texture.
@@ -859,6 +976,8 @@ unsigned SceneRenderer::TextureFor(const std::shared_ptr<Texture>& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->Rgba().data());
         glGenerateMipmap(GL_TEXTURE_2D);
+        // The driver holds the pixels now: a picture that can decode them again lets its own go.
+        texture->ReleasePixels();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture->wrapU == TextureWrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
@@ -956,9 +1075,8 @@ void SceneRenderer::DrawDynamic(const DrawItem& item, const Mat4& mvp, const Mat
         stats_.triangles += static_cast<int>(scratch_.size() / 3);
         return;
     }
-    ApplyMaterial(material, mvp, Vec4(1), false, 0);
-    if (item.kind == RenderKind::Sprite && item.sprite && item.sprite->sprite)
-        glBindTexture(GL_TEXTURE_2D, TextureFor(item.sprite->sprite->GetTexture()));
+    const bool sprite = item.kind == RenderKind::Sprite && item.sprite && item.sprite->sprite;
+    ApplyMaterial(material, mvp, Vec4(1), false, 0, true, sprite ? &item.sprite->sprite->GetTexture() : nullptr);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size()));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(scratch_.size() / 3);

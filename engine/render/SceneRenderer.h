@@ -11,6 +11,7 @@
 // the fallback shader; a texture without pixels is drawn magenta.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -108,8 +109,10 @@ private:
     };
 
     void DrawPass(const CameraPass& pass);
+    void MakeSpritePixels(const RenderFrame& frame);
     bool UploadUi(const ui::UIDrawData& data);
     void UseUiProgram(const Mat4& mvp, bool world);
+    void UseUiShading(const Program& program);
     void DrawUiCanvas(const ui::UIDrawData& data, const ui::UIDrawCanvas& canvas);
     void DrawWorldCanvases(const CameraPass& pass, const Mat4& viewProjection);
     // Canvases bound to the pass's camera (render mode camera), over what the pass drew, when the
@@ -117,8 +120,9 @@ private:
     void DrawCameraCanvases(const CameraPass& pass);
     void DrawMesh(const CameraPass& pass, const DrawItem& item, const Mat4& viewProjection);
     void DrawDynamic(const DrawItem& item, const Mat4& mvp, const Material* material, bool text);
+    // `drawnTexture`: the texture drawn instead of the material's (a sprite's picture).
     void ApplyMaterial(const Material* material, const Mat4& mvp, Vec4 tint, bool text, float textSoftness,
-                       bool materialColor = true);
+                       bool materialColor = true, const std::shared_ptr<Texture>* drawnTexture = nullptr);
     // Surfaces merged into one draw: triangles of small meshes whose materials share shader,
     // state and texture, under one transform.
     static bool Mergeable(const DrawItem& item);
@@ -138,8 +142,17 @@ private:
 
     GraphicsContext& context_;
     std::unique_ptr<Program> unlit_;
+    std::unique_ptr<Program> unlitPlain_;
     std::unique_ptr<Program> text_;
     std::unique_ptr<Program> ui_;
+    std::unique_ptr<Program> uiText_;
+    std::unique_ptr<Program> uiPicture_;
+    std::unique_ptr<Program> uiPlain_;
+    // The UI pass's transform and kind, and the shading in use.
+    Mat4 uiMvp_{1};
+    bool uiWorld_ = false;
+    const Program* uiProgram_ = nullptr;
+    std::vector<std::function<void()>> pixelTasks_;
     unsigned uiVao_ = 0;
     unsigned uiVbo_ = 0;
     unsigned uiEbo_ = 0;

@@ -49,7 +49,7 @@ bool UISpriteLibrary::LoadSheet(const std::filesystem::path& indexFile, std::str
         auto bytes = files::ReadAll(picture);
         if (!bytes) return fail("page '" + picture.filename().string() + "' cannot be read");
         std::string why;
-        auto texture = image::Decode(*bytes, false, &why);
+        auto texture = image::DecodeKeepingFile(std::move(*bytes), picture.filename().string(), false, &why);
         if (!texture) return fail("page '" + picture.filename().string() + "': " + why);
         texture->name = picture.stem().string();
         for (const auto& s : page.value("sprites", nlohmann::json::array())) {

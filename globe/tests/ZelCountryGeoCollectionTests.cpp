@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <random>
+
+#include <glm/common.hpp>
 
 using namespace zel;
 
@@ -102,4 +106,54 @@ TEST_F(ZelCountryGeoCollectionTest, AHighlightedCountryBoundsTheSearchButASmalle
     ASSERT_TRUE(geo->CountryUnderLatLon({55.7558f, 37.6173f}, russia, country, region));
     EXPECT_EQ(country, russia);
     EXPECT_GE(region, 0);
+}
+
+// The country under a point with a highlighted country, against the rule walked out in full: the
+// first region of the highlighted country's outline in use (coarse for the listed large countries)
+// that holds the point bounds the walk of the detailed outlines in size order by its rectangle.
+TEST_F(ZelCountryGeoCollectionTest, AHighlightedCountryAnswersFromItsOutlineInUseAsTheFullWalkWould) {
+    auto reference = [](glm::vec2 p, int highlighted, int& country, int& region) {
+        country = region = -1;
+        float areaBelow = std::numeric_limits<float>::max();
+        const ZelCountryGeo& inUse = *geo->GetCountryGeo(highlighted);
+        for (const auto& r : inUse.regions())
+            if (r->Contains(p)) {
+                country = highlighted;
+                region = r->regionIndex;
+                areaBelow = inUse.regionsRect2DArea();
+                break;
+            }
+        for (int c : geo->CountriesBySize()) {
+            const ZelCountryGeo& detailed = *geo->HiRes()[static_cast<size_t>(c)];
+            if (detailed.hidden || !(detailed.regionsRect2DArea() < areaBelow) || !detailed.regionsRect2D().Contains(p)) continue;
+            for (size_t r = 0; r < detailed.regions().size(); ++r)
+                if (detailed.regions()[r]->Contains(p)) {
+                    country = geo->GetCountryGeoIndex(detailed.name());
+                    region = static_cast<int>(r);
+                    return true;
+                }
+        }
+        return country >= 0 && region >= 0;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> lat(-90.0f, 90.0f), lon(-180.0f, 180.0f);
+    for (const char* name : {"Russia", "Canada", "Indonesia", "China", "South Africa", "Lesotho", "Chile"}) {
+        SCOPED_TRACE(name);
+        const int highlighted = geo->GetCountryGeoIndex(name);
+        ASSERT_GE(highlighted, 0);
+        const glm::vec2 around = geo->GetCountryGeo(highlighted)->regionsRect2D().center();
+        int answered = 0;
+        for (int i = 0; i < 4000; ++i) {
+            // Half the points near the country, half anywhere.
+            const glm::vec2 p = i % 2 ? glm::vec2(lat(random), lon(random))
+                                      : glm::clamp(around + glm::vec2(lat(random), lon(random)) * 0.1f, glm::vec2(-90, -180), glm::vec2(90, 180));
+            int country = -1, region = -1, expectedCountry = -1, expectedRegion = -1;
+            const bool found = geo->CountryUnderLatLon(p, highlighted, country, region);
+            ASSERT_EQ(found, reference(p, highlighted, expectedCountry, expectedRegion)) << p.x << ", " << p.y;
+            EXPECT_EQ(country, expectedCountry) << p.x << ", " << p.y;
+            EXPECT_EQ(region, expectedRegion) << p.x << ", " << p.y;
+            if (country == highlighted) ++answered;
+        }
+        EXPECT_GT(answered, 5);
+    }
 }

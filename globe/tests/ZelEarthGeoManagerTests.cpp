@@ -767,3 +767,65 @@ TEST_F(ZelEarthGeoManagerTest, ARegionTheTriangulationRefusesGetsNoSurfaceAndOne
     EXPECT_NE(m->HighlightCountryAllRegions(square, true), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Warning, "gets no surface"), 2);
 }
+
+// Once the scene is under way the first colouring's surfaces are built in the background: the
+// colouring then gives the surfaces, the meshes and the log lines it gives without it.
+TEST_F(ZelEarthGeoManagerTest, TheBackgroundBuildGivesTheSurfacesTheColouringMakesAtOnce) {
+    auto meshOf = [](ZelEarthGeoManager* m, const char* name) {
+        const int index = m->GetCountryGeoIndex(name);
+        const GameObject* surface = m->CachedSurface(index * 1000 + m->GetCountryGeo(index)->mainRegionIndex());
+        const Mesh* mesh = surface ? surface->GetComponent<MeshRenderer>()->DrawnMesh() : nullptr;
+        std::pair<std::vector<Vec3>, std::vector<std::uint32_t>> out;
+        if (mesh) {
+            out.first = mesh->Vertices();
+            const auto indices = mesh->GetIndices();
+            out.second.assign(indices.begin(), indices.end());
+        }
+        return out;
+    };
+    ZelEarthGeoManager* atOnce = MakeManager();
+    atOnce->ColorAllCountries();
+    const int surfaces = atOnce->CachedSurfaceCount();
+    const auto china = meshOf(atOnce, "China"), chile = meshOf(atOnce, "Chile");
+    ASSERT_FALSE(china.first.empty());
+    Objects::Destroy(&atOnce->GetGameObject());
+    Step();
+
+    engine::LogCapture log;
+    ZelEarthGeoManager* background = MakeManager();
+    Signals::Get<GameStateSet>().Dispatch(eZelGameState::InProgress);
+    // A highlight before the colouring takes its region from the build, or makes it at once.
+    EXPECT_NE(background->HighlightCountryAllRegions(background->GetCountryGeoIndex("Chile"), true), nullptr);
+    background->ColorAllCountries();
+    EXPECT_EQ(background->CachedSurfaceCount(), surfaces);
+    EXPECT_EQ(meshOf(background, "China"), china);
+    EXPECT_EQ(meshOf(background, "Chile"), chile);
+    EXPECT_EQ(log.Count(LogLevel::Log, "political map: made "), 1);
+}
+
+TEST_F(ZelEarthGeoManagerTest, ARegionTheBackgroundBuildRefusesIsLoggedOnceWhenAskedFor) {
+    engine::LogCapture log;
+    SerializedRegionGeoData bowtie(0), square(0);
+    bowtie.latlon = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+    square.latlon = {{20, 20}, {20, 30}, {30, 30}, {30, 20}};
+    auto asset = std::make_shared<ZelFrontierDataAsset>();
+    for (auto [name, region] : {std::pair{"Bowtie", bowtie}, std::pair{"Square", square}}) {
+        region.min = region.max = region.latlon.front();
+        for (const glm::vec2 p : region.latlon) region.min = glm::min(region.min, p), region.max = glm::max(region.max, p);
+        region.latlonCenter = (region.min + region.max) * 0.5f;
+        SerializedCountryGeoData c(name, "Nowhere");
+        c.regions = {region};
+        c.min = region.min;
+        c.max = region.max;
+        asset->hiResCountryGeoData.push_back(c);
+    }
+    asset->lowResCountryGeoData = asset->hiResCountryGeoData;
+    ZelEarthGeoManager* m = MakeManager(SampleColors(), true, asset);
+    Signals::Get<GameStateSet>().Dispatch(eZelGameState::InProgress);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "gets no surface"), 0) << "nothing is said before the region is asked for";
+    m->ColorAllCountries();
+    m->ColorAllCountries();
+    EXPECT_EQ(m->HighlightCountryAllRegions(m->GetCountryGeoIndex("Bowtie"), true), nullptr);
+    EXPECT_NE(m->CachedSurface(m->GetCountryGeoIndex("Square") * 1000), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "Surf_Bowtie_0 gets no surface"), 1);
+}

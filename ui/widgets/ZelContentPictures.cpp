@@ -83,7 +83,7 @@ std::shared_ptr<Sprite> ReadPicture(const std::string& key, const std::filesyste
         return nullptr;
     }
     std::string error;
-    auto texture = image::Decode(*bytes, false, &error);
+    auto texture = image::DecodeKeepingFile(std::move(*bytes), key, false, &error);
     if (!texture) {
         *failure = "could not read picture '" + key + "': " + error;
         return nullptr;

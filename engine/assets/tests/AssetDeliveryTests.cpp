@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/ContentHostBuilder.h"
 #include "engine/assets/ImageCodec.h"
@@ -636,4 +638,34 @@ TEST_F(AssetDeliveryTest, OperationsStillRunningWhenTheSystemGoesAwayLetGoOfThei
     EXPECT_FALSE(h.IsValid());
     h.Completed([&](const AssetHandle<AudioClip>&) { ++calls; });
     EXPECT_EQ(calls, 0);
+}
+
+// Without a system made explicitly, the default one follows the running engine and the current
+// settings: the same system while neither changes, a new one for a new content host.
+TEST(AssetDeliveryDefault, FollowsTheEngineAndTheContentHostSetting) {
+    Log::SetEchoEnabled(false);
+    const Settings saved = Settings::Current();
+    Settings settings;
+    settings.Set("contentHost", "http://127.0.0.1:1/first");
+    Settings::SetCurrent(settings);
+    EngineConfig config;
+    config.persistPreferences = false;
+    auto engine = std::make_unique<Engine>(config);
+    AssetDelivery* first = &AssetDelivery::Get();
+    EXPECT_EQ(first->Config().contentHost, "http://127.0.0.1:1/first");
+    EXPECT_EQ(&AssetDelivery::Get(), first);
+    EXPECT_EQ(&AssetDelivery::Get(), first);
+
+    settings.Set("contentHost", "http://127.0.0.1:1/second");
+    Settings::SetCurrent(settings);
+    EXPECT_EQ(AssetDelivery::Get().Config().contentHost, "http://127.0.0.1:1/second");
+    // Settings set again with the same values keep the system.
+    AssetDelivery* second = &AssetDelivery::Get();
+    Settings::SetCurrent(settings);
+    EXPECT_EQ(&AssetDelivery::Get(), second);
+
+    engine.reset();
+    Settings::SetCurrent(saved);
+    MainThreadQueue::Get().Clear();
+    Log::SetEchoEnabled(true);
 }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include <thread>
+
 using namespace zel::engine;
 
 namespace {
@@ -83,4 +85,55 @@ TEST(ImageCodecTest, ContentTexturesAreNotReadableButTheirCopiesAre) {
     EXPECT_EQ(copy->GetPixel(0, 0), Color(1, 0, 0, 1));
     EXPECT_EQ(copy->GetPixel(2, 1), Color(0, 0, 1, 1));
     Log::SetEchoEnabled(true);
+}
+
+// A picture decoded only when read, or decoded now but keeping its file: the same pixels as
+// Decode's, the size at once, and pixels let go and made again where the file is kept.
+TEST(ImageCodecTest, DeferredAndReleasedPicturesReadTheSamePixels) {
+    Texture t = Sample();
+    for (const std::string& file : {image::EncodePng(t), image::EncodeJpeg(t, 95)}) {
+        std::string error;
+        auto eager = image::Decode(file, false, &error);
+        ASSERT_TRUE(eager) << error;
+        auto later = image::DecodeLater(file, "sample", false, &error);
+        ASSERT_TRUE(later) << error;
+        EXPECT_EQ(later->Width(), 3);
+        EXPECT_EQ(later->Height(), 2);
+        EXPECT_EQ(later->ByteSize(), 24u) << "known before the pixels are made";
+        // Made on another thread ahead of the first read.
+        auto task = later->PixelTask();
+        ASSERT_TRUE(task);
+        std::thread(task).join();
+        EXPECT_FALSE(later->PixelTask()) << "made once";
+        EXPECT_EQ(later->Rgba(), eager->Rgba());
+        EXPECT_TRUE(later->ReleasePixels());
+        EXPECT_EQ(later->Rgba(), eager->Rgba()) << "made again after the release";
+
+        auto kept = image::DecodeKeepingFile(file, "sample", false, &error);
+        ASSERT_TRUE(kept) << error;
+        EXPECT_EQ(kept->Rgba(), eager->Rgba());
+        EXPECT_TRUE(kept->ReleasePixels());
+        EXPECT_EQ(kept->ByteSize(), 24u);
+        EXPECT_EQ(kept->Rgba(), eager->Rgba());
+        EXPECT_EQ(kept->CreateReadableCopy()->GetPixel(2, 1), eager->CreateReadableCopy()->GetPixel(2, 1));
+    }
+    EXPECT_FALSE(Texture(2, 2).ReleasePixels()) << "a texture without a file keeps its pixels";
+}
+
+TEST(ImageCodecTest, ADeferredPictureWhoseBodyIsDamagedReadsTransparentAndSaysSoOnce) {
+    std::string png = image::EncodePng(Sample());
+    std::string error;
+    EXPECT_FALSE(image::DecodeLater("not a picture", "junk", false, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(image::DecodeKeepingFile(png.substr(0, png.size() / 2), "cut", false, &error)) << "decoded now, it fails now";
+    // The header reads; the compressed rows do not.
+    std::string damaged = png;
+    const std::size_t rows = damaged.find("IDAT");
+    ASSERT_NE(rows, std::string::npos);
+    for (std::size_t i = rows + 4; i < damaged.size() - 12; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    LogCapture log;
+    auto later = image::DecodeLater(damaged, "damaged", false, &error);
+    ASSERT_TRUE(later) << error;
+    EXPECT_EQ(later->Rgba(), std::vector<std::uint8_t>(24, 0));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "picture 'damaged' does not decode"), 1);
 }
