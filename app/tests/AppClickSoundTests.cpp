@@ -1,4 +1,4 @@
-// Every button clicks: the templates' buttons carry the click-sound component (Part 6.118), so a
+// Every button clicks: the templates' buttons carry the click-sound component, so a
 // tap on the home bar's settings button is heard in the output even with music and voice off.
 
 #include <gtest/gtest.h>

@@ -43,7 +43,7 @@ TEST_F(SampleTemplates, EveryTemplateBuildsWithTheAppsComponents) {
     for (const std::string& name : library.TemplateNames()) {
         engine::GameObject* o = library.Instantiate(name);
         ASSERT_NE(o, nullptr) << name;
-        // Every button and toggle the templates make clicks (Part 6.118).
+        // Every button and toggle the templates make clicks.
         for (auto* button : o->GetComponentsInChildren<engine::ui::Button>(true))
             EXPECT_NE(button->GetGameObject().GetComponent<ZelButtonClickSoundComponent>(), nullptr)
                 << name << ": " << button->GetGameObject().Name() << " has no click sound";
