@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "app/ZelAppScenes.h"
 #include "app/ZelDesktopDevice.h"
 #include "app/ZelInputScript.h"
+#include "app/ZelTransferWait.h"
+#include "engine/assets/AssetDelivery.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -62,8 +65,15 @@ protected:
         engine::Log::SetEchoEnabled(false);
     }
     // Steps frames of 1/60 s until `done` (at most maxFrames); answers `done`.
+    // Steps frames until `done`; like zelglobe's counted frames, each waits first for the pack
+    // transfers under way (real time, which simulated frames outrun), twenty seconds in all.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames && !done(); ++i) engine->StepFrames(1, 1.0f / 60.0f);
+        app::ZelTransferWait transfers(std::chrono::seconds(20));
+        const auto running = [] { return static_cast<int>(engine::AssetDelivery::Get().RunningTransfers()); };
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            transfers.BeforeFrame(running);
+            engine->StepFrames(1, 1.0f / 60.0f);
+        }
         return done();
     }
     // Fetches the sample content host's packs as the download window does, so the pictures and

@@ -312,6 +312,12 @@ std::shared_ptr<const AnimationClip> UITemplateLibrary::Clip(const std::string& 
     return it == clips_.end() ? nullptr : it->second;
 }
 
+void UITemplateLibrary::Reset() {
+    Clear();
+    components_.clear();
+    RegisterToolkitComponents(*this);
+}
+
 void UITemplateLibrary::Clear() {
     clips_.clear();
     templates_.clear();

@@ -162,6 +162,9 @@ public:
     void RegisterWith(TemplateRegistry& registry) const;
 
     void Clear();
+    // Clear(), and forgets every component registered beyond the toolkit's own: a test starts from
+    // the library a fresh process has.
+    void Reset();
 
 private:
     void BuildNode(const TemplateJson& node, GameObject& object, TemplateBuild& build, int depth);

@@ -120,7 +120,9 @@ protected:
         headless = std::make_unique<engine::testing::HeadlessEngine>(options);
         ZelDeviceManager::IsPad = pad;
         auto& library = engine::ui::UITemplateLibrary::Get();
-        library.Clear();
+        // Components registered by an earlier test would build real screens where this one's
+        // stand-ins go.
+        library.Reset();
         RegisterFrameTemplateComponents(library);
         library.LoadFolder(SampleContent() / "ui");
         library.RegisterWith(headless->Get().Templates());
