@@ -21,7 +21,7 @@
 
 namespace zel::quiztest {
 
-struct CountrySpec {
+struct FixtureCountry {
     const char* en;
     const char* cn;
     const char* capitalCN;
@@ -33,8 +33,8 @@ struct CountrySpec {
 
 // Simple (>= 40): China, Brazil, Japan, France, Kenya, Israel; Normal: Chile, Cuba, Norway, Nepal,
 // Czechia (also "Czech Republic"); Hard (< 10): Palau (no outline map), Nauru, Tuvalu.
-inline const std::vector<CountrySpec>& Countries() {
-    static const std::vector<CountrySpec> specs = {
+inline const std::vector<FixtureCountry>& Countries() {
+    static const std::vector<FixtureCountry> countries = {
         {"China", "中国", "北京", "Beijing", 83},        {"Brazil", "巴西", "巴西利亚", "Brasilia", 66},
         {"Japan", "日本", "东京", "Tokyo", 62},          {"France", "法国", "巴黎", "Paris", 56},
         {"Kenya", "肯尼亚", "内罗毕", "Nairobi", 52},    {"Israel", "以色列", "耶路撒冷", "Jerusalem", 44},
@@ -44,7 +44,7 @@ inline const std::vector<CountrySpec>& Countries() {
         {"Palau", "帕劳", "恩吉鲁穆德", "Ngerulmud", 3, false},
         {"Nauru", "瑙鲁", "亚伦", "Yaren", 2},           {"Tuvalu", "图瓦卢", "富纳富提", "Funafuti", 1},
     };
-    return specs;
+    return countries;
 }
 
 class RecordingSounds final : public IZelQuizSounds {
@@ -62,10 +62,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ZelQuizRandom::Shared().Reseed(20260101);
-        for (const CountrySpec& c : Countries())
+        for (const FixtureCountry& c : Countries())
             if (c.miniMap) Headless().WritePackaged(std::string("MiniCountryMaps/") + c.en + ".png", "png");
         auto set = std::make_shared<MaroviCountryDataAsset>();
-        for (const CountrySpec& c : Countries()) {
+        for (const FixtureCountry& c : Countries()) {
             auto record = std::make_unique<ZelCountryPlaceData>();
             record->itemID = c.en;
             record->nameEN = c.en;
@@ -84,13 +84,13 @@ protected:
     // The question weights; the choices lists weigh every country alike unless given.
     static ZelQuizMatchModeQuizGenerator::ProbabilityList Weights(bool withUnknown = false) {
         ZelQuizMatchModeQuizGenerator::ProbabilityList list;
-        for (const CountrySpec& c : Countries()) list.push_back({c.en, c.weight});
+        for (const FixtureCountry& c : Countries()) list.push_back({c.en, c.weight});
         if (withUnknown) list.push_back({"Atlantis", 50});
         return list;
     }
     static ZelQuizMatchModeQuizGenerator::ProbabilityList EvenWeights() {
         ZelQuizMatchModeQuizGenerator::ProbabilityList list;
-        for (const CountrySpec& c : Countries()) list.push_back({c.en, 10});
+        for (const FixtureCountry& c : Countries()) list.push_back({c.en, 10});
         return list;
     }
 
@@ -136,7 +136,7 @@ protected:
         return nullptr;
     }
     float WeightOf(const ZelCountryPlaceData* c) const {
-        for (const CountrySpec& s : Countries())
+        for (const FixtureCountry& s : Countries())
             if (c && c->nameEN == s.en) return s.weight;
         return -1;
     }
