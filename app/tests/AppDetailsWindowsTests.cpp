@@ -112,7 +112,9 @@ protected:
     }
     void Step(IWindowController& window, bool forward) {
         Signals::Get<TitleNavigationButtonClickedSignal>().Dispatch(&window, forward);
-        engine->StepFrames(60, 1.0f / 60.0f);
+        // The next place's pack is asked for in real time: the frames wait for that transfer.
+        int frames = 0;
+        RunUntil([&] { return ++frames > 60; }, 61);
     }
     ZelMainKnowledgePlaceDetailsWindowController* OpenPlace(ZelPlaceData& place) {
         ZelMainKnowledgePlaceDetailsWindowProperties p(place, false);
